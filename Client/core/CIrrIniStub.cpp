@@ -1,0 +1,400 @@
+#include "core/CIrrIniStub.h"
+
+#include "core/KeyNames.h"
+
+#include <IFileSystem.h>
+#include <IWriteFile.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace irr
+{
+namespace io
+{
+namespace
+{
+const c8* const kBlanks = " \t\n\r";
+const c8* const kCommentMarks = ";# \t\n\r";
+
+const c8* const kDriverNames[] = {"EDT_NULL",      "EDT_SOFTWARE", "EDT_BURNINGSVIDEO",
+                                  "EDT_DIRECT3D8", "EDT_DIRECT3D9", "EDT_OPENGL"};
+
+bool isOneOf(c8 c, const c8* set)
+{
+    for (; *set; ++set)
+        if (*set == c)
+            return true;
+    return false;
+}
+
+core::stringc trimmed(const core::stringc& text, const c8* set)
+{
+    s32 begin = 0;
+    s32 end = static_cast<s32>(text.size());
+    while (begin < end && isOneOf(text[begin], set))
+        ++begin;
+    while (end > begin && isOneOf(text[end - 1], set))
+        --end;
+    return text.subString(begin, end - begin);
+}
+
+c8 lowerAscii(c8 c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<c8>(c - 'A' + 'a') : c;
+}
+
+bool namesEqual(const core::stringc& a, const c8* b)
+{
+    if (!b)
+        return false;
+    u32 i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i]))
+            return false;
+    return i == a.size() && b[i] == 0;
+}
+
+// The file is written to a private temporary beside it and renamed over it, so a crash
+// while saving never leaves a half-written settings file, and the stored password digest
+// is never readable by other users (mode 0600).
+bool prepareOwnerOnlyFile(const core::stringc& path)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return false;
+    ::fchmod(fd, 0600);
+    ::close(fd);
+    return true;
+}
+} // namespace
+
+IrrIni::SSection::~SSection()
+{
+    for (u32 i = 0; i < keys.size(); ++i)
+        delete keys[i];
+}
+
+CIrrIniStub::CIrrIniStub(const c8* name) : fileSystem(nullptr), saveOnDestroy(false)
+{
+    if (!name)
+        return;
+    fileName = name;
+    std::ifstream file(name, std::ios::binary);
+    if (!file)
+        return;
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The text ends at the file's first zero byte, as a C string would.
+    text = bytes.c_str();
+}
+
+CIrrIniStub::~CIrrIniStub()
+{
+    if (saveOnDestroy)
+        save();
+    clear();
+    setFileSystem(nullptr);
+}
+
+void CIrrIniStub::setFileSystem(IFileSystem* newFileSystem)
+{
+    if (newFileSystem)
+        newFileSystem->grab();
+    if (fileSystem)
+        fileSystem->drop();
+    fileSystem = newFileSystem;
+}
+
+bool CIrrIniStub::load()
+{
+    if (text.empty())
+        return false;
+    SSection* current = nullptr;
+    core::stringc pendingComment;
+    s32 lineStart = 0;
+    for (s32 feed = text.findFirst('\n'); feed >= 0; feed = text.findNext('\n', feed + 1))
+    {
+        parseLine(text.subString(lineStart, feed - lineStart), current, pendingComment);
+        lineStart = feed + 1;
+    }
+    if (!current)
+        return true;
+    // The last line without a line end can only hold a key, and takes no comment.
+    if (lineStart < static_cast<s32>(text.size()))
+    {
+        core::stringc rest = text.subString(lineStart, text.size() - lineStart);
+        if (SKey* key = parseKey(rest))
+            current->keys.push_back(key);
+    }
+    sections.push_back(current);
+    return true;
+}
+
+void CIrrIniStub::parseLine(const core::stringc& line, SSection*& current, core::stringc& pendingComment)
+{
+    if (line.size() > 0 && (line[0] == ';' || (line.size() > 1 && line[0] == '#' && line[1] == '#')))
+    {
+        pendingComment = trimmed(line, kCommentMarks);
+        return;
+    }
+    core::stringc content = trimmed(line, kBlanks);
+    // Only a line that starts with "[" is a header: a value holding brackets (a user name
+    // such as "[x]") stays a key, so a saved login is not lost.
+    s32 close = content.findLast(']');
+    if (content.size() > 0 && content[0] == '[' && close > 0)
+    {
+        if (current)
+            sections.push_back(current);
+        current = new SSection();
+        current->name = trimmed(content.subString(1, close - 1), kBlanks);
+        current->comment = pendingComment;
+        pendingComment = "";
+        return;
+    }
+    SKey* key = parseKey(line);
+    if (!key)
+        return;
+    key->comment = pendingComment;
+    pendingComment = "";
+    if (current)
+        current->keys.push_back(key);
+    else
+        delete key;
+}
+
+IrrIni::SKey* CIrrIniStub::parseKey(const core::stringc& line)
+{
+    core::stringc content = trimmed(line, kBlanks);
+    s32 equals = content.findFirst('=');
+    if (equals < 0)
+        return nullptr;
+    SKey* key = new SKey();
+    key->name = trimmed(content.subString(0, equals), kBlanks);
+    key->value = trimmed(content.subString(equals + 1, content.size() - equals - 1), kBlanks);
+    return key;
+}
+
+core::stringc CIrrIniStub::toText() const
+{
+    core::stringc out;
+    for (u32 s = 0; s < sections.size(); ++s)
+    {
+        const SSection* section = sections[s];
+        if (!section->comment.empty())
+            out += core::stringc("; ") + section->comment + "\r\n";
+        out += core::stringc("[") + section->name + "]\r\n";
+        for (u32 k = 0; k < section->keys.size(); ++k)
+        {
+            const SKey* key = section->keys[k];
+            if (!key->comment.empty())
+                out += core::stringc("; ") + key->comment + "\r\n";
+            out += key->name + "=" + key->value + "\r\n";
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool CIrrIniStub::save()
+{
+    if (fileName.empty() || !fileSystem)
+        return false;
+    core::stringc temporary = fileName + ".tmp";
+    if (!prepareOwnerOnlyFile(temporary))
+        return false;
+    IWriteFile* file = fileSystem->createAndWriteFile(temporary.c_str(), false);
+    if (!file)
+        return false;
+    core::stringc out = toText();
+    s32 written = out.size() ? file->write(out.c_str(), out.size()) : 0;
+    file->drop();
+    if (written != static_cast<s32>(out.size()) || std::rename(temporary.c_str(), fileName.c_str()) != 0)
+    {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+IrrIni::SSection* CIrrIniStub::getSection(const c8* name) const
+{
+    for (u32 i = 0; i < sections.size(); ++i)
+        if (namesEqual(sections[i]->name, name))
+            return sections[i];
+    return nullptr;
+}
+
+IrrIni::SKey* CIrrIniStub::findKey(const c8* section, const c8* key) const
+{
+    SSection* found = getSection(section);
+    if (!found || !key)
+        return nullptr;
+    for (u32 i = 0; i < found->keys.size(); ++i)
+        if (namesEqual(found->keys[i]->name, key))
+            return found->keys[i];
+    return nullptr;
+}
+
+bool CIrrIniStub::keyExists(const c8* section, const c8* key) const
+{
+    return findKey(section, key) != nullptr;
+}
+
+const c8* CIrrIniStub::getComment(const c8* section, const c8* key) const
+{
+    if (!section)
+        return nullptr;
+    if (!key)
+    {
+        SSection* found = getSection(section);
+        return found ? found->comment.c_str() : nullptr;
+    }
+    SKey* found = findKey(section, key);
+    return found ? found->comment.c_str() : nullptr;
+}
+
+void CIrrIniStub::setSectionComment(const c8* section, const c8* comment)
+{
+    if (SSection* found = getSection(section))
+        found->comment = comment ? comment : "";
+}
+
+void CIrrIniStub::setKeyComment(const c8* section, const c8* key, const c8* comment)
+{
+    if (SKey* found = findKey(section, key))
+        found->comment = comment ? comment : "";
+}
+
+const c8* CIrrIniStub::getValue(const c8* section, const c8* key) const
+{
+    if (!section || !key)
+        return nullptr;
+    // Falls through to a later section of the same name when the first lacks the key.
+    for (u32 s = 0; s < sections.size(); ++s)
+    {
+        if (!namesEqual(sections[s]->name, section))
+            continue;
+        for (u32 k = 0; k < sections[s]->keys.size(); ++k)
+            if (namesEqual(sections[s]->keys[k]->name, key))
+                return sections[s]->keys[k]->value.c_str();
+    }
+    return nullptr;
+}
+
+s32 CIrrIniStub::getValueAsInt(const c8* section, const c8* key) const
+{
+    const c8* value = getValue(section, key);
+    return value ? static_cast<s32>(std::strtol(value, nullptr, 10)) : 0;
+}
+
+f32 CIrrIniStub::getValueAsFloat(const c8* section, const c8* key) const
+{
+    const c8* value = getValue(section, key);
+    return value ? static_cast<f32>(std::atof(value)) : 0.0f;
+}
+
+bool CIrrIniStub::getValueAsBool(const c8* section, const c8* key) const
+{
+    const c8* value = getValue(section, key);
+    return value && core::stringc(value) == "true";
+}
+
+s32 CIrrIniStub::getValueAsKeyCode(const c8* section, const c8* key) const
+{
+    const c8* value = getValue(section, key);
+    return value ? keyCodeFromName(value) : 0;
+}
+
+video::E_DRIVER_TYPE CIrrIniStub::getValueAsDriverType(const c8* section, const c8* key) const
+{
+    const c8* value = getValue(section, key);
+    if (!value)
+        return video::EDT_NULL;
+    core::stringc name(value);
+    for (s32 type = 1; type <= 5; ++type)
+        if (namesEqual(name, kDriverNames[type]))
+            return static_cast<video::E_DRIVER_TYPE>(type);
+    return video::EDT_NULL;
+}
+
+u32 CIrrIniStub::getValueAsUInt(const c8* section, const c8* key) const
+{
+    return static_cast<u32>(getValueAsInt(section, key));
+}
+
+void CIrrIniStub::setValueAsUInt(const c8* section, const c8* key, u32 value)
+{
+    setValueAsInt(section, key, static_cast<s32>(value));
+}
+
+void CIrrIniStub::setValueAsDriverType(const c8* section, const c8* key, video::E_DRIVER_TYPE value)
+{
+    s32 type = static_cast<s32>(value);
+    setValue(section, key, (type >= 0 && type <= 5) ? kDriverNames[type] : "");
+}
+
+void CIrrIniStub::setValueAsKeyCode(const c8* section, const c8* key, s32 code)
+{
+    setValue(section, key, keyNameFromCode(code));
+}
+
+void CIrrIniStub::setValueAsBool(const c8* section, const c8* key, bool value)
+{
+    setValue(section, key, value ? "true" : "false");
+}
+
+void CIrrIniStub::setValueAsFloat(const c8* section, const c8* key, f32 value)
+{
+    // Large enough for any float in "%.4f" (39 integer digits, sign, point, 4 decimals).
+    c8 buffer[64];
+    std::snprintf(buffer, sizeof(buffer), "%.4f", static_cast<double>(value));
+    setValue(section, key, buffer);
+}
+
+void CIrrIniStub::setValueAsInt(const c8* section, const c8* key, s32 value)
+{
+    c8 buffer[16];
+    std::snprintf(buffer, sizeof(buffer), "%d", value);
+    setValue(section, key, buffer);
+}
+
+void CIrrIniStub::setValue(const c8* section, const c8* key, const c8* value)
+{
+    if (!section || !key)
+        return;
+    if (SKey* found = findKey(section, key))
+    {
+        found->value = value ? value : "";
+        return;
+    }
+    SSection* found = getSection(section);
+    if (!found)
+        return; // setters never create sections
+    SKey* added = new SKey();
+    added->name = key;
+    added->value = value ? value : "";
+    found->keys.push_back(added);
+}
+
+void CIrrIniStub::clear()
+{
+    for (u32 i = 0; i < sections.size(); ++i)
+        delete sections[i];
+    sections.clear();
+}
+
+IrrIni::SSection* CIrrIniStub::addSection(const c8* name)
+{
+    SSection* section = new SSection();
+    section->name = name ? name : "";
+    sections.push_back(section);
+    return section;
+}
+
+} // namespace io
+} // namespace irr

@@ -1,0 +1,148 @@
+#include "core/Config.h"
+
+#include "core/CIrrIniStub.h"
+#include "core/Globals.h"
+#include "core/Logger.h"
+
+#include <irrlicht.h>
+
+namespace
+{
+Config* instance = nullptr;
+}
+
+Config* Config::getInstance()
+{
+    if (!instance)
+        instance = new Config();
+    return instance;
+}
+
+void Config::setFileName(const irr::core::stringc& name)
+{
+    getInstance()->fileName = name;
+}
+
+void Config::destroyInstance()
+{
+    delete instance;
+    instance = nullptr;
+}
+
+Config::~Config()
+{
+    if (defaults)
+        defaults->drop();
+    if (live)
+        live->drop();
+}
+
+void Config::setDefaults(irr::io::IrrIni* document)
+{
+    if (defaults)
+        defaults->drop();
+    defaults = document;
+}
+
+void Config::giveFileSystem()
+{
+    if (gDevice)
+    {
+        if (defaults)
+            defaults->setFileSystem(gDevice->getFileSystem());
+        live->setFileSystem(gDevice->getFileSystem());
+        return;
+    }
+    Logger::getInstance().log(0, "Creating EDT_NULL device to save and open ini file");
+    irr::SIrrlichtCreationParameters parameters;
+    parameters.DriverType = irr::video::EDT_NULL;
+    parameters.LoggingLevel = irr::ELL_ERROR;
+    irr::IrrlichtDevice* temporary = irr::createDeviceEx(parameters);
+    if (!temporary)
+        return;
+    // The documents keep the file system alive after the device is gone.
+    if (defaults)
+        defaults->setFileSystem(temporary->getFileSystem());
+    live->setFileSystem(temporary->getFileSystem());
+    temporary->closeDevice();
+    temporary->drop();
+}
+
+bool Config::repair()
+{
+    bool repaired = false;
+    irr::core::array<irr::io::IrrIni::SSection*> sections = defaults->getSections();
+    for (irr::u32 s = 0; s < sections.size(); ++s)
+    {
+        const irr::c8* name = sections[s]->name.c_str();
+        if (!live->getSection(name))
+            live->addSection(name);
+        for (irr::u32 k = 0; k < sections[s]->keys.size(); ++k)
+        {
+            const irr::io::IrrIni::SKey* key = sections[s]->keys[k];
+            if (live->keyExists(name, key->name.c_str()))
+                continue;
+            live->setValue(name, key->name.c_str(), key->value.c_str());
+            repaired = true;
+        }
+    }
+    return repaired;
+}
+
+void Config::copyDefaultsInto(irr::io::IrrIni* document) const
+{
+    irr::core::array<irr::io::IrrIni::SSection*> sections = defaults->getSections();
+    for (irr::u32 s = 0; s < sections.size(); ++s)
+    {
+        irr::io::IrrIni::SSection* copy = document->addSection(sections[s]->name.c_str());
+        copy->comment = sections[s]->comment;
+        for (irr::u32 k = 0; k < sections[s]->keys.size(); ++k)
+            copy->keys.push_back(new irr::io::IrrIni::SKey(*sections[s]->keys[k]));
+    }
+}
+
+irr::io::IrrIni* Config::open()
+{
+    if (live)
+    {
+        ++openCount;
+        return live;
+    }
+    live = new irr::io::CIrrIniStub(fileName.c_str());
+    giveFileSystem();
+    if (live->load())
+    {
+        Logger::getInstance().log(0, "Loaded INI from file");
+        if (defaults && repair())
+        {
+            live->save();
+            Logger::getInstance().log(0, "Repairing INI file");
+        }
+        ++openCount;
+        return live;
+    }
+    // Missing or empty file: write the complete defaults, and let every reader until the
+    // last close see them too (an empty document would answer zeros to nested readers).
+    if (defaults)
+    {
+        defaults->setFileName(fileName.c_str());
+        defaults->save();
+        Logger::getInstance().log(0, "Saving Default INI file");
+        copyDefaultsInto(live);
+    }
+    ++openCount;
+    return live;
+}
+
+void Config::close()
+{
+    --openCount;
+    if (openCount > 0)
+        return;
+    openCount = 0;
+    if (live)
+    {
+        live->drop();
+        live = nullptr;
+    }
+}

@@ -1,0 +1,61 @@
+#include "core/DesktopMode.h"
+
+#include "core/Globals.h"
+
+#include <irrlicht.h>
+
+#include <X11/Xlib.h>
+#include <optional>
+
+namespace
+{
+std::optional<DesktopMode> overrideMode;
+
+DesktopMode fromEngine()
+{
+    DesktopMode mode;
+    if (!gDevice || !gDevice->getVideoModeList())
+        return mode;
+    irr::video::IVideoModeList* modes = gDevice->getVideoModeList();
+    mode.width = modes->getDesktopResolution().Width;
+    mode.height = modes->getDesktopResolution().Height;
+    mode.depth = static_cast<irr::u32>(modes->getDesktopDepth());
+    return mode;
+}
+
+DesktopMode fromX11()
+{
+    DesktopMode mode;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return mode;
+    int screen = DefaultScreen(display);
+    mode.width = static_cast<irr::u32>(DisplayWidth(display, screen));
+    mode.height = static_cast<irr::u32>(DisplayHeight(display, screen));
+    mode.depth = static_cast<irr::u32>(DefaultDepth(display, screen));
+    XCloseDisplay(display);
+    return mode;
+}
+} // namespace
+
+DesktopMode queryDesktopMode()
+{
+    if (overrideMode)
+        return *overrideMode;
+    DesktopMode mode = fromEngine();
+    if (mode.width == 0 || mode.height == 0)
+        mode = fromX11();
+    if (mode.width == 0 || mode.height == 0)
+        mode = DesktopMode {1024, 768, mode.depth};
+    if (mode.depth == 0)
+        mode.depth = 24;
+    return mode;
+}
+
+void setDesktopModeOverride(const DesktopMode* mode)
+{
+    if (mode)
+        overrideMode = *mode;
+    else
+        overrideMode.reset();
+}

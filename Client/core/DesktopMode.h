@@ -1,0 +1,19 @@
+#pragma once
+
+#include <irrTypes.h>
+
+// The desktop's resolution and colour depth.
+struct DesktopMode
+{
+    irr::u32 width = 0;
+    irr::u32 height = 0;
+    irr::u32 depth = 0;
+};
+
+// Read from the process-wide device's video mode list. Debian's engine asks XF86VidMode
+// only, which Xvfb and many desktops lack (it then reports 0x0): X11 is asked instead.
+// When neither knows, a modest 1024x768x24 keeps every window size non-zero.
+DesktopMode queryDesktopMode();
+
+// Tests give the desktop a size; nullptr returns to the real query.
+void setDesktopModeOverride(const DesktopMode* mode);

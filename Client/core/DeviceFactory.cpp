@@ -1,0 +1,130 @@
+#include "core/DeviceFactory.h"
+
+#include "core/DesktopMode.h"
+#include "core/Globals.h"
+#include "core/IrrIni.h"
+
+#include "core/Logger.h"
+
+#include <irrlicht.h>
+
+#include <X11/Xlib.h>
+
+namespace
+{
+const char* const kSection = "device";
+
+// Only OpenGL exists here. A stored Direct3D driver is created as OpenGL, and its text is
+// left as it is so the settings file stays the one the player knows.
+irr::video::E_DRIVER_TYPE driverToCreate(irr::video::E_DRIVER_TYPE stored)
+{
+    if (stored == irr::video::EDT_DIRECT3D9 || stored == irr::video::EDT_DIRECT3D8)
+        return irr::video::EDT_OPENGL;
+    return stored;
+}
+
+irr::video::E_DRIVER_TYPE readDriver(irr::io::IrrIni* settings)
+{
+    irr::video::E_DRIVER_TYPE stored = settings->getValueAsDriverType(kSection, "driver");
+    bool accepted = stored == irr::video::EDT_DIRECT3D9 || stored == irr::video::EDT_OPENGL ||
+                    stored == irr::video::EDT_DIRECT3D8;
+    if (accepted)
+        return stored;
+    settings->setValue(kSection, "driver", "EDT_DIRECT3D9");
+    return irr::video::EDT_DIRECT3D9;
+}
+
+void correctWindowSize(irr::io::IrrIni* settings, irr::SIrrlichtCreationParameters& parameters,
+                       const DesktopMode& desktop)
+{
+    irr::s32 height = settings->getValueAsInt(kSection, "resolution_height");
+    irr::s32 width = settings->getValueAsInt(kSection, "resolution_width");
+    irr::core::dimension2du desktopSize(desktop.width, desktop.height);
+    parameters.WindowSize.set(static_cast<irr::u32>(width), static_cast<irr::u32>(height));
+
+    if (width <= 0 || static_cast<irr::u32>(width) > desktop.width)
+    {
+        parameters.WindowSize = desktopSize;
+        parameters.Fullscreen = true;
+        settings->setValueAsUInt(kSection, "resolution_width", desktop.width);
+        settings->setValue(kSection, "fullscreen", "true");
+    }
+    // Compared with the window's height as it now stands: after a width correction it is
+    // already the desktop's, and the stored height keeps its value.
+    if (parameters.WindowSize.Height == 0 || parameters.WindowSize.Height > desktop.height)
+    {
+        parameters.WindowSize = desktopSize;
+        parameters.Fullscreen = true;
+        settings->setValueAsUInt(kSection, "resolution_height", desktop.height);
+        settings->setValue(kSection, "fullscreen", "true");
+    }
+}
+
+// Xlib's default error handler ends the process. Some GL stacks answer an optional
+// request with an error (Mesa's software path under Xvfb refuses the swap-interval request
+// that vertical sync makes): the game logs it and goes on without that feature.
+int logXError(Display* display, XErrorEvent* error)
+{
+    char description[256];
+    XGetErrorText(display, error->error_code, description, sizeof(description));
+    Logger::getInstance().logf(1, "X error ignored: %s (request %d.%d)", description,
+                               static_cast<int>(error->request_code), static_cast<int>(error->minor_code));
+    return 0;
+}
+} // namespace
+
+void createTemporaryDevice()
+{
+    XSetErrorHandler(&logXError);
+    gDevice = irr::createDevice(irr::video::EDT_NULL, irr::core::dimension2du(640, 480), 16, false, false, false,
+                                nullptr);
+}
+
+irr::SIrrlichtCreationParameters readDeviceSettings(irr::io::IrrIni* settings, irr::IEventReceiver* receiver)
+{
+    irr::SIrrlichtCreationParameters parameters;
+    DesktopMode desktop = queryDesktopMode();
+
+    parameters.DriverType = driverToCreate(readDriver(settings));
+    parameters.Fullscreen = settings->getValueAsBool(kSection, "fullscreen");
+    correctWindowSize(settings, parameters, desktop);
+
+    parameters.Bits = static_cast<irr::u8>(settings->getValueAsInt(kSection, "bits"));
+    if (parameters.Bits == 0)
+    {
+        parameters.Bits = static_cast<irr::u8>(desktop.depth);
+        settings->setValueAsUInt(kSection, "bits", desktop.depth);
+    }
+    parameters.Stencilbuffer = settings->getValueAsBool(kSection, "stencil");
+    parameters.AntiAlias = static_cast<irr::u8>(settings->getValueAsUInt(kSection, "antialias"));
+    parameters.Vsync = settings->getValueAsBool(kSection, "vsync");
+    parameters.EventReceiver = receiver;
+    parameters.LoggingLevel = irr::ELL_ERROR;
+
+    settings->save();
+    if (gDevice)
+    {
+        gDevice->closeDevice();
+        gDevice->run();
+        gDevice->drop();
+        gDevice = nullptr;
+    }
+    return parameters;
+}
+
+void createDevice(irr::io::IrrIni* settings, irr::IEventReceiver* receiver)
+{
+    XSetErrorHandler(&logXError);
+    if (!gDevice)
+        createTemporaryDevice();
+    irr::SIrrlichtCreationParameters parameters = readDeviceSettings(settings, receiver);
+    gDevice = irr::createDeviceEx(parameters);
+    if (!gDevice)
+        return;
+    gDevice->setResizable(false);
+    gDevice->setWindowCaption(L"Brakmor");
+    gSceneManager = gDevice->getSceneManager();
+    irr::video::IVideoDriver* driver = gDevice->getVideoDriver();
+    driver->setTextureCreationFlag(irr::video::ETCF_ALWAYS_32_BIT, true);
+    driver->setTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS, true);
+}

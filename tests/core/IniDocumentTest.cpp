@@ -1,0 +1,165 @@
+#include "core/CIrrIniStub.h"
+#include "support/NullDeviceFixture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using irr::io::CIrrIniStub;
+
+namespace
+{
+// Loads the bytes as a file and returns what save() writes back.
+std::string roundTrip(irr::io::IFileSystem* fileSystem, const std::string& bytes)
+{
+    TempDir dir;
+    writeWholeFile(dir.file("in.ini"), bytes);
+    CIrrIniStub ini(dir.file("in.ini").c_str());
+    ini.load();
+    ini.setFileSystem(fileSystem);
+    ini.setFileName(dir.file("out.ini").c_str());
+    EXPECT_TRUE(ini.save());
+    return readWholeFile(dir.file("out.ini"));
+}
+} // namespace
+
+class IniDocument : public NullDeviceFixture
+{
+};
+
+TEST_F(IniDocument, LoadThenSaveGivesTheExpectedBytes)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        // comments of both kinds attach to the next section or key; a later comment replaces an earlier one
+        {"; first\n; sound\n[audio]\n## the volume ##\nsound_volume=100\n",
+         "; sound\r\n[audio]\r\n; the volume\r\nsound_volume=100\r\n\r\n"},
+        // value with "=", blanks around every part
+        {"[a]\r\nkey=b=c\r\n  volume  =  50  \r\n", "[a]\r\nkey=b=c\r\nvolume=50\r\n\r\n"},
+        // the last line without a line end still yields its key
+        {"[a]\nx=1\ny=2", "[a]\r\nx=1\r\ny=2\r\n\r\n"},
+        // ... but a section header there is not recognised
+        {"[a]\nx=1\n[b]", "[a]\r\nx=1\r\n\r\n"},
+        // keys before the first section and plain text are dropped
+        {"lost=1\nplain text\n[s]\nkept=2\n", "[s]\r\nkept=2\r\n\r\n"},
+        // duplicate sections are kept as they are
+        {"[Audio]\na=1\n[audio]\nb=2\n", "[Audio]\r\na=1\r\n\r\n[audio]\r\nb=2\r\n\r\n"},
+        // the text ends at the first zero byte
+        {std::string("[s]\nbefore=1\nzero=2\0\nafter=3\n", 30), "[s]\r\nbefore=1\r\nzero=2\r\n\r\n"},
+        // a value holding brackets stays a key (a user name such as "[x]")
+        {"[authentication]\nusername=[x]\npassword=abc\n",
+         "[authentication]\r\nusername=[x]\r\npassword=abc\r\n\r\n"},
+        // no line feed at all: nothing is parsed
+        {"[s]", ""},
+    };
+    for (const auto& [input, expected] : cases)
+        EXPECT_EQ(roundTrip(fileSystem, input), expected) << "input: " << input;
+}
+
+TEST_F(IniDocument, LfAndCrLfFilesParseToTheSameDocument)
+{
+    std::string lf = "[device]\ndriver=EDT_OPENGL\n; c\nbits=32\n";
+    std::string crlf = "[device]\r\ndriver=EDT_OPENGL\r\n; c\r\nbits=32\r\n";
+    EXPECT_EQ(roundTrip(fileSystem, lf), roundTrip(fileSystem, crlf));
+}
+
+TEST_F(IniDocument, DuplicateSectionsAnswerFromTheFirstAndFallThroughOnlyForMissingKeys)
+{
+    TempDir dir;
+    writeWholeFile(dir.file("d.ini"), "[Audio]\na=1\n[audio]\na=9\nb=2\n");
+    CIrrIniStub ini(dir.file("d.ini").c_str());
+    ASSERT_TRUE(ini.load());
+    EXPECT_STREQ(ini.getValue("AUDIO", "a"), "1");
+    EXPECT_STREQ(ini.getValue("audio", "b"), "2");
+    EXPECT_FALSE(ini.keyExists("audio", "b")) << "keyExists looks at the first section only";
+    ini.setValue("audio", "b", "3");
+    EXPECT_EQ(ini.getSections()[0]->keys.size(), 2u) << "setValue appends to the first section";
+    EXPECT_STREQ(ini.getValue("audio", "b"), "3");
+    EXPECT_EQ(ini.getValue(nullptr, "a"), nullptr);
+    EXPECT_EQ(ini.getValue("audio", nullptr), nullptr);
+}
+
+TEST_F(IniDocument, TypedGettersReadTheirFormats)
+{
+    TempDir dir;
+    writeWholeFile(dir.file("t.ini"), "[s]\nint=-42abc\nfloat=0.25\nyes=true\nTrue=True\none=1\n"
+                                      "key=space\nbadkey=F13\nnone=NONE\ngl=edt_opengl\nd3d8=EDT_DIRECT3D8\n"
+                                      "null=EDT_NULL\nbogus=EDT_VULKAN\n");
+    CIrrIniStub ini(dir.file("t.ini").c_str());
+    ASSERT_TRUE(ini.load());
+    EXPECT_EQ(ini.getValueAsInt("s", "int"), -42);
+    EXPECT_FLOAT_EQ(ini.getValueAsFloat("s", "float"), 0.25f);
+    EXPECT_TRUE(ini.getValueAsBool("s", "yes"));
+    EXPECT_FALSE(ini.getValueAsBool("s", "True"));
+    EXPECT_FALSE(ini.getValueAsBool("s", "one"));
+    EXPECT_EQ(ini.getValueAsKeyCode("s", "key"), 32);
+    EXPECT_EQ(ini.getValueAsKeyCode("s", "badkey"), 0);
+    EXPECT_EQ(ini.getValueAsKeyCode("s", "none"), 0);
+    EXPECT_EQ(ini.getValueAsDriverType("s", "gl"), irr::video::EDT_OPENGL);
+    EXPECT_EQ(ini.getValueAsDriverType("s", "d3d8"), irr::video::EDT_DIRECT3D8);
+    EXPECT_EQ(ini.getValueAsDriverType("s", "null"), irr::video::EDT_NULL);
+    EXPECT_EQ(ini.getValueAsDriverType("s", "bogus"), irr::video::EDT_NULL);
+    EXPECT_EQ(ini.getValueAsInt("s", "missing"), 0);
+    EXPECT_EQ(ini.getValueAsFloat("missing", "float"), 0.0f);
+}
+
+TEST_F(IniDocument, TypedSettersWriteTheirFormatsAndNeverCreateSections)
+{
+    CIrrIniStub ini;
+    ini.addSection("s");
+    ini.setValueAsFloat("s", "f", 0.5f);
+    ini.setValueAsFloat("s", "huge", 3.0e38f);
+    ini.setValueAsInt("s", "i", -7);
+    ini.setValueAsUInt("s", "u", 1920);
+    ini.setValueAsBool("s", "b", false);
+    ini.setValueAsKeyCode("s", "k0", 0);
+    ini.setValueAsKeyCode("s", "k3", 3);
+    ini.setValueAsKeyCode("s", "k88", 88);
+    ini.setValueAsKeyCode("s", "k252", 252);
+    ini.setValueAsDriverType("s", "d", irr::video::EDT_OPENGL);
+    ini.setValueAsDriverType("s", "bad", static_cast<irr::video::E_DRIVER_TYPE>(9));
+    ini.setValue("missing", "k", "v");
+
+    EXPECT_STREQ(ini.getValue("s", "f"), "0.5000");
+    EXPECT_EQ(std::string(ini.getValue("s", "huge")).substr(0, 3), "300");
+    EXPECT_STREQ(ini.getValue("s", "i"), "-7");
+    EXPECT_STREQ(ini.getValue("s", "u"), "1920");
+    EXPECT_STREQ(ini.getValue("s", "b"), "false");
+    EXPECT_STREQ(ini.getValue("s", "k0"), "NONE");
+    EXPECT_EQ(ini.getValueAsKeyCode("s", "k0"), 0);
+    EXPECT_STREQ(ini.getValue("s", "k3"), "MOUSE_M");
+    EXPECT_STREQ(ini.getValue("s", "k88"), "x");
+    EXPECT_EQ(ini.getValueAsKeyCode("s", "k88"), 88);
+    EXPECT_STREQ(ini.getValue("s", "k252"), "NONE");
+    EXPECT_STREQ(ini.getValue("s", "d"), "EDT_OPENGL");
+    EXPECT_STREQ(ini.getValue("s", "bad"), "");
+    EXPECT_EQ(ini.getSection("missing"), nullptr);
+}
+
+TEST_F(IniDocument, SaveFailsWithoutNameOrFileSystemAndWritesOwnerOnly)
+{
+    TempDir dir;
+    CIrrIniStub ini;
+    ini.addSection("authentication");
+    ini.setValue("authentication", "password", "digest");
+    EXPECT_FALSE(ini.save()) << "no file name, no file system";
+    ini.setFileName(dir.file("client.ini").c_str());
+    EXPECT_FALSE(ini.save()) << "no file system";
+    ini.setFileSystem(fileSystem);
+    ASSERT_TRUE(ini.save());
+    struct stat info {};
+    ASSERT_EQ(stat(dir.file("client.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ini.setFileName(dir.file("no/such/dir/client.ini").c_str());
+    EXPECT_FALSE(ini.save());
+}
+
+TEST(IniDocumentWithoutFile, LoadsNothingFromAMissingOrEmptyFile)
+{
+    TempDir dir;
+    CIrrIniStub missing(dir.file("missing.ini").c_str());
+    EXPECT_FALSE(missing.load());
+    writeWholeFile(dir.file("empty.ini"), "");
+    CIrrIniStub empty(dir.file("empty.ini").c_str());
+    EXPECT_FALSE(empty.load());
+    EXPECT_EQ(empty.getSections().size(), 0u);
+}

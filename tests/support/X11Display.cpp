@@ -1,0 +1,113 @@
+#include "support/X11Display.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+X11Display::X11Display() : display(XOpenDisplay(nullptr)) {}
+
+X11Display::~X11Display()
+{
+    if (display)
+        XCloseDisplay(display);
+}
+
+unsigned long X11Display::findWindow(unsigned long parent, const std::string& title)
+{
+    char* name = nullptr;
+    if (XFetchName(display, parent, &name) && name)
+    {
+        bool match = title == name;
+        XFree(name);
+        if (match)
+            return parent;
+    }
+    Window root = 0, parentOut = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &parentOut, &children, &count))
+        return 0;
+    unsigned long found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i)
+        found = findWindow(children[i], title);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+unsigned long X11Display::waitForWindow(const std::string& title, int timeoutMs)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (display && std::chrono::steady_clock::now() < deadline)
+    {
+        if (unsigned long window = findWindow(DefaultRootWindow(display), title))
+            return window;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+}
+
+bool X11Display::windowExists(unsigned long window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) != 0;
+}
+
+void X11Display::requestClose(unsigned long window)
+{
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+void X11Display::focus(unsigned long window)
+{
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XFlush(display);
+}
+
+X11Display::Image X11Display::captureScreen()
+{
+    Image image;
+    Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, root, &attributes);
+    XImage* shot = XGetImage(display, root, 0, 0, static_cast<unsigned>(attributes.width),
+                             static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!shot)
+        return image;
+    image.width = attributes.width;
+    image.height = attributes.height;
+    image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+        {
+            unsigned long value = XGetPixel(shot, x, y);
+            uint8_t* out = &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
+            out[0] = static_cast<uint8_t>((value & shot->red_mask) >> 16);
+            out[1] = static_cast<uint8_t>((value & shot->green_mask) >> 8);
+            out[2] = static_cast<uint8_t>(value & shot->blue_mask);
+        }
+    XDestroyImage(shot);
+    return image;
+}
+
+bool X11Display::Image::savePpm(const std::string& path) const
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+    std::fwrite(rgb.data(), 1, rgb.size(), file);
+    std::fclose(file);
+    return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+typedef struct _XDisplay Display;
+
+// What a test needs of the X display its Xvfb provides: find the game's window, close it
+// as a window manager would, focus it, and capture what is on the screen.
+class X11Display
+{
+public:
+    X11Display();
+    ~X11Display();
+    X11Display(const X11Display&) = delete;
+    X11Display& operator=(const X11Display&) = delete;
+
+    bool isOpen() const { return display != nullptr; }
+    // The window whose name is exactly title; 0 when none appears in time.
+    unsigned long waitForWindow(const std::string& title, int timeoutMs);
+    bool windowExists(unsigned long window);
+    // The close request a window manager sends (WM_DELETE_WINDOW).
+    void requestClose(unsigned long window);
+    void focus(unsigned long window);
+
+    struct Image
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> rgb; // row-major, 3 bytes per pixel
+        const uint8_t* pixel(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+        bool savePpm(const std::string& path) const;
+    };
+    Image captureScreen();
+
+private:
+    unsigned long findWindow(unsigned long parent, const std::string& title);
+    Display* display;
+};
