@@ -1,0 +1,33 @@
+#include "platform/sound/StreamThread.h"
+
+namespace sound
+{
+
+StreamThread::StreamThread(std::function<void()> work, std::chrono::milliseconds period)
+    : work(std::move(work)), period(period), thread(&StreamThread::run, this)
+{
+}
+
+StreamThread::~StreamThread()
+{
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        stopping = true;
+    }
+    wake.notify_all();
+    thread.join();
+}
+
+void StreamThread::run()
+{
+    std::unique_lock<std::mutex> guard(lock);
+    while (!stopping)
+    {
+        guard.unlock();
+        work();
+        guard.lock();
+        wake.wait_for(guard, period, [this] { return stopping; });
+    }
+}
+
+} // namespace sound

@@ -1,0 +1,54 @@
+#include "world/Player.h"
+
+#include "world/Tank.h"
+#include "world/Team.h"
+
+#include <IBillboardTextSceneNode.h>
+
+Player::Player() : name("New Player"), stats(std::make_unique<PlayerStats>())
+{
+}
+
+Player::~Player()
+{
+    leaveTeam();
+    if (nameTag)
+        nameTag->drop();
+}
+
+void Player::setTeam(Team* newTeam)
+{
+    if (!newTeam)
+    {
+        leaveTeam();
+        return;
+    }
+    newTeam->addPlayer(this);
+}
+
+void Player::leaveTeam()
+{
+    if (team)
+        team->removePlayer(this);
+}
+
+void Player::setTank(std::unique_ptr<Tank> newTank)
+{
+    tank = std::move(newTank);
+}
+
+void Player::deleteTank()
+{
+    tank.reset();
+}
+
+void Player::setNameTag(irr::scene::IBillboardTextSceneNode* node)
+{
+    if (node == nameTag)
+        return;
+    if (node)
+        node->grab();
+    if (nameTag)
+        nameTag->drop();
+    nameTag = node;
+}

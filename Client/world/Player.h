@@ -1,0 +1,83 @@
+#pragma once
+
+#include "world/PlayerStats.h"
+
+#include <irrString.h>
+#include <irrTypes.h>
+
+#include <boost/shared_ptr.hpp>
+
+#include <memory>
+
+namespace irr::scene
+{
+class IBillboardTextSceneNode;
+}
+
+class Connection;
+class Tank;
+class Team;
+
+// One participant of the match, the local player included. A player owns its tank and its
+// statistics, holds a counted reference to its name tag, and belongs to at most one team
+// (which lists it; see Team). The connection is the local player's link to a server.
+class Player
+{
+public:
+    Player();
+    virtual ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    const irr::core::stringc& getName() const { return name; }
+    void setName(const irr::core::stringc& value) { name = value; }
+    irr::s32 getId() const { return id; }
+    void setId(irr::s32 value) { id = value; }
+    irr::u8 getAccountFlag() const { return accountFlag; }
+    void setAccountFlag(irr::u8 value) { accountFlag = value; }
+
+    Team* getTeam() const { return team; }
+    // Joins the team, leaving the previous one; a null team leaves the current team.
+    void setTeam(Team* newTeam);
+    void leaveTeam();
+
+    Tank* getTank() const { return tank.get(); }
+    // Replaces (and deletes) the current tank.
+    void setTank(std::unique_ptr<Tank> newTank);
+    void deleteTank();
+
+    boost::shared_ptr<Connection> getConnection() const { return connection; }
+    void setConnection(const boost::shared_ptr<Connection>& link) { connection = link; }
+
+    PlayerStats* getStats() const { return stats.get(); }
+
+    irr::s32 getPing() const { return ping; }
+    void setPing(irr::s32 ms) { ping = ms; }
+
+    irr::scene::IBillboardTextSceneNode* getNameTag() const { return nameTag; }
+    // Takes a reference to the new tag and releases the one it replaces.
+    void setNameTag(irr::scene::IBillboardTextSceneNode* node);
+
+    irr::u32 getTankSetTime() const { return tankSetTime; }
+    void setTankSetTime(irr::u32 timeSec) { tankSetTime = timeSec; }
+    irr::u32 getPowerUpTime() const { return powerUpTime; }
+    void setPowerUpTime(irr::u32 timeSec) { powerUpTime = timeSec; }
+    irr::u32 getDeathTime() const { return deathTime; }
+    void setDeathTime(irr::u32 timeSec) { deathTime = timeSec; }
+
+private:
+    friend class Team; // keeps both sides of the membership in step
+
+    irr::core::stringc name;
+    irr::s32 id = 0;
+    irr::u8 accountFlag = 0;
+    Team* team = nullptr;
+    std::unique_ptr<Tank> tank;
+    boost::shared_ptr<Connection> connection;
+    std::unique_ptr<PlayerStats> stats;
+    irr::s32 ping = 0;
+    irr::scene::IBillboardTextSceneNode* nameTag = nullptr;
+    irr::u32 tankSetTime = 0;
+    irr::u32 powerUpTime = 0;
+    irr::u32 deathTime = 0;
+};

@@ -1,0 +1,41 @@
+#include "world/PowerUp.h"
+
+#include <ISceneNode.h>
+
+PowerUp::PowerUp(irr::s32 kind, const irr::core::stringw& name, irr::f32 value) : kind(kind), value(value), name(name)
+{
+}
+
+PowerUp::~PowerUp()
+{
+    if (node)
+    {
+        node->remove();
+        node->drop();
+    }
+}
+
+std::unique_ptr<PowerUp> PowerUp::clone() const
+{
+    auto copy = std::make_unique<PowerUp>(kind, name, value);
+    if (node)
+    {
+        irr::scene::ISceneNode* nodeCopy = node->clone(nullptr, nullptr);
+        // A copy without a parent carries its one reference already; setNode takes another.
+        copy->setNode(nodeCopy);
+        if (nodeCopy && !nodeCopy->getParent())
+            nodeCopy->drop();
+    }
+    return copy;
+}
+
+void PowerUp::setNode(irr::scene::ISceneNode* newNode)
+{
+    if (newNode == node)
+        return;
+    if (newNode)
+        newNode->grab();
+    if (node)
+        node->drop();
+    node = newNode;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <irrTypes.h>
+
+// The two clocks the game records use: the calendar clock in whole seconds (kit cooldowns,
+// player event times, the match timer) and a millisecond tick count (a weapon's reload
+// start). Only differences and zero are ever read from the tick count.
+irr::u32 wallClockSeconds();
+irr::u32 systemTickMs();

@@ -1,0 +1,532 @@
+"""Checks of the peer server with a plain socket client: framing, catalogue, roles,
+scripted actions and misbehaviour, recording, and its own end."""
+
+import json
+import os
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SERVER_DIR = os.path.join(SOURCE_DIR, "tools", "peer_server")
+SERVER = os.path.join(SERVER_DIR, "peer_server.py")
+sys.dont_write_bytecode = True   # no caches in the source tree
+sys.path.insert(0, SERVER_DIR)
+
+import packets  # noqa: E402
+
+# Upper bound on any wait of these tests; reaching it fails the test, nothing is timed.
+PATIENCE = 5.0
+
+# Every message type and its exact size, written out again here so a slip in the
+# catalogue's table shows up.
+SIZES = {
+    1: 4, 2: 68, 4: 304, 5: 114, 6: 68, 7: 68, 8: 4, 9: 40, 10: 40, 11: 48, 16: 68,
+    17: 12, 18: 8, 20: 44, 21: 8, 22: 20, 51: 28, 52: 32, 71: 44, 72: 60, 73: 20,
+    74: 8, 75: 8, 76: 8, 77: 20, 78: 24, 79: 20, 80: 44, 81: 36, 82: 20, 83: 8,
+    100: 76, 101: 20, 102: 264, 103: 4, 105: 388, 106: 28, 501: 264, 502: 264,
+    503: 264, 1001: 16, 5000: 276, 5001: 216, 5002: 4,
+}
+
+
+def u16(data, offset):
+    return struct.unpack_from("<H", data, offset)[0]
+
+
+def u32(data, offset):
+    return struct.unpack_from("<I", data, offset)[0]
+
+
+def text(data, offset, width):
+    field = data[offset:offset + width]
+    return field[:field.index(b"\0")].decode("latin-1")
+
+
+class Client:
+    """A raw TCP client that reads whole packets by their header."""
+
+    def __init__(self, port):
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=PATIENCE)
+        self.buffer = b""
+
+    def send(self, data):
+        self.sock.sendall(data)
+
+    def read_exactly(self, count):
+        while len(self.buffer) < count:
+            chunk = self.sock.recv(65536)
+            if not chunk:
+                raise EOFError("the server closed the link")
+            self.buffer += chunk
+        data, self.buffer = self.buffer[:count], self.buffer[count:]
+        return data
+
+    def packet(self):
+        head = self.read_exactly(4)
+        size = max(u16(head, 0), 4)
+        return head + self.read_exactly(size - 4)
+
+    def packet_of_type(self, type_):
+        """Skips other traffic (status, relays) until a packet of this type arrives."""
+        while True:
+            data = self.packet()
+            if u16(data, 2) == type_:
+                return data
+
+    def end_of_stream(self):
+        """True when the server closed gracefully, False on a reset."""
+        try:
+            return self.sock.recv(65536) == b"" and self.buffer == b""
+        except ConnectionResetError:
+            return False
+
+    def close(self):
+        self.sock.close()
+
+
+class PeerProcess:
+    """Starts the peer server with a script and reads its record file."""
+
+    def __init__(self, role, script=None, extra=()):
+        self.dir = tempfile.TemporaryDirectory()
+        self.record = os.path.join(self.dir.name, "record.jsonl")
+        script_path = os.path.join(self.dir.name, "script.json")
+        with open(script_path, "w") as file:
+            json.dump(script or {}, file)
+        self.process = subprocess.Popen(
+            [sys.executable, SERVER, "--role", role, "--script", script_path,
+             "--record", self.record, "--lifetime", "30", *extra],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        line = self.process.stdout.readline().decode()
+        if not line.startswith("PORT "):
+            complaint = self.process.stderr.read().decode()
+            self.stop()
+            raise AssertionError("no PORT line: %r %s" % (line, complaint))
+        self.port = int(line.split()[1])
+        self.clients = []
+
+    def connect(self):
+        client = Client(self.port)
+        self.clients.append(client)
+        return client
+
+    def events(self):
+        if not os.path.exists(self.record):
+            return []
+        with open(self.record) as file:
+            return [json.loads(line) for line in file if line.endswith("\n")]
+
+    def wait_for(self, predicate):
+        deadline = time.monotonic() + PATIENCE
+        while time.monotonic() < deadline:
+            events = self.events()
+            if predicate(events):
+                return events
+            time.sleep(0.01)
+        raise AssertionError("record never matched; it holds %s" % self.events())
+
+    def packets(self, count):
+        events = self.wait_for(lambda e: sum(x["event"] == "packet" for x in e) >= count)
+        return [x for x in events if x["event"] == "packet"]
+
+    def stop(self):
+        for client in getattr(self, "clients", []):
+            client.close()
+        self.process.stdin.close()   # end of file: the server stops by itself
+        self.process.wait(PATIENCE)
+        self.process.stdout.close()
+        self.process.stderr.close()
+        self.dir.cleanup()
+        return self.process.returncode
+
+
+class PeerTestCase(unittest.TestCase):
+    def start(self, role, script=None, extra=()):
+        peer = PeerProcess(role, script, extra)
+        self.addCleanup(peer.stop)
+        return peer
+
+
+class CatalogueTest(unittest.TestCase):
+    def test_every_type_has_its_exact_size_and_contiguous_fields(self):
+        self.assertEqual({t: m.size for t, m in packets.CATALOGUE.items()}, SIZES)
+        packets.check_catalogue()
+        for type_, size in SIZES.items():
+            with self.subTest(type=type_):
+                data = packets.build(type_)
+                self.assertEqual(len(data), size)
+                self.assertEqual((u16(data, 0), u16(data, 2)), (size, type_))
+                self.assertEqual(data[4:], bytes(size - 4))
+
+    def test_field_offsets_that_are_easy_to_get_wrong(self):
+        info = packets.build(5000, {"name": "Alpha", "port": 0xBEEF, "host": "10.0.0.1",
+                                    "map": "desert", "game_mode": 1})
+        self.assertEqual(text(info, 4, 128), "Alpha")
+        self.assertEqual(u16(info, 208), 0xBEEF)
+        self.assertEqual(info[210:212], b"\0\0")
+        self.assertEqual(text(info, 212, 64), "10.0.0.1")
+        self.assertEqual(text(info, 140, 64), "desert")
+        self.assertEqual(u32(info, 204), 1)
+        tank = packets.build(20, {"armor": 1, "platform": 2, "turret": 3, "primary": 4,
+                                  "secondary": 5, "kit": 6, "camouflage": 7, "alive": 1})
+        self.assertEqual(struct.unpack_from("<7I", tank, 8), (1, 2, 3, 4, 5, 6, 7))
+        self.assertEqual(tank[40], 1)
+        status = packets.build(102, {"map_md5": "ab" * 16, "game_mode": 1, "blue_score": 9})
+        self.assertEqual(text(status, 196, 36), "ab" * 16)
+        self.assertEqual((u32(status, 252), u32(status, 260)), (1, 9))
+        state = packets.build(100, {"position": [1, 2, 3], "brake": 1,
+                                    "barrel_rotation": [0, 0, 5]})
+        self.assertEqual(struct.unpack_from("<3f", state, 16), (1.0, 2.0, 3.0))
+        self.assertEqual((state[36], struct.unpack_from("<f", state, 72)[0]), (1, 5.0))
+
+    def test_text_is_cut_to_end_inside_its_field(self):
+        data = packets.build(2, {"message": "x" * 100})
+        self.assertEqual(data[4:67], b"x" * 63)
+        self.assertEqual(data[67], 0)
+        self.assertEqual(packets.parse(data)["message"], "x" * 63)
+
+    def test_reading_is_bounded_and_checks_the_size(self):
+        unterminated = bytearray(packets.build(5000))
+        unterminated[212:276] = b"h" * 64
+        self.assertEqual(packets.parse(bytes(unterminated))["host"], "h" * 64)
+        self.assertIsNone(packets.parse(packets.build(9)[:39]))
+        self.assertIsNone(packets.parse(b"\x04\x00\x63\x00"))
+
+    def test_bad_values_are_refused(self):
+        for type_, fields in [(9, {"player_id": -1}), (9, {"nothing": 1}),
+                              (5000, {"port": 70000}), (22, {"position": [1, 2]})]:
+            with self.subTest(fields=fields):
+                with self.assertRaises(packets.PacketError):
+                    packets.build(type_, fields)
+        with self.assertRaises(packets.PacketError):
+            packets.build(4242)
+
+
+class AuthRoleTest(PeerTestCase):
+    def login(self, client, name="tester"):
+        client.send(packets.build(5, {"username": name, "password": "0" * 32,
+                                      "version": "1.2.1"}))
+
+    def test_greeting_login_and_server_list(self):
+        rows = [{"name": "Alpha", "host": "127.0.0.1", "port": 7777, "players": 1,
+                 "max_players": 8, "map": "desert", "game_mode": 1},
+                {"name": "", "host": "game.example", "port": 7778}]
+        peer = self.start("auth", {"servers": rows, "account_flag": 1})
+        client = peer.connect()
+        self.assertEqual(client.packet(), b"\x04\x00\x01\x00")
+        self.login(client, "tank_ace")
+        success = client.packet()
+        self.assertEqual((u16(success, 0), u16(success, 2)), (40, 9))
+        self.assertEqual((u32(success, 4), text(success, 8, 30), success[38]),
+                         (1, "tank_ace", 1))
+        first, second = client.packet(), client.packet()
+        self.assertEqual((u16(first, 0), u16(first, 2)), (276, 5000))
+        self.assertEqual((text(first, 4, 128), u16(first, 208), text(first, 212, 64)),
+                         ("Alpha", 7777, "127.0.0.1"))
+        self.assertEqual((u32(first, 132), u32(first, 136), text(first, 140, 64)),
+                         (1, 8, "desert"))
+        self.assertEqual((text(second, 212, 64), u16(second, 208)), ("game.example", 7778))
+
+    def test_refusals_carry_the_scripted_texts(self):
+        peer = self.start("auth", {"login_result": "refuse", "login_error": "Wrong password",
+                                   "register_result": "refuse", "register_error": "Taken"})
+        client = peer.connect()
+        client.packet()
+        self.login(client)
+        refused = client.packet()
+        self.assertEqual((u16(refused, 2), text(refused, 4, 64)), (7, "Wrong password"))
+        client.send(packets.build(4, {"username": "a", "password": "b", "email": "c@d.ef"}))
+        refused = client.packet()
+        self.assertEqual((u16(refused, 0), u16(refused, 2), text(refused, 4, 64)),
+                         (68, 6, "Taken"))
+
+    def test_registration_accepted(self):
+        peer = self.start("auth")
+        client = peer.connect()
+        client.packet()
+        client.send(packets.build(4, {"username": "a", "password": "b", "email": "c@d.ef"}))
+        self.assertEqual(client.packet(), b"\x04\x00\x08\x00")
+
+    def test_without_auto_only_scripted_actions_run(self):
+        peer = self.start("auth", {"auto": False, "on_accept": [{"send": 8}]})
+        client = peer.connect()
+        self.assertEqual(client.packet(), b"\x04\x00\x08\x00")
+
+
+class RecordingAndFramingTest(PeerTestCase):
+    def test_every_packet_is_recorded_whole_however_it_arrives(self):
+        peer = self.start("auth", {"auto": False})
+        client = peer.connect()
+        ping = packets.build(1001, {"data1": 7})
+        # A header-only packet followed at once by the next, then one split in two writes.
+        client.send(b"\x04\x00\x63\x00" + ping[:10])
+        time.sleep(0.05)
+        client.send(ping[10:] + b"\x02\x00\x05\x00")
+        recorded = peer.packets(3)
+        self.assertEqual([(p["conn"], p["size"], p["type"], p["hex"]) for p in recorded],
+                         [(0, 4, 99, "04006300"), (0, 16, 1001, ping.hex()),
+                          (0, 2, 5, "02000500")])
+        client.close()
+        events = peer.wait_for(lambda e: e[-1]["event"] == "closed")
+        self.assertEqual(events[0], {"event": "accept", "conn": 0})
+        self.assertEqual(events[-1], {"event": "closed", "conn": 0})
+
+    def test_largest_packet_accepted_and_larger_header_closes_the_link(self):
+        peer = self.start("auth", {"auto": False, "on_packet": {"77": [{"echo": True}]}})
+        client = peer.connect()
+        largest = struct.pack("<HH", 2048, 77) + bytes(range(256)) * 7 + bytes(2044 - 1792)
+        client.send(largest + struct.pack("<HH", 2049, 78) + bytes(100))
+        events = peer.wait_for(lambda e: any(x["event"] == "server_closed" for x in e))
+        client.send(bytes(100))   # still read and dropped: the close stays a FIN
+        packets_seen = [x for x in events if x["event"] == "packet"]
+        self.assertEqual([(p["size"], p["hex"]) for p in packets_seen], [(2048, largest.hex())])
+        self.assertIn({"event": "bad_header", "conn": 0, "size": 2049}, events)
+        self.assertEqual(client.packet(), largest)   # answered before the close
+        self.assertTrue(client.end_of_stream())
+
+    def test_max_packet_size_is_scriptable(self):
+        peer = self.start("auth", {"auto": False, "max_packet_size": 16})
+        client = peer.connect()
+        client.send(packets.build(1001) + packets.build(9))
+        events = peer.wait_for(lambda e: any(x["event"] == "server_closed" for x in e))
+        self.assertEqual([x["type"] for x in events if x["event"] == "packet"], [1001])
+        self.assertIn({"event": "bad_header", "conn": 0, "size": 40}, events)
+
+
+class ScriptedActionTest(PeerTestCase):
+    def test_send_raw_and_wait_keep_their_order(self):
+        script = {"auto": False, "on_accept": [
+            {"send": 7, "fields": {"message": "first"}},
+            {"wait_ms": 50},
+            {"raw": "0500ff00aa"},
+            {"send": 5002}]}
+        client = self.start("auth", script).connect()
+        first = client.packet()
+        self.assertEqual((u16(first, 2), text(first, 4, 64)), (7, "first"))
+        self.assertEqual(client.read_exactly(5), bytes.fromhex("0500ff00aa"))
+        self.assertEqual(client.packet(), b"\x04\x00\x8a\x13")
+
+    def test_echo_and_type_specific_actions_follow_each_packet(self):
+        script = {"auto": False, "on_packet": {
+            "1001": [{"echo": True}],
+            "*": [{"send": 103}]}}
+        client = self.start("game", script).connect()
+        ping = packets.build(1001, {"data1": 1, "data2": 2, "ping": 3})
+        client.send(ping + packets.build(18))
+        self.assertEqual(client.packet(), ping)
+        self.assertEqual(client.packet(), b"\x04\x00\x67\x00")
+        self.assertEqual(client.packet(), b"\x04\x00\x67\x00")
+
+    def test_half_packet_then_close_gives_end_of_stream(self):
+        script = {"auto": False, "on_accept": [{"raw": "4400140001000000"}, {"close": True}]}
+        peer = self.start("game", script)
+        client = peer.connect()
+        self.assertEqual(client.read_exactly(8), bytes.fromhex("4400140001000000"))
+        self.assertTrue(client.end_of_stream())
+        peer.wait_for(lambda e: {"event": "server_closed", "conn": 0} in e)
+
+    def test_reset_is_an_abortive_close(self):
+        script = {"auto": False, "on_packet": {"18": [{"reset": True}]}}
+        peer = self.start("game", script)
+        client = peer.connect()
+        client.send(packets.build(18))
+        self.assertFalse(client.end_of_stream())
+
+    def test_send_to_all_reaches_every_connection(self):
+        script = {"auto": False, "on_packet": {"501": [
+            {"send_to_all": 503, "fields": {"player_id": 4, "text": "hello all"}}]}}
+        peer = self.start("game", script)
+        first, second = peer.connect(), peer.connect()
+        peer.wait_for(lambda e: sum(x["event"] == "accept" for x in e) == 2)
+        second.send(packets.build(501, {"text": "hi"}))
+        for client in (first, second):
+            message = client.packet()
+            self.assertEqual((u16(message, 2), u32(message, 4), text(message, 8, 256)),
+                             (503, 4, "hello all"))
+
+    def test_auth_only_messages_can_be_sent_on_the_game_link(self):
+        script = {"on_accept": [{"send": 9, "fields": {"player_id": 5, "name": "evil"}},
+                                {"send": 5000, "fields": {"host": "1.2.3.4", "port": 1}}]}
+        client = self.start("game", script).connect()
+        self.assertEqual(u16(client.packet(), 2), 5001)
+        self.assertEqual(u16(client.packet(), 2), 9)
+        self.assertEqual(u16(client.packet(), 2), 5000)
+
+    def test_a_broken_script_stops_the_start_with_a_message(self):
+        with tempfile.TemporaryDirectory() as folder:
+            script = os.path.join(folder, "s.json")
+            for content in ['{"on_accept": [{"send": 9, "fields": {"nope": 1}}]}',
+                            '{"on_accept": [{"echo": true}]}',
+                            '{"on_packet": {"x": []}}', '[1]', '{',
+                            '{"servers": [{"port": "x"}]}', '{"player_name": 7}',
+                            '{"login_result": "maybe"}']:
+                with self.subTest(script=content):
+                    with open(script, "w") as file:
+                        file.write(content)
+                    done = subprocess.run(
+                        [sys.executable, SERVER, "--role", "auth", "--script", script,
+                         "--record", os.path.join(folder, "r.jsonl")],
+                        input=b"", capture_output=True, timeout=PATIENCE)
+                    self.assertEqual(done.returncode, 2)
+                    self.assertIn(b"peer_server:", done.stderr)
+                    self.assertEqual(done.stdout, b"")
+
+
+class GameRoleTest(PeerTestCase):
+    MD5 = "0123456789abcdef0123456789abcdef"
+
+    def start_game(self, script=None):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        index = os.path.join(folder.name, "index.txt")
+        with open(index, "w") as file:
+            file.write("first ./media/maps/first.zip %s\n" % ("f" * 32))
+            file.write("dunes ./media/maps/dunes.zip %s\n" % self.MD5)
+        return self.start("game", script, ["--map-index", index])
+
+    def join(self, client, player_id, name):
+        self.assertEqual(u16(client.packet(), 2), 5001)
+        client.send(packets.build(10, {"player_id": player_id, "name": name}))
+        return client.packet_of_type(102)
+
+    def test_status_on_accept_and_map_status_on_join(self):
+        peer = self.start_game({"map": "dunes", "map_status": {"server_name": "Arena",
+                                                               "game_mode": 1}})
+        client = peer.connect()
+        status = client.packet()
+        self.assertEqual((u16(status, 0), u16(status, 2)), (216, 5001))
+        self.assertEqual((text(status, 4, 128), text(status, 140, 64), u32(status, 204)),
+                         ("Arena", "dunes", 1))
+        client.send(packets.build(10, {"player_id": 3, "name": "one"}))
+        mapped = client.packet()
+        self.assertEqual((u16(mapped, 0), u16(mapped, 2)), (264, 102))
+        self.assertEqual((text(mapped, 4, 64), text(mapped, 68, 64), text(mapped, 132, 64)),
+                         ("Arena", "dunes", "./media/maps/dunes.zip"))
+        self.assertEqual((text(mapped, 196, 36), u32(mapped, 252)), (self.MD5, 1))
+
+    def test_join_error(self):
+        client = self.start_game({"join_error": "Server is full"}).connect()
+        client.packet()
+        client.send(packets.build(10, {"player_id": 3, "name": "one"}))
+        refused = client.packet()
+        self.assertEqual((u16(refused, 0), u16(refused, 2), text(refused, 4, 64)),
+                         (68, 2, "Server is full"))
+
+    def test_players_tanks_and_relays(self):
+        peer = self.start_game({"spawn": [1, 2, 3]})
+        one, two = peer.connect(), peer.connect()
+        self.join(one, 11, "one")
+        self.join(two, 22, "two")
+        news = one.packet_of_type(10)
+        self.assertEqual((u32(news, 4), text(news, 8, 30)), (22, "two"))
+        two.send(packets.build(18, {"player_id": 22}))
+        in_game = two.packet_of_type(11)
+        self.assertEqual((text(in_game, 4, 32), u32(in_game, 36)), ("one", 11))
+
+        one.send(packets.build(20, {"armor": 1, "platform": 2, "turret": 3, "primary": 4,
+                                    "secondary": 5, "kit": 6, "camouflage": 7}))
+        for client in (one, two):
+            tank = client.packet_of_type(20)
+            self.assertEqual(struct.unpack_from("<8I", tank, 4), (11, 1, 2, 3, 4, 5, 6, 7))
+            self.assertEqual(tank[40], 1)
+            respawn = client.packet_of_type(22)
+            self.assertEqual((u32(respawn, 4), struct.unpack_from("<3f", respawn, 8)),
+                             (11, (1.0, 2.0, 3.0)))
+
+        move = packets.build(51, {"position": [4, 5, 6], "left": 0.5, "right": -0.5})
+        one.send(move)
+        relayed = two.packet_of_type(51)
+        self.assertEqual(u32(relayed, 4), 11)
+        self.assertEqual(relayed[8:], move[8:])
+        one.send(packets.build(100, {"position": [1, 1, 1], "brake": 1}))
+        state = two.packet_of_type(100)
+        self.assertEqual((u32(state, 4), u32(state, 12), state[36]), (11, 100, 1))
+
+        two.send(packets.build(501, {"text": "gg"}))
+        for client in (one, two):
+            chat = client.packet_of_type(501)
+            self.assertEqual((u32(chat, 4), text(chat, 8, 256)), (22, "gg"))
+
+        two.send(packets.build(71, {"player_id": 22, "direction": [0, 0, 1]}))
+        projectile = one.packet_of_type(72)
+        self.assertEqual((u16(projectile, 0), u32(projectile, 4), u32(projectile, 8)),
+                         (60, 22, 1))
+
+        two.close()
+        leave = one.packet_of_type(16)
+        self.assertEqual(u32(leave, 4), 22)
+
+    def test_pings_are_sent_and_the_echo_recorded(self):
+        peer = self.start_game({"ping_interval_ms": 20})
+        client = peer.connect()
+        self.join(client, 5, "pinger")
+        ping = client.packet_of_type(1001)
+        self.assertEqual(u16(ping, 0), 16)
+        client.send(ping)
+        recorded = peer.wait_for(lambda e: any(x.get("type") == 1001 for x in e))
+        self.assertIn(ping.hex(), [x.get("hex") for x in recorded])
+
+    def test_unknown_map_and_bad_values_are_refused_at_start(self):
+        with self.assertRaisesRegex(AssertionError, "'nowhere' is not in the map index"):
+            self.start_game({"map": "nowhere"})
+        for script in [{"spawn": 5}, {"spawn": [1, 2]}, {"map_status": {"bogus": 1}},
+                       {"join_error": ["x"]}, {"ping_interval_ms": "often"}]:
+            with self.subTest(script=script):
+                with self.assertRaisesRegex(AssertionError, "no PORT line"):
+                    self.start_game(script)
+
+
+class LifetimeTest(unittest.TestCase):
+    def run_peer(self, lifetime, close_stdin):
+        with tempfile.TemporaryDirectory() as folder:
+            script = os.path.join(folder, "s.json")
+            with open(script, "w") as file:
+                file.write("{}")
+            process = subprocess.Popen(
+                [sys.executable, SERVER, "--role", "game", "--script", script,
+                 "--record", os.path.join(folder, "r.jsonl"), "--lifetime", str(lifetime)],
+                stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+            line = process.stdout.readline()
+            self.assertRegex(line.decode(), r"^PORT \d+\n$")
+            if close_stdin:
+                process.stdin.close()
+            try:
+                return process.wait(PATIENCE * 2)
+            finally:
+                if process.poll() is None:
+                    process.kill()
+                    process.wait()
+                process.stdout.close()
+                if not process.stdin.closed:
+                    process.stdin.close()
+
+    def test_stops_after_its_lifetime(self):
+        self.assertEqual(self.run_peer(0.2, close_stdin=False), 0)
+
+    def test_stops_when_stdin_ends(self):
+        self.assertEqual(self.run_peer(3600, close_stdin=True), 0)
+
+    def test_listens_on_loopback_only(self):
+        peer = PeerProcess("auth")
+        try:
+            listeners = []
+            for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+                if not os.path.exists(table):
+                    continue
+                with open(table) as file:
+                    for row in file.read().splitlines()[1:]:
+                        local, state = row.split()[1], row.split()[3]
+                        address, port = local.split(":")
+                        if state == "0A" and int(port, 16) == peer.port:   # 0A: listening
+                            listeners.append(address)
+            self.assertEqual(listeners, ["0100007F"])   # 127.0.0.1, nothing else
+        finally:
+            peer.stop()
+
+
+if __name__ == "__main__":
+    unittest.main()
