@@ -1,0 +1,14 @@
+#include "GuiTextures.h"
+
+namespace mediagen
+{
+
+void registerGuiTextures(MediaRegistry& registry)
+{
+    registerMenuBackgrounds(registry);
+    registerMenuButtons(registry);
+    registerHudTextures(registry);
+    registerIconTextures(registry);
+}
+
+} // namespace mediagen
