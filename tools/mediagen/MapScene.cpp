@@ -1,7 +1,7 @@
 // The .irr scene of a map: root settings and user data, sun, terrain, sky, clouds,
 // water, scenery meshes, trees and decal placeholders, each with complete attributes.
 #include "IrrSceneWriter.h"
-#include "MapSpec.h"
+#include "MapDescription.h"
 
 #include <irrlicht.h>
 
@@ -45,23 +45,23 @@ void defineOwnTypes(IrrSceneWriter& scene)
                      1);
 }
 
-std::vector<Key> userData(const MapSpec& spec, const TerrainField& field)
+std::vector<Key> userData(const MapDescription& map, const TerrainField& field)
 {
     float e = field.extent();
     std::vector<Key> keys = {
-        {"colorf", "AmbientColor", W::colorf(spec.ambient[0], spec.ambient[1], spec.ambient[2])},
+        {"colorf", "AmbientColor", W::colorf(map.ambient[0], map.ambient[1], map.ambient[2])},
         {"colorf", "ShadowColor", W::colorf(0, 0, 0, 0.55f)},
-        {"string", "WeatherType", spec.weather},
-        {"colorf", "DustColor", W::colorf(spec.dust.r, spec.dust.g, spec.dust.b, 1)},
+        {"string", "WeatherType", map.weather},
+        {"colorf", "DustColor", W::colorf(map.dust.r, map.dust.g, map.dust.b, 1)},
         {"vector3d", "CameraPosition", W::vec(e * 0.5f, field.heightAt(e * 0.5f, e * 0.04f) + 45, e * 0.04f)},
         {"vector3d", "CameraTarget", W::vec(e * 0.5f, field.heightAt(e * 0.5f, e * 0.5f), e * 0.5f)},
     };
-    if (!spec.ambientSound.empty())
-        keys.push_back({"string", "AmbientSound", spec.ambientSound});
-    keys.push_back({"vector3d", "WindDirection", W::vec(spec.wind[0], spec.wind[1], spec.wind[2])});
-    keys.push_back({"float", "WindStrength", num(spec.windStrength)});
+    if (!map.ambientSound.empty())
+        keys.push_back({"string", "AmbientSound", map.ambientSound});
+    keys.push_back({"vector3d", "WindDirection", W::vec(map.wind[0], map.wind[1], map.wind[2])});
+    keys.push_back({"float", "WindStrength", num(map.windStrength)});
     // Eight spawn points per team on the flattened base areas, keys contiguous from 1.
-    const auto& bases = spec.terrain.bases;
+    const auto& bases = map.terrain.bases;
     for (size_t team = 0; team < bases.size(); ++team)
         for (int i = 0; i < 8; ++i)
         {
@@ -72,9 +72,9 @@ std::vector<Key> userData(const MapSpec& spec, const TerrainField& field)
     return keys;
 }
 
-void addSun(IrrSceneWriter& scene, const MapSpec& spec)
+void addSun(IrrSceneWriter& scene, const MapDescription& map)
 {
-    irr::core::vector3df offset(spec.sunOffset[0], spec.sunOffset[1], spec.sunOffset[2]);
+    irr::core::vector3df offset(map.sunOffset[0], map.sunOffset[1], map.sunOffset[2]);
     // A directional light shines along its node's +Z: turn +Z towards the scene.
     irr::core::vector3df facing = (-offset).getHorizontalAngle();
     scene.addNode("light", {{"Name", "light1"},
@@ -82,16 +82,16 @@ void addSun(IrrSceneWriter& scene, const MapSpec& spec)
                             {"Rotation", W::vec(facing.X, facing.Y, 0)},
                             {"LightType", "Directional"},
                             {"AmbientColor", W::colorf(0, 0, 0, 1)},
-                            {"DiffuseColor", W::colorf(spec.sunColour[0], spec.sunColour[1], spec.sunColour[2], 1)},
+                            {"DiffuseColor", W::colorf(map.sunColour[0], map.sunColour[1], map.sunColour[2], 1)},
                             {"SpecularColor", W::colorf(0.6f, 0.6f, 0.6f, 1)},
                             {"Radius", num(20)},
                             {"CastShadows", "false"}});
 }
 
-void addTerrain(IrrSceneWriter& scene, const MapSpec& spec)
+void addTerrain(IrrSceneWriter& scene, const MapDescription& map)
 {
-    const TerrainStyle& t = spec.terrain;
-    const std::string dir = spec.name + "/";
+    const TerrainStyle& t = map.terrain;
+    const std::string dir = map.name + "/";
     scene.addNode("terrain", {{"Name", "terrain"},
                               {"Position", W::vec(0, 0, 0)},
                               {"Scale", W::vec(t.cell, t.scaleY, t.cell)},
@@ -106,9 +106,9 @@ void addTerrain(IrrSceneWriter& scene, const MapSpec& spec)
                     {"Lighting", "true"}}});
 }
 
-void addSky(IrrSceneWriter& scene, const MapSpec& spec)
+void addSky(IrrSceneWriter& scene, const MapDescription& map)
 {
-    const std::string dir = spec.name + "/";
+    const std::string dir = map.name + "/";
     std::vector<Values> faces;
     // Sky box materials: front, left, back, right, top, bottom.
     for (const char* file : {"sky_side.jpg", "sky_side.jpg", "sky_side.jpg", "sky_side.jpg", "sky_top.jpg", "sky_bottom.jpg"})
@@ -118,9 +118,9 @@ void addSky(IrrSceneWriter& scene, const MapSpec& spec)
                          {"TextureWrapU1", "texture_clamp_clamp_to_edge"},
                          {"TextureWrapV1", "texture_clamp_clamp_to_edge"}});
     scene.addNode("skyBox", {{"Name", "sky"}}, faces);
-    for (int layer = 0; layer < spec.cloudLayers; ++layer)
+    for (int layer = 0; layer < map.cloudLayers; ++layer)
     {
-        const Color& c = spec.cloudColour;
+        const Color& c = map.cloudColour;
         int r = static_cast<int>(c.r * 255), g = static_cast<int>(c.g * 255), b = static_cast<int>(c.b * 255);
         scene.addNode("cloud", {{"Name", "clouds" + std::to_string(layer + 1)},
                                 {"InnerRadius", num(1.5f)},
@@ -142,28 +142,28 @@ void addSky(IrrSceneWriter& scene, const MapSpec& spec)
     }
 }
 
-void addScenery(IrrSceneWriter& scene, const MapSpec& spec, const TerrainField& field)
+void addScenery(IrrSceneWriter& scene, const MapDescription& map, const TerrainField& field)
 {
-    const std::string dir = spec.name + "/";
-    auto spots = scatterSpots(field, spec.rocks, 25.0f, spec.terrain.seed + 200);
+    const std::string dir = map.name + "/";
+    auto spots = scatterSpots(field, map.rocks, 25.0f, map.terrain.seed + 200);
     for (size_t i = 0; i < spots.size(); ++i)
     {
         auto [x, z] = spots[i];
-        float scale = 1.0f + hash01(static_cast<int>(i), 3, spec.terrain.seed) * 0.7f;
+        float scale = 1.0f + hash01(static_cast<int>(i), 3, map.terrain.seed) * 0.7f;
         scene.addNode("mesh", {{"Name", "rock"},
                                {"Position", W::vec(x, field.heightAt(x, z) - 0.4f * scale, z)},
-                               {"Rotation", W::vec(0, hash01(static_cast<int>(i), 4, spec.terrain.seed) * 360, 0)},
+                               {"Rotation", W::vec(0, hash01(static_cast<int>(i), 4, map.terrain.seed) * 360, 0)},
                                {"Scale", W::vec(scale, scale, scale)},
                                {"Mesh", dir + (i % 2 ? "rock2.b3d" : "rock1.b3d")}},
                       {{{"Texture1", dir + "rock.jpg"}}});
     }
     static const char* leaves[5] = {"leaves_oak.png", "leaves_aspen.png", "leaves_pine.png", "leaves_willow.png",
                                     "leaves_maple.png"};
-    auto treeSpots = scatterSpots(field, static_cast<int>(spec.treeDesigns.size()), 14.0f, spec.terrain.seed + 300);
+    auto treeSpots = scatterSpots(field, static_cast<int>(map.treeDesigns.size()), 14.0f, map.terrain.seed + 300);
     for (size_t i = 0; i < treeSpots.size(); ++i)
     {
         auto [x, z] = treeSpots[i];
-        int design = spec.treeDesigns[i];
+        int design = map.treeDesigns[i];
         scene.addNode("tree", {{"Name", "tree"},
                                {"Position", W::vec(x, field.heightAt(x, z), z)},
                                {"TreeDesign", std::to_string(design)},
@@ -173,16 +173,16 @@ void addScenery(IrrSceneWriter& scene, const MapSpec& spec, const TerrainField& 
     }
 }
 
-void addWaterAndDecals(IrrSceneWriter& scene, const MapSpec& spec, const TerrainField& field)
+void addWaterAndDecals(IrrSceneWriter& scene, const MapDescription& map, const TerrainField& field)
 {
-    const TerrainStyle& t = spec.terrain;
+    const TerrainStyle& t = map.terrain;
     if (t.lake)
         scene.addNode("realistic_water", {{"Name", "realistic_water"},
                                           {"Position", W::vec(t.lakeX, t.waterLevel, t.lakeZ)},
                                           {"Scale", W::vec(t.lakeRadius * 2.2f, 1, t.lakeRadius * 2.2f / 1.3f)}});
     static const char* textures[5] = {"scorched1.png", "scorched2.png", "scorched3.png", "scorched4.png",
                                       "bullet_holes1.png"};
-    for (int i = 0; i < spec.decals; ++i)
+    for (int i = 0; i < map.decals; ++i)
     {
         // Battle marks on the open ground between the bases.
         float e = field.extent();
@@ -203,18 +203,18 @@ void addWaterAndDecals(IrrSceneWriter& scene, const MapSpec& spec, const Terrain
 
 } // namespace
 
-std::string buildMapScene(irr::IrrlichtDevice* device, const MapSpec& spec, const TerrainField& field)
+std::string buildMapScene(irr::IrrlichtDevice* device, const MapDescription& map, const TerrainField& field)
 {
     IrrSceneWriter scene(device);
     defineOwnTypes(scene);
-    scene.setRoot({{"Name", "root"}, {"AmbientLight", W::colorf(spec.ambient[0], spec.ambient[1], spec.ambient[2], 1)}},
-                  userData(spec, field));
+    scene.setRoot({{"Name", "root"}, {"AmbientLight", W::colorf(map.ambient[0], map.ambient[1], map.ambient[2], 1)}},
+                  userData(map, field));
     // Light and terrain first: trees read both while they load.
-    addSun(scene, spec);
-    addTerrain(scene, spec);
-    addSky(scene, spec);
-    addWaterAndDecals(scene, spec, field);
-    addScenery(scene, spec, field);
+    addSun(scene, map);
+    addTerrain(scene, map);
+    addSky(scene, map);
+    addWaterAndDecals(scene, map, field);
+    addScenery(scene, map, field);
     return scene.text();
 }
 

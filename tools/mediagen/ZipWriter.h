@@ -18,7 +18,5 @@ private:
     std::map<std::string, std::string> entries; // sorted by path
 };
 
-// MD5 of a byte string as 32 lower-case hex digits (the digest test servers announce).
-std::string md5Hex(const std::string& bytes);
 
 } // namespace mediagen

@@ -15,7 +15,7 @@ namespace mediagen
 {
 
 // Everything that makes one map archive different from the others.
-struct MapSpec
+struct MapDescription
 {
     std::string name; // archive media/maps/<name>.map, scene <name>/<name>.irr
     TerrainStyle terrain;
@@ -37,13 +37,13 @@ struct MapSpec
     int decals = 0;
 };
 
-std::vector<MapSpec> mapSpecs();
+std::vector<MapDescription> mapDescriptions();
 
 // The .irr text of a map (paths inside the archive are "<name>/...").
-std::string buildMapScene(irr::IrrlichtDevice* device, const MapSpec& spec, const TerrainField& field);
+std::string buildMapScene(irr::IrrlichtDevice* device, const MapDescription& map, const TerrainField& field);
 
 // The whole archive, built once per run and shared by the map's recipe and the index.
-const std::string& mapArchive(irr::IrrlichtDevice* device, const MapSpec& spec);
+const std::string& mapArchive(irr::IrrlichtDevice* device, const MapDescription& map);
 
 // Deterministic spots for scenery: away from bases, water, steep ground and each other.
 std::vector<std::pair<float, float>> scatterSpots(const TerrainField& field, int count, float spacing, unsigned seed);
