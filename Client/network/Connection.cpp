@@ -1,0 +1,556 @@
+#include "network/Connection.h"
+
+#include "core/Logger.h"
+#include "network/IOServicePool.h"
+
+#include <boost/asio/post.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace
+{
+using boost::asio::ip::tcp;
+
+uint32_t nowMilliseconds()
+{
+    auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+// Socket buffers start at 8 MiB and halve while the system refuses, 8 tries at most.
+constexpr int kLargestSocketBuffer = 8 * 1024 * 1024;
+constexpr int kSocketBufferTries = 8;
+} // namespace
+
+Connection::Connection(IOServicePool& pool)
+    : pool(pool), resolver(pool.getMainIOService()), socket(pool.getIOService()), port(0), lastReceiveTime(0),
+      entryId(-1), player(nullptr), connecting(false), connectFailed(false), closeAfterSend(false),
+      pendingReason(0), closeReason(kNotClosed), reading(false), receiveBuffer(new uint8_t[kReceiveBufferSize]),
+      receiveStart(0), receiveEnd(0), writing(false), frontWritten(0), deliveryPosted(false)
+{
+}
+
+Connection::~Connection()
+{
+    // No notice from here: nobody holds the link any more.
+    Lock lock(mutex);
+    if (closeReason == kNotClosed)
+        closeReason = kClosedByClient;
+    closeSocket();
+    resolver.cancel();
+}
+
+bool Connection::connect(const std::string& hostText, uint16_t portNumber)
+{
+    {
+        Lock lock(mutex);
+        if (socket.is_open())
+            return false;
+        port = portNumber;
+    }
+    return connect(hostText, std::to_string(portNumber));
+}
+
+bool Connection::connect(const std::string& hostText, const std::string& service)
+{
+    Lock lock(mutex);
+    if (socket.is_open() || connecting || connectFailed || closeReason != kNotClosed)
+        return false;
+    connecting = true;
+    host = hostText;
+    ConnectionPtr self = shared_from_this();
+    resolver.async_resolve(hostText, service, tcp::resolver::address_configured,
+                           [self](const boost::system::error_code& error, const tcp::resolver::results_type& results)
+                           { self->resolveHandler(error, results); });
+    return true;
+}
+
+void Connection::resolveHandler(const boost::system::error_code& lookupError, const tcp::resolver::results_type& results)
+{
+    boost::system::error_code outcome = lookupError;
+    {
+        Lock lock(mutex);
+        error = lookupError;
+        if (!outcome && closeReason != kNotClosed)
+            outcome = boost::asio::error::operation_aborted;
+        if (!outcome && results.empty())
+            outcome = boost::asio::error::host_not_found;
+        if (!outcome)
+        {
+            endpoints = results;
+            nextEndpoint = endpoints.begin();
+            connectNext();
+            return;
+        }
+    }
+    // The look-up completes on the main thread already: no post needed.
+    failConnect(outcome, false);
+}
+
+// Tries the resolved endpoints in order, one at a time, with every socket call under the
+// mutex so that a close from another thread never races a connect step.
+void Connection::connectNext()
+{
+    tcp::endpoint endpoint = *nextEndpoint;
+    ++nextEndpoint;
+    boost::system::error_code result;
+    closeSocket();
+    socket.open(endpoint.protocol(), result);
+    ConnectionPtr self = shared_from_this();
+    if (result)
+    {
+        boost::asio::post(socket.get_executor(), [self, result] { self->connectHandler(result); });
+        return;
+    }
+    socket.async_connect(endpoint, [self](const boost::system::error_code& outcome) { self->connectHandler(outcome); });
+}
+
+void Connection::connectHandler(boost::system::error_code outcome)
+{
+    {
+        Lock lock(mutex);
+        error = outcome;
+        if (!outcome && closeReason != kNotClosed)
+            outcome = boost::asio::error::operation_aborted;
+        if (outcome && outcome != boost::asio::error::operation_aborted && closeReason == kNotClosed &&
+            nextEndpoint != endpoints.end())
+        {
+            connectNext();
+            return;
+        }
+        if (!outcome)
+        {
+            lastReceiveTime = nowMilliseconds();
+            connecting = false;
+        }
+    }
+    if (outcome)
+    {
+        failConnect(outcome, true);
+        return;
+    }
+    // A link that connected but cannot be set up must still end its owner's "connecting"
+    // state: it is reported as a failed connect.
+    if (!onConnected())
+    {
+        boost::system::error_code reason = getError();
+        failConnect(reason ? reason : boost::asio::error::not_connected, true);
+        return;
+    }
+    if (!connectCallback)
+    {
+        startReadHeader();
+        return;
+    }
+    ConnectionPtr self = shared_from_this();
+    pool.getMainIOService().post([self] { self->connectCallback(self, boost::system::error_code()); });
+}
+
+void Connection::failConnect(const boost::system::error_code& outcome, bool postCallback)
+{
+    {
+        Lock lock(mutex);
+        error = outcome;
+        closeSocket();
+        connecting = false;
+        connectFailed = true;
+        sendQueue.clear();
+    }
+    if (!connectCallback)
+        return;
+    ConnectionPtr self = shared_from_this();
+    if (postCallback)
+        pool.getMainIOService().post([self, outcome] { self->connectCallback(self, outcome); });
+    else
+        connectCallback(self, outcome);
+}
+
+template <typename Option>
+void Connection::setBufferSize()
+{
+    int size = kLargestSocketBuffer;
+    for (int attempt = 0; attempt < kSocketBufferTries; ++attempt, size /= 2)
+    {
+        boost::system::error_code refused;
+        socket.set_option(Option(size), refused);
+        if (!refused)
+            return;
+    }
+}
+
+bool Connection::onConnected()
+{
+    Lock lock(mutex);
+    if (!socket.is_open())
+        return false;
+    try
+    {
+        socket.set_option(tcp::no_delay(true), error);
+        setBufferSize<boost::asio::socket_base::send_buffer_size>();
+        setBufferSize<boost::asio::socket_base::receive_buffer_size>();
+        boost::system::error_code queryError;
+        tcp::endpoint peer = socket.remote_endpoint(queryError);
+        if (queryError)
+        {
+            error = queryError;
+            return false;
+        }
+        host = peer.address().to_string();
+        port = peer.port();
+        startWrite();
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+
+bool Connection::isOpen() const
+{
+    Lock lock(mutex);
+    return socket.is_open();
+}
+
+std::string Connection::getRemoteAddress() const
+{
+    Lock lock(mutex);
+    if (socket.is_open())
+    {
+        boost::system::error_code queryError;
+        tcp::endpoint peer = socket.remote_endpoint(queryError);
+        if (!queryError)
+            return peer.address().to_string();
+    }
+    return host;
+}
+
+uint16_t Connection::getRemotePort() const
+{
+    Lock lock(mutex);
+    if (socket.is_open())
+    {
+        boost::system::error_code queryError;
+        tcp::endpoint peer = socket.remote_endpoint(queryError);
+        if (!queryError)
+            return peer.port();
+    }
+    return port;
+}
+
+int32_t Connection::getCloseReason() const
+{
+    Lock lock(mutex);
+    return closeReason;
+}
+
+boost::system::error_code Connection::getError() const
+{
+    Lock lock(mutex);
+    return error;
+}
+
+bool Connection::isConnecting() const
+{
+    Lock lock(mutex);
+    return connecting;
+}
+
+// ---------------------------------------------------------------------------------------
+// Receiving
+
+void Connection::startReadHeader()
+{
+    Lock lock(mutex);
+    // A second call while a read is under way would interleave two readers of one stream.
+    if (!socket.is_open() || reading || closeReason != kNotClosed)
+        return;
+    reading = true;
+    receiveStart = 0;
+    receiveEnd = 0;
+    readSome();
+}
+
+void Connection::readSome()
+{
+    ConnectionPtr self = shared_from_this();
+    socket.async_read_some(boost::asio::buffer(receiveBuffer.get() + receiveEnd, kReceiveBufferSize - receiveEnd),
+                           bindToSlot(readSlot, [self](const boost::system::error_code& outcome, size_t bytes)
+                                      { self->readHandler(outcome, bytes); }));
+}
+
+void Connection::continueReading()
+{
+    Lock lock(mutex);
+    if (!socket.is_open() || closeReason != kNotClosed)
+    {
+        reading = false;
+        return;
+    }
+    readSome();
+}
+
+void Connection::readHandler(const boost::system::error_code& outcome, size_t bytes)
+{
+    if (outcome)
+    {
+        const char* handlerName = receiveEnd > receiveStart ? "readBodyHandler" : "readHeaderHandler";
+        {
+            Lock lock(mutex);
+            reading = false;
+        }
+        handleError(kClosedOnError, outcome, handlerName);
+        return;
+    }
+    receiveEnd += bytes;
+    if (!frameReceivedBytes())
+        return;
+    // Keep room for a whole packet behind the unframed rest.
+    if (receiveStart == receiveEnd)
+        receiveStart = receiveEnd = 0;
+    else if (kReceiveBufferSize - receiveEnd < kMaxPacketSize)
+    {
+        std::memmove(receiveBuffer.get(), receiveBuffer.get() + receiveStart, receiveEnd - receiveStart);
+        receiveEnd -= receiveStart;
+        receiveStart = 0;
+    }
+    continueReading();
+}
+
+// Cuts every whole packet out of the received bytes, in order. False when reading ends.
+bool Connection::frameReceivedBytes()
+{
+    while (receiveEnd - receiveStart >= kPacketHeaderSize)
+    {
+        if (closeReason != kNotClosed)
+            return false;
+        const uint8_t* start = receiveBuffer.get() + receiveStart;
+        PacketHeader announced;
+        std::memcpy(&announced, start, sizeof(announced));
+        if (announced.size > kMaxPacketSize)
+            return refuseHeader(announced);
+        // A size of 4 or less is a packet without a body, its size field as received.
+        size_t length = std::max<size_t>(announced.size, kPacketHeaderSize);
+        if (receiveEnd - receiveStart < length)
+            break;
+        // Value-initialised: the record is zero past the packet's bytes.
+        std::unique_ptr<Packet> packet = std::make_unique<Packet>();
+        std::memcpy(packet.get(), start, length);
+        receiveStart += length;
+        if (length > kPacketHeaderSize)
+            lastReceiveTime = nowMilliseconds();
+        dispatch(std::move(packet));
+    }
+    return true;
+}
+
+bool Connection::refuseHeader(const PacketHeader& announced)
+{
+    // The stream cannot be framed any more: close it as an error so the owner hears
+    // about it, rather than keeping a link that silently reads nothing.
+    Logger::getInstance().logf(1, "Invalid Packet Length [%d][%d]", announced.size, announced.type);
+    {
+        Lock lock(mutex);
+        reading = false;
+    }
+    handleError(kClosedOnError, boost::asio::error::message_size, "readHeaderHandler");
+    return false;
+}
+
+void Connection::dispatch(std::unique_ptr<Packet> packet)
+{
+    ConnectionPtr self = shared_from_this();
+    if (rawReceiveCallback)
+        rawReceiveCallback(self, *packet);
+    if (!packetCallback)
+        return;
+    bool postDelivery = false;
+    {
+        std::lock_guard<std::mutex> lock(inboxMutex);
+        inbox.push_back(std::move(packet));
+        postDelivery = !deliveryPosted;
+        deliveryPosted = true;
+    }
+    // One delivery in flight carries every packet that arrives before it runs, in order;
+    // a closed notice posted later still runs after it.
+    if (postDelivery)
+        pool.getMainIOService().post(bindToSlot(deliverySlot, [self] { self->deliverInbox(); }));
+}
+
+void Connection::deliverInbox()
+{
+    {
+        std::lock_guard<std::mutex> lock(inboxMutex);
+        deliveryPosted = false;
+        inbox.swap(delivering);
+    }
+    ConnectionPtr self = shared_from_this();
+    for (std::unique_ptr<Packet>& packet : delivering)
+    {
+        if (packetCallback)
+            packetCallback(self, std::move(packet));
+    }
+    delivering.clear();
+}
+
+// ---------------------------------------------------------------------------------------
+// Sending
+
+namespace
+{
+// A view of the first `count` buffers of an array, as the network library wants them.
+struct GatherView
+{
+    const boost::asio::const_buffer* first;
+    size_t count;
+    const boost::asio::const_buffer* begin() const { return first; }
+    const boost::asio::const_buffer* end() const { return first + count; }
+};
+} // namespace
+
+void Connection::send(const Packet* packet)
+{
+    if (packet)
+        sendBytes(packet, sizeof(Packet));
+}
+
+void Connection::sendBytes(const void* packet, size_t available)
+{
+    if (!packet || available < kPacketHeaderSize)
+        return;
+    Lock lock(mutex);
+    // Nothing would ever write it: a closed or failed link drops the packet.
+    if (closeReason != kNotClosed || connectFailed)
+        return;
+    sendQueue.push(packet, available);
+    startWrite();
+}
+
+void Connection::startWrite()
+{
+    if (writing || sendQueue.empty() || connecting || !socket.is_open() || closeReason != kNotClosed)
+        return;
+    writing = true;
+    frontWritten = 0;
+    writeSome();
+}
+
+
+// Writes whole records from the front of the queue, several at once when they are there;
+// still one write in flight per link, in the order of the send calls.
+size_t Connection::fillGather()
+{
+    size_t count = std::min(sendQueue.size(), kMaxGather);
+    for (size_t i = 0; i < count; ++i)
+    {
+        size_t skip = i == 0 ? frontWritten : 0;
+        gather[i] = boost::asio::buffer(sendQueue.at(i).data() + skip, sendQueue.lengthAt(i) - skip);
+    }
+    return count;
+}
+
+void Connection::writeSome()
+{
+    size_t count = fillGather();
+    ConnectionPtr self = shared_from_this();
+    socket.async_write_some(GatherView {gather, count},
+                            bindToSlot(writeSlot, [self](const boost::system::error_code& outcome, size_t bytes)
+                                       { self->writeHandler(outcome, bytes); }));
+}
+
+void Connection::consumeWritten(size_t bytes)
+{
+    while (bytes > 0 && !sendQueue.empty())
+    {
+        size_t rest = sendQueue.frontLength() - frontWritten;
+        if (bytes < rest)
+        {
+            frontWritten += bytes;
+            return;
+        }
+        bytes -= rest;
+        sendQueue.pop();
+        frontWritten = 0;
+    }
+}
+
+void Connection::writeHandler(const boost::system::error_code& outcome, size_t bytes)
+{
+    Lock lock(mutex);
+    writing = false;
+    if (closeReason != kNotClosed)
+        return;
+    if (outcome)
+    {
+        // The queue can never drain now: close, as the error it is unless the client
+        // had already asked to close once the queue was written.
+        handleError(closeAfterSend ? pendingReason : kClosedOnError, outcome, "writeHandler");
+        return;
+    }
+    consumeWritten(bytes);
+    if (!sendQueue.empty())
+    {
+        writing = true;
+        writeSome();
+    }
+    else if (closeAfterSend)
+        close(false, pendingReason);
+}
+
+// ---------------------------------------------------------------------------------------
+// Closing
+
+void Connection::close(bool afterSend, int32_t reason)
+{
+    // A closed link always has a reason, so a second close can never post a second notice.
+    if (reason == kNotClosed)
+        reason = kClosedByClient;
+    Lock lock(mutex);
+    closeAfterSend = afterSend;
+    if (afterSend)
+    {
+        pendingReason = reason;
+        if (!sendQueue.empty())
+            return;
+    }
+    if (closeReason != kNotClosed)
+        return;
+    closeReason = reason;
+    postClosedNotice();
+    closeSocket();
+    sendQueue.clear();
+    if (connecting)
+        resolver.cancel();
+}
+
+void Connection::handleError(int32_t reason, const boost::system::error_code& outcome, const char* /*handlerName*/)
+{
+    Lock lock(mutex);
+    if (closeReason != kNotClosed)
+        return;
+    closeReason = reason;
+    error = outcome;
+    closeSocket();
+    sendQueue.clear();
+    postClosedNotice();
+}
+
+void Connection::closeSocket()
+{
+    if (!socket.is_open())
+        return;
+    boost::system::error_code closeError;
+    socket.close(closeError);
+    if (closeError)
+        error = closeError;
+}
+
+void Connection::postClosedNotice()
+{
+    if (!closedCallback)
+        return;
+    ConnectionPtr self = shared_from_this();
+    pool.getMainIOService().post([self] { self->closedCallback(self); });
+}

@@ -1,0 +1,193 @@
+#pragma once
+
+#include "network/HandlerSlot.h"
+#include "network/Packet.h"
+#include "network/SendQueue.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/enable_shared_from_this.hpp>
+#include <boost/shared_ptr.hpp>
+#include <boost/thread/lock_guard.hpp>
+#include <boost/thread/recursive_mutex.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+class IOServicePool;
+class Player;
+class Connection;
+
+using ConnectionPtr = boost::shared_ptr<Connection>;
+
+// One TCP link to the authentication server, a game server, or a game server asked only
+// for its status. It resolves and connects asynchronously, reads the stream as framed
+// packets (u16 size, u16 type, body; at most 2048 bytes) on the network thread that owns
+// its socket, and writes queued packets one at a time, in the order they were sent.
+//
+// Threads: construction, connect and every callback but the raw-receive one run on the
+// main thread (the callbacks through the main service's per-frame poll); reads, writes and
+// the raw-receive callback run on the socket's pool thread; send and close may be called
+// from any thread. Always held through a shared pointer: every pending operation keeps
+// the link alive. A link is never reused for a second connect.
+class Connection : public boost::enable_shared_from_this<Connection>
+{
+public:
+    // Close reasons.
+    static constexpr int32_t kNotClosed = 0;
+    static constexpr int32_t kClosedByClient = 1;
+    static constexpr int32_t kClosedOnError = 2;
+
+    // Told once when the connect attempt ends, on the main thread; an error means it failed.
+    using ConnectCallback = std::function<void(const ConnectionPtr&, const boost::system::error_code&)>;
+    // Told exactly once when the link is closed, on the main thread.
+    using ClosedCallback = std::function<void(const ConnectionPtr&)>;
+    // Every received packet, on the main thread; the callback owns the packet.
+    using PacketCallback = std::function<void(const ConnectionPtr&, std::unique_ptr<Packet>)>;
+    // Every received packet first, on the network thread, before it goes to the main thread.
+    using RawReceiveCallback = std::function<void(const ConnectionPtr&, const Packet&)>;
+
+    explicit Connection(IOServicePool& pool);
+    virtual ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Start resolving and connecting; false when the link is open or was used before.
+    bool connect(const std::string& host, uint16_t port);
+    bool connect(const std::string& host, const std::string& service);
+
+    // Queues a copy of the packet (its size field says how long it is, at most 2048) and
+    // writes it when the link is connected. Dropped once the link is closed or failed.
+    void send(const Packet* packet);
+    template <typename Message>
+    void send(const Message& message)
+    {
+        static_assert(!std::is_pointer<Message>::value, "pass the message itself, not its address");
+        static_assert(std::is_trivially_copyable<Message>::value && sizeof(Message) >= kPacketHeaderSize,
+                      "a message is a plain structure that starts with its header");
+        sendBytes(&message, sizeof(Message));
+    }
+    // The packet's bytes, of which `available` may be read.
+    void sendBytes(const void* packet, size_t available);
+
+    // Closes the link with a reason (1 by the client). With closeAfterSend, the queued
+    // packets are written first. The closed callback is posted once, whatever the calls.
+    void close(bool closeAfterSend, int32_t reason);
+    // Starts reading packets; the owner calls it from its connect callback.
+    void startReadHeader();
+
+    bool isOpen() const;
+    // The peer's address and port while the socket is open and connected, else the host
+    // text and port given to connect. Never throws.
+    std::string getRemoteAddress() const;
+    uint16_t getRemotePort() const;
+
+    int32_t getCloseReason() const;
+    boost::system::error_code getError() const;
+    bool isConnecting() const;
+    // Milliseconds of the steady clock when the connect completed or the last body arrived.
+    uint32_t getLastReceiveTime() const { return lastReceiveTime.load(); }
+
+    // -1 for a main link, else the id of the server-list row this status query serves.
+    int32_t getEntryId() const { return entryId; }
+    void setEntryId(int32_t id) { entryId = id; }
+    Player* getPlayer() const { return player; }
+    void setPlayer(Player* localPlayer) { player = localPlayer; }
+
+    // Assigned on the main thread, before reading starts.
+    void setConnectCallback(ConnectCallback callback) { connectCallback = std::move(callback); }
+    void setClosedCallback(ClosedCallback callback) { closedCallback = std::move(callback); }
+    void setPacketCallback(PacketCallback callback) { packetCallback = std::move(callback); }
+    void setRawReceiveCallback(RawReceiveCallback callback) { rawReceiveCallback = std::move(callback); }
+
+protected:
+    // Once connected: socket options, the peer's address. False when the socket was
+    // closed meanwhile or the peer cannot be queried (the connect then counts as failed).
+    virtual bool onConnected();
+
+private:
+    using Mutex = boost::recursive_mutex;
+    using Lock = boost::lock_guard<Mutex>;
+
+    void resolveHandler(const boost::system::error_code& error,
+                        const boost::asio::ip::tcp::resolver::results_type& results);
+    void connectNext();
+    void connectHandler(boost::system::error_code error);
+    void failConnect(const boost::system::error_code& error, bool postCallback);
+    template <typename Option>
+    void setBufferSize();
+
+    void readSome();
+    void continueReading();
+    void readHandler(const boost::system::error_code& error, size_t bytes);
+    bool frameReceivedBytes();
+    bool refuseHeader(const PacketHeader& announced);
+    void dispatch(std::unique_ptr<Packet> packet);
+    void deliverInbox();
+
+    void startWrite();
+    void writeSome();
+    size_t fillGather();
+    void consumeWritten(size_t bytes);
+    void writeHandler(const boost::system::error_code& error, size_t bytes);
+
+    void handleError(int32_t reason, const boost::system::error_code& error, const char* handlerName);
+    void closeSocket();
+    void postClosedNotice();
+
+    IOServicePool& pool;
+    boost::asio::ip::tcp::resolver resolver;
+    boost::asio::ip::tcp::socket socket;
+    mutable Mutex mutex;
+    std::string host;
+    uint16_t port;
+    SendQueue sendQueue;
+    std::atomic<uint32_t> lastReceiveTime;
+    int32_t entryId;
+    Player* player;
+    bool connecting;
+    bool connectFailed;
+    bool closeAfterSend;
+    int32_t pendingReason;
+    std::atomic<int32_t> closeReason; // written under the mutex; the reader peeks without it
+    boost::system::error_code error;
+
+    boost::asio::ip::tcp::resolver::results_type endpoints;
+    boost::asio::ip::tcp::resolver::results_type::const_iterator nextEndpoint;
+
+    // Receiving: bytes read but not yet framed, [receiveStart, receiveEnd). Reading in
+    // chunks frames several packets per system call; each still gets its own record.
+    // Only the socket's thread touches these once reading has started.
+    static constexpr size_t kReceiveBufferSize = 4 * kMaxPacketSize;
+    bool reading;
+    std::unique_ptr<uint8_t[]> receiveBuffer;
+    size_t receiveStart;
+    size_t receiveEnd;
+
+    // Sending: while `writing` is set, one write of up to kMaxGather whole records, from
+    // the front of the queue, is in flight; frontWritten bytes of the front one are out.
+    static constexpr size_t kMaxGather = 16;
+    bool writing;
+    size_t frontWritten;
+    boost::asio::const_buffer gather[kMaxGather];
+
+    // Packets waiting for the main thread; one delivery is posted at a time.
+    std::mutex inboxMutex;
+    std::vector<std::unique_ptr<Packet>> inbox;
+    std::vector<std::unique_ptr<Packet>> delivering; // main thread only
+    bool deliveryPosted;
+
+    HandlerSlot readSlot;
+    HandlerSlot writeSlot;
+    HandlerSlot deliverySlot;
+
+    ConnectCallback connectCallback;
+    ClosedCallback closedCallback;
+    PacketCallback packetCallback;
+    RawReceiveCallback rawReceiveCallback;
+};

@@ -1,0 +1,143 @@
+#include "network/PacketReader.h"
+#include "network/PacketTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace
+{
+std::unique_ptr<Packet> packetOf(const void* message, size_t size)
+{
+    auto packet = std::make_unique<Packet>();
+    std::memcpy(packet.get(), message, size);
+    return packet;
+}
+} // namespace
+
+TEST(PacketReader, ReadsTheFieldsOfAMessageInOrder)
+{
+    ServerInfoMessage info {};
+    info.header = {sizeof(info), PACKET_SERVER_INFO};
+    std::strcpy(info.serverName, "Server One");
+    info.players = 3;
+    info.maxPlayers = 16;
+    std::strcpy(info.mapName, "desert");
+    info.gameMode = 1;
+    info.port = 4000;
+    std::strcpy(info.host, "10.0.0.5");
+    auto packet = packetOf(&info, sizeof(info));
+
+    PacketReader reader(*packet);
+    EXPECT_EQ(reader.type(), PACKET_SERVER_INFO);
+    EXPECT_EQ(reader.readText(128), "Server One");
+    EXPECT_EQ(reader.readU32(), 3u);
+    EXPECT_EQ(reader.readU32(), 16u);
+    EXPECT_EQ(reader.readText(64), "desert");
+    EXPECT_EQ(reader.readU32(), 1u);
+    EXPECT_EQ(reader.readU16(), 4000);
+    reader.skip(2);
+    EXPECT_EQ(reader.offset(), 212u) << "the host follows two padding bytes";
+    EXPECT_EQ(reader.readText(64), "10.0.0.5");
+    EXPECT_FALSE(reader.hasRemaining());
+}
+
+TEST(PacketReader, ReadsVectorsAndFlags)
+{
+    TankStateMessage state {};
+    state.header = {sizeof(state), PACKET_TANK_STATE};
+    state.position = {1.5f, -2.0f, 3.25f};
+    state.brake = 1;
+    auto packet = packetOf(&state, sizeof(state));
+    PacketReader reader(*packet);
+    reader.skip(12);
+    irr::core::vector3df position = reader.readVector();
+    EXPECT_EQ(position, irr::core::vector3df(1.5f, -2.0f, 3.25f));
+    reader.skip(8);
+    EXPECT_TRUE(reader.readFlag());
+}
+
+TEST(PacketReader, ThrowsOnePacketErrorWithTypeOffsetAndSizeForEveryReadPastTheEnd)
+{
+    // The record holds 2048 bytes, but the packet is only as long as its size field says.
+    auto packet = std::make_unique<Packet>();
+    packet->size = 10;
+    packet->type = 77;
+    struct Attempt
+    {
+        const char* name;
+        void (*read)(PacketReader&);
+    };
+    const Attempt attempts[] = {
+        {"u32 at +8", [](PacketReader& r) { r.readU32(); }},
+        {"vector", [](PacketReader& r) { r.readVector(); }},
+        {"text of 8", [](PacketReader& r) { r.readText(8); }},
+        {"skip 5", [](PacketReader& r) { r.skip(5); }},
+        {"u16 then u16", [](PacketReader& r) { r.readU16(); r.readU16(); }},
+    };
+    for (const Attempt& attempt : attempts)
+    {
+        PacketReader reader(*packet);
+        reader.skip(4); // now at +8, two bytes left
+        try
+        {
+            attempt.read(reader);
+            ADD_FAILURE() << attempt.name << " did not throw";
+        }
+        catch (const PacketError& error)
+        {
+            EXPECT_EQ(error.type(), 77) << attempt.name;
+            EXPECT_EQ(error.size(), 10u) << attempt.name;
+            EXPECT_GE(error.offset(), 8u) << attempt.name;
+        }
+    }
+}
+
+TEST(PacketReader, NeverReadsBeyondTheRecordWhateverTheSizeField)
+{
+    auto packet = std::make_unique<Packet>();
+    packet->size = 65535;
+    PacketReader reader(*packet);
+    EXPECT_EQ(reader.size(), kMaxPacketSize);
+    reader.skip(kMaxPacketBodySize);
+    EXPECT_THROW(reader.readU8(), PacketError);
+
+    packet->size = 2; // shorter than its own header: nothing to read
+    PacketReader tiny(*packet);
+    EXPECT_EQ(tiny.remaining(), 0u);
+    EXPECT_THROW(tiny.readU8(), PacketError);
+}
+
+TEST(PacketReader, RefusesATextWhoseNulIsNotInsideItsField)
+{
+    ErrorMessage message {};
+    message.header = {sizeof(message), PACKET_ERROR_LOGIN};
+    std::memset(message.message, 'x', sizeof(message.message));
+    auto packet = packetOf(&message, sizeof(message));
+    PacketReader reader(*packet);
+    EXPECT_THROW(reader.readText(64), PacketError);
+
+    message.message[63] = '\0';
+    auto terminated = packetOf(&message, sizeof(message));
+    PacketReader fine(*terminated);
+    EXPECT_EQ(fine.readText(64), std::string(63, 'x'));
+    EXPECT_EQ(fine.offset(), 68u) << "a text read consumes its whole field";
+}
+
+TEST(PacketReader, BoundsCountsAndByteCopiesByTheirDestination)
+{
+    uint8_t bytes[16] = {};
+    bytes[0] = 16;
+    uint32_t count = 1000;
+    std::memcpy(bytes + 4, &count, 4);
+    PacketReader reader(bytes, sizeof(bytes), 11);
+    EXPECT_THROW(reader.readCount(64), PacketError);
+
+    PacketReader again(bytes, sizeof(bytes), 11);
+    EXPECT_EQ(again.readCount(1000), 1000u);
+    uint8_t small[4];
+    EXPECT_THROW(again.readBytes(small, sizeof(small), 8), PacketError) << "the destination holds only 4";
+    again.readBytes(small, sizeof(small), 4);
+    EXPECT_EQ(again.remaining(), 4u);
+}
