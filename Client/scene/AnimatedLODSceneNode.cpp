@@ -1,0 +1,336 @@
+#include "scene/AnimatedLODSceneNode.h"
+
+#include "scene/LODSceneNode.h"
+
+
+namespace irr
+{
+namespace scene
+{
+
+AnimatedLODSceneNode::AnimatedLODSceneNode(IAnimatedMesh* mesh, ISceneNode* parent, ISceneManager* sceneManager,
+                                           f32 reduction, const core::vector3df& position,
+                                           const core::vector3df& rotation, const core::vector3df& scale,
+                                           const core::array<f32>& distances)
+    : IAnimatedMeshSceneNode(parent, lodSceneManager(parent, sceneManager), -1, position, rotation, scale),
+      Box(-1, -1, -1, 1, 1, 1), Levels(distances, reduction), PassCount(0), DrawnLevel(0), Animator(nullptr),
+      Shadow(nullptr)
+{
+    setMesh(mesh);
+    setAutomaticCulling(EAC_FRUSTUM_BOX);
+}
+
+AnimatedLODSceneNode::~AnimatedLODSceneNode()
+{
+    if (Shadow)
+        Shadow->drop();
+    if (Animator)
+    {
+        // Back into the list for a moment so the engine clears its parent pointer: a joint
+        // held elsewhere must not lead to a node that is gone.
+        Children.push_back(Animator);
+        ISceneNode::removeChild(Animator);
+    }
+}
+
+void AnimatedLODSceneNode::createAnimator(IAnimatedMesh* mesh)
+{
+    Animator = SceneManager->addAnimatedMeshSceneNode(mesh, this, -1);
+    if (!Animator)
+        return;
+    // Parented here so its joints and shadow follow this node, but kept out of the child
+    // list: the scene graph, removeAll() and cloning never see it, and this node decides
+    // each frame whether it draws.
+    core::list<ISceneNode*>::Iterator it = Children.begin();
+    for (; it != Children.end(); ++it)
+    {
+        if (*it == Animator)
+        {
+            Children.erase(it);
+            break;
+        }
+    }
+    Animator->setAutomaticCulling(EAC_FRUSTUM_BOX);
+}
+
+void AnimatedLODSceneNode::setMesh(IAnimatedMesh* mesh)
+{
+    if (!mesh || mesh == Levels.getBase())
+        return;
+    if (Animator)
+        Animator->setMesh(mesh);
+    else
+        createAnimator(mesh);
+    Box = mesh->getBoundingBox();
+    Levels.setMesh(mesh, SceneManager);
+}
+
+IAnimatedMesh* AnimatedLODSceneNode::getMesh()
+{
+    return Animator ? Animator->getMesh() : nullptr;
+}
+
+video::SMaterial& AnimatedLODSceneNode::getMaterial(u32 i)
+{
+    if (Animator && i < Animator->getMaterialCount())
+        return Animator->getMaterial(i);
+    OutOfRangeMaterial = video::SMaterial();
+    return OutOfRangeMaterial;
+}
+
+u32 AnimatedLODSceneNode::getMaterialCount() const
+{
+    return Animator ? Animator->getMaterialCount() : 0;
+}
+
+u32 AnimatedLODSceneNode::getCurrentLevel() const
+{
+    ICameraSceneNode* camera = SceneManager->getActiveCamera();
+    if (!camera)
+        return 0;
+    return Levels.chooseLevel(camera->getAbsolutePosition().getDistanceFrom(getAbsolutePosition()));
+}
+
+void AnimatedLODSceneNode::OnRegisterSceneNode()
+{
+    if (!IsVisible)
+        return;
+    PassCount = 0;
+    DrawnLevel = getCurrentLevel();
+    if (Animator && Levels.getBase())
+    {
+        if (DrawnLevel == 0)
+            Animator->OnRegisterSceneNode();
+        else
+            registerReducedLevel();
+    }
+    ISceneNode::OnRegisterSceneNode();
+}
+
+// This node draws the reduced level; the animator's children (joints with whatever hangs
+// on them, the shadow volume) are registered as if the animator had been.
+void AnimatedLODSceneNode::registerReducedLevel()
+{
+    video::IVideoDriver* driver = SceneManager->getVideoDriver();
+    bool solid = false;
+    bool transparent = false;
+    const u32 count = getMaterialCount();
+    for (u32 i = 0; i < count && !(solid && transparent); ++i)
+    {
+        if (isTransparentMaterial(driver, getMaterial(i)))
+            transparent = true;
+        else
+            solid = true;
+    }
+    if (solid)
+        SceneManager->registerNodeForRendering(this, ESNRP_SOLID);
+    if (transparent)
+        SceneManager->registerNodeForRendering(this, ESNRP_TRANSPARENT);
+    const core::list<ISceneNode*>& children = Animator->getChildren();
+    for (core::list<ISceneNode*>::ConstIterator it = children.begin(); it != children.end(); ++it)
+        (*it)->OnRegisterSceneNode();
+}
+
+void AnimatedLODSceneNode::OnAnimate(u32 timeMs)
+{
+    if (!IsVisible)
+        return;
+    ISceneNode::OnAnimate(timeMs);
+    if (Animator)
+        Animator->OnAnimate(timeMs);
+}
+
+void AnimatedLODSceneNode::updateAbsolutePosition()
+{
+    ISceneNode::updateAbsolutePosition();
+    if (Animator)
+        Animator->updateAbsolutePosition();
+}
+
+void AnimatedLODSceneNode::render()
+{
+    video::IVideoDriver* driver = SceneManager->getVideoDriver();
+    if (!Animator || !Levels.getBase() || !driver || !SceneManager->getActiveCamera())
+        return;
+    if (DrawnLevel == 0)
+    {
+        Animator->render();
+        return;
+    }
+    ++PassCount;
+    driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
+    if (Shadow && PassCount == 1)
+        Shadow->updateShadowVolumes();
+    IMesh* level = Levels.getLevel(DrawnLevel);
+    const bool transparentPass = SceneManager->getSceneNodeRenderPass() == ESNRP_TRANSPARENT;
+    const u32 count = core::min_(level->getMeshBufferCount(), getMaterialCount());
+    for (u32 i = 0; i < count; ++i)
+    {
+        IMeshBuffer* buffer = level->getMeshBuffer(i);
+        const video::SMaterial& material = getMaterial(i);
+        if (!buffer || isTransparentMaterial(driver, material) != transparentPass)
+            continue;
+        driver->setMaterial(material);
+        driver->drawMeshBuffer(buffer);
+    }
+}
+
+IShadowVolumeSceneNode* AnimatedLODSceneNode::addShadowVolumeSceneNode(const IMesh* shadowMesh, s32 id,
+                                                                        bool zfailmethod, f32 infinity)
+{
+    if (!Animator || !SceneManager->getVideoDriver()->queryFeature(video::EVDF_STENCIL_BUFFER))
+        return nullptr;
+    if (Shadow)
+    {
+        // Replaced, not kept alongside: one node casts one shadow.
+        Shadow->remove();
+        Shadow->drop();
+        Shadow = nullptr;
+    }
+    Shadow = Animator->addShadowVolumeSceneNode(shadowMesh ? shadowMesh : Levels.getBase(), id, zfailmethod, infinity);
+    if (Shadow)
+        Shadow->grab();
+    return Shadow;
+}
+
+ISceneNode* AnimatedLODSceneNode::clone(ISceneNode* newParent, ISceneManager* newManager)
+{
+    if (!newParent)
+        newParent = Parent;
+    if (!newManager)
+        newManager = SceneManager;
+    AnimatedLODSceneNode* node =
+        new AnimatedLODSceneNode(getMesh(), newParent, newManager, Levels.getReduction(), RelativeTranslation,
+                                 RelativeRotation, RelativeScale, Levels.getDistances());
+    node->cloneMembers(this, newManager);
+    for (u32 i = 0; i < getMaterialCount() && i < node->getMaterialCount(); ++i)
+        node->getMaterial(i) = getMaterial(i);
+    node->setAnimationSpeed(getAnimationSpeed());
+    node->setLoopMode(getLoopMode());
+    node->setFrameLoop(getStartFrame(), getEndFrame());
+    if (newParent)
+        node->drop();
+    return node;
+}
+
+void AnimatedLODSceneNode::setCurrentFrame(f32 frame)
+{
+    if (Animator)
+        Animator->setCurrentFrame(frame);
+}
+
+bool AnimatedLODSceneNode::setFrameLoop(s32 begin, s32 end)
+{
+    return Animator && Animator->setFrameLoop(begin, end);
+}
+
+void AnimatedLODSceneNode::setAnimationSpeed(f32 framesPerSecond)
+{
+    if (Animator)
+        Animator->setAnimationSpeed(framesPerSecond);
+}
+
+f32 AnimatedLODSceneNode::getAnimationSpeed() const
+{
+    return Animator ? Animator->getAnimationSpeed() : 0.0f;
+}
+
+IBoneSceneNode* AnimatedLODSceneNode::getJointNode(const c8* jointName)
+{
+    return Animator ? Animator->getJointNode(jointName) : nullptr;
+}
+
+IBoneSceneNode* AnimatedLODSceneNode::getJointNode(u32 jointID)
+{
+    return Animator ? Animator->getJointNode(jointID) : nullptr;
+}
+
+u32 AnimatedLODSceneNode::getJointCount() const
+{
+    return Animator ? Animator->getJointCount() : 0;
+}
+
+bool AnimatedLODSceneNode::setMD2Animation(EMD2_ANIMATION_TYPE anim)
+{
+    return Animator && Animator->setMD2Animation(anim);
+}
+
+bool AnimatedLODSceneNode::setMD2Animation(const c8* animationName)
+{
+    return Animator && Animator->setMD2Animation(animationName);
+}
+
+f32 AnimatedLODSceneNode::getFrameNr() const
+{
+    return Animator ? Animator->getFrameNr() : 0.0f;
+}
+
+s32 AnimatedLODSceneNode::getStartFrame() const
+{
+    return Animator ? Animator->getStartFrame() : 0;
+}
+
+s32 AnimatedLODSceneNode::getEndFrame() const
+{
+    return Animator ? Animator->getEndFrame() : 0;
+}
+
+void AnimatedLODSceneNode::setLoopMode(bool playAnimationLooped)
+{
+    if (Animator)
+        Animator->setLoopMode(playAnimationLooped);
+}
+
+bool AnimatedLODSceneNode::getLoopMode() const
+{
+    return Animator && Animator->getLoopMode();
+}
+
+void AnimatedLODSceneNode::setAnimationEndCallback(IAnimationEndCallBack* callback)
+{
+    if (Animator)
+        Animator->setAnimationEndCallback(callback);
+}
+
+void AnimatedLODSceneNode::setReadOnlyMaterials(bool readonly)
+{
+    if (Animator)
+        Animator->setReadOnlyMaterials(readonly);
+}
+
+bool AnimatedLODSceneNode::isReadOnlyMaterials() const
+{
+    return Animator && Animator->isReadOnlyMaterials();
+}
+
+const SMD3QuaternionTag* AnimatedLODSceneNode::getMD3TagTransformation(const core::stringc& tagname)
+{
+    return Animator ? Animator->getMD3TagTransformation(tagname) : nullptr;
+}
+
+void AnimatedLODSceneNode::setJointMode(E_JOINT_UPDATE_ON_RENDER mode)
+{
+    if (Animator)
+        Animator->setJointMode(mode);
+}
+
+void AnimatedLODSceneNode::setTransitionTime(f32 time)
+{
+    if (Animator)
+        Animator->setTransitionTime(time);
+}
+
+void AnimatedLODSceneNode::animateJoints(bool calculateAbsolutePositions)
+{
+    if (Animator)
+        Animator->animateJoints(calculateAbsolutePositions);
+}
+
+void AnimatedLODSceneNode::setRenderFromIdentity(bool on)
+{
+    if (Animator)
+        Animator->setRenderFromIdentity(on);
+}
+
+} // namespace scene
+} // namespace irr

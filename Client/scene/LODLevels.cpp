@@ -1,0 +1,154 @@
+#include "scene/LODLevels.h"
+
+#include "scene/ProgressiveMeshBuffer.h"
+
+#include "core/Logger.h"
+
+#include <memory>
+#include <vector>
+
+namespace irr
+{
+namespace scene
+{
+
+bool isTransparentMaterial(video::IVideoDriver* driver, const video::SMaterial& material)
+{
+    video::IMaterialRenderer* renderer = driver->getMaterialRenderer(material.MaterialType);
+    return renderer && renderer->isTransparent();
+}
+
+LODLevels::LODLevels(const core::array<f32>& levelDistances, f32 levelReduction)
+    : LevelOfDetailOn(true), distances(levelDistances), reduction(levelReduction)
+{
+    levels.set_used(distances.size());
+    for (u32 i = 0; i < levels.size(); ++i)
+        levels[i] = nullptr;
+}
+
+LODLevels::~LODLevels()
+{
+    setAllLevels(nullptr);
+}
+
+void LODLevels::setAllLevels(IMesh* mesh)
+{
+    for (u32 i = 0; i < levels.size(); ++i)
+    {
+        if (mesh)
+            mesh->grab();
+        if (levels[i])
+            levels[i]->drop();
+        levels[i] = mesh;
+    }
+}
+
+void LODLevels::setMesh(IMesh* mesh, ISceneManager* sceneManager)
+{
+    if (!mesh || mesh == getBase())
+        return;
+    setAllLevels(mesh);
+    if (levels.size() < 2 || !sceneManager)
+        return;
+    IMeshCache* cache = sceneManager->getMeshCache();
+    modelName = cache->getMeshName(mesh).getPath();
+    if (!modelName.empty() && takeCachedLevels(cache))
+        return;
+    buildLevels(mesh, sceneManager);
+}
+
+// Any cached level stops the building; levels not found keep the model's own mesh.
+bool LODLevels::takeCachedLevels(IMeshCache* cache)
+{
+    bool found = false;
+    for (u32 k = 1; k < levels.size(); ++k)
+    {
+        const io::path name = getLevelMeshName(k);
+        if (!cache->isMeshLoaded(name))
+            continue;
+        IMesh* cached = cache->getMeshByName(name);
+        cached->grab();
+        levels[k]->drop();
+        levels[k] = cached;
+        found = true;
+    }
+    return found;
+}
+
+void LODLevels::buildLevels(IMesh* mesh, ISceneManager* sceneManager)
+{
+    const u32 bufferCount = mesh->getMeshBufferCount();
+    std::vector<std::unique_ptr<ProgressiveMeshBuffer>> simplifiers;
+    std::vector<u32> triangleCounts;
+    for (u32 i = 0; i < bufferCount; ++i)
+    {
+        simplifiers.push_back(std::make_unique<ProgressiveMeshBuffer>(mesh->getMeshBuffer(i)));
+        triangleCounts.push_back(simplifiers.back()->getTriangleCount());
+    }
+    IMeshBuffer* first = mesh->getMeshBuffer(0);
+    const bool tangents = first && first->getVertexType() == video::EVT_TANGENTS;
+    IMeshManipulator* manipulator = sceneManager->getMeshManipulator();
+    const u32 steps = levels.size() - 1;
+
+    for (u32 k = 1; k <= steps; ++k)
+    {
+        SMesh* reduced = new SMesh();
+        for (u32 i = 0; i < bufferCount; ++i)
+        {
+            const f32 total = static_cast<f32>(triangleCounts[i]);
+            const u32 target = static_cast<u32>(total - total * reduction / static_cast<f32>(steps) * static_cast<f32>(k));
+            Logger::getInstance().logf(0, "Contracting till Triangles: %d:", static_cast<int>(target));
+            simplifiers[i]->contract(target);
+            IMeshBuffer* result = simplifiers[i]->getMeshBuffer();
+            reduced->addMeshBuffer(result);
+            result->drop();
+        }
+        reduced->recalculateBoundingBox();
+        if (tangents)
+            manipulator->recalculateTangents(reduced, true, false, false);
+        else
+            manipulator->recalculateNormals(reduced, false, false);
+        IAnimatedMesh* level = manipulator->createAnimatedMesh(reduced, EAMT_UNKNOWN);
+        reduced->drop();
+        if (!modelName.empty())
+        {
+            const io::path name = getLevelMeshName(k);
+            sceneManager->getMeshCache()->addMesh(name, level);
+            Logger::getInstance().logf(0, "Added LOD mesh to cache: Path: %s", name.c_str());
+        }
+        levels[k]->drop();
+        levels[k] = level;
+    }
+}
+
+IMesh* LODLevels::getLevel(u32 level) const
+{
+    if (levels.empty())
+        return nullptr;
+    return levels[core::min_(level, levels.size() - 1)];
+}
+
+u32 LODLevels::chooseLevel(f32 distance) const
+{
+    if (!LevelOfDetailOn || levels.empty())
+        return 0;
+    for (u32 i = 0; i < distances.size(); ++i)
+        if (distances[i] >= distance)
+            return i;
+    return levels.size() - 1;
+}
+
+io::path LODLevels::getLevelMeshName(u32 level) const
+{
+    if (level >= distances.size())
+        return io::path();
+    io::path name = modelName;
+    name += "_LOD=";
+    name += level;
+    name += "_Distance=";
+    name += static_cast<s32>(distances[level]);
+    return name;
+}
+
+} // namespace scene
+} // namespace irr
