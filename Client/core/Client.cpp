@@ -1,12 +1,22 @@
 #include "core/Client.h"
 
 #include "core/Config.h"
+#include "core/Controller.h"
 #include "core/DefaultSettings.h"
 #include "core/DesktopMode.h"
 #include "core/DeviceFactory.h"
 #include "core/Globals.h"
+#include "core/InputController.h"
 #include "core/Logger.h"
+#include "core/SoundController.h"
 #include "core/Timer.h"
+#include "network/NetworkController.h"
+#include "network/Networking.h"
+#include "ui/menus/MenuController.h"
+#include "view/View.h"
+#include "world/TankBuilder.h"
+#include "world/TankWorkshop.h"
+#include "world/World.h"
 
 #include <irrlicht.h>
 
@@ -22,6 +32,10 @@ Client::Client()
     createTemporaryDevice();
     Config::setFileName("client.ini");
     createDefaultSettings();
+    view = std::make_unique<View>();
+    Networking::reset();
+    controller = std::make_unique<Controller>();
+    controller->setMenuController(std::make_unique<MenuController>(controller.get()));
 }
 
 void Client::createDefaultSettings()
@@ -39,16 +53,48 @@ bool Client::init()
     if (!settings)
         return false;
 
-    createDevice(settings, nullptr);
+    inputController = std::make_unique<InputController>();
+    inputController->setController(controller.get());
+    createDevice(settings, inputController.get());
     if (!gDevice)
     {
         logger.log(1, "Could not create device");
         return false;
     }
     drawLoadingScreen();
+    inputController->loadKeyBindings(settings);
 
+    world = std::make_unique<World>();
+    soundController = std::make_unique<SoundController>(view.get(), world.get());
+    view->setWorld(world.get());
+    view->init();
+
+    wireControllers();
+    if (!controller->getNetworkController()->init(world.get(), view->getUserInterface()))
+        return false;
+    controller->setSoundController(soundController.get());
+    controller->getNetworkController()->setSoundController(soundController.get());
+    inputController->setSoundController(soundController.get());
+    if (auto* menus = dynamic_cast<MenuController*>(controller->getMenuController()))
+        menus->setSoundController(soundController.get());
+
+    soundController->loadAudioSettings(settings);
+    preloadTankPartMeshes();
     Config::getInstance()->close();
+    controller->getMenuController()->showStartMenu();
     return true;
+}
+
+void Client::wireControllers()
+{
+    controller->setWorld(world.get());
+    controller->setInputController(inputController.get());
+    inputController->setUserInterface(view->getUserInterface());
+    if (auto* menus = dynamic_cast<MenuController*>(controller->getMenuController()))
+    {
+        menus->setWorld(world.get());
+        menus->setView(view.get());
+    }
 }
 
 void Client::drawLoadingScreen()
@@ -73,28 +119,61 @@ void Client::run()
     timer.getElapsedMs(); // the first reading measures from an arbitrary origin
     while (gDevice->run())
     {
+        // Network handlers run first so that this frame's update sees what they changed.
+        if (!controller->pollNetwork())
+            break;
         float deltaMs = timer.getElapsedMs();
-        (void)deltaMs;
-        if (!gDevice->isWindowActive())
+        controller->update(deltaMs);
+        if (gDevice->isWindowActive())
+            runActiveFrame(deltaMs);
+        else
             runInactiveFrame();
     }
     gDevice->closeDevice();
 }
 
+void Client::runActiveFrame(float deltaMs)
+{
+    (void)deltaMs;
+    // The game input that turns held keys into actions is not built yet: the frame only
+    // ages the key states so that presses and releases last exactly one frame.
+    inputController->endFrame();
+    if (soundController->hasAudioManager())
+        soundController->update();
+    view->render();
+}
+
 void Client::runInactiveFrame()
 {
     // An inactive window renders about five frames a second and keeps the sound silent.
+    if (soundController->hasAudioManager())
+    {
+        soundController->updateEngineOnly();
+        soundController->silenceListener();
+    }
     gDevice->yield();
     gDevice->sleep(kInactiveSleepMs);
+    inputController->endFrame();
+    view->render();
 }
 
 void Client::shutdown()
 {
     Logger::getInstance().log(1, "Client Exit");
+    if (gDevice)
+        gDevice->setEventReceiver(nullptr);
+    inputController.reset();
+    controller->getNetworkController()->stop();
+    view->cleanup();
 }
 
 Client::~Client()
 {
+    inputController.reset();
+    soundController.reset();
+    controller.reset();
+    view.reset();
+    world.reset();
     if (gDevice)
     {
         gDevice->getGUIEnvironment()->clear();
@@ -104,5 +183,7 @@ Client::~Client()
         gDevice = nullptr;
         gSceneManager = nullptr;
     }
+    TankWorkshop::destroyInstance();
     Config::destroyInstance();
+    Networking::destroyInstance();
 }

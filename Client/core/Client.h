@@ -1,8 +1,17 @@
 #pragma once
 
+#include <memory>
+
+class Controller;
+class InputController;
+class SoundController;
+class View;
+class World;
+
 // The application object: builds the object graph in a fixed order, runs the frame loop
 // and tears everything down again. Calling order: constructor, init, run (only when init
-// succeeded), shutdown (always), destructor (always).
+// succeeded), shutdown (always), destructor (always). It owns the World, the View, the
+// Controller, the InputController and the SoundController.
 class Client
 {
 public:
@@ -20,5 +29,13 @@ public:
 
 private:
     void drawLoadingScreen();
+    void wireControllers();
+    void runActiveFrame(float deltaMs);
     void runInactiveFrame();
+
+    std::unique_ptr<World> world;
+    std::unique_ptr<View> view;
+    std::unique_ptr<Controller> controller;
+    std::unique_ptr<InputController> inputController;
+    std::unique_ptr<SoundController> soundController;
 };

@@ -11,6 +11,12 @@ void Networking::reset()
     instance = new Networking(kPoolSize);
 }
 
+void Networking::destroyInstance()
+{
+    delete instance;
+    instance = nullptr;
+}
+
 Networking* Networking::getInstance()
 {
     if (!instance)

@@ -26,6 +26,8 @@ public:
     static void reset();
     // The instance; one with a pool of 10 services is made when there is none.
     static Networking* getInstance();
+    // Deletes the instance (the Client's destructor, after the threads were joined).
+    static void destroyInstance();
 
     explicit Networking(unsigned poolSize);
     virtual ~Networking();

@@ -2,6 +2,19 @@
 
 #include <ISceneNode.h>
 
+Explosive::~Explosive()
+{
+    body.queueForDeletion();
+}
+
+void Explosive::setBody(physics::RigidBody* rigidBody)
+{
+    if (rigidBody == body.get())
+        return;
+    body.queueForDeletion();
+    body = physics::BodyRef(rigidBody);
+}
+
 void Explosive::moveTo(const irr::core::vector3df& value)
 {
     position = value;

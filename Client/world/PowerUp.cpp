@@ -8,6 +8,7 @@ PowerUp::PowerUp(irr::s32 kind, const irr::core::stringw& name, irr::f32 value) 
 
 PowerUp::~PowerUp()
 {
+    body.queueForDeletion();
     if (node)
     {
         node->remove();
@@ -38,4 +39,12 @@ void PowerUp::setNode(irr::scene::ISceneNode* newNode)
     if (node)
         node->drop();
     node = newNode;
+}
+
+void PowerUp::setBody(physics::RigidBody* rigidBody)
+{
+    if (rigidBody == body.get())
+        return;
+    body.queueForDeletion();
+    body = physics::BodyRef(rigidBody);
 }

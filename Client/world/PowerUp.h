@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/physics/BodyRef.h"
+
 #include <irrString.h>
 #include <irrTypes.h>
 
@@ -9,14 +11,11 @@ namespace irr::scene
 {
 class ISceneNode;
 }
-namespace physics
-{
-class RigidBody;
-}
 
 // A power-up: one of the catalogue's six templates, or a crate lying in the map (a clone of
 // a template with the server's instance id). Not a tank part. Holds a counted reference to
-// its node; destroying it takes the node out of the scene graph.
+// its node; destroying it takes the node out of the scene graph and hands its body (if any,
+// borrowed through a BodyRef) to the physics world's deletion queue.
 class PowerUp
 {
 public:
@@ -47,8 +46,9 @@ public:
     irr::scene::ISceneNode* getNode() const { return node; }
     // Takes a reference to the new node and releases the one it replaces.
     void setNode(irr::scene::ISceneNode* newNode);
-    physics::RigidBody* getBody() const { return body; }
-    void setBody(physics::RigidBody* rigidBody) { body = rigidBody; }
+    physics::RigidBody* getBody() const { return body.get(); }
+    // Borrows the body; a body held before goes to its world's deletion queue.
+    void setBody(physics::RigidBody* rigidBody);
 
 private:
     irr::s32 id = 0;
@@ -56,5 +56,5 @@ private:
     irr::f32 value;
     irr::core::stringw name;
     irr::scene::ISceneNode* node = nullptr;
-    physics::RigidBody* body = nullptr;
+    physics::BodyRef body;
 };

@@ -3,6 +3,9 @@
 #include "world/TankWorkshop.h"
 #include "world/WallClock.h"
 
+#include "platform/physics/RaycastVehicle.h"
+#include "platform/physics/RigidBody.h"
+
 #include <IAnimatedMeshSceneNode.h>
 #include <IBoneSceneNode.h>
 
@@ -65,9 +68,27 @@ Tank::Tank()
 {
 }
 
-// The parts' destructors take their nodes out of the scene; the body and the vehicle stay
-// with the physics world, which deletes them.
-Tank::~Tank() = default;
+// The parts' destructors take their nodes out of the scene; the body (and the vehicle it
+// owns) is deleted by its physics world at the next collision-object update, so a tank
+// destroyed in the middle of a frame never pulls a body out of a running step.
+Tank::~Tank()
+{
+    body.queueForDeletion();
+}
+
+void Tank::setBody(physics::RigidBody* rigidBody)
+{
+    if (rigidBody == body.get())
+        return;
+    body.queueForDeletion();
+    body = physics::BodyRef(rigidBody);
+}
+
+physics::RaycastVehicle* Tank::getVehicle() const
+{
+    physics::RigidBody* living = body.get();
+    return living ? living->getVehicle() : nullptr;
+}
 
 void Tank::setPrimaryWeapon(std::unique_ptr<Weapon> part)
 {
@@ -199,6 +220,7 @@ std::unique_ptr<LandMine> Tank::deployLandMine(irr::u32 nowSec)
 
 void Tank::reset()
 {
+    standUpright();
     revertPowerUps();
     if (kit)
         kit->setLastUse(0);
@@ -208,6 +230,20 @@ void Tank::reset()
         secondary->refill();
     platform->setDrive(0.0f, 0.0f);
     platform->setBrake(false);
+    if (physics::RaycastVehicle* vehicle = getVehicle())
+        vehicle->resetSuspension();
+}
+
+// Keeps the position, drops any roll, pitch or yaw; the interpolation state goes too, so
+// the node does not swing back from the old attitude.
+void Tank::standUpright()
+{
+    physics::RigidBody* living = body.get();
+    if (!living)
+        return;
+    irr::core::matrix4 upright;
+    upright.setTranslation(living->getPosition());
+    living->setCenterOfMassTransform(upright);
 }
 
 // Indices are read as unsigned, so a negative one falls on the catalogue's entry 0 like any

@@ -7,20 +7,22 @@
 #include "world/Turret.h"
 #include "world/Weapon.h"
 
+#include "platform/physics/BodyRef.h"
+
 #include <vector3d.h>
 
 #include <memory>
 
 namespace physics
 {
-class RigidBody;
 class RaycastVehicle;
 }
 
 // The parts a player drives: primary weapon, optional secondary weapon, platform, armor,
-// turret (with its barrel) and optional kit, plus the collision body and raycast vehicle
-// that belong to the physics world. A tank owns its parts; the assembly replaces the default
-// parts with clones of the chosen catalogue entries.
+// turret (with its barrel) and optional kit, plus the collision body (with its raycast
+// vehicle) that belongs to the physics world. A tank owns its parts; the assembly replaces
+// the default parts with clones of the chosen catalogue entries. The body is borrowed through
+// a BodyRef: when its physics world goes, the tank sees no body rather than a dangling one.
 class Tank
 {
 public:
@@ -44,10 +46,13 @@ public:
     void setTurret(std::unique_ptr<Turret> part);
     void setKit(std::unique_ptr<Kit> part) { kit = std::move(part); }
 
-    physics::RigidBody* getBody() const { return body; }
-    void setBody(physics::RigidBody* rigidBody) { body = rigidBody; }
-    physics::RaycastVehicle* getVehicle() const { return vehicle; }
-    void setVehicle(physics::RaycastVehicle* raycastVehicle) { vehicle = raycastVehicle; }
+    // Null once the body's world deleted it (or was replaced).
+    physics::RigidBody* getBody() const { return body.get(); }
+    // Borrows the body; a body held before is handed to its world's deletion queue.
+    void setBody(physics::RigidBody* rigidBody);
+    // The raycast vehicle is owned by the body (PhysicsWorld::addRaycastVehicle), so it is
+    // only reached through a living body: null without one.
+    physics::RaycastVehicle* getVehicle() const;
     irr::s32 getCamouflage() const { return camouflage; }
     void setCamouflage(irr::s32 value) { camouflage = value; }
 
@@ -71,14 +76,15 @@ public:
     // without such a kit or while its cooldown runs (the calendar clock when not given).
     std::unique_ptr<LandMine> deployLandMine();
     std::unique_ptr<LandMine> deployLandMine(irr::u32 nowSec);
-    // The respawn reset of the parts: power-up changes reverted from the catalogue, full
-    // hit points and clips, kit ready, tracks idle.
+    // The respawn reset: the body stood upright where it is, power-up changes reverted from
+    // the catalogue, full hit points and clips, kit ready, tracks idle, suspension reset.
     void reset();
 
     // The platform node's position when the last track print was laid (view effects).
     irr::core::vector3df lastTrackPrintPosition;
 
 private:
+    void standUpright();
     void revertPowerUps();
 
     std::unique_ptr<Weapon> primary;
@@ -87,7 +93,6 @@ private:
     std::unique_ptr<Armor> armor;
     std::unique_ptr<Turret> turret;
     std::unique_ptr<Kit> kit;
-    physics::RigidBody* body = nullptr;
-    physics::RaycastVehicle* vehicle = nullptr;
+    physics::BodyRef body;
     irr::s32 camouflage = 0;
 };

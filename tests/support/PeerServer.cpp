@@ -102,8 +102,11 @@ PeerServer::PeerServer(const std::string& role, const std::string& scriptJson, i
     if (!start(role, port))
         return;
     if (!readPortLine())
+    {
+        stopChild(); // a server that never listened is not running
         ADD_FAILURE() << "PeerServer: no \"PORT n\" line from " << kServerScript << " (role " << role
                       << ") within " << kStartTimeoutMs << " ms; see its messages above";
+    }
 }
 
 // Starts python3 with pipes on stdin and stdout. Our pipe ends are close-on-exec, so
@@ -189,27 +192,31 @@ bool PeerServer::readPortLine()
     return true;
 }
 
+// Closes the child's stdin (it then stops by itself) and reaps it, killing it when it
+// does not end in time.
+void PeerServer::stopChild()
+{
+    closeFd(stdinFd);
+    std::lock_guard<std::mutex> lock(childMutex);
+    if (child <= 0)
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopTimeoutMs);
+    while (::waitpid(child, nullptr, WNOHANG) == 0)
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+        {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollStepMs));
+    }
+    child = -1;
+}
+
 PeerServer::~PeerServer()
 {
-    closeFd(stdinFd);  // end of file on the child's stdin: it stops by itself
-    {
-        std::lock_guard<std::mutex> lock(childMutex);
-        if (child > 0)
-        {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopTimeoutMs);
-            while (::waitpid(child, nullptr, WNOHANG) == 0)
-            {
-                if (std::chrono::steady_clock::now() >= deadline)
-                {
-                    ::kill(child, SIGKILL);
-                    ::waitpid(child, nullptr, 0);
-                    break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(kPollStepMs));
-            }
-            child = -1;
-        }
-    }
+    stopChild();
     closeFd(stdoutFd);
     if (!tempDir.empty())
     {

@@ -47,6 +47,7 @@ public:
 
 private:
     bool start(const std::string& role, int port);
+    void stopChild();
     bool readPortLine();
     std::vector<std::string> recordLines() const;
     int countEvents(const std::string& event, int connection) const;

@@ -7,7 +7,15 @@
 #include <cstdio>
 #include <thread>
 
-X11Display::X11Display() : display(XOpenDisplay(nullptr)) {}
+X11Display::X11Display() : display(XOpenDisplay(nullptr))
+{
+    // A freshly started Xvfb on a loaded machine may refuse the first connections.
+    for (int attempt = 0; !display && attempt < 50; ++attempt)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        display = XOpenDisplay(nullptr);
+    }
+}
 
 X11Display::~X11Display()
 {
@@ -78,6 +86,8 @@ void X11Display::focus(unsigned long window)
 X11Display::Image X11Display::captureScreen()
 {
     Image image;
+    if (!display)
+        return image;
     Window root = DefaultRootWindow(display);
     XWindowAttributes attributes;
     XGetWindowAttributes(display, root, &attributes);

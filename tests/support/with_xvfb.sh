@@ -1,24 +1,24 @@
 #!/usr/bin/env bash
-# Runs one command inside a private Xvfb (1280x720x24) on a free display number, so that
-# tests which open a real window can run side by side and without a desktop.
+# Runs one command inside a private Xvfb (1280x720x24). Xvfb picks a free display number
+# itself (-displayfd), so tests that open real windows can run side by side.
 set -u
-for display in $(seq 90 250); do
-  if [ ! -e "/tmp/.X${display}-lock" ] && [ ! -e "/tmp/.X11-unix/X${display}" ]; then
-    Xvfb ":${display}" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 1 100); do
-      [ -e "/tmp/.X11-unix/X${display}" ] && break
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.05
-    done
-    if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X${display}" ]; then
-      DISPLAY=":${display}" "$@"
-      status=$?
-      kill "$xvfb_pid" 2>/dev/null
-      wait "$xvfb_pid" 2>/dev/null
-      exit $status
-    fi
-  fi
+number_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 200); do
+  [ -s "$number_file" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.05
 done
-echo "with_xvfb.sh: no free display for Xvfb" >&2
-exit 1
+display=$(tr -d '[:space:]' < "$number_file")
+rm -f "$number_file"
+if [ -z "$display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+  echo "with_xvfb.sh: Xvfb did not start" >&2
+  kill "$xvfb_pid" 2>/dev/null
+  exit 1
+fi
+DISPLAY=":${display}" "$@"
+status=$?
+kill "$xvfb_pid" 2>/dev/null
+wait "$xvfb_pid" 2>/dev/null
+exit $status

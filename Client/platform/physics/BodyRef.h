@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/physics/RigidBody.h"
-
 #include <memory>
 
 namespace physics
 {
+
+class RigidBody;
 
 // A borrowed RigidBody pointer that knows when the body is gone: get() turns null once
 // the body is deleted, whether by its world's deletion queue, by removeCollisionObject,

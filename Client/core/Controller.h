@@ -1,0 +1,63 @@
+#pragma once
+
+#include <irrTypes.h>
+
+#include <memory>
+
+class IMenuController;
+class InputController;
+class NetworkController;
+class SoundController;
+class World;
+
+// The frame-level coordinator: once per frame it runs the network work queued for the main
+// thread, then advances the game (the own tank's state report, the server-list refresh,
+// the physics step and the World's update). It owns the menu and network controllers,
+// carries the quit flag and rebuilds the physics world when a game link is lost.
+//
+// Lives from the Client's construction to its destruction; main thread only.
+class Controller
+{
+public:
+    static constexpr irr::f32 kTankStateIntervalMs = 100.0f;
+    static constexpr irr::f32 kServerListIntervalMs = 30000.0f;
+
+    Controller();
+    virtual ~Controller();
+    Controller(const Controller&) = delete;
+    Controller& operator=(const Controller&) = delete;
+
+    // The menu actions; the Controller owns them from now on (deleted after the network
+    // controller, so that no network callback finds them gone).
+    void setMenuController(std::unique_ptr<IMenuController> menu);
+    IMenuController* getMenuController() const { return menuController.get(); }
+    NetworkController* getNetworkController() const { return networkController.get(); }
+
+    void setWorld(World* value) { world = value; }
+    World* getWorld() const { return world; }
+    void setInputController(InputController* value) { inputController = value; }
+    void setSoundController(SoundController* value) { soundController = value; }
+
+    // Runs every handler the network threads have posted; false once quit was asked for.
+    bool pollNetwork();
+    // One frame of game work; frame time in milliseconds.
+    void update(irr::f32 deltaMs);
+    // The World is cleared and gets a new physics world (a game link was lost).
+    void resetPhysicsWorld();
+    // The own tank's state report to the server it plays on.
+    void sendTankState();
+
+    void quit() { quitRequested = true; }
+    bool isQuitRequested() const { return quitRequested; }
+
+private:
+    bool quitRequested = false;
+    World* world = nullptr;
+    InputController* inputController = nullptr;
+    SoundController* soundController = nullptr;
+    std::unique_ptr<IMenuController> menuController;
+    std::unique_ptr<NetworkController> networkController;
+    // Frame time not yet spent on periodic sends (ms); only advance while in a game.
+    irr::f32 tankStateAccumulator = 0.0f;
+    irr::f32 serverListAccumulator = 0.0f;
+};

@@ -1,0 +1,230 @@
+#include "core/InputController.h"
+
+#include "core/Controller.h"
+#include "core/IrrIni.h"
+
+#include <IGUIElement.h>
+#include <IGUIEnvironment.h>
+#include <IGUITable.h>
+
+namespace
+{
+using Action = void (IMenuController::*)();
+
+struct ButtonRoute
+{
+    irr::s32 id;
+    Action action;
+};
+
+// Buttons whose action takes no argument. Login (1019), the add-server window's close
+// button (1012) and the camouflage buttons (1029..1037) are routed in routeButton.
+const ButtonRoute kButtonRoutes[] = {
+    {kGuiPlay, &IMenuController::play},
+    {kGuiOptions, &IMenuController::showOptionsMenu},
+    {kGuiInGameOptions, &IMenuController::showInGameOptionsMenu},
+    {kGuiDisconnect, &IMenuController::disconnect},
+    {kGuiSwitchTeam, &IMenuController::switchTeam},
+    {kGuiConnectToServer, &IMenuController::connectToSelectedServer},
+    {kGuiRefreshServerList, &IMenuController::refreshServerList},
+    {kGuiShowAddServer, &IMenuController::showAddServerWindow},
+    {kGuiDeleteServer, &IMenuController::deleteSelectedServer},
+    {kGuiLogout, &IMenuController::logout},
+    {kGuiAddServer, &IMenuController::addServer},
+    {kGuiBackToStartMenu, &IMenuController::backToStartMenu},
+    {kGuiRestoreDefaultOptions, &IMenuController::restoreDefaultOptions},
+    {kGuiSaveOptions, &IMenuController::saveOptions},
+    {kGuiBackToGame, &IMenuController::backToGame},
+    {kGuiSaveInGameOptions, &IMenuController::saveInGameOptions},
+    {kGuiCancelLoading, &IMenuController::cancelLoading},
+    {kGuiRegister, &IMenuController::registerAccount},
+    {kGuiShowLogin, &IMenuController::showLoginWindow},
+    {kGuiShowRegister, &IMenuController::showRegisterWindow},
+    {kGuiRandomTank, &IMenuController::randomTank},
+    {kGuiNextPart, &IMenuController::nextPart},
+    {kGuiPreviousPart, &IMenuController::previousPart},
+    {kGuiNextCategory, &IMenuController::nextCategory},
+    {kGuiPreviousCategory, &IMenuController::previousCategory},
+    {kGuiCreateTank, &IMenuController::createTank},
+    {kGuiCredits, &IMenuController::showCreditsMenu},
+    {kGuiQuit, &IMenuController::quit},
+};
+
+// Settings keys of the bindings, in Binding order; the projectile camera has none.
+const char* const kBindingKeys[InputController::kBindingCount] = {
+    "move_forward", "move_backward", "move_left",   "move_right", "brake",   "use_kit",
+    "reload",       "shoot_primary", "shoot_secondary", "change_camera", "change_tank", nullptr,
+    "screenshot",   "textarea_size", "damage_box",  "chat",       "team_chat", "stats",
+    "toggle_hud"};
+
+void press(InputController::KeyState& state)
+{
+    state = InputController::kPressed;
+}
+} // namespace
+
+InputController::InputController()
+{
+    keyStates.fill(kUp);
+}
+
+bool InputController::OnEvent(const irr::SEvent& event)
+{
+    switch (event.EventType)
+    {
+    case irr::EET_KEY_INPUT_EVENT:
+        onKey(event.KeyInput);
+        break;
+    case irr::EET_MOUSE_INPUT_EVENT:
+        onMouse(event);
+        break;
+    case irr::EET_GUI_EVENT:
+        onGui(event.GUIEvent);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void InputController::onKey(const irr::SEvent::SKeyInput& key)
+{
+    const size_t code = static_cast<size_t>(key.Key);
+    if (code >= kKeyCount)
+        return;
+    KeyState& state = keyStates[code];
+    if (key.PressedDown)
+        state = (state == kPressed || state == kHeld) ? kHeld : kPressed;
+    else if (state != kUp)
+        state = kReleased;
+}
+
+void InputController::onMouse(const irr::SEvent& event)
+{
+    switch (event.MouseInput.Event)
+    {
+    case irr::EMIE_LMOUSE_PRESSED_DOWN:
+        press(mouseLeft);
+        break;
+    case irr::EMIE_RMOUSE_PRESSED_DOWN:
+        press(mouseRight);
+        break;
+    case irr::EMIE_MMOUSE_PRESSED_DOWN:
+        press(mouseMiddle);
+        break;
+    case irr::EMIE_RMOUSE_LEFT_UP:
+        mouseRight = kReleased;
+        break;
+    case irr::EMIE_MMOUSE_LEFT_UP:
+        mouseMiddle = kReleased;
+        break;
+    case irr::EMIE_LMOUSE_LEFT_UP:
+        mouseLeft = kReleased;
+        serverListDoubleClick(event);
+        break;
+    case irr::EMIE_MOUSE_WHEEL:
+        wheel += event.MouseInput.Wheel;
+        break;
+    default:
+        break;
+    }
+}
+
+void InputController::onGui(const irr::SEvent::SGUIEvent& gui)
+{
+    if (gui.EventType == irr::gui::EGET_BUTTON_CLICKED && gui.Caller)
+        routeButton(gui.Caller->getID());
+}
+
+void InputController::routeButton(irr::s32 id)
+{
+    if (id == kGuiCloseAddServer)
+    {
+        if (ui.addServerWindow)
+            ui.addServerWindow->hide();
+        return;
+    }
+    IMenuController* menu = controller ? controller->getMenuController() : nullptr;
+    if (!menu)
+        return;
+    if (id == kGuiLogin)
+    {
+        menu->login(true);
+        return;
+    }
+    if (id >= kGuiCamouflageFirst && id <= kGuiCamouflageLast)
+    {
+        menu->selectCamouflage(id - kGuiCamouflageFirst);
+        return;
+    }
+    for (const ButtonRoute& route : kButtonRoutes)
+    {
+        if (route.id == id)
+        {
+            (menu->*route.action)();
+            return;
+        }
+    }
+}
+
+// A second click on the row that is already selected connects to that server; the first
+// click only selects it. The table sees the release first, so its selection is current.
+void InputController::serverListDoubleClick(const irr::SEvent& release)
+{
+    IServerListWindow* window = ui.serverListWindow;
+    irr::gui::IGUITable* table = window ? window->getTable() : nullptr;
+    if (!table || !ui.menu || !ui.gui || ui.menu->getCurrentMenuId() != kMenuStart || !ui.gui->hasFocus(table))
+        return;
+    const irr::s32 selected = table->getSelected();
+    table->setSelected(-1);
+    if (selected < 0)
+        return;
+    irr::SEvent copy = release;
+    table->OnEvent(copy);
+    IMenuController* menu = controller ? controller->getMenuController() : nullptr;
+    if (menu && table->getSelected() == selected)
+        menu->connectToSelectedServer();
+}
+
+bool InputController::isKeyDown(irr::s32 keyCode) const
+{
+    const KeyState state = getKeyState(keyCode);
+    return state == kPressed || state == kHeld;
+}
+
+InputController::KeyState InputController::getKeyState(irr::s32 keyCode) const
+{
+    if (keyCode < 0 || static_cast<size_t>(keyCode) >= kKeyCount)
+        return kUp;
+    return keyStates[static_cast<size_t>(keyCode)];
+}
+
+void InputController::endFrame()
+{
+    // A key stays "pressed" until the keyboard repeats it or lets it go.
+    for (KeyState& state : keyStates)
+        if (state == kReleased)
+            state = kUp;
+    for (KeyState* button : {&mouseLeft, &mouseRight, &mouseMiddle})
+    {
+        if (*button == kPressed)
+            *button = kHeld;
+        else if (*button == kReleased)
+            *button = kUp;
+    }
+    wheel = 0.0f;
+}
+
+void InputController::loadKeyBindings(irr::io::IrrIni* settings)
+{
+    for (size_t i = 0; i < kBindingCount; ++i)
+    {
+        const irr::s32 code = (settings && kBindingKeys[i]) ? settings->getValueAsKeyCode("controls", kBindingKeys[i]) : 0;
+        // A code no key event can carry would bind nothing anyway: keep it at 0.
+        bindings[i] = (code > 0 && code < static_cast<irr::s32>(kKeyCount)) ? code : 0;
+    }
+    bindings[kProjectileCamera] = kProjectileCameraKey;
+    mouseYSign = 1.0f;
+    if (settings && settings->getValueAsBool("controls", "invert_mouse"))
+        mouseYSign *= -1.0f;
+}

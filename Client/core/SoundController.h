@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/ISoundController.h"
+
+#include <irrMath.h>
+#include <vector3d.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace irr
+{
+namespace io
+{
+class IrrIni;
+}
+} // namespace irr
+namespace sound
+{
+class AudioManager;
+class AudioSource;
+class AudioDeviceList;
+} // namespace sound
+class View;
+class World;
+
+// Owns the sound engine and what the program plays outside its own scene nodes: the
+// music, one-shot sounds, a map's ambience and the per-frame engine sound mix of every
+// tank. Applies the "audio" settings and keeps the listener on the camera.
+class SoundController : public ISoundController
+{
+public:
+    SoundController(View* view, World* world);
+    ~SoundController() override;
+    SoundController(const SoundController&) = delete;
+    SoundController& operator=(const SoundController&) = delete;
+
+    irr::scene::SoundSceneNode* createSoundSceneNode(const char* file, irr::scene::ISceneNode* parent,
+                                                     bool startSilent, bool loop, irr::f32 minDistance,
+                                                     irr::f32 maxDistance) override;
+    // A one-shot 3D sound at a position, with the linear fall-off between the distances.
+    void playSound(const char* file, const irr::core::vector3df& position, irr::f32 maxDistance,
+                   irr::f32 minDistance);
+    // A one-shot sound without position (menu effects).
+    void playSound2d(const char* file);
+    // Starts the music unless some music is already playing.
+    void playMusic(const char* file);
+    void setSoundVolume(irr::s32 volume);
+    void releaseSounds();
+    void createAmbientSounds();
+    void loadAudioSettings(irr::io::IrrIni* settings);
+    void update();
+
+    // The inactive window keeps the sound silent: the frame loop calls these.
+    void updateEngineOnly();
+    void silenceListener();
+
+    // True once a playback device opened; without one the game runs silent.
+    bool hasAudioManager() const;
+    sound::AudioManager* getAudioManager() const { return audioManager.get(); }
+    int getDeviceCount() const;
+    std::string getDeviceName(int index) const;
+    irr::f32 getSoundVolume() const { return soundVolume; }
+    irr::f32 getMasterVolume() const { return masterVolume; }
+    irr::f32 getMusicVolume() const { return musicVolume; }
+    sound::AudioSource* getMusic() const { return music.get(); }
+    size_t getOneShotCount() const { return oneShotSources.size(); }
+
+    static const char* const mainMenuMusic;
+    static const char* const hangarMusic;
+    static const char* const acceptSound;
+    static const char* const cancelSound;
+    static const char* const upDownLevelSound;
+    static const char* const changePartSound;
+    static const char* const changeCamouflageSound;
+    static const char* const ambientStormSound;
+    static const char* const ambientLakeSound;
+    static const char* const tankAssembleSound;
+
+    // Volume of a one-shot heard at distance from the listener: full up to the minimum
+    // distance, silent beyond the maximum, linear (scaled by rolloff) between.
+    static irr::f32 fallOffVolume(irr::f32 soundVolume, irr::f32 distance, irr::f32 minDistance,
+                                  irr::f32 maxDistance, irr::f32 rolloff);
+
+    // The engine mix of a tank: the "move" volume grows with speed up to 150 km/h and the
+    // "idle" volume takes the rest. Returns {move, idle}.
+    static std::pair<irr::f32, irr::f32> engineMix(irr::f32 speedKmh, irr::f32 soundVolume);
+
+private:
+    void switchDevice(int deviceIndexRead);
+    void applyVolumes(irr::f32 master, irr::f32 musicValue, irr::f32 soundValue);
+    void updateListener();
+    void updateTankSounds();
+    void releaseFinishedOneShots();
+
+    View* view;
+    World* world;
+    std::unique_ptr<sound::AudioManager> audioManager;
+    std::vector<std::unique_ptr<sound::AudioSource>> oneShotSources;
+    std::unique_ptr<sound::AudioSource> music;
+    std::unique_ptr<sound::AudioDeviceList> deviceList;
+    irr::f32 masterVolume = 0.0f;
+    irr::f32 musicVolume = 0.0f;
+    irr::f32 soundVolume = 0.0f;
+    int deviceIndex = -1;
+};

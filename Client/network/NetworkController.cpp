@@ -1,0 +1,299 @@
+#include "network/NetworkController.h"
+
+#include "core/BuildConfig.h"
+#include "core/Controller.h"
+#include "core/Globals.h"
+#include "core/Logger.h"
+#include "core/SoundController.h"
+#include "network/Networking.h"
+#include "network/PacketBuilders.h"
+#include "world/World.h"
+
+#include <ISceneManager.h>
+
+#include <ctime>
+
+namespace
+{
+const irr::video::SColor kNoticeYellow(0xFFFFFF00);
+constexpr irr::u32 kNoticeSeconds = 4;
+} // namespace
+
+NetworkController::NetworkController(Controller* controller) : controller(controller) {}
+
+// Notices already posted to the main service may run after this object is gone (a poll
+// after shutdown); the callbacks check the token first. Both happen on the main thread.
+NetworkController::~NetworkController() = default;
+
+bool NetworkController::init(World* gameWorld, const UserInterface& userInterface)
+{
+    world = gameWorld;
+    ui = userInterface;
+    Networking::getInstance()->getIOServicePool().run();
+    connectToAuthServer(1);
+    return true;
+}
+
+void NetworkController::stop()
+{
+    if (current)
+        current->close(false, Connection::kClosedByClient);
+    IOServicePool& pool = Networking::getInstance()->getIOServicePool();
+    pool.stopMain();
+    pool.stop();
+    pool.join();
+}
+
+// ---- making links ----
+
+ConnectionPtr NetworkController::makeLink(LinkKind kind, int authServerId)
+{
+    ConnectionPtr link(new Connection(Networking::getInstance()->getIOServicePool()));
+    std::weak_ptr<bool> guard = alive;
+    link->setConnectCallback(
+        [this, guard](const ConnectionPtr& connected, const boost::system::error_code& error)
+        {
+            if (guard.lock())
+                onConnect(connected, error);
+        });
+    links[link] = LinkInfo{kind, authServerId};
+    return link;
+}
+
+// Steps shared by the two main connects: refuse while one runs, drop the old main link.
+bool NetworkController::beginMainConnect()
+{
+    if (connecting)
+        return false;
+    connecting = true;
+    if (current)
+    {
+        // The old link stays in the set until its closed notice has run.
+        current->close(false, Connection::kClosedByClient);
+        current.reset();
+    }
+    return true;
+}
+
+// Connect is asynchronous (the host is looked up off the frame loop). A link that refuses
+// to start is handled as a failed connect at once, so nothing stays "connecting".
+void NetworkController::startConnect(const ConnectionPtr& link, const std::string& host, uint16_t port)
+{
+    if (!link->connect(host, port))
+        onConnect(link, boost::asio::error::make_error_code(boost::asio::error::invalid_argument));
+}
+
+void NetworkController::connectToAuthServer(int serverId)
+{
+    if (!beginMainConnect())
+        return;
+    // The configured host names are looked up by the link itself, asynchronously.
+    const bool secondary = serverId == 2;
+    const std::string host = secondary ? buildconfig::kAuthSecondaryHost : buildconfig::kAuthPrimaryHost;
+    const uint16_t port = secondary ? Networking::kSecondaryAuthPort : Networking::kPrimaryAuthPort;
+    Logger::getInstance().logf(1, "Authenticating to %s:%d... [Server ID: %d]", host.c_str(), port, serverId);
+    ConnectionPtr link = makeLink(LinkKind::Authentication, secondary ? 2 : 1);
+    current = link;
+    startConnect(link, host, port);
+}
+
+void NetworkController::connectToGameServer(const ServerListEntry* entry)
+{
+    if (!entry || !beginMainConnect())
+        return;
+    Logger::getInstance().logf(1, "Connecting to %s:%d...", entry->host.c_str(), entry->port);
+    ConnectionPtr link = makeLink(LinkKind::Game, 0);
+    current = link;
+    startConnect(link, entry->host.c_str(), entry->port);
+}
+
+void NetworkController::queryServerStatus(const ServerListEntry* entry)
+{
+    if (!entry)
+        return;
+    Logger::getInstance().logf(1, "Looking up %s:%d...", entry->host.c_str(), entry->port);
+    ConnectionPtr link = makeLink(LinkKind::StatusQuery, 0);
+    link->setEntryId(entry->id);
+    startConnect(link, entry->host.c_str(), entry->port);
+}
+
+bool NetworkController::isConnectedToAuthServer() const
+{
+    const LinkInfo* info = current ? findLink(current) : nullptr;
+    return info && info->kind == LinkKind::Authentication;
+}
+
+bool NetworkController::isAuthenticationLink(const ConnectionPtr& link) const
+{
+    const LinkInfo* info = findLink(link);
+    return info && info->kind == LinkKind::Authentication;
+}
+
+const NetworkController::LinkInfo* NetworkController::findLink(const ConnectionPtr& link) const
+{
+    auto found = links.find(link);
+    return found == links.end() ? nullptr : &found->second;
+}
+
+void NetworkController::forgetLink(const ConnectionPtr& link)
+{
+    if (link == current)
+        current.reset();
+    links.erase(link);
+}
+
+std::string NetworkController::describe(const ConnectionPtr& link)
+{
+    return link->getRemoteAddress() + ":" + std::to_string(link->getRemotePort());
+}
+
+// ---- connect results ----
+
+void NetworkController::onConnect(const ConnectionPtr& link, const boost::system::error_code& error)
+{
+    const LinkInfo* found = findLink(link);
+    if (!found)
+        return; // a link this controller no longer keeps (stopped or replaced)
+    const LinkInfo info = *found;
+    if (error)
+        onConnectFailed(link, info);
+    else
+        onConnected(link, info);
+}
+
+void NetworkController::onConnectFailed(const ConnectionPtr& link, const LinkInfo& info)
+{
+    Logger::getInstance().logf(1, "Could not Connect to %s", describe(link).c_str());
+    const bool wasCurrent = link == current;
+    forgetLink(link);
+    if (info.kind == LinkKind::StatusQuery)
+    {
+        if (ui.serverListWindow)
+        {
+            ui.serverListWindow->setServerState(link->getEntryId(), kServerUnreachable);
+            ui.serverListWindow->setServerPlayers(link->getEntryId(), 0, 0);
+            ui.serverListWindow->setServerMap(link->getEntryId(), "");
+        }
+        return;
+    }
+    if (!wasCurrent)
+        return; // an old main link: the one now pending decides about "connecting"
+    connecting = false;
+    if (info.kind == LinkKind::Authentication)
+    {
+        if (info.authServerId == 1)
+        {
+            connectToAuthServer(2);
+            return;
+        }
+        if (ui.loginWindow)
+        {
+            ui.loginWindow->show();
+            ui.loginWindow->setErrorText(L"Unable to connect to Authentication Server");
+            ui.loginWindow->setErrorVisible(true);
+        }
+        return;
+    }
+    if (ui.menu)
+        ui.menu->showMenu(kMenuStart); // replaces the loading menu
+    if (ui.serverListWindow)
+    {
+        ui.serverListWindow->show();
+        ui.serverListWindow->focus();
+    }
+}
+
+void NetworkController::onConnected(const ConnectionPtr& link, const LinkInfo& info)
+{
+    Logger::getInstance().logf(1, "Connected to %s", describe(link).c_str());
+    link->setRawReceiveCallback(&NetworkController::echoPing);
+    std::weak_ptr<bool> guard = alive;
+    link->setPacketCallback(
+        [this, guard](const ConnectionPtr& from, std::unique_ptr<Packet> packet)
+        {
+            if (guard.lock())
+                onPacket(from, std::move(packet));
+        });
+    link->setClosedCallback(
+        [this, guard](const ConnectionPtr& closed)
+        {
+            if (guard.lock())
+                onConnectionClosed(closed);
+        });
+    link->startReadHeader();
+    if (info.kind == LinkKind::StatusQuery)
+    {
+        if (ui.serverListWindow)
+            ui.serverListWindow->setServerState(link->getEntryId(), kServerConnected);
+        return;
+    }
+    if (link == current)
+        connecting = false;
+    onMainLinkConnected(link, info);
+}
+
+void NetworkController::onMainLinkConnected(const ConnectionPtr& link, const LinkInfo& info)
+{
+    Player* player = world ? world->getLocalPlayer() : nullptr;
+    if (!player)
+        return;
+    player->setConnection(link);
+    link->setPlayer(player);
+    // Only a logged-in player joins; before a login the game link just stays connected.
+    if (info.kind != LinkKind::Game || player->getId() == 0)
+        return;
+    link->send(buildPlayerJoin(static_cast<uint32_t>(player->getId()), player->getName().c_str()));
+    world->addLocalPlayer();
+}
+
+// ---- closing ----
+
+void NetworkController::onConnectionClosed(const ConnectionPtr& link)
+{
+    Logger::getInstance().logf(1, "Connection Closed with %s", describe(link).c_str());
+    const LinkInfo* found = findLink(link);
+    if (found && found->kind == LinkKind::Game)
+        leaveGame(link);
+    Player* player = link->getPlayer();
+    if (player && player->getConnection() == link)
+        player->setConnection(ConnectionPtr());
+    forgetLink(link);
+}
+
+// A game link is gone: the match state goes and the start menu returns.
+void NetworkController::leaveGame(const ConnectionPtr& link)
+{
+    if (link->getCloseReason() == Connection::kClosedOnError &&
+        !(ui.disconnectNotice && ui.disconnectNotice->isShowing()))
+        showDisconnectNotice(L"Disconnected from the server");
+    if (controller)
+        controller->resetPhysicsWorld();
+    if (gSceneManager)
+        gSceneManager->clear();
+    if (sound)
+        sound->releaseSounds();
+    if (ui.view)
+        ui.view->createCamera();
+    if (ui.loadingMenu)
+        ui.loadingMenu->clearText();
+    if (ui.hud)
+        ui.hud->hide();
+    if (ui.view)
+        ui.view->forgetMap();
+    if (ui.menu)
+        ui.menu->showMenu(kMenuStart);
+    if (sound)
+        sound->playMusic(SoundController::mainMenuMusic);
+}
+
+void NetworkController::showDisconnectNotice(const irr::core::stringw& text)
+{
+    INotification* notice = ui.disconnectNotice;
+    if (!notice)
+        return;
+    notice->clear();
+    notice->setDisplayTime(kNoticeSeconds);
+    notice->setShowTime(std::time(nullptr));
+    notice->addTextLine(text, kNoticeYellow);
+    notice->setVisible(true);
+}

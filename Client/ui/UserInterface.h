@@ -1,0 +1,269 @@
+#pragma once
+
+// The user interface as the network and core code see it. The menus and windows of
+// Client/ui implement these interfaces; the View hands out a UserInterface holding
+// pointers to its live objects. Callers never own what they get here.
+//
+// Everything here is called on the main thread only.
+
+#include <irrString.h>
+#include <irrTypes.h>
+#include <SColor.h>
+
+#include <cstddef>
+#include <ctime>
+#include <vector>
+
+namespace irr
+{
+namespace gui
+{
+class IGUIEnvironment;
+class IGUITable;
+} // namespace gui
+} // namespace irr
+
+// Ids of the full-screen menus (IMenu::showMenu, IMenu::getCurrentMenuId).
+enum MenuId : irr::u32
+{
+    kMenuNone = 0,
+    kMenuStart = 1,
+    kMenuOptions = 2,
+    kMenuLoading = 3,
+    kMenuInGame = 4,
+    kMenuInGameOptions = 5,
+    kMenuCredits = 6,
+    kMenuTankWorkshop = 7
+};
+
+// GUI element ids of the buttons whose clicks the InputController routes to the
+// IMenuController. The menus create their buttons with these ids.
+enum GuiElementId : irr::s32
+{
+    kGuiPlay = 1001,
+    kGuiOptions = 1002,
+    kGuiInGameOptions = 1003,
+    kGuiDisconnect = 1004,
+    kGuiSwitchTeam = 1005,
+    kGuiConnectToServer = 1006,
+    kGuiRefreshServerList = 1007,
+    kGuiShowAddServer = 1008,
+    kGuiDeleteServer = 1009,
+    kGuiLogout = 1010,
+    kGuiAddServer = 1011,
+    kGuiCloseAddServer = 1012,
+    kGuiBackToStartMenu = 1013,
+    kGuiRestoreDefaultOptions = 1014,
+    kGuiSaveOptions = 1015,
+    kGuiBackToGame = 1016,
+    kGuiSaveInGameOptions = 1017,
+    kGuiCancelLoading = 1018,
+    kGuiLogin = 1019,
+    kGuiRegister = 1020,
+    kGuiShowLogin = 1021,
+    kGuiShowRegister = 1022,
+    kGuiRandomTank = 1023,
+    kGuiNextPart = 1024,
+    kGuiPreviousPart = 1025,
+    kGuiNextCategory = 1026,
+    kGuiPreviousCategory = 1027,
+    kGuiCreateTank = 1028,
+    kGuiCamouflageFirst = 1029, // 1029 + camouflage index 0..8
+    kGuiCamouflageLast = 1037,
+    kGuiCredits = 1038,
+    kGuiQuit = 1039
+};
+
+// States of a server-list row.
+enum ServerState : irr::s32
+{
+    kServerNotQueried = 0,
+    kServerQuerying = 1,
+    kServerUnreachable = 2,
+    kServerConnected = 3,
+    kServerAnswered = 4
+};
+
+// Game modes as the server list shows them.
+enum GameModeId : irr::u16
+{
+    kGameModeDeathmatch = 0,
+    kGameModeTeamDeathmatch = 1
+};
+
+// The server list is filled by servers; it never holds more rows than this.
+constexpr std::size_t kMaxServerListRows = 256;
+
+// One row of the server list; kept in memory only.
+struct ServerListEntry
+{
+    irr::s32 id = 0;
+    irr::core::stringc name;
+    irr::core::stringc host;
+    irr::u16 port = 0;
+    irr::u16 players = 0;
+    irr::u16 maxPlayers = 0;
+    irr::core::stringc mapName;
+    irr::u16 gameMode = kGameModeDeathmatch;
+    irr::s32 state = kServerNotQueried;
+};
+
+// The menu container: one full-screen menu at a time.
+class IMenu
+{
+public:
+    virtual ~IMenu() = default;
+    virtual void showMenu(irr::u32 menuId) = 0;
+    virtual void hideMenu() = 0;
+    virtual irr::u32 getCurrentMenuId() const = 0;
+};
+
+// Operations every dialog window answers.
+class IWindow
+{
+public:
+    virtual ~IWindow() = default;
+    virtual void show() = 0;
+    virtual void hide() = 0;
+    virtual bool isVisible() const = 0;
+};
+
+class ILoginWindow : public virtual IWindow
+{
+public:
+    virtual void setUserNameText(const irr::core::stringw& text) = 0;
+    virtual void setPasswordText(const irr::core::stringw& text) = 0;
+    virtual void setErrorText(const irr::core::stringw& text) = 0;
+    virtual void setErrorVisible(bool visible) = 0;
+};
+
+class IRegisterWindow : public virtual IWindow
+{
+public:
+    virtual void setErrorText(const irr::core::stringw& text) = 0;
+    virtual void setErrorVisible(bool visible) = 0;
+    // Empties the user name, password, repeated password and e-mail boxes.
+    virtual void clearFields() = 0;
+};
+
+class IServerListWindow : public virtual IWindow
+{
+public:
+    // Gives the window the GUI focus.
+    virtual void focus() = 0;
+    // Appends a row and its entry; returns the entry id, or -1 when the list is full
+    // (kMaxServerListRows).
+    virtual irr::s32 addServer(irr::u16 port, const irr::core::stringc& name, const irr::core::stringc& host) = 0;
+    // Each returns the row index, or -1 when no row has the id (then nothing changes).
+    virtual irr::s32 setServerState(irr::s32 id, irr::s32 state) = 0;
+    virtual irr::s32 setServerName(irr::s32 id, const irr::core::stringc& name) = 0;
+    virtual irr::s32 setServerPlayers(irr::s32 id, irr::u16 players, irr::u16 maxPlayers) = 0;
+    virtual irr::s32 setServerMap(irr::s32 id, const irr::core::stringc& mapName) = 0;
+    virtual irr::s32 setServerGameMode(irr::s32 id, irr::u16 gameMode) = 0;
+    virtual std::vector<ServerListEntry*> getServers() = 0;
+    virtual std::size_t getServerCount() const = 0;
+    // Adds the given rows again as answered rows; the window keeps the row objects.
+    virtual void addServers(std::vector<ServerListEntry*>::const_iterator first,
+                            std::vector<ServerListEntry*>::const_iterator last) = 0;
+    // The table of rows, or none before the window is built.
+    virtual irr::gui::IGUITable* getTable() = 0;
+};
+
+// A centred text shown for a number of whole seconds (0: until hidden).
+class INotification
+{
+public:
+    virtual ~INotification() = default;
+    virtual bool isShowing() const = 0;
+    virtual void setDisplayTime(irr::u32 seconds) = 0;
+    virtual void setShowTime(std::time_t now) = 0;
+    virtual void clear() = 0;
+    // Adds one line holding one text piece in the colour.
+    virtual void addTextLine(const irr::core::stringw& text, irr::video::SColor colour) = 0;
+    virtual void setVisible(bool visible) = 0;
+};
+
+class ILoadingMenu
+{
+public:
+    virtual ~ILoadingMenu() = default;
+    // Empties the loading screen's text area.
+    virtual void clearText() = 0;
+};
+
+class IHud
+{
+public:
+    virtual ~IHud() = default;
+    virtual void show() = 0;
+    virtual void hide() = 0;
+    virtual void enable() = 0;
+    virtual void disable() = 0;
+};
+
+// The actions of the menus. The Controller owns the one MenuController.
+class IMenuController
+{
+public:
+    virtual ~IMenuController() = default;
+    virtual void showStartMenu() = 0;
+    virtual void play() = 0;
+    virtual void showOptionsMenu() = 0;
+    virtual void showInGameOptionsMenu() = 0;
+    virtual void showCreditsMenu() = 0;
+    virtual void disconnect() = 0;
+    virtual void switchTeam() = 0;
+    virtual void connectToSelectedServer() = 0;
+    virtual void refreshServerList() = 0;
+    virtual void showAddServerWindow() = 0;
+    virtual void deleteSelectedServer() = 0;
+    virtual void logout() = 0;
+    virtual void addServer() = 0;
+    virtual void backToStartMenu() = 0;
+    virtual void restoreDefaultOptions() = 0;
+    virtual void saveOptions() = 0;
+    virtual void backToGame() = 0;
+    virtual void saveInGameOptions() = 0;
+    virtual void cancelLoading() = 0;
+    // fromButton: the Login button was pressed (plays the accept sound); false for the
+    // automatic login.
+    virtual void login(bool fromButton) = 0;
+    virtual void registerAccount() = 0;
+    virtual void showLoginWindow() = 0;
+    virtual void showRegisterWindow() = 0;
+    virtual void randomTank() = 0;
+    virtual void nextPart() = 0;
+    virtual void previousPart() = 0;
+    virtual void nextCategory() = 0;
+    virtual void previousCategory() = 0;
+    virtual void createTank() = 0;
+    virtual void selectCamouflage(irr::s32 index) = 0;
+    virtual void quit() = 0;
+};
+
+// What the View does when a game link is lost, besides the user interface's part.
+class IViewReset
+{
+public:
+    virtual ~IViewReset() = default;
+    // Makes the camera again after the scene was cleared.
+    virtual void createCamera() = 0;
+    // Drops the effect presets' reference to the map that was left.
+    virtual void forgetMap() = 0;
+};
+
+// The live user interface objects, handed out by the View. Any pointer may be none
+// while that part is not built; callers check.
+struct UserInterface
+{
+    irr::gui::IGUIEnvironment* gui = nullptr;
+    IMenu* menu = nullptr;
+    ILoginWindow* loginWindow = nullptr;
+    IRegisterWindow* registerWindow = nullptr;
+    IServerListWindow* serverListWindow = nullptr;
+    IWindow* addServerWindow = nullptr;
+    INotification* disconnectNotice = nullptr;
+    ILoadingMenu* loadingMenu = nullptr;
+    IHud* hud = nullptr;
+    IViewReset* view = nullptr;
+};

@@ -1,0 +1,79 @@
+#include "ui/menus/IMenuView.h"
+
+#include "core/Logger.h"
+
+#include <IGUIEnvironment.h>
+#include <IGUIImage.h>
+#include <IVideoDriver.h>
+
+void showViewAndChildren(irr::gui::IGUIElement* view, bool shown)
+{
+    view->setVisible(shown);
+    view->setEnabled(shown);
+    for (irr::gui::IGUIElement* child : view->getChildren())
+    {
+        child->setVisible(shown);
+        child->setEnabled(shown);
+    }
+}
+
+void enableViewAndChildren(irr::gui::IGUIElement* view, bool enabled)
+{
+    view->setEnabled(enabled);
+    for (irr::gui::IGUIElement* child : view->getChildren())
+        child->setEnabled(enabled);
+}
+
+namespace
+{
+irr::core::recti screenRect(irr::gui::IGUIEnvironment* environment)
+{
+    const irr::core::dimension2du size = environment->getVideoDriver()->getScreenSize();
+    return irr::core::recti(0, 0, static_cast<irr::s32>(size.Width), static_cast<irr::s32>(size.Height));
+}
+} // namespace
+
+IMenuView::IMenuView(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment* environment)
+    : IGUIElement(irr::gui::EGUIET_ELEMENT, environment, parent, -1, screenRect(environment))
+{
+    IMenuView::hide();
+}
+
+void IMenuView::show() { showViewAndChildren(this, true); }
+void IMenuView::hide() { showViewAndChildren(this, false); }
+void IMenuView::enableAll() { enableViewAndChildren(this, true); }
+void IMenuView::disableAll() { enableViewAndChildren(this, false); }
+
+irr::s32 IMenuView::screenWidth() const
+{
+    return static_cast<irr::s32>(Environment->getVideoDriver()->getScreenSize().Width);
+}
+
+irr::s32 IMenuView::screenHeight() const
+{
+    return static_cast<irr::s32>(Environment->getVideoDriver()->getScreenSize().Height);
+}
+
+void IMenuView::addBackground()
+{
+    addFullScreenImage("media/textures/menu/logo.jpg", irr::video::SColor(0xFFFFFFFF));
+}
+
+void IMenuView::addInGameBackground()
+{
+    addFullScreenImage("media/textures/menu/in_game.jpg", irr::video::SColor(0xC8FFFFFF));
+}
+
+void IMenuView::addFullScreenImage(const char* path, irr::video::SColor tint)
+{
+    irr::gui::IGUIImage* image = Environment->addImage(screenRect(Environment), this, -1, nullptr, true);
+    if (!image)
+        return;
+    sendToBack(image); // the first child: drawn below the menu's buttons
+    irr::video::ITexture* texture = Environment->getVideoDriver()->getTexture(path);
+    if (!texture)
+        Logger::getInstance().logf(1, "Missing menu picture %s", path);
+    image->setImage(texture);
+    image->setScaleImage(true);
+    image->setColor(tint);
+}

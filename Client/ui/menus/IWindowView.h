@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui/UserInterface.h"
+#include "ui/widgets/DialogWindow.h"
+
+// Base of the dialog windows inside the start menu. Starts hidden; show and hide act on
+// the window and its direct children as a menu's do. The title bar's close button hides
+// the window (it is never removed).
+class IWindowView : public DialogWindow, public virtual IWindow
+{
+public:
+    IWindowView(const irr::core::recti& rectangle, irr::gui::IGUIElement* parent,
+                irr::gui::IGUIEnvironment* environment);
+
+    void show() override;
+    void hide() override;
+    bool isVisible() const override { return DialogWindow::isVisible(); }
+
+protected:
+    void onCloseClicked() override { hide(); }
+    // Hides and disables the title bar's minimise and restore buttons (and close when asked).
+    void hideTitleButtons(bool alsoClose);
+    irr::s32 clientWidth() const { return getClientRect().getWidth(); }
+    irr::s32 clientHeight() const { return getClientRect().getHeight(); }
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ui/menus/IWindowView.h"
+
+namespace irr
+{
+namespace gui
+{
+class IGUICheckBox;
+class IGUIEditBox;
+class IGUIStaticText;
+} // namespace gui
+} // namespace irr
+
+// The login dialog: user name, password (shown as '*'), "Auto login" and a red error text
+// for input errors and the server's refusals.
+class LoginWindow : public IWindowView, public ILoginWindow
+{
+public:
+    LoginWindow(irr::gui::IGUIEnvironment* environment, irr::gui::IGUIElement* parent,
+                const irr::core::recti& rectangle);
+
+    // Shows the window with the error hidden and the focus in the user name box.
+    void show() override;
+
+    void setUserNameText(const irr::core::stringw& text) override;
+    void setPasswordText(const irr::core::stringw& text) override;
+    void setErrorText(const irr::core::stringw& text) override;
+    void setErrorVisible(bool visible) override;
+
+    irr::core::stringw getUserNameText() const;
+    irr::core::stringw getPasswordText() const;
+    irr::core::stringw getErrorText() const;
+    bool isErrorVisible() const;
+    bool isAutoLogin() const;
+    void setAutoLogin(bool ticked);
+
+private:
+    irr::gui::IGUIEditBox* userName;
+    irr::gui::IGUIEditBox* password;
+    irr::gui::IGUIStaticText* errorText;
+    irr::gui::IGUICheckBox* autoLogin;
+};
+
+// The dialogs' error text: a red box with word wrap, hidden until needed.
+irr::gui::IGUIStaticText* addErrorText(irr::gui::IGUIEnvironment* environment, irr::gui::IGUIElement* parent,
+                                       irr::s32 clientWidth);
+// An edit box of the account dialogs with its label to the left.
+irr::gui::IGUIEditBox* addLabelledEditBox(irr::gui::IGUIEnvironment* environment, irr::gui::IGUIElement* parent,
+                                          irr::s32 top, const wchar_t* label, irr::u32 maxCharacters,
+                                          bool passwordBox);

@@ -1,0 +1,185 @@
+#include "ui/menus/Menu.h"
+
+#include "core/Globals.h"
+#include "core/Logger.h"
+#include "ui/menus/AddServerWindow.h"
+#include "ui/menus/InGameMenu.h"
+#include "ui/menus/LoadingMenu.h"
+#include "ui/menus/LoginWindow.h"
+#include "ui/menus/RegisterWindow.h"
+#include "ui/menus/ServerListWindow.h"
+#include "ui/menus/StartMenu.h"
+#include "ui/menus/UnbuiltMenus.h"
+#include "ui/widgets/Notification.h"
+#include "view/View.h"
+
+#include <ICursorControl.h>
+#include <IGUIEnvironment.h>
+#include <IGUIImage.h>
+#include <IGUIInOutFader.h>
+#include <IGUISkin.h>
+#include <IGUISpriteBank.h>
+#include <IGUIStaticText.h>
+#include <IVideoDriver.h>
+#include <IrrlichtDevice.h>
+
+const wchar_t* const Menu::versionText = L"Version: 1.2.1";
+
+namespace
+{
+irr::core::recti screenRect(irr::gui::IGUIEnvironment* environment)
+{
+    const irr::core::dimension2du size = environment->getVideoDriver()->getScreenSize();
+    return irr::core::recti(0, 0, static_cast<irr::s32>(size.Width), static_cast<irr::s32>(size.Height));
+}
+
+template <typename View, typename... Args>
+View* addMenu(Args&&... args)
+{
+    View* menu = new View(args...);
+    menu->drop(); // the container keeps it as a child
+    return menu;
+}
+} // namespace
+
+Menu::Menu(View* owner, irr::gui::IGUIEnvironment* environment)
+    : IGUIElement(irr::gui::EGUIET_ELEMENT, environment, environment->getRootGUIElement(), -1,
+                  screenRect(environment)),
+      view(owner)
+{
+    buildMenus();
+    addVersionAndLogo();
+    replaceCursor();
+}
+
+void Menu::buildMenus()
+{
+    World* world = view ? view->getWorld() : nullptr;
+    startMenu = addMenu<StartMenu>(this, Environment);
+    optionsMenu = addMenu<OptionsMenu>(this, Environment);
+    inGameMenu = addMenu<InGameMenu>(this, Environment, world);
+    inGameOptionsMenu = addMenu<InGameOptionsMenu>(this, Environment);
+    loadingMenu = addMenu<LoadingMenu>(this, Environment);
+    tankWorkshopMenu = addMenu<TankWorkshopMenu>(this, Environment);
+    creditsMenu = addMenu<CreditsMenu>(this, Environment);
+}
+
+void Menu::addVersionAndLogo()
+{
+    const irr::s32 width = RelativeRect.getWidth();
+    version = Environment->addStaticText(versionText, irr::core::recti(0, 5, width - 5, 25), false, false, this, -1,
+                                         false);
+    version->setTextAlignment(irr::gui::EGUIA_LOWERRIGHT, irr::gui::EGUIA_CENTER);
+    irr::video::ITexture* title = Environment->getVideoDriver()->getTexture("media/textures/quillfen_logo.png");
+    if (!title)
+        Logger::getInstance().log(1, "Missing title image");
+    logo = Environment->addImage(title, irr::core::position2di(0, 0), true, this, -1);
+    if (!logo) // addImage without a texture gives no element: an empty one keeps the layout
+        logo = Environment->addImage(irr::core::recti(0, 0, 0, 0), this, -1, nullptr, true);
+}
+
+void Menu::replaceCursor()
+{
+    // The cursor image joins the GUI's banks so that a cursor that can take a sprite
+    // shows it. The engine's X11 cursor control converts sprites by freeing an array
+    // with the wrong deallocator, so on X11 the system arrow stays.
+    irr::gui::IGUISpriteBank* bank = Environment->addEmptySpriteBank("Cursor Sprite Bank");
+    irr::video::ITexture* cursor = Environment->getVideoDriver()->getTexture("media/textures/menu/cursor.png");
+    if (!bank || !cursor)
+        return;
+    const irr::s32 sprite = bank->addTextureAsSprite(cursor);
+    if (!gDevice || !gDevice->getCursorControl() || gDevice->getType() == irr::EIDT_X11)
+        return;
+    gDevice->getCursorControl()->changeIcon(irr::gui::ECI_NORMAL,
+                                            irr::gui::SCursorSprite(bank, sprite, irr::core::position2di(0, 0)));
+}
+
+IMenuView* Menu::getMenuView(irr::u32 menuId) const
+{
+    switch (menuId)
+    {
+    case kMenuStart: return startMenu;
+    case kMenuOptions: return optionsMenu;
+    case kMenuLoading: return loadingMenu;
+    case kMenuInGame: return inGameMenu;
+    case kMenuInGameOptions: return inGameOptionsMenu;
+    case kMenuCredits: return creditsMenu;
+    case kMenuTankWorkshop: return tankWorkshopMenu;
+    default: return nullptr;
+    }
+}
+
+void Menu::showSharedDecoration(bool shown)
+{
+    version->setVisible(shown);
+    logo->setVisible(shown);
+}
+
+void Menu::showMenu(irr::u32 menuId)
+{
+    showSharedDecoration(false);
+    if (menuId != currentMenuId)
+        hideMenu();
+    if (IMenuView* menu = getMenuView(menuId))
+        menu->show();
+    if (menuId == kMenuStart || menuId == kMenuOptions || menuId == kMenuLoading || menuId == kMenuCredits)
+        showSharedDecoration(true);
+    if (menuId == kMenuLoading)
+        bringToFront(loadingMenu);
+    if (menuId == kMenuTankWorkshop && view && view->getFader())
+        view->getFader()->setColor(irr::video::SColor(0xFF000000), irr::video::SColor(0x00000000));
+    currentMenuId = menuId;
+    if (gDevice && gDevice->getCursorControl())
+        gDevice->getCursorControl()->setVisible(true);
+    setVisible(true);
+    setEnabled(true);
+    applySkinColours();
+}
+
+void Menu::hideMenu()
+{
+    showSharedDecoration(false);
+    if (currentMenuId == kMenuNone)
+        return;
+    if (IMenuView* menu = getMenuView(currentMenuId))
+        menu->hide();
+    currentMenuId = kMenuNone;
+    if (gDevice && gDevice->getCursorControl())
+        gDevice->getCursorControl()->setVisible(false);
+    setVisible(false);
+    setEnabled(false);
+}
+
+void Menu::applySkinColours()
+{
+    irr::gui::IGUISkin* skin = Environment->getSkin();
+    if (!skin)
+        return;
+    static const struct
+    {
+        irr::gui::EGUI_DEFAULT_COLOR which;
+        irr::u32 argb;
+    } colours[] = {
+        {irr::gui::EGDC_WINDOW, 0xFF646464},         {irr::gui::EGDC_EDITABLE, 0xC8C8C8C8},
+        {irr::gui::EGDC_FOCUSED_EDITABLE, 0xDCFFFFFF}, {irr::gui::EGDC_ACTIVE_BORDER, 0xFF282828},
+        {irr::gui::EGDC_3D_FACE, 0xDC646464},        {irr::gui::EGDC_3D_SHADOW, 0xDC282828},
+        {irr::gui::EGDC_HIGH_LIGHT, 0xDC282828},     {irr::gui::EGDC_BUTTON_TEXT, 0xDCFFFFFF},
+        {irr::gui::EGDC_GRAY_TEXT, 0xDCB4FF28},      {irr::gui::EGDC_3D_HIGH_LIGHT, 0x65FFFFFF},
+    };
+    for (const auto& colour : colours)
+        skin->setColor(colour.which, irr::video::SColor(colour.argb));
+}
+
+UserInterface Menu::getUserInterface() const
+{
+    UserInterface ui;
+    ui.gui = Environment;
+    ui.menu = const_cast<Menu*>(this);
+    ui.loginWindow = startMenu->getLoginWindow();
+    ui.registerWindow = startMenu->getRegisterWindow();
+    ui.serverListWindow = startMenu->getServerListWindow();
+    ui.addServerWindow = startMenu->getAddServerWindow();
+    ui.disconnectNotice = startMenu->getDisconnectNotice();
+    ui.loadingMenu = loadingMenu;
+    return ui;
+}

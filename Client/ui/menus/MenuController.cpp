@@ -1,0 +1,174 @@
+#include "ui/menus/MenuController.h"
+
+#include "core/Config.h"
+#include "core/Controller.h"
+#include "core/Logger.h"
+#include "core/MD5.h"
+#include "core/SoundController.h"
+#include "network/Connection.h"
+#include "network/NetworkController.h"
+#include "network/PacketBuilders.h"
+#include "ui/menus/LoginWindow.h"
+#include "ui/menus/Menu.h"
+#include "ui/menus/RegisterWindow.h"
+#include "ui/menus/ServerListWindow.h"
+#include "ui/menus/StartMenu.h"
+#include "ui/widgets/Notification.h"
+#include "view/View.h"
+#include "world/Player.h"
+#include "world/World.h"
+
+#include <IGUIEnvironment.h>
+
+irr::core::stringc withoutSpaces(const irr::core::stringc& text)
+{
+    irr::core::stringc result;
+    for (irr::u32 i = 0; i < text.size(); ++i)
+        if (text[i] != ' ')
+            result.append(text[i]);
+    return result;
+}
+
+MenuController::MenuController(Controller* controller) : owner(controller) {}
+
+MenuController::~MenuController() = default;
+
+Menu* MenuController::menu() const { return view ? view->getMenu() : nullptr; }
+StartMenu* MenuController::startMenu() const { return menu() ? menu()->getStartMenu() : nullptr; }
+LoginWindow* MenuController::loginWindow() const { return startMenu() ? startMenu()->getLoginWindow() : nullptr; }
+RegisterWindow* MenuController::registerWindow() const
+{
+    return startMenu() ? startMenu()->getRegisterWindow() : nullptr;
+}
+ServerListWindow* MenuController::serverListWindow() const
+{
+    return startMenu() ? startMenu()->getServerListWindow() : nullptr;
+}
+NetworkController* MenuController::network() const { return owner ? owner->getNetworkController() : nullptr; }
+Player* MenuController::localPlayer() const { return world ? world->getLocalPlayer() : nullptr; }
+
+void MenuController::playMenuSound(const char* file)
+{
+    if (sound)
+        sound->playSound2d(file);
+}
+
+void MenuController::showStartMenu()
+{
+    if (menu())
+        menu()->showMenu(kMenuStart);
+    if (sound)
+        sound->playMusic(SoundController::mainMenuMusic);
+}
+
+void MenuController::play()
+{
+    playMenuSound(SoundController::acceptSound);
+    if (!startMenu())
+        return;
+    startMenu()->getDisconnectNotice()->setVisible(false);
+    Player* player = localPlayer();
+    if (player && player->getId() != 0)
+    {
+        ServerListWindow* list = serverListWindow();
+        startMenu()->bringToFront(list);
+        list->show();
+        list->sortByActiveColumn();
+        list->focus();
+    }
+    else if (network() && network()->isConnectedToAuthServer())
+    {
+        loginWindow()->show();
+    }
+    else if (network())
+    {
+        network()->connectToAuthServer(1);
+    }
+}
+
+void MenuController::login(bool fromButton)
+{
+    if (fromButton)
+        playMenuSound(SoundController::acceptSound);
+    LoginWindow* window = loginWindow();
+    if (!window)
+        return;
+    const irr::core::stringc userName = withoutSpaces(irr::core::stringc(window->getUserNameText()));
+    const irr::core::stringc password = withoutSpaces(irr::core::stringc(window->getPasswordText()));
+
+    irr::io::IrrIni* settings = Config::getInstance()->open();
+    const irr::core::stringc storedName = settings ? settings->getValue("authentication", "username") : "";
+    const irr::core::stringc storedDigest = settings ? settings->getValue("authentication", "password") : "";
+    // Boxes still holding the stored values are the automatic login: the password box
+    // then holds the stored digest, which is sent as it is.
+    const bool storedCredentials = userName == storedName && password == storedDigest;
+    const irr::core::stringc digest =
+        storedCredentials ? password : irr::core::stringc(md5HexDigest(password.c_str()).c_str());
+
+    window->setUserNameText(irr::core::stringw(userName));
+    window->setPasswordText(irr::core::stringw(password));
+    window->setErrorText(L"");
+    window->setErrorVisible(false);
+    const wchar_t* error = userName.empty() ? L"Username is empty" : password.empty() ? L"Password is empty" : nullptr;
+    if (error)
+    {
+        window->setErrorText(error);
+        window->setErrorVisible(true);
+    }
+    else
+    {
+        Player* player = localPlayer();
+        if (player)
+            player->setName(userName);
+        if (settings)
+        {
+            settings->setValue("authentication", "username", userName.c_str());
+            if (window->isAutoLogin())
+                settings->setValue("authentication", "password", digest.c_str());
+            settings->save();
+        }
+        if (player && player->getConnection())
+            player->getConnection()->send(buildLogin(userName.c_str(), digest.c_str()));
+        Logger::getInstance().log(1, "Trying to log in");
+    }
+    if (settings)
+        Config::getInstance()->close();
+}
+
+void MenuController::logout()
+{
+    if (irr::io::IrrIni* settings = Config::getInstance()->open())
+    {
+        settings->setValue("authentication", "username", "");
+        settings->setValue("authentication", "password", "");
+        settings->save();
+        Config::getInstance()->close();
+    }
+    if (serverListWindow())
+        serverListWindow()->clear();
+    if (Player* player = localPlayer())
+    {
+        player->setId(0);
+        player->setName("");
+        player->setAccountFlag(0);
+    }
+    play();
+}
+
+void MenuController::showRegisterWindow()
+{
+    LoginWindow* login = loginWindow();
+    if (!login || !login->isVisible() || !login->isEnabled())
+        return;
+    login->hide();
+    registerWindow()->show();
+}
+
+void MenuController::showLoginWindow()
+{
+    RegisterWindow* window = registerWindow();
+    if (!window || !window->isVisible() || !window->isEnabled())
+        return;
+    window->hide();
+    loginWindow()->show();
+}

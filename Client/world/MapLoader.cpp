@@ -1,0 +1,412 @@
+#include "world/MapLoader.h"
+
+#include "core/Config.h"
+#include "core/Logger.h"
+#include "core/MD5.h"
+#include "platform/physics/BvhTriangleMeshShape.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "scene/CBatchingMesh.h"
+#include "scene/SceneUserDataSerializer.h"
+#include "world/UnavailableNodeTypeFactory.h"
+#include "world/World.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <CDynamicMeshBuffer.h>
+#include <irrlicht.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+using irr::core::stringc;
+using irr::core::vector3df;
+namespace fs = std::filesystem;
+
+namespace
+{
+// Collision groups and masks of the static bodies (see the tank, wreck and wheel filters).
+constexpr int kTerrainGroup = 4;
+constexpr int kSceneryGroup = 2;
+constexpr int kStaticMask = 8 | 16 | 32 | 64;
+constexpr int kWallGroup = 256;
+constexpr int kWallMask = 8 | 16 | 32;
+constexpr irr::s32 kOctreeMinimalPolysPerNode = 32;
+
+// Whole seconds of the wall clock, as the timing lines report them.
+long long nowSec()
+{
+    using namespace std::chrono;
+    return duration_cast<seconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool hasExtension(const stringc& path, const char* extension)
+{
+    irr::s32 dot = path.findLast('.');
+    if (dot < 0)
+        return false;
+    return path.subString(dot + 1, path.size() - dot - 1).equals_ignore_case(extension);
+}
+
+void updateAbsolutePositions(irr::scene::ISceneNode* node)
+{
+    node->updateAbsolutePosition();
+    for (irr::scene::ISceneNode* child : node->getChildren())
+        updateAbsolutePositions(child);
+}
+
+// A static body that never moves and is never simulated.
+void makeStatic(physics::RigidBody* body)
+{
+    if (body)
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+}
+} // namespace
+
+MapLoader::MapLoader(World& world) : world(world)
+{
+    useNodeTypeReport();
+}
+
+MapLoader::~MapLoader()
+{
+    if (unavailableTypes)
+        unavailableTypes->drop();
+}
+
+// One reporting factory per scene manager: a scene manager cannot unregister a factory, so a
+// later World (or a loader after a device restart) reuses the one already there.
+void MapLoader::useNodeTypeReport()
+{
+    irr::scene::ISceneManager* scene = world.getDevice()->getSceneManager();
+    UnavailableNodeTypeFactory* found = nullptr;
+    for (irr::u32 f = 0; f < scene->getRegisteredSceneNodeFactoryCount() && !found; ++f)
+        found = dynamic_cast<UnavailableNodeTypeFactory*>(scene->getSceneNodeFactory(f));
+    if (found && found == unavailableTypes)
+        return;
+    if (found)
+        found->grab();
+    else
+    {
+        found = new UnavailableNodeTypeFactory(scene);
+        scene->registerSceneNodeFactory(found);
+    }
+    if (unavailableTypes)
+        unavailableTypes->drop();
+    unavailableTypes = found;
+}
+
+bool MapLoader::isAllowedMapPath(const stringc& path)
+{
+    const fs::path requested(path.c_str());
+    if (path.empty() || requested.is_absolute() || requested.has_root_path())
+        return false;
+    for (const fs::path& part : requested)
+        if (part == "..")
+            return false;
+    std::error_code error;
+    const fs::path base = fs::canonical(fs::current_path(error), error);
+    if (error)
+        return false;
+    // Symbolic links are followed: the file itself must lie under the working directory.
+    const fs::path target = fs::canonical(base / requested, error);
+    if (error || !fs::is_regular_file(target, error))
+        return false;
+    auto mismatch = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
+    return mismatch.first == base.end();
+}
+
+void MapLoader::unmountArchives()
+{
+    irr::io::IFileSystem* files = world.getDevice()->getFileSystem();
+    for (irr::u32 i = files->getFileArchiveCount(); i-- > 0;)
+    {
+        irr::io::IFileArchive* archive = files->getFileArchive(i);
+        Logger::getInstance().logf(0, "archive %d: %s", int(i), archive->getFileList()->getPath().c_str());
+        files->removeFileArchive(i);
+    }
+}
+
+bool MapLoader::loadMap(std::unique_ptr<Map> map)
+{
+    unmountArchives();
+    world.setMap(std::move(map));
+    Map* current = world.getMap();
+    if (!current)
+        return false;
+    if (!isAllowedMapPath(current->getFileName()))
+    {
+        Logger::getInstance().logf(1, "Map path refused: '%s'", current->getFileName().c_str());
+        world.terrainBounds = irr::core::aabbox3df(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f);
+        return false;
+    }
+    return createMap(current->getFileName());
+}
+
+void MapLoader::prepareScene()
+{
+    world.resetSceneLighting();
+    useNodeTypeReport();
+    unavailableTypes->beginScene();
+    world.replaceCollisionSelector();
+    world.getDevice()->getVideoDriver()->removeAllOcclusionQueries();
+}
+
+// The map archive is mounted and its first ".irr" entry is the scene; a bare scene path is
+// loaded as it is. A map file that does not mount or holds no scene yields no scene file.
+MapLoader::SceneFile MapLoader::findScene(const stringc& path)
+{
+    SceneFile scene;
+    if (!hasExtension(path, "map"))
+    {
+        scene.found = true;
+        scene.path = path;
+        return scene;
+    }
+    irr::io::IFileArchive* archive = nullptr;
+    irr::io::IFileSystem* files = world.getDevice()->getFileSystem();
+    if (!files->addFileArchive(path, true, false, irr::io::EFAT_ZIP, "", &archive) || !archive)
+    {
+        Logger::getInstance().logf(1, "Could not open map archive '%s'", path.c_str());
+        return scene;
+    }
+    if (Map* map = world.getMap())
+        map->setHash(getFileHash(path));
+    const irr::io::IFileList* list = archive->getFileList();
+    for (irr::u32 i = 0; i < list->getFileCount() && !scene.found; ++i)
+    {
+        stringc fullName = list->getFullFileName(i);
+        if (list->isDirectory(i) || !hasExtension(fullName, "irr"))
+            continue;
+        Logger::getInstance().logf(0, "found irrscene file: '%s'", fullName.c_str());
+        stringc directory = fullName;
+        directory.replace(list->getFileName(i), "");
+        if (Map* map = world.getMap())
+            map->setScenePath(directory);
+        scene.found = true;
+        scene.path = fullName;
+    }
+    if (!scene.found)
+        Logger::getInstance().logf(1, "Map archive '%s' holds no scene", path.c_str());
+    return scene;
+}
+
+void MapLoader::readSettings()
+{
+    Config* config = Config::getInstance();
+    if (irr::io::IrrIni* settings = config->open())
+    {
+        world.antialias = settings->getValueAsBool("device", "antialias");
+        world.anisotropicFiltering = settings->getValueAsBool("video", "anisotropic_filtering");
+        config->close();
+    }
+}
+
+// Cloud layers blend by their vertex and texture alpha.
+void MapLoader::fixClouds()
+{
+    irr::scene::ISceneManager* scene = world.getDevice()->getSceneManager();
+    irr::core::array<irr::scene::ISceneNode*> clouds;
+    scene->getSceneNodesFromType(irr::scene::ESCENE_NODE_TYPE(MAKE_IRR_ID('c', 'l', 'o', 'u')), clouds);
+    const irr::f32 blend =
+        irr::video::pack_textureBlendFunc(irr::video::EBF_SRC_ALPHA, irr::video::EBF_ONE_MINUS_SRC_ALPHA,
+                                          irr::video::EMFN_MODULATE_1X,
+                                          irr::video::EAS_VERTEX_COLOR | irr::video::EAS_TEXTURE);
+    for (irr::u32 i = 0; i < clouds.size(); ++i)
+        if (clouds[i]->getMaterialCount() > 0)
+            clouds[i]->getMaterial(0).MaterialTypeParam = blend;
+}
+
+void MapLoader::applyFiltering(irr::scene::ISceneNode* node) const
+{
+    for (irr::u32 m = 0; m < node->getMaterialCount(); ++m)
+    {
+        irr::video::SMaterial& material = node->getMaterial(m);
+        if (world.antialias)
+            material.AntiAliasing = irr::video::EAAM_SIMPLE;
+        if (world.anisotropicFiltering)
+            for (irr::u32 layer = 0; layer < 4; ++layer)
+            {
+                material.TextureLayer[layer].AnisotropicFilter = 255;
+                material.TextureLayer[layer].TrilinearFilter = true;
+            }
+    }
+}
+
+void MapLoader::buildTerrain()
+{
+    irr::scene::ISceneNode* node = world.getDevice()->getSceneManager()->getSceneNodeFromName("terrain");
+    if (!node)
+        return;
+    if (node->getType() != irr::scene::ESNT_TERRAIN)
+    {
+        Logger::getInstance().log(1, "The map's node \"terrain\" is not a terrain: no terrain collision");
+        return;
+    }
+    auto* terrain = static_cast<irr::scene::ITerrainSceneNode*>(node);
+    createTerrainBody(terrain);
+    createInvisibleWalls(terrain);
+    applyFiltering(terrain);
+}
+
+bool MapLoader::createMap(const stringc& path)
+{
+    Logger& log = Logger::getInstance();
+    log.log(1, "Creating map..");
+    const long long t0 = nowSec();
+    prepareScene();
+    const SceneFile scene = findScene(path);
+    const long long t1 = nowSec();
+    readSettings();
+    world.terrainBounds = irr::core::aabbox3df(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f);
+    world.clearSpawnPositions();
+    const long long t2 = nowSec();
+    irr::scene::ISceneManager* sceneManager = world.getDevice()->getSceneManager();
+    if (!scene.found || !sceneManager->loadScene(scene.path, world.getSceneUserDataSerializer()))
+    {
+        if (scene.found)
+            log.logf(1, "Could not load the map scene '%s'", scene.path.c_str());
+        log.log(1, "The map has no terrain");
+        return false;
+    }
+    const long long t3 = nowSec();
+    updateAbsolutePositions(sceneManager->getRootSceneNode());
+    fixClouds();
+    const long long t4 = nowSec();
+    buildTerrain();
+    const long long t5 = nowSec();
+    const long long t6 = nowSec(); // vegetation arrives with the environment nodes
+    buildScenery();
+    const long long t7 = nowSec();
+    const long long t8 = nowSec();
+    log.log(0, "Creating map: ");
+    log.logf(0, "- get Directory: %d sec", int(t1 - t0));
+    log.logf(0, "- load INI: %d sec", int(t2 - t1));
+    log.logf(0, "- loadScene(): %d sec", int(t3 - t2));
+    log.logf(0, "- fix Clouds: %d sec", int(t4 - t3));
+    log.logf(0, "- Terrain: %d sec", int(t5 - t4));
+    log.logf(0, "- Vegetation: %d sec", int(t6 - t5));
+    log.logf(0, "- Create collision: %d sec", int(t7 - t6));
+    log.logf(0, "- Create octree: %d sec", int(t8 - t7));
+    log.logf(0, "Total: %d sec", int(t8 - t0));
+    log.log(1, "Finished creating new map");
+    return true;
+}
+
+// Every mesh node becomes a static body; all but the walls and the water also go into one
+// batched mesh whose octree selector is the scenery's camera collision.
+void MapLoader::buildScenery()
+{
+    irr::scene::ISceneManager* scene = world.getDevice()->getSceneManager();
+    physics::PhysicsWorld* physicsWorld = world.getPhysicsWorld();
+    auto* batch = new irr::scene::CBatchingMesh();
+    irr::core::array<irr::scene::ISceneNode*> nodes;
+    scene->getSceneNodesFromType(irr::scene::ESNT_MESH, nodes);
+    for (irr::u32 i = 0; i < nodes.size(); ++i)
+    {
+        auto* node = static_cast<irr::scene::IMeshSceneNode*>(nodes[i]);
+        irr::scene::IMesh* mesh = node->getMesh();
+        if (!mesh)
+            continue;
+        applyFiltering(node);
+        const stringc name = node->getName();
+        if (name == "realistic_water")
+            continue;
+        const bool wall = name == "invisible_wall";
+        if (physicsWorld)
+        {
+            auto shape = physics::BvhTriangleMeshShape::create(node, mesh, 0.f);
+            if (shape)
+                makeStatic(wall ? physicsWorld->addRigidBody(std::move(shape), kWallGroup, kWallMask)
+                                : physicsWorld->addRigidBody(std::move(shape), kSceneryGroup, kStaticMask));
+        }
+        if (!wall)
+            batch->addMeshMatrix(mesh, node->getAbsoluteTransformation());
+    }
+    batch->recalculateBoundingBox();
+    batch->finalize();
+    irr::scene::ISceneNode* holder = scene->addEmptySceneNode(scene->getRootSceneNode(), -1);
+    irr::scene::ITriangleSelector* octree =
+        scene->createOctreeTriangleSelector(batch, holder, kOctreeMinimalPolysPerNode);
+    if (octree)
+    {
+        world.collisionSelector->addTriangleSelector(octree);
+        octree->drop();
+    }
+    batch->drop();
+}
+
+void MapLoader::createTerrainBody(irr::scene::ITerrainSceneNode* terrain)
+{
+    if (!terrain)
+        return;
+    world.terrainBounds = terrain->getBoundingBox();
+    irr::scene::CDynamicMeshBuffer buffer(irr::video::EVT_2TCOORDS, irr::video::EIT_32BIT);
+    terrain->getMeshBufferForLOD(buffer, 0);
+    const vector3df scale = terrain->getScale();
+    const irr::u32 vertexCount = buffer.getVertexBuffer().size();
+    const irr::scene::IIndexBuffer& indices = buffer.getIndexBuffer();
+    auto triangles = std::make_unique<btTriangleMesh>(true, true);
+    for (irr::u32 i = 0; i + 2 < indices.size(); i += 3)
+    {
+        irr::u32 a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a >= vertexCount || b >= vertexCount || c >= vertexCount)
+            continue;
+        auto corner = [&](irr::u32 index) {
+            vector3df p = buffer.getVertexBuffer()[index].Pos * scale;
+            return btVector3(p.X, p.Y, p.Z);
+        };
+        triangles->addTriangle(corner(a), corner(b), corner(c), false);
+    }
+    physics::PhysicsWorld* physicsWorld = world.getPhysicsWorld();
+    auto shape = physics::BvhTriangleMeshShape::fromTriangles(terrain, std::move(triangles));
+    if (physicsWorld && shape)
+    {
+        // The body stands at the terrain's position, unrotated: the triangles carry the scale.
+        physics::RigidBody* body = physicsWorld->addRigidBody(std::move(shape), kTerrainGroup, kStaticMask);
+        irr::core::matrix4 place;
+        place.setTranslation(terrain->getAbsolutePosition());
+        if (body)
+            body->setWorldTransform(place);
+    }
+    irr::scene::ISceneManager* scene = world.getDevice()->getSceneManager();
+    irr::scene::ITriangleSelector* selector = scene->createTerrainTriangleSelector(terrain, 0);
+    terrain->setTriangleSelector(selector);
+    world.collisionSelector->addTriangleSelector(selector);
+    selector->drop();
+}
+
+// A box around the terrain, open at the bottom, its faces turned inwards: it keeps tanks
+// and wrecks on the map.
+void MapLoader::createInvisibleWalls(irr::scene::ITerrainSceneNode* terrain)
+{
+    if (!terrain)
+        return;
+    vector3df corners[8];
+    terrain->getBoundingBox().getEdges(corners);
+    auto* buffer = new irr::scene::SMeshBuffer();
+    for (const vector3df& corner : corners)
+        buffer->Vertices.push_back(irr::video::S3DVertex(corner, vector3df(0.f, 0.f, 0.f),
+                                                         irr::video::SColor(0, 255, 255, 255),
+                                                         irr::core::vector2df(0.f, 0.f)));
+    static const irr::u16 faces[] = {3, 0, 2, 3, 1, 0, 3, 2, 7, 7, 2, 6, 7, 6, 4,
+                                     5, 7, 4, 5, 4, 0, 5, 0, 1, 1, 3, 7, 1, 7, 5};
+    for (irr::u16 index : faces)
+        buffer->Indices.push_back(index);
+    buffer->recalculateBoundingBox();
+    auto* mesh = new irr::scene::SMesh();
+    mesh->addMeshBuffer(buffer);
+    buffer->drop();
+    mesh->recalculateBoundingBox();
+    irr::scene::ISceneManager* scene = world.getDevice()->getSceneManager();
+    scene->getMeshManipulator()->recalculateNormals(mesh, false);
+    scene->getMeshManipulator()->flipSurfaces(mesh);
+    irr::scene::IMeshSceneNode* node = scene->addMeshSceneNode(mesh, scene->getRootSceneNode(), -1);
+    node->setName("invisible_wall");
+    node->setVisible(false);
+    node->updateAbsolutePosition();
+    irr::scene::ITriangleSelector* selector = scene->createTriangleSelector(mesh, node);
+    world.collisionSelector->addTriangleSelector(selector);
+    selector->drop();
+    mesh->drop();
+}

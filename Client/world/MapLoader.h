@@ -1,0 +1,57 @@
+#pragma once
+
+#include <irrString.h>
+#include <irrTypes.h>
+
+#include <memory>
+
+namespace irr::scene
+{
+class ISceneNode;
+class ITerrainSceneNode;
+} // namespace irr::scene
+
+class Map;
+class UnavailableNodeTypeFactory;
+class World;
+
+// Builds a map for the World: mounts the map archive, loads its scene with the map's user
+// data, and makes the static collision the game needs from the loaded nodes (terrain body
+// and bounds, invisible walls, scenery bodies, the camera's collision selector).
+// Owned by the World; main thread only.
+class MapLoader
+{
+public:
+    explicit MapLoader(World& world);
+    ~MapLoader();
+    MapLoader(const MapLoader&) = delete;
+    MapLoader& operator=(const MapLoader&) = delete;
+
+    // Relative, free of "..", inside the working directory and a regular file.
+    static bool isAllowedMapPath(const irr::core::stringc& path);
+
+    bool loadMap(std::unique_ptr<Map> map);
+    bool createMap(const irr::core::stringc& path);
+    void createTerrainBody(irr::scene::ITerrainSceneNode* terrain);
+    void createInvisibleWalls(irr::scene::ITerrainSceneNode* terrain);
+
+private:
+    struct SceneFile
+    {
+        bool found = false;
+        irr::core::stringc path;
+    };
+
+    void useNodeTypeReport();
+    void prepareScene();
+    void unmountArchives();
+    SceneFile findScene(const irr::core::stringc& path);
+    void readSettings();
+    void fixClouds();
+    void buildTerrain();
+    void applyFiltering(irr::scene::ISceneNode* node) const;
+    void buildScenery();
+
+    World& world;
+    UnavailableNodeTypeFactory* unavailableTypes = nullptr; // counted; its scene manager holds it too
+};

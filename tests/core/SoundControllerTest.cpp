@@ -1,0 +1,148 @@
+#include "core/CIrrIniStub.h"
+#include "core/Globals.h"
+#include "core/SoundController.h"
+#include "platform/sound/AudioManager.h"
+#include "platform/sound/AudioSource.h"
+#include "scene/SoundSceneNode.h"
+#include "support/NullDeviceFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace
+{
+irr::io::IrrIni* audioSettings(const char* device, const char* master, const char* music, const char* sound)
+{
+    auto* ini = new irr::io::CIrrIniStub();
+    ini->addSection("audio");
+    ini->setValue("audio", "device", device);
+    ini->setValue("audio", "master_volume", master);
+    ini->setValue("audio", "music_volume", music);
+    ini->setValue("audio", "sound_volume", sound);
+    return ini;
+}
+
+// A SoundController on OpenAL Soft's null backend, with the generated media and a null
+// engine device for its scene nodes.
+class SoundControl : public NullDeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        NullDeviceFixture::SetUp();
+        gSceneManager = smgr;
+        controller = std::make_unique<SoundController>(nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        smgr->clear();
+        controller.reset();
+        gSceneManager = nullptr;
+        NullDeviceFixture::TearDown();
+    }
+    void load(const char* device, const char* master, const char* music, const char* sound)
+    {
+        irr::io::IrrIni* ini = audioSettings(device, master, music, sound);
+        controller->loadAudioSettings(ini);
+        ini->drop();
+    }
+
+    std::unique_ptr<SoundController> controller;
+};
+} // namespace
+
+TEST(SoundControllerMath, OneShotFallOffIsLinearBetweenTheDistances)
+{
+    const struct
+    {
+        float distance, expected;
+    } cases[] = {{0.0f, 1.0f}, {10.0f, 1.0f}, {20.0f, 0.75f}, {30.0f, 0.5f}, {50.0f, 0.0f}, {50.1f, 0.0f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(SoundController::fallOffVolume(1.0f, c.distance, 10.0f, 50.0f, 1.0f), c.expected)
+            << c.distance;
+    EXPECT_FLOAT_EQ(SoundController::fallOffVolume(0.5f, 30.0f, 10.0f, 50.0f, 1.0f), 0.25f);
+    EXPECT_FLOAT_EQ(SoundController::fallOffVolume(1.0f, 30.0f, 30.0f, 30.0f, 1.0f), 1.0f);
+}
+
+TEST(SoundControllerMath, EngineMixFollowsTheSpeedUpTo150KmH)
+{
+    const struct
+    {
+        float speed, move, idle;
+    } cases[] = {{0.0f, 0.0f, 1.0f}, {75.0f, 0.5f, 0.5f}, {-75.0f, 0.5f, 0.5f}, {150.0f, 1.0f, 0.0f},
+                 {400.0f, 1.0f, 0.0f}};
+    for (const auto& c : cases)
+    {
+        auto [move, idle] = SoundController::engineMix(c.speed, 1.0f);
+        EXPECT_FLOAT_EQ(move, c.move) << c.speed;
+        EXPECT_FLOAT_EQ(idle, c.idle) << c.speed;
+    }
+}
+
+TEST_F(SoundControl, VolumeSettingsOutsideTheirRangeCountAsFull)
+{
+    load("0", "150", "50", "-5");
+    ASSERT_TRUE(controller->hasAudioManager());
+    EXPECT_FLOAT_EQ(controller->getMasterVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(controller->getMusicVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(controller->getSoundVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(controller->getAudioManager()->getListener().getMasterVolume(), 1.0f);
+}
+
+TEST_F(SoundControl, AnOutOfRangeDeviceUsesTheDefaultAndReloadingKeepsTheManager)
+{
+    load("57", "100", "100", "100");
+    ASSERT_TRUE(controller->hasAudioManager());
+    controller->playMusic(SoundController::mainMenuMusic);
+    sound::AudioSource* music = controller->getMusic();
+    ASSERT_NE(music, nullptr);
+    load("99", "100", "40", "100"); // clamps to the same device: nothing is torn down
+    EXPECT_EQ(controller->getMusic(), music);
+    EXPECT_TRUE(music->isValid());
+    EXPECT_FLOAT_EQ(music->getVolume(), 0.4f);
+}
+
+TEST_F(SoundControl, PlayMusicKeepsTheMusicThatIsPlaying)
+{
+    load("0", "100", "50", "100");
+    controller->playMusic(SoundController::mainMenuMusic);
+    sound::AudioSource* first = controller->getMusic();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isPlaying());
+    controller->playMusic(SoundController::hangarMusic);
+    EXPECT_EQ(controller->getMusic(), first);
+    controller->playMusic("./media/sounds/music/missing.mp3");
+    EXPECT_EQ(controller->getMusic(), first);
+}
+
+TEST_F(SoundControl, MutedNodesComeBackWhenTheVolumeIsRaisedAgain)
+{
+    load("0", "100", "100", "80");
+    irr::scene::SoundSceneNode* node = controller->createSoundSceneNode(
+        "./media/sounds/tanks/platform_0/idle.wav", smgr->getRootSceneNode(), false, true, 3.0f, 50.0f);
+    ASSERT_NE(node, nullptr);
+    EXPECT_FLOAT_EQ(node->BaseVolume, 0.8f);
+    controller->setSoundVolume(0);
+    EXPECT_LT(node->BaseVolume, 0.0f) << "silenced and muted";
+    controller->setSoundVolume(60);
+    EXPECT_FLOAT_EQ(node->BaseVolume, 0.6f);
+    EXPECT_EQ(controller->createSoundSceneNode("./media/nothing.wav", smgr->getRootSceneNode(), false, true, 1, 2),
+              nullptr);
+}
+
+TEST_F(SoundControl, FinishedOneShotsAreReleasedEvenWhileTheMasterVolumeIsZero)
+{
+    load("0", "0", "100", "100");
+    controller->playSound2d(SoundController::acceptSound);
+    controller->playSound(SoundController::cancelSound, irr::core::vector3df(0, 0, 5), 50.0f, 10.0f);
+    EXPECT_EQ(controller->getOneShotCount(), 2u);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (controller->getOneShotCount() > 0 && std::chrono::steady_clock::now() < deadline)
+    {
+        controller->update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(controller->getOneShotCount(), 0u);
+}

@@ -1,0 +1,285 @@
+#pragma once
+
+// Recording implementations of the user-interface seam: each call is noted as a line in
+// one shared journal ("loginWindow.show", "menu.showMenu 1", ...) and the values last
+// set are kept, so tests can check both what happened and in which order.
+
+#include "ui/UserInterface.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Journal
+{
+public:
+    void note(const std::string& line) { lines.push_back(line); }
+    bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+    size_t count(const std::string& line) const { return std::count(lines.begin(), lines.end(), line); }
+    std::vector<std::string> lines;
+};
+
+inline std::string narrow(const irr::core::stringw& text)
+{
+    return irr::core::stringc(text).c_str();
+}
+
+class RecordingWindow : public virtual IWindow
+{
+public:
+    RecordingWindow(Journal& journal, std::string name) : journal(journal), name(std::move(name)) {}
+    void show() override { visible = true; journal.note(name + ".show"); }
+    void hide() override { visible = false; journal.note(name + ".hide"); }
+    bool isVisible() const override { return visible; }
+
+    bool visible = false;
+
+protected:
+    Journal& journal;
+    std::string name;
+};
+
+class RecordingLoginWindow : public RecordingWindow, public ILoginWindow
+{
+public:
+    explicit RecordingLoginWindow(Journal& journal) : RecordingWindow(journal, "loginWindow") {}
+    void setUserNameText(const irr::core::stringw& text) override { userName = narrow(text); }
+    void setPasswordText(const irr::core::stringw& text) override { password = narrow(text); }
+    void setErrorText(const irr::core::stringw& text) override { errorText = narrow(text); }
+    void setErrorVisible(bool value) override { errorVisible = value; }
+
+    std::string userName, password, errorText;
+    bool errorVisible = false;
+};
+
+class RecordingRegisterWindow : public RecordingWindow, public IRegisterWindow
+{
+public:
+    explicit RecordingRegisterWindow(Journal& journal) : RecordingWindow(journal, "registerWindow") {}
+    void setErrorText(const irr::core::stringw& text) override { errorText = narrow(text); }
+    void setErrorVisible(bool value) override { errorVisible = value; }
+    void clearFields() override { journal.note("registerWindow.clearFields"); }
+
+    std::string errorText;
+    bool errorVisible = false;
+};
+
+class RecordingServerListWindow : public RecordingWindow, public IServerListWindow
+{
+public:
+    explicit RecordingServerListWindow(Journal& journal) : RecordingWindow(journal, "serverListWindow") {}
+    void focus() override { journal.note("serverListWindow.focus"); }
+    irr::s32 addServer(irr::u16 port, const irr::core::stringc& name, const irr::core::stringc& host) override
+    {
+        auto entry = std::make_unique<ServerListEntry>();
+        entry->id = nextId++;
+        entry->port = port;
+        entry->name = name;
+        entry->host = host;
+        rows.push_back(std::move(entry));
+        return rows.back()->id;
+    }
+    ServerListEntry* find(irr::s32 id)
+    {
+        for (auto& row : rows)
+            if (row->id == id)
+                return row.get();
+        return nullptr;
+    }
+    irr::s32 setServerState(irr::s32 id, irr::s32 state) override { return set(id, [&](auto& e) { e.state = state; }); }
+    irr::s32 setServerName(irr::s32 id, const irr::core::stringc& name) override
+    {
+        return set(id, [&](auto& e) { e.name = name; });
+    }
+    irr::s32 setServerPlayers(irr::s32 id, irr::u16 players, irr::u16 maxPlayers) override
+    {
+        return set(id, [&](auto& e) { e.players = players; e.maxPlayers = maxPlayers; });
+    }
+    irr::s32 setServerMap(irr::s32 id, const irr::core::stringc& mapName) override
+    {
+        return set(id, [&](auto& e) { e.mapName = mapName; });
+    }
+    irr::s32 setServerGameMode(irr::s32 id, irr::u16 gameMode) override
+    {
+        return set(id, [&](auto& e) { e.gameMode = gameMode; });
+    }
+    std::vector<ServerListEntry*> getServers() override
+    {
+        std::vector<ServerListEntry*> result;
+        for (auto& row : rows)
+            result.push_back(row.get());
+        return result;
+    }
+    size_t getServerCount() const override { return rows.size(); }
+    void addServers(std::vector<ServerListEntry*>::const_iterator, std::vector<ServerListEntry*>::const_iterator) override {}
+    irr::gui::IGUITable* getTable() override { return table; }
+
+    std::vector<std::unique_ptr<ServerListEntry>> rows;
+    irr::s32 nextId = 0;
+    irr::gui::IGUITable* table = nullptr;
+
+private:
+    template <typename Change>
+    irr::s32 set(irr::s32 id, Change change)
+    {
+        for (size_t i = 0; i < rows.size(); ++i)
+        {
+            if (rows[i]->id == id)
+            {
+                change(*rows[i]);
+                return static_cast<irr::s32>(i);
+            }
+        }
+        return -1;
+    }
+};
+
+class RecordingNotification : public INotification
+{
+public:
+    bool isShowing() const override { return visible; }
+    void setDisplayTime(irr::u32 seconds) override { displayTime = seconds; }
+    void setShowTime(std::time_t now) override { showTime = now; }
+    void clear() override { lines.clear(); }
+    void addTextLine(const irr::core::stringw& text, irr::video::SColor colour) override
+    {
+        lines.push_back(narrow(text));
+        colours.push_back(colour.color);
+    }
+    void setVisible(bool value) override { visible = value; }
+
+    bool visible = false;
+    irr::u32 displayTime = 0;
+    std::time_t showTime = 0;
+    std::vector<std::string> lines;
+    std::vector<irr::u32> colours;
+};
+
+class RecordingMenu : public IMenu
+{
+public:
+    explicit RecordingMenu(Journal& journal) : journal(journal) {}
+    void showMenu(irr::u32 id) override { current = id; journal.note("menu.showMenu " + std::to_string(id)); }
+    void hideMenu() override { current = kMenuNone; journal.note("menu.hideMenu"); }
+    irr::u32 getCurrentMenuId() const override { return current; }
+
+    irr::u32 current = kMenuNone;
+    Journal& journal;
+};
+
+class RecordingLoadingMenu : public ILoadingMenu
+{
+public:
+    explicit RecordingLoadingMenu(Journal& journal) : journal(journal) {}
+    void clearText() override { journal.note("loadingMenu.clearText"); }
+    Journal& journal;
+};
+
+class RecordingHud : public IHud
+{
+public:
+    explicit RecordingHud(Journal& journal) : journal(journal) {}
+    void show() override { journal.note("hud.show"); }
+    void hide() override { journal.note("hud.hide"); }
+    void enable() override { journal.note("hud.enable"); }
+    void disable() override { journal.note("hud.disable"); }
+    Journal& journal;
+};
+
+class RecordingViewReset : public IViewReset
+{
+public:
+    explicit RecordingViewReset(Journal& journal) : journal(journal) {}
+    void createCamera() override { journal.note("view.createCamera"); }
+    void forgetMap() override { journal.note("view.forgetMap"); }
+    Journal& journal;
+};
+
+// Notes every action by name ("login false", "selectCamouflage 3"). Tests that need the
+// real action's effect (the login sends a message) give it a hook.
+class RecordingMenuController : public IMenuController
+{
+public:
+    explicit RecordingMenuController(Journal& journal) : journal(journal) {}
+
+#define RECORD_ACTION(name) \
+    void name() override { act(#name); }
+    RECORD_ACTION(showStartMenu)
+    RECORD_ACTION(play)
+    RECORD_ACTION(showOptionsMenu)
+    RECORD_ACTION(showInGameOptionsMenu)
+    RECORD_ACTION(showCreditsMenu)
+    RECORD_ACTION(disconnect)
+    RECORD_ACTION(switchTeam)
+    RECORD_ACTION(connectToSelectedServer)
+    RECORD_ACTION(refreshServerList)
+    RECORD_ACTION(showAddServerWindow)
+    RECORD_ACTION(deleteSelectedServer)
+    RECORD_ACTION(logout)
+    RECORD_ACTION(addServer)
+    RECORD_ACTION(backToStartMenu)
+    RECORD_ACTION(restoreDefaultOptions)
+    RECORD_ACTION(saveOptions)
+    RECORD_ACTION(backToGame)
+    RECORD_ACTION(saveInGameOptions)
+    RECORD_ACTION(cancelLoading)
+    RECORD_ACTION(registerAccount)
+    RECORD_ACTION(showLoginWindow)
+    RECORD_ACTION(showRegisterWindow)
+    RECORD_ACTION(randomTank)
+    RECORD_ACTION(nextPart)
+    RECORD_ACTION(previousPart)
+    RECORD_ACTION(nextCategory)
+    RECORD_ACTION(previousCategory)
+    RECORD_ACTION(createTank)
+    RECORD_ACTION(quit)
+#undef RECORD_ACTION
+    void login(bool fromButton) override { act(std::string("login ") + (fromButton ? "true" : "false")); }
+    void selectCamouflage(irr::s32 index) override { act("selectCamouflage " + std::to_string(index)); }
+
+    std::map<std::string, std::function<void()>> hooks;
+
+private:
+    void act(const std::string& line)
+    {
+        journal.note(line);
+        auto hook = hooks.find(line);
+        if (hook != hooks.end())
+            hook->second();
+    }
+    Journal& journal;
+};
+
+// One of each, wired into a UserInterface.
+struct RecordingUserInterface
+{
+    Journal journal;
+    RecordingMenu menu{journal};
+    RecordingLoginWindow loginWindow{journal};
+    RecordingRegisterWindow registerWindow{journal};
+    RecordingServerListWindow serverListWindow{journal};
+    RecordingWindow addServerWindow{journal, "addServerWindow"};
+    RecordingNotification disconnectNotice;
+    RecordingLoadingMenu loadingMenu{journal};
+    RecordingHud hud{journal};
+    RecordingViewReset view{journal};
+
+    UserInterface seam(irr::gui::IGUIEnvironment* gui = nullptr)
+    {
+        UserInterface ui;
+        ui.gui = gui;
+        ui.menu = &menu;
+        ui.loginWindow = &loginWindow;
+        ui.registerWindow = &registerWindow;
+        ui.serverListWindow = &serverListWindow;
+        ui.addServerWindow = &addServerWindow;
+        ui.disconnectNotice = &disconnectNotice;
+        ui.loadingMenu = &loadingMenu;
+        ui.hud = &hud;
+        ui.view = &view;
+        return ui;
+    }
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/ISoundController.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/sound/AudioManager.h"
+#include "support/NullDeviceFixture.h"
+#include "world/Tank.h"
+#include "world/TankPartIndices.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A sound controller that records what the assembly asks of it and makes real sound nodes
+// (OpenAL's null backend in tests) when the file can be played.
+class RecordingSoundController : public ISoundController
+{
+public:
+    struct Request
+    {
+        std::string file;
+        irr::scene::ISceneNode* parent;
+        bool startSilent;
+        bool loop;
+        irr::f32 minDistance;
+        irr::f32 maxDistance;
+    };
+
+    RecordingSoundController();
+    irr::scene::SoundSceneNode* createSoundSceneNode(const char* file, irr::scene::ISceneNode* parent,
+                                                     bool startSilent, bool loop, irr::f32 minDistance,
+                                                     irr::f32 maxDistance) override;
+
+    std::vector<Request> requests;
+    sound::AudioManager audio;
+};
+
+// A null device with a physics world, a recording sound controller and the generated media
+// of the run folder (the working directory of the tests).
+class TankFixture : public NullDeviceFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A tank from the catalogue as the set-tank handler builds it.
+    std::unique_ptr<Tank> buildTank(const TankPartIndices& indices, bool levelOfDetail = false);
+    static TankPartIndices indices(irr::u32 platform, irr::u32 armor, irr::u32 turret, irr::u32 secondary = 3,
+                                   irr::u32 kit = 0, irr::u32 camouflage = 0);
+    // A flat static ground of 200 x 200 at height y.
+    physics::RigidBody* addGround(float y, int group, int mask);
+    void runFrames(int frames);
+
+    // Declared before the tanks the tests keep, so that it outlives their sound nodes.
+    std::unique_ptr<RecordingSoundController> sounds;
+    std::unique_ptr<physics::PhysicsWorld> world;
+};

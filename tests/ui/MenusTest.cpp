@@ -1,0 +1,344 @@
+#include "support/LogCapture.h"
+#include "support/NullDeviceFixture.h"
+#include "support/TempDir.h"
+
+#include "core/Config.h"
+#include "core/Controller.h"
+#include "core/DefaultSettings.h"
+#include "core/Globals.h"
+#include "core/MD5.h"
+#include "ui/menus/AddServerWindow.h"
+#include "ui/menus/InGameMenu.h"
+#include "ui/menus/LoadingMenu.h"
+#include "ui/menus/LoginWindow.h"
+#include "ui/menus/Menu.h"
+#include "ui/menus/MenuController.h"
+#include "ui/menus/RegisterWindow.h"
+#include "ui/menus/ServerAddress.h"
+#include "ui/menus/ServerListWindow.h"
+#include "ui/menus/StartMenu.h"
+#include "ui/widgets/Notification.h"
+#include "ui/widgets/UiClock.h"
+#include "view/View.h"
+#include "world/Player.h"
+#include "world/World.h"
+
+#include <irrlicht.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+// The menus as the program builds them: View::init on a null device, a World, the
+// Controller with its network controller (no link), settings in a temporary folder.
+class MenusTest : public NullDeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        NullDeviceFixture::SetUp();
+        gDevice = device;
+        Config::setFileName(tempDir.file("client.ini").c_str());
+        Config::getInstance()->setDefaults(createDefaultSettingsDocument(DesktopMode{800, 600, 32}));
+        world.reset(new World());
+        view.setWorld(world.get());
+        view.init();
+        controller.reset(new Controller());
+        menuController = new MenuController(controller.get());
+        controller->setMenuController(std::unique_ptr<IMenuController>(menuController));
+        menuController->setView(&view);
+        menuController->setWorld(world.get());
+        setUiClockSource([this] { return now; });
+    }
+    void TearDown() override
+    {
+        setUiClockSource(nullptr);
+        controller.reset();
+        view.cleanup();
+        world.reset();
+        gDevice = nullptr;
+        Config::destroyInstance();
+        NullDeviceFixture::TearDown();
+    }
+
+    Menu* menu() { return view.getMenu(); }
+    StartMenu* start() { return menu()->getStartMenu(); }
+    LoginWindow* login() { return start()->getLoginWindow(); }
+    RegisterWindow* registration() { return start()->getRegisterWindow(); }
+    ServerListWindow* servers() { return start()->getServerListWindow(); }
+    std::string stored(const char* key)
+    {
+        std::string value = Config::getInstance()->open()->getValue("authentication", key);
+        Config::getInstance()->close();
+        return value;
+    }
+
+    TempDir tempDir;
+    std::unique_ptr<World> world;
+    View view;
+    std::unique_ptr<Controller> controller;
+    MenuController* menuController = nullptr;
+    irr::u32 now = 5000;
+};
+
+TEST(ServerAddressTest, HostAndPortFromTheTypedText)
+{
+    struct Case
+    {
+        const char* text;
+        const char* host;
+        irr::u16 port;
+    } cases[] = {
+        {"10.0.0.5:1234", "10.0.0.5", 1234},  {"10.0.0.5", "10.0.0.5", 20000},   {"", "127.0.0.1", 20000},
+        {"10.0.0.5:abc", "10.0.0.5", 0},      {"10.0.0.5:70000", "10.0.0.5", 4464}, {":1234", "1234", 20000},
+        {"h:: 42x", "h", 42},                 {"h:-1", "h", 65535},
+        {"h:99999999999999999999999", "h", 65535},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const ServerAddress address = parseServerAddress(c.text);
+        EXPECT_STREQ(address.host.c_str(), c.host);
+        EXPECT_EQ(address.port, c.port);
+    }
+}
+
+TEST_F(MenusTest, InitShowsTheStartMenuWithVersionLogoAndSkinColours)
+{
+    EXPECT_EQ(menu()->getCurrentMenuId(), kMenuStart);
+    EXPECT_TRUE(start()->isVisible());
+    EXPECT_TRUE(menu()->getVersionText()->isVisible());
+    EXPECT_EQ(std::wstring(menu()->getVersionText()->getText()), L"Version: 1.2.1");
+    EXPECT_FALSE(login()->isVisible());
+    EXPECT_EQ(device->getGUIEnvironment()->getSkin()->getColor(irr::gui::EGDC_WINDOW), irr::video::SColor(0xFF646464));
+}
+
+TEST_F(MenusTest, SwitchingMenusHidesThePreviousOneAndTheDecorationForInGame)
+{
+    device->getGUIEnvironment()->getSkin()->setColor(irr::gui::EGDC_3D_HIGH_LIGHT, irr::video::SColor(0));
+    menu()->showMenu(kMenuInGame);
+    EXPECT_FALSE(start()->isVisible());
+    EXPECT_TRUE(menu()->getInGameMenu()->isVisible());
+    EXPECT_FALSE(menu()->getVersionText()->isVisible());
+    EXPECT_EQ(device->getGUIEnvironment()->getSkin()->getColor(irr::gui::EGDC_3D_HIGH_LIGHT),
+              irr::video::SColor(0x65FFFFFF));
+    // In deathmatch, or without a tank, there is no Switch Team.
+    EXPECT_FALSE(menu()->getInGameMenu()->getSwitchTeamButton()->isVisible());
+    menu()->hideMenu();
+    EXPECT_EQ(menu()->getCurrentMenuId(), kMenuNone);
+    EXPECT_FALSE(menu()->isVisible());
+    menu()->showMenu(kMenuLoading);
+    EXPECT_TRUE(menu()->getLoadingMenu()->getTextArea()->isVisible());
+    EXPECT_TRUE(menu()->getVersionText()->isVisible());
+}
+
+TEST_F(MenusTest, ServerRowsAreAddressedByIdAndShowTheirState)
+{
+    ServerListWindow* list = servers();
+    const irr::s32 first = list->addServer(20000, "", "127.0.0.1");
+    const irr::s32 second = list->addServer(20001, "Second", "10.0.0.5");
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+    irr::gui::IGUITable* table = list->getTable();
+    EXPECT_EQ(std::wstring(table->getCellText(0, 1)), L"127.0.0.1:20000");
+    EXPECT_EQ(std::wstring(table->getCellText(1, 3)), L"0 / 0");
+    EXPECT_EQ(table->getSelected(), 1);
+
+    struct Case
+    {
+        irr::s32 state;
+        const wchar_t* symbol;
+        irr::u32 colour;
+    } cases[] = {{0, L"?", 0xFF000000}, {1, L"+", 0xFFFF8C0A}, {2, L"X", 0xFFFF0000},
+                 {3, L"V", 0xFFFF8C0A}, {4, L"V", 0xFF00FF00}, {9, L"?", 0xFF000000}};
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(list->setServerState(second, c.state), 1);
+        EXPECT_EQ(std::wstring(table->getCellText(1, 0)), c.symbol);
+        EXPECT_EQ(ServerListWindow::stateColour(c.state), irr::video::SColor(c.colour));
+        EXPECT_EQ(list->getServer(second)->state, c.state);
+    }
+    list->setServerPlayers(second, 3, 16);
+    list->setServerGameMode(second, 1);
+    list->setServerMap(second, "valley");
+    EXPECT_EQ(std::wstring(table->getCellText(1, 3)), L"3 / 16");
+    EXPECT_EQ(std::wstring(table->getCellText(1, 2)), L"Team Deathmatch");
+    EXPECT_EQ(std::wstring(table->getCellText(1, 4)), L"valley");
+    list->setServerGameMode(second, 7); // unknown mode: cell unchanged, entry keeps the value
+    EXPECT_EQ(std::wstring(table->getCellText(1, 2)), L"Team Deathmatch");
+
+    EXPECT_EQ(list->setServerState(99, 4), -1);
+    table->setSelected(1);
+    list->deleteSelectedServer();
+    EXPECT_EQ(list->setServerState(second, 4), -1); // a late answer finds no row
+    EXPECT_EQ(list->addServer(1, "x", "h"), 3);     // ids are never reused
+}
+
+TEST_F(MenusTest, ServerListIsBounded)
+{
+    for (size_t i = 0; i < kMaxServerListRows; ++i)
+        ASSERT_GT(servers()->addServer(1, "s", "h"), 0);
+    EXPECT_EQ(servers()->addServer(1, "s", "h"), -1);
+    EXPECT_EQ(servers()->getServerCount(), kMaxServerListRows);
+}
+
+TEST_F(MenusTest, AddServerUsesTheTypedHostAndQueriesTheNewRow)
+{
+    menuController->showAddServerWindow();
+    AddServerWindow* window = start()->getAddServerWindow();
+    EXPECT_EQ(window->getServerHost(), irr::core::stringc("127.0.0.1:20000"));
+    window->setServerHost(L"127.0.0.1:70000");
+    menuController->addServer();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(servers()->isVisible());
+    ServerListEntry* entry = servers()->getServers().back();
+    EXPECT_EQ(entry->host, irr::core::stringc("127.0.0.1"));
+    EXPECT_EQ(entry->port, 4464);
+    EXPECT_EQ(entry->name, irr::core::stringc("127.0.0.1:4464"));
+    EXPECT_EQ(entry->state, kServerQuerying);
+}
+
+TEST_F(MenusTest, RefreshQueriesOnlyWhileTheListIsShown)
+{
+    const irr::s32 id = servers()->addServer(1, "s", "h");
+    menuController->refreshServerList();
+    EXPECT_EQ(servers()->getServer(id)->state, kServerNotQueried);
+}
+
+TEST_F(MenusTest, LoginRefusesEmptyFieldsWithTheirMessages)
+{
+    login()->show();
+    login()->setUserNameText(L"   ");
+    login()->setPasswordText(L"secret");
+    menuController->login(true);
+    EXPECT_TRUE(login()->isErrorVisible());
+    EXPECT_EQ(std::wstring(login()->getErrorText().c_str()), L"Username is empty");
+
+    login()->setUserNameText(L"to m");
+    login()->setPasswordText(L" ");
+    menuController->login(true);
+    EXPECT_EQ(std::wstring(login()->getErrorText().c_str()), L"Password is empty");
+    EXPECT_EQ(std::wstring(login()->getUserNameText().c_str()), L"tom");
+}
+
+TEST_F(MenusTest, LoginStoresTheDigestNotThePasswordOnlyWithAutoLogin)
+{
+    login()->setUserNameText(L"tom");
+    login()->setPasswordText(L"secret");
+    menuController->login(true);
+    EXPECT_FALSE(login()->isErrorVisible());
+    EXPECT_EQ(stored("username"), "tom");
+    EXPECT_EQ(stored("password"), "");
+    EXPECT_EQ(world->getLocalPlayer()->getName(), irr::core::stringc("tom"));
+
+    login()->setAutoLogin(true);
+    menuController->login(true);
+    EXPECT_EQ(stored("password"), md5HexDigest("secret"));
+    const std::string file = readWholeFile(tempDir.file("client.ini"));
+    EXPECT_EQ(file.find("secret"), std::string::npos);
+}
+
+TEST_F(MenusTest, RegistrationChecksFieldsInOrder)
+{
+    registration()->show();
+    struct Case
+    {
+        const wchar_t* user;
+        const wchar_t* password;
+        const wchar_t* repeat;
+        const wchar_t* email;
+        const wchar_t* message;
+    } cases[] = {
+        {L"", L"abcd", L"abcd", L"a@b.cd", L"Username is empty"},
+        {L"ab", L"abcd", L"abcd", L"a@b.cd", L"Username is to short (min 3 chars)"},
+        {L"abc", L"", L"", L"a@b.cd", L"Password is empty"},
+        {L"abc", L"abc", L"abc", L"a@b.cd", L"Password is to short (min 4 chars)"},
+        {L"abc", L"abcd", L"abce", L"a@b.cd", L"Passwords are not the same"},
+        {L"abc", L"abcd", L"abcd", L"", L"Email is empty"},
+        {L"abc", L"abcd", L"abcd", L"nope", L"Email is not valid"},
+        {L" a b c\t", L"ab cd", L"abcd", L"a@b.cd", L""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(irr::core::stringc(c.message).c_str()));
+        registration()->setFieldText(RegisterWindow::kUserName, c.user);
+        registration()->setFieldText(RegisterWindow::kPassword, c.password);
+        registration()->setFieldText(RegisterWindow::kPasswordRepeat, c.repeat);
+        registration()->setFieldText(RegisterWindow::kEmail, c.email);
+        menuController->registerAccount();
+        EXPECT_EQ(std::wstring(registration()->getErrorText().c_str()), c.message);
+        EXPECT_EQ(registration()->isErrorVisible(), c.message[0] != 0);
+    }
+    EXPECT_EQ(stored("username"), "abc");
+    EXPECT_EQ(stored("password"), md5HexDigest("abcd"));
+}
+
+TEST_F(MenusTest, LoginAndRegisterWindowsSwitchOnlyFromTheVisibleOne)
+{
+    menuController->showLoginWindow();
+    EXPECT_FALSE(login()->isVisible());
+    login()->show();
+    menuController->showRegisterWindow();
+    EXPECT_FALSE(login()->isVisible());
+    EXPECT_TRUE(registration()->isVisible());
+    menuController->showLoginWindow();
+    EXPECT_TRUE(login()->isVisible());
+}
+
+TEST_F(MenusTest, DisconnectNoticeSurvivesAReturnToTheStartMenuOnlyWhileRunning)
+{
+    Notification* notice = start()->getDisconnectNotice();
+    notice->clear();
+    notice->setVisible(true);
+    notice->setDisplayTime(4);
+    notice->setShowTime(now);
+    notice->addTextLine(L"Disconnected from the server", irr::video::SColor(0xFFFFFF00));
+    menu()->showMenu(kMenuStart);
+    EXPECT_TRUE(notice->isVisible());
+    now += 4;
+    EXPECT_FALSE(notice->isShowing());
+    menu()->showMenu(kMenuStart);
+    EXPECT_FALSE(notice->isVisible());
+}
+
+TEST_F(MenusTest, CancelLoadingWithoutALinkReturnsToTheStartMenu)
+{
+    menu()->showMenu(kMenuLoading);
+    menuController->cancelLoading();
+    EXPECT_EQ(menu()->getCurrentMenuId(), kMenuStart);
+}
+
+TEST_F(MenusTest, ActionsOfUnbuiltMenusOnlyLog)
+{
+    LogCapture log;
+    menuController->showOptionsMenu();
+    EXPECT_TRUE(log.contains("showOptionsMenu: not built yet"));
+    EXPECT_EQ(menu()->getCurrentMenuId(), kMenuStart);
+}
+
+TEST_F(MenusTest, LogoutClearsCredentialsAndRows)
+{
+    world->getLocalPlayer()->setId(7);
+    servers()->addServer(1, "s", "h");
+    login()->setUserNameText(L"tom");
+    login()->setPasswordText(L"secret");
+    login()->setAutoLogin(true);
+    menuController->login(true);
+    menuController->logout();
+    EXPECT_EQ(stored("username"), "");
+    EXPECT_EQ(stored("password"), "");
+    EXPECT_EQ(servers()->getServerCount(), 0u);
+    EXPECT_EQ(world->getLocalPlayer()->getId(), 0);
+}
+
+TEST_F(MenusTest, CleanupRemovesTheMenus)
+{
+    irr::gui::IGUIElement* root = device->getGUIEnvironment()->getRootGUIElement();
+    const size_t before = root->getChildren().size();
+    view.cleanup();
+    EXPECT_EQ(view.getMenu(), nullptr);
+    EXPECT_LT(root->getChildren().size(), before);
+    EXPECT_EQ(view.getUserInterface().menu, nullptr);
+}
+} // namespace

@@ -1,0 +1,152 @@
+#include "scene/SceneUserDataSerializer.h"
+#include "support/NullDeviceFixture.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using irr::core::vector3df;
+using irr::scene::SceneUserDataSerializer;
+
+class SceneUserData : public NullDeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        NullDeviceFixture::SetUp();
+        world = std::make_unique<World>(device);
+        world->setMap(std::make_unique<Map>("m", "m.map", 600, 8, false));
+        attributes = fileSystem->createEmptyAttributes(driver);
+    }
+    void TearDown() override
+    {
+        attributes->drop();
+        world.reset();
+        NullDeviceFixture::TearDown();
+    }
+
+    void read() { world->getSceneUserDataSerializer()->OnReadUserData(smgr->getRootSceneNode(), attributes); }
+    std::vector<std::pair<irr::s32, vector3df>> spawns() const
+    {
+        std::vector<std::pair<irr::s32, vector3df>> list;
+        for (const SpawnPosition& spawn : world->getSpawnPositions())
+            list.emplace_back(spawn.team, spawn.position);
+        return list;
+    }
+
+    std::unique_ptr<World> world;
+    irr::io::IAttributes* attributes = nullptr;
+};
+
+TEST_F(SceneUserData, WeatherNamesAreReadWithoutRegardToCase)
+{
+    struct Case
+    {
+        const char* name;
+        irr::s32 weather;
+    };
+    for (Case c : {Case{"Snow", 2}, Case{"rain", 1}, Case{"DESERTWIND", 3}, Case{"ThunderStorm", 4},
+                   Case{"FOG", 0}, Case{"CLEAR", 0}})
+    {
+        world->getMap()->setWeather(7);
+        attributes->clear();
+        attributes->addString("WeatherType", c.name);
+        read();
+        EXPECT_EQ(world->getMap()->getWeather(), c.weather) << c.name;
+    }
+    attributes->clear();
+    read();
+    EXPECT_EQ(world->getMap()->getWeather(), 0) << "a scene without the key keeps the weather";
+}
+
+TEST_F(SceneUserData, SpawnIndicesEndAtTheFirstGapAndStayWithinTheirRanges)
+{
+    for (const char* key : {"SpawnPositionTeam1_1", "SpawnPositionTeam1_2", "SpawnPositionTeam1_4",
+                            "SpawnPositionTeam2_2", "SpawnPositionTeam0_1", "SpawnPositionTeam16_1"})
+        attributes->addVector3d(key, vector3df(1, 2, 3));
+    for (int i = 1; i <= 20; ++i)
+        attributes->addVector3d(("SpawnPositionTeam3_" + std::to_string(i)).c_str(), vector3df(float(i), 0, 0));
+    read();
+    auto list = spawns();
+    ASSERT_EQ(list.size(), 2u + 19u);
+    EXPECT_EQ(list[0].first, 1);
+    EXPECT_EQ(list[1].first, 1);
+    EXPECT_EQ(list.back(), std::make_pair(3, vector3df(19, 0, 0)));
+}
+
+TEST_F(SceneUserData, BlocksOfSeveralNodesAppendTheirSpawns)
+{
+    attributes->addVector3d("SpawnPositionTeam1_1", vector3df(1, 0, 0));
+    read();
+    world->getSceneUserDataSerializer()->OnReadUserData(smgr->addEmptySceneNode(), attributes);
+    EXPECT_EQ(spawns().size(), 2u);
+}
+
+TEST_F(SceneUserData, WindIsNormalisedUnlessZeroAndColoursRoundToBytes)
+{
+    attributes->addVector3d("WindDirection", vector3df(0, 2, 0));
+    attributes->addColorf("DustColor", irr::video::SColorf(1.f, 0.5f, 0.f, 1.f));
+    attributes->addColorf("ShadowColor", irr::video::SColorf(0.f, 0.f, 0.f, 0.5f));
+    read();
+    EXPECT_EQ(world->getMap()->getWindDirection(), vector3df(0, 1, 0));
+    EXPECT_EQ(world->getMap()->getDustColor(), irr::video::SColor(255, 255, 128, 0));
+    EXPECT_EQ(smgr->getShadowColor(), irr::video::SColor(128, 0, 0, 0));
+
+    attributes->clear();
+    attributes->addVector3d("WindDirection", vector3df(0, 0, 0));
+    read();
+    EXPECT_EQ(world->getMap()->getWindDirection(), vector3df(0, 0, 0));
+}
+
+TEST_F(SceneUserData, WorldWithoutMapStillGetsLightShadowAndSpawns)
+{
+    world->setMap(nullptr);
+    attributes->addColorf("AmbientColor", irr::video::SColorf(0.1f, 0.2f, 0.3f, 1.f));
+    attributes->addColorf("ShadowColor", irr::video::SColorf(0.f, 0.f, 0.f, 1.f));
+    attributes->addString("WeatherType", "RAIN");
+    attributes->addVector3d("SpawnPositionTeam1_1", vector3df(4, 5, 6));
+    read();
+    EXPECT_FLOAT_EQ(smgr->getAmbientLight().b, 0.3f);
+    EXPECT_EQ(smgr->getShadowColor(), irr::video::SColor(255, 0, 0, 0));
+    EXPECT_EQ(spawns().size(), 1u);
+}
+
+TEST_F(SceneUserData, OnlyTheRootGetsAUserDataBlock)
+{
+    EXPECT_EQ(world->getSceneUserDataSerializer()->createUserData(smgr->addEmptySceneNode()), nullptr);
+    EXPECT_EQ(world->getSceneUserDataSerializer()->createUserData(nullptr), nullptr);
+    irr::io::IAttributes* block = world->getSceneUserDataSerializer()->createUserData(smgr->getRootSceneNode());
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(block->existsAttribute("AmbientColor"));
+    EXPECT_TRUE(block->existsAttribute("WindStrength"));
+    block->drop();
+}
+
+TEST_F(SceneUserData, WrittenBlockReadsBackEverySpawnOfEveryTeamInOrder)
+{
+    std::vector<std::pair<irr::s32, vector3df>> written;
+    for (irr::s32 index = 1; index <= 19; ++index)
+        for (irr::s32 team = 1; team <= 15; ++team) // teams interleaved: order kept within each
+        {
+            vector3df position(float(team), float(index), 0);
+            world->addSpawnPosition({position, team});
+            written.emplace_back(team, position);
+        }
+    world->getMap()->setWeather(Map::THUNDERSTORM);
+    world->getMap()->setWindStrength(0.25f);
+    irr::io::IAttributes* block = world->getSceneUserDataSerializer()->createUserData(smgr->getRootSceneNode());
+    world->clearSpawnPositions();
+    world->setMap(std::make_unique<Map>("m", "m.map", 600, 8, false));
+    world->getSceneUserDataSerializer()->OnReadUserData(smgr->getRootSceneNode(), block);
+    block->drop();
+
+    std::stable_sort(written.begin(), written.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    EXPECT_EQ(spawns(), written);
+    EXPECT_EQ(world->getMap()->getWeather(), Map::THUNDERSTORM);
+    EXPECT_FLOAT_EQ(world->getMap()->getWindStrength(), 0.25f);
+}
+
+} // namespace

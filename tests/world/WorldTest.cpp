@@ -1,0 +1,249 @@
+#include "StandInTank.h"
+
+#include "platform/physics/PhysicsWorld.h"
+#include "support/NullDeviceFixture.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using irr::core::vector3df;
+
+class WorldLifecycle : public NullDeviceFixture
+{
+protected:
+    std::unique_ptr<Player> namedPlayer(irr::s32 id)
+    {
+        auto player = std::make_unique<Player>();
+        player->setId(id);
+        return player;
+    }
+
+    // A projectile whose node is a cube mesh: what a fired shell looks like to the World.
+    std::unique_ptr<Projectile> shell(irr::s32 id, irr::f32 speed = 100.f)
+    {
+        auto projectile = std::make_unique<Projectile>(1.f, 10, vector3df(0, 10, 0), vector3df(0, 0, 1), speed,
+                                                       5.f, 1000.f);
+        projectile->setIndex(id);
+        projectile->setNode(smgr->addCubeSceneNode(0.5f, nullptr, -1, vector3df(0, 10, 0)));
+        return projectile;
+    }
+};
+
+TEST_F(WorldLifecycle, StartsWithOwnPlayerPhysicsAndDefaultBoundsButNoMatch)
+{
+    World world(device);
+    ASSERT_NE(world.getLocalPlayer(), nullptr);
+    EXPECT_TRUE(world.getPlayers().empty());
+    ASSERT_NE(world.getPhysicsWorld(), nullptr);
+    EXPECT_NE(world.getGame(), nullptr);
+    EXPECT_EQ(world.getMap(), nullptr);
+    EXPECT_FALSE(world.isActive());
+    EXPECT_EQ(world.getTerrainBounds(), irr::core::aabbox3df(-1, -1, -1, 1, 1, 1));
+    EXPECT_NE(world.getCollisionSelector(), nullptr);
+    EXPECT_EQ(smgr->getShadowColor(), irr::video::SColor(150, 0, 0, 0));
+    EXPECT_FLOAT_EQ(smgr->getAmbientLight().r, 0.4f);
+}
+
+TEST_F(WorldLifecycle, LocalPlayerIsListedOnceAndNeverDeletedByRemoval)
+{
+    World world(device);
+    world.addLocalPlayer();
+    world.addLocalPlayer();
+    Player* other = world.addPlayer(namedPlayer(7));
+    ASSERT_EQ(world.getPlayers().size(), 2u);
+    EXPECT_EQ(world.getPlayer(7), other);
+    EXPECT_EQ(world.getPlayer(99), nullptr);
+
+    EXPECT_TRUE(world.removePlayer(world.getLocalPlayer()));
+    EXPECT_NE(world.getLocalPlayer(), nullptr);
+    EXPECT_FALSE(world.removePlayer(world.getLocalPlayer())); // not listed any more
+    EXPECT_TRUE(world.removePlayer(other));
+    EXPECT_TRUE(world.getPlayers().empty());
+}
+
+TEST_F(WorldLifecycle, ClearKeepsOnlyTheLocalPlayerWithoutTankAndDropsPhysics)
+{
+    World world(device);
+    world.setActive(true);
+    world.addLocalPlayer();
+    world.getLocalPlayer()->setId(3);
+    world.getLocalPlayer()->setTank(makeStandInTank(smgr, world.getPhysicsWorld()));
+    world.getLocalPlayer()->getStats()->addKill(5);
+    Team* team = world.addTeam(std::make_unique<Team>());
+    team->addPlayer(world.addPlayer(namedPlayer(8)));
+    world.addProjectile(shell(1));
+    world.addLandMine(std::make_unique<LandMine>());
+    world.addPowerUp(std::make_unique<PowerUp>(PowerUp::REPAIR, L"Repair", 10.f));
+    world.setMap(std::make_unique<Map>("m", "m.map", 600, 8, false));
+    world.addSpawnPosition({vector3df(1, 2, 3), 1});
+
+    world.clear();
+
+    EXPECT_TRUE(world.getPlayers().empty());
+    EXPECT_EQ(world.getLocalPlayer()->getId(), 3);
+    EXPECT_EQ(world.getLocalPlayer()->getTank(), nullptr);
+    EXPECT_TRUE(world.getLocalPlayer()->getStats()->getKillTimes().empty());
+    EXPECT_TRUE(world.getTeams().empty());
+    EXPECT_TRUE(world.getProjectiles().empty());
+    EXPECT_TRUE(world.getLandMines().empty());
+    EXPECT_TRUE(world.getPowerUps().empty());
+    EXPECT_EQ(world.getMap(), nullptr);
+    EXPECT_TRUE(world.getSpawnPositions().empty());
+    EXPECT_EQ(world.getPhysicsWorld(), nullptr);
+    EXPECT_TRUE(world.isActive());
+
+    world.setPhysicsWorld(world.makePhysicsWorld());
+    EXPECT_NE(world.getPhysicsWorld(), nullptr);
+}
+
+TEST_F(WorldLifecycle, ProjectileGetsAContactlessFallingBodyAlongItsDirection)
+{
+    World world(device);
+    Projectile* projectile = world.addProjectile(shell(4, 250.f));
+    physics::RigidBody* body = projectile->getBody();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->getCollisionFlags(), 4);
+    EXPECT_EQ(body->getLinearVelocity(), vector3df(0, 0, 250.f));
+    EXPECT_FLOAT_EQ(float(body->getBulletBody()->getGravity().y()), -20.f);
+    EXPECT_EQ(world.getProjectile(4), projectile);
+
+    LandMine* mine = world.addLandMine(std::make_unique<LandMine>());
+    EXPECT_EQ(mine->getBody(), nullptr);
+}
+
+TEST_F(WorldLifecycle, LookupsFindTheFirstEntryOfAnIdAndRemovalKeepsOrder)
+{
+    World world(device);
+    Projectile* first = world.addProjectile(shell(5));
+    Projectile* middle = world.addProjectile(shell(6));
+    Projectile* second = world.addProjectile(shell(5));
+    EXPECT_EQ(world.getProjectile(5), first);
+    EXPECT_EQ(world.getProjectile(42), nullptr);
+
+    ASSERT_TRUE(world.removeProjectile(first));
+    EXPECT_EQ(world.getProjectile(5), second);
+    ASSERT_EQ(world.getProjectiles().size(), 2u);
+    EXPECT_EQ(world.getProjectiles()[0].get(), middle);
+
+    auto power = std::make_unique<PowerUp>(PowerUp::REPAIR, L"Repair", 10.f);
+    power->setId(9);
+    PowerUp* crate = world.addPowerUp(std::move(power));
+    EXPECT_EQ(world.getPowerUp(9), crate);
+    EXPECT_TRUE(world.removePowerUp(crate));
+    EXPECT_EQ(world.getPowerUp(9), nullptr);
+}
+
+// The World deletes only what it owns: a projectile that was never listed stays with its
+// owner, whose unique_ptr remains valid.
+TEST_F(WorldLifecycle, RemovingAnUnlistedProjectileLeavesItToItsOwner)
+{
+    World world(device);
+    std::unique_ptr<Projectile> unlisted = shell(1);
+    EXPECT_FALSE(world.removeProjectile(unlisted.get()));
+    EXPECT_EQ(unlisted->getIndex(), 1);
+}
+
+TEST_F(WorldLifecycle, RemovedProjectileBodyLeavesAtTheNextCollisionUpdate)
+{
+    World world(device);
+    physics::PhysicsWorld* physics = world.getPhysicsWorld();
+    Projectile* projectile = world.addProjectile(shell(1));
+    const int bodies = physics->getNumCollisionObjects();
+    world.removeProjectile(projectile);
+    EXPECT_EQ(physics->getNumCollisionObjects(), bodies);
+    physics->updateCollisionObjects();
+    EXPECT_EQ(physics->getNumCollisionObjects(), bodies - 1);
+}
+
+TEST_F(WorldLifecycle, ExplosivesOfALeavingPlayerGo)
+{
+    World world(device);
+    Player* leaving = world.addPlayer(namedPlayer(2));
+    Player* staying = world.addPlayer(namedPlayer(3));
+    world.addProjectile(shell(1))->setOwner(leaving);
+    world.addProjectile(shell(2))->setOwner(staying);
+    world.addLandMine(std::make_unique<LandMine>())->setOwner(leaving);
+    world.removeExplosivesOf(leaving);
+    ASSERT_EQ(world.getProjectiles().size(), 1u);
+    EXPECT_EQ(world.getProjectiles()[0]->getOwner(), staying);
+    EXPECT_TRUE(world.getLandMines().empty());
+}
+
+// A set-tank that arrives before the first map status builds the tank in the World's first
+// physics world; the map status then replaces that world. Nothing may keep a body of it.
+TEST_F(WorldLifecycle, ReplacingPhysicsDeletesTanksAndShellsWithBodiesOfTheOldWorld)
+{
+    World world(device);
+    world.addLocalPlayer();
+    Player* remote = world.addPlayer(namedPlayer(4));
+    world.getLocalPlayer()->setTank(makeStandInTank(smgr, world.getPhysicsWorld()));
+    remote->setTank(makeStandInTank(smgr, nullptr)); // not built into physics yet
+    world.addProjectile(shell(1));
+    world.addLandMine(std::make_unique<LandMine>());
+
+    world.setPhysicsWorld(world.makePhysicsWorld());
+
+    EXPECT_EQ(world.getLocalPlayer()->getTank(), nullptr);
+    EXPECT_NE(remote->getTank(), nullptr);
+    EXPECT_TRUE(world.getProjectiles().empty());
+    EXPECT_EQ(world.getLandMines().size(), 1u);
+    world.setActive(true);
+    world.update(16.f);
+    world.getPhysicsWorld()->update(16.f);
+}
+
+// Tanks held outside the World (a wreck, a workshop preview) must also survive the end of
+// their physics world: they see no body instead of a dangling one.
+TEST_F(WorldLifecycle, TankOutlivingItsPhysicsWorldSeesNoBody)
+{
+    auto physics = std::make_unique<physics::PhysicsWorld>(device);
+    std::unique_ptr<Tank> tank = makeStandInTank(smgr, physics.get());
+    ASSERT_NE(tank->getVehicle(), nullptr);
+    physics.reset();
+    EXPECT_EQ(tank->getBody(), nullptr);
+    EXPECT_EQ(tank->getVehicle(), nullptr);
+    tank->reset();
+    tank.reset(); // its destructor has no body left to queue
+}
+
+TEST_F(WorldLifecycle, DestroyedTankQueuesItsBodyForTheNextUpdate)
+{
+    physics::PhysicsWorld physics(device);
+    std::unique_ptr<Tank> tank = makeStandInTank(smgr, &physics);
+    physics::RigidBody* body = tank->getBody();
+    tank.reset();
+    EXPECT_TRUE(physics.holds(body));
+    physics.updateCollisionObjects();
+    EXPECT_FALSE(physics.holds(body));
+}
+
+TEST_F(WorldLifecycle, RespawnResetStandsTheBodyUprightWhereItIs)
+{
+    physics::PhysicsWorld physics(device);
+    std::unique_ptr<Tank> tank = makeStandInTank(smgr, &physics, vector3df(3, 4, 5));
+    irr::core::matrix4 tilted;
+    tilted.setRotationDegrees(vector3df(40, 10, 70));
+    tilted.setTranslation(vector3df(3, 4, 5));
+    tank->getBody()->setWorldTransform(tilted);
+    tank->reset();
+    irr::core::matrix4 now = tank->getBody()->getWorldTransform();
+    EXPECT_TRUE(now.getRotationDegrees().equals(vector3df(0, 0, 0), 1e-3f));
+    EXPECT_TRUE(now.getTranslation().equals(vector3df(3, 4, 5), 1e-4f));
+}
+
+TEST_F(WorldLifecycle, PlayersSortInPlaceKeepingTiesInOrder)
+{
+    World world(device);
+    for (irr::s32 id : {1, 2, 3, 4})
+        world.addPlayer(namedPlayer(id));
+    world.sortPlayers([](const Player* a, const Player* b) { return (a->getId() % 2) < (b->getId() % 2); });
+    std::vector<irr::s32> ids;
+    for (Player* player : world.getPlayers())
+        ids.push_back(player->getId());
+    EXPECT_EQ(ids, (std::vector<irr::s32>{2, 4, 1, 3}));
+}
+
+} // namespace
