@@ -66,6 +66,10 @@ bool Client::init()
 
     world = std::make_unique<World>();
     soundController = std::make_unique<SoundController>(view.get(), world.get());
+    std::vector<irr::core::stringw> deviceNames;
+    for (int i = 0; i < soundController->getDeviceCount(); ++i)
+        deviceNames.push_back(irr::core::stringw(soundController->getDeviceName(i).c_str()));
+    view->setAudioDeviceNames(deviceNames);
     view->setWorld(world.get());
     view->init();
 

@@ -2,6 +2,10 @@
 
 #include "ui/UserInterface.h"
 
+#include <irrString.h>
+
+#include <vector>
+
 namespace irr
 {
 namespace gui
@@ -30,6 +34,9 @@ public:
     View& operator=(const View&) = delete;
 
     void setWorld(World* value) { world = value; }
+    // The playback devices' names, in device-list order, for the options menus.
+    void setAudioDeviceNames(const std::vector<irr::core::stringw>& names) { audioDeviceNames = names; }
+    const std::vector<irr::core::stringw>& getAudioDeviceNames() const { return audioDeviceNames; }
     World* getWorld() const { return world; }
 
     // Takes the GUI and driver from the process-wide device, adds the fader and builds
@@ -49,6 +56,7 @@ public:
 
 private:
     World* world = nullptr;
+    std::vector<irr::core::stringw> audioDeviceNames;
     irr::gui::IGUIEnvironment* gui = nullptr;
     irr::video::IVideoDriver* driver = nullptr;
     irr::gui::IGUIInOutFader* fader = nullptr;
