@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs one command inside a private Xvfb (1280x720x24). Xvfb picks a free display number
-# itself (-displayfd), so tests that open real windows can run side by side.
+# itself (-displayfd), so tests that open real windows can run side by side. -noreset keeps
+# it from restarting (and refusing connections) each time its last client disconnects.
 set -u
 number_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 1 200); do
   [ -s "$number_file" ] && break
