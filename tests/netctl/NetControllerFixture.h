@@ -117,7 +117,9 @@ protected:
         network->connectToGameServer(&entry);
         ASSERT_TRUE(pollUntil([&] { return !network->isConnecting(); }));
         if (expectStillConnected)
+        {
             ASSERT_TRUE(network->getConnection());
+        }
     }
 
     TempDir temp;

@@ -128,7 +128,9 @@ TEST_F(MenuScreenTest, SmallestTextAreaDrawsWithoutAnEmptyTexture)
     frame();
     // The engine keeps elements at least 1 x 1; the texture is never of zero size.
     if (irr::video::ITexture* target = area->getRenderTarget())
+    {
         EXPECT_GT(target->getSize().getArea(), 0u);
+    }
     area->remove();
     area->drop();
 }
