@@ -85,10 +85,7 @@ u32 AnimatedLODSceneNode::getMaterialCount() const
 
 u32 AnimatedLODSceneNode::getCurrentLevel() const
 {
-    ICameraSceneNode* camera = SceneManager->getActiveCamera();
-    if (!camera)
-        return 0;
-    return Levels.chooseLevel(camera->getAbsolutePosition().getDistanceFrom(getAbsolutePosition()));
+    return Levels.chooseLevelFor(*this, *SceneManager);
 }
 
 void AnimatedLODSceneNode::OnRegisterSceneNode()

@@ -150,5 +150,13 @@ io::path LODLevels::getLevelMeshName(u32 level) const
     return name;
 }
 
+u32 LODLevels::chooseLevelFor(const ISceneNode& node, ISceneManager& sceneManager) const
+{
+    ICameraSceneNode* camera = sceneManager.getActiveCamera();
+    if (!camera)
+        return 0;
+    return chooseLevel(camera->getAbsolutePosition().getDistanceFrom(node.getAbsolutePosition()));
+}
+
 } // namespace scene
 } // namespace irr

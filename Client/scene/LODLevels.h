@@ -34,6 +34,8 @@ public:
     u32 getLevelCount() const { return levels.size(); }
     // The first level whose distance is at least `distance`; beyond all, the last.
     u32 chooseLevel(f32 distance) const;
+    // The level for a node seen from the scene's active camera (0 without a camera).
+    u32 chooseLevelFor(const ISceneNode& node, ISceneManager& sceneManager) const;
     // Cache name of a reduced level (level >= 1); the model part is empty when the model is
     // not in the cache (such levels are then never cached).
     io::path getLevelMeshName(u32 level) const;

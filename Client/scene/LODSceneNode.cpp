@@ -55,10 +55,7 @@ IShadowVolumeSceneNode* LODSceneNode::addShadowVolumeSceneNode(const IMesh*, s32
 
 u32 LODSceneNode::getCurrentLevel() const
 {
-    ICameraSceneNode* camera = SceneManager->getActiveCamera();
-    if (!camera)
-        return 0;
-    return Levels.chooseLevel(camera->getAbsolutePosition().getDistanceFrom(getAbsolutePosition()));
+    return Levels.chooseLevelFor(*this, *SceneManager);
 }
 
 void LODSceneNode::OnRegisterSceneNode()

@@ -1,4 +1,5 @@
 #include "world/PowerUp.h"
+#include "core/Grabbed.h"
 
 #include <ISceneNode.h>
 
@@ -32,13 +33,7 @@ std::unique_ptr<PowerUp> PowerUp::clone() const
 
 void PowerUp::setNode(irr::scene::ISceneNode* newNode)
 {
-    if (newNode == node)
-        return;
-    if (newNode)
-        newNode->grab();
-    if (node)
-        node->drop();
-    node = newNode;
+    replaceGrabbed(node, newNode);
 }
 
 void PowerUp::setBody(physics::RigidBody* rigidBody)

@@ -1,4 +1,5 @@
 #include "world/TankPart.h"
+#include "core/Grabbed.h"
 
 #include <ISceneNode.h>
 
@@ -15,13 +16,7 @@ TankPart::~TankPart()
 
 void TankPart::setNode(irr::scene::ISceneNode* newNode)
 {
-    if (newNode == node)
-        return;
-    if (newNode)
-        newNode->grab();
-    if (node)
-        node->drop();
-    node = newNode;
+    replaceGrabbed(node, newNode);
 }
 
 void TankPart::addSound(irr::scene::ISceneNode* sound, const std::string& name)
