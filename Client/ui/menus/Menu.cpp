@@ -125,7 +125,13 @@ void Menu::showMenu(irr::u32 menuId)
     if (menuId == kMenuStart || menuId == kMenuOptions || menuId == kMenuLoading || menuId == kMenuCredits)
         showSharedDecoration(true);
     if (menuId == kMenuLoading)
+    {
+        // The loading screen covers the other menus; the version text and the title stay
+        // above it, as on every menu that shows them.
         bringToFront(loadingMenu);
+        bringToFront(logo);
+        bringToFront(version);
+    }
     if (menuId == kMenuTankWorkshop && view && view->getFader())
         view->getFader()->setColor(irr::video::SColor(0xFF000000), irr::video::SColor(0x00000000));
     currentMenuId = menuId;

@@ -1,0 +1,158 @@
+#include "StartFlowFixture.h"
+
+#include "ScreenLayout.h"
+#include "XdoTool.h"
+
+#include <algorithm>
+#include <chrono>
+#include <sys/stat.h>
+#include <thread>
+
+namespace
+{
+constexpr int kAuthPort = 19999;
+constexpr int kPollMs = 100;
+
+std::string testName()
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return info ? info->name() : "unknown";
+}
+} // namespace
+
+void StartFlowFixture::SetUp()
+{
+    ASSERT_TRUE(display.isOpen()) << "these tests run inside their own Xvfb";
+    linkMedia(dir.path());
+}
+
+void StartFlowFixture::TearDown()
+{
+    if (!game)
+        return;
+    if (window && display.windowExists(window))
+        display.requestClose(window);
+    ASSERT_TRUE(game->waitForExit(kStartTimeoutMs)) << game->output();
+    EXPECT_EQ(game->exitCode(), 0) << game->output();
+    EXPECT_TRUE(game->outputContains("] Client Exit\n")) << game->output();
+}
+
+void StartFlowFixture::storeCredentials(const std::string& userName, const std::string& digest)
+{
+    writeWholeFile(dir.file("client.ini"),
+                   "[authentication]\r\nusername=" + userName + "\r\npassword=" + digest + "\r\n\r\n");
+}
+
+void StartFlowFixture::startAuthServer(const std::string& script)
+{
+    auth = std::make_unique<PeerServer>("auth", script, kAuthPort);
+    ASSERT_TRUE(auth->running());
+}
+
+void StartFlowFixture::startGame()
+{
+    game = std::make_unique<GameProcess>(dir.path());
+    window = display.waitForWindow("Brakmor", kStartTimeoutMs);
+    ASSERT_NE(window, 0u) << game->output();
+    // Without a window manager nobody else hands the window the focus.
+    display.focus(window);
+}
+
+bool StartFlowFixture::waitForScreen(const std::function<bool(const X11Display::Image&)>& shows,
+                                     const std::string& name, X11Display::Image* last)
+{
+    X11Display::Image image;
+    const bool seen = waitUntil([&] {
+        image = capture();
+        return shows(image);
+    });
+    keepScreen(image, name);
+    if (last)
+        *last = std::move(image);
+    return seen;
+}
+
+bool StartFlowFixture::waitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    }
+    return true;
+}
+
+void StartFlowFixture::keepScreen(const X11Display::Image& image, const std::string& name) const
+{
+    const std::string folder = std::string(BRAKMOR_BINARY_DIR) + "/flow-screens";
+    mkdir(folder.c_str(), 0755);
+    savePng(image, folder + "/" + testName() + "-" + name + ".png");
+}
+
+void StartFlowFixture::restPointer()
+{
+    ASSERT_TRUE(xdotool::moveTo(layout::kRestingPointer.x, layout::kRestingPointer.y));
+}
+
+bool StartFlowFixture::showsStartMenu(const X11Display::Image& image)
+{
+    return countPixels(image, layout::kPlayButton, isBright) > 50;
+}
+
+bool StartFlowFixture::showsLoadingMenu(const X11Display::Image& image)
+{
+    return countPixels(image, layout::kPlayButton, isBright) == 0 &&
+           countPixels(image, layout::kCancelButton, isBright) > 10 &&
+           matchPicture(image, "media/textures/menu/load_screen.jpg") > 0.8;
+}
+
+bool StartFlowFixture::serverListShowsRows(const X11Display::Image& image, int count)
+{
+    for (int row = 0; row < count; ++row)
+        if (countPixels(image, layout::nameCell(row), isBright) == 0)
+            return false;
+    return true;
+}
+
+bool StartFlowFixture::rowSymbolIs(const X11Display::Image& image, int row, const PixelTest& colour)
+{
+    return countPixels(image, layout::symbolCell(row), colour) >= 4;
+}
+
+std::vector<RecordedPacket> StartFlowFixture::ofType(const PeerServer& peer, uint16_t type)
+{
+    std::vector<RecordedPacket> result;
+    for (RecordedPacket& packet : peer.packets())
+        if (packet.type == type)
+            result.push_back(std::move(packet));
+    return result;
+}
+
+std::vector<uint8_t> StartFlowFixture::loginBytes(const std::string& userName, const std::string& digest)
+{
+    std::vector<uint8_t> bytes(114, 0);
+    bytes[0] = 114; // size, little-endian
+    bytes[2] = 5;   // type
+    auto put = [&bytes](size_t offset, const std::string& text) { std::copy(text.begin(), text.end(), bytes.begin() + offset); };
+    put(4, userName);
+    put(34, digest);
+    put(74, "1.2.1");
+    return bytes;
+}
+
+void StartFlowFixture::click(int x, int y)
+{
+    ASSERT_TRUE(xdotool::click(x, y)) << "xdotool could not click at " << x << "," << y;
+}
+
+void StartFlowFixture::typeText(const std::string& text)
+{
+    ASSERT_TRUE(xdotool::type(text)) << "xdotool could not type";
+}
+
+void StartFlowFixture::pressKey(const std::string& name)
+{
+    ASSERT_TRUE(xdotool::key(name)) << "xdotool could not press " << name;
+}
