@@ -3,10 +3,8 @@
 #include "core/Logger.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 
 namespace irr
 {
@@ -16,88 +14,83 @@ namespace scene
 namespace
 {
 
-typedef ProgressiveMeshBuffer::Quadric Quadric;
-
 // The weight of a border's penalty plane: large enough that sliding along the border is
 // cheap and leaving it is not.
 const f32 BoundaryPenaltyWeight = 1000.0f;
 
-void clearQuadric(Quadric& q)
+// Vertex::mark of a vertex that is gone. Collapse numbers never reach it: each collapse
+// removes a triangle.
+const u32 Dead = ~0u;
+
+// weight * p * p^T for the plane p = (a, b, c, d): element (i, j) is p[i] * p[j] * weight,
+// stored as the upper triangle.
+template <class Q> void planeQuadric(const f32 p[4], f32 weight, Q& q)
+{
+    q.m[0] = p[0] * p[0] * weight;
+    q.m[1] = p[0] * p[1] * weight;
+    q.m[2] = p[0] * p[2] * weight;
+    q.m[3] = p[0] * p[3] * weight;
+    q.m[4] = p[1] * p[1] * weight;
+    q.m[5] = p[1] * p[2] * weight;
+    q.m[6] = p[1] * p[3] * weight;
+    q.m[7] = p[2] * p[2] * weight;
+    q.m[8] = p[2] * p[3] * weight;
+    q.m[9] = p[3] * p[3] * weight;
+}
+
+template <class Q> void clearQuadric(Q& q)
 {
     std::memset(q.m, 0, sizeof(q.m));
 }
 
-// weight * p * p^T for the plane p = (a, b, c, d).
-Quadric planeQuadric(const f32 p[4], f32 weight)
+template <class Q> void addQuadric(Q& sum, const Q& q)
 {
-    Quadric q;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            q.m[i * 4 + j] = p[i] * p[j] * weight;
-    return q;
-}
-
-void addQuadric(Quadric& sum, const Quadric& q)
-{
-    for (int k = 0; k < 16; ++k)
+    for (int k = 0; k < 10; ++k)
         sum.m[k] += q.m[k];
 }
 
-// (x, 1)^T Q (x, 1)
-f32 quadricError(const Quadric& q, const core::vector3df& x)
+// (x, 1)^T Q (x, 1), summed row by row over the full matrix with the rounding of the plain
+// 4x4 product: row i = ((Qi0 x + Qi1 y) + Qi2 z) + Qi3, then x row0 + y row1 + z row2 + row3,
+// each sum starting from 0 as a loop would. Written out so no table lookup is left.
+template <class Q> f32 quadricError(const Q& q, const core::vector3df& x)
 {
-    const f32 v[4] = {x.X, x.Y, x.Z, 1.0f};
-    f32 result = 0.0f;
-    for (int i = 0; i < 4; ++i)
+    const f32* m = q.m;
+    const f32 row0 = 0.0f + m[0] * x.X + m[1] * x.Y + m[2] * x.Z + m[3] * 1.0f;
+    const f32 row1 = 0.0f + m[1] * x.X + m[4] * x.Y + m[5] * x.Z + m[6] * 1.0f;
+    const f32 row2 = 0.0f + m[2] * x.X + m[5] * x.Y + m[7] * x.Z + m[8] * 1.0f;
+    const f32 row3 = 0.0f + m[3] * x.X + m[6] * x.Y + m[8] * x.Z + m[9] * 1.0f;
+    return 0.0f + x.X * row0 + x.Y * row1 + x.Z * row2 + 1.0f * row3;
+}
+
+// Insertion sort without repeats: the lists are a dozen values, where it beats std::sort.
+void sortShortList(std::vector<u32>& list)
+{
+    size_t kept = 0;
+    for (size_t k = 0; k < list.size(); ++k)
     {
-        f32 row = 0.0f;
-        for (int j = 0; j < 4; ++j)
-            row += q.m[i * 4 + j] * v[j];
-        result += v[i] * row;
+        const u32 value = list[k];
+        size_t at = kept;
+        while (at > 0 && list[at - 1] > value)
+            --at;
+        if (at > 0 && list[at - 1] == value)
+            continue;
+        for (size_t move = kept; move > at; --move)
+            list[move] = list[move - 1];
+        list[at] = value;
+        ++kept;
     }
-    return result;
+    list.resize(kept);
 }
 
-// NaN costs (from NaN positions in a broken model) sort after every number, so the heap
-// keeps a strict order and such edges go last.
-f32 heapCost(f32 cost)
+// A hint to start loading a cache line that is about to be needed (see prefetchEnds).
+void prefetch(const void* address)
 {
-    return std::isnan(cost) ? std::numeric_limits<f32>::infinity() : cost;
+    __builtin_prefetch(address);
 }
 
-// Heap order for std::push_heap/pop_heap: the entry that comes later (dearer, or made
-// later on equal cost) is the "lesser" one, so the heap's top is the edge a scan of the
-// edge array would pick.
-template <class Entry> bool comesLater(const Entry& a, const Entry& b)
+bool hasCorner(const u32 corner[3], u32 vertex)
 {
-    if (b.cost < a.cost)
-        return true;
-    if (a.cost < b.cost)
-        return false;
-    return a.edge > b.edge;
-}
-
-void removeFirst(std::vector<u32>& list, u32 value)
-{
-    std::vector<u32>::iterator it = std::find(list.begin(), list.end(), value);
-    if (it != list.end())
-        list.erase(it);
-}
-
-void removeUnordered(std::vector<u32>& list, u32 value)
-{
-    std::vector<u32>::iterator it = std::find(list.begin(), list.end(), value);
-    if (it == list.end())
-        return;
-    *it = list.back();
-    list.pop_back();
-}
-
-u32 readIndex(const IMeshBuffer* source, u32 k)
-{
-    if (source->getIndexType() == video::EIT_32BIT)
-        return reinterpret_cast<const u32*>(source->getIndices())[k];
-    return source->getIndices()[k];
+    return corner[0] == vertex || corner[1] == vertex || corner[2] == vertex;
 }
 
 } // namespace
@@ -112,7 +105,6 @@ ProgressiveMeshBuffer::ProgressiveMeshBuffer(IMeshBuffer* sourceBuffer)
     readTriangles(source);
     computeQuadrics();
     buildEdges();
-    computeEdgeCosts();
 }
 
 ProgressiveMeshBuffer::~ProgressiveMeshBuffer()
@@ -130,11 +122,15 @@ void ProgressiveMeshBuffer::readVertices(IMeshBuffer* buffer)
     if (count > 0 && records)
         vertexRecords.assign(records, records + static_cast<size_t>(count) * vertexPitch);
     vertices.resize(vertexRecords.size() / vertexPitch);
+    tcoords.resize(vertices.size());
     for (u32 i = 0; i < vertices.size(); ++i)
     {
         const video::S3DVertex* record = reinterpret_cast<const video::S3DVertex*>(&vertexRecords[i * vertexPitch]);
         vertices[i].position = record->Pos;
-        vertices[i].tcoords = record->TCoords;
+        vertices[i].mark = 0;
+        vertices[i].sharedCount = 0;
+        vertices[i].sharedTriangle = 0;
+        tcoords[i] = record->TCoords;
     }
 }
 
@@ -142,13 +138,17 @@ void ProgressiveMeshBuffer::readTriangles(IMeshBuffer* buffer)
 {
     const u32 vertexCount = vertices.size();
     const u32 triangleCount = buffer->getIndices() ? buffer->getIndexCount() / 3 : 0;
+    const bool wide = buffer->getIndexType() == video::EIT_32BIT;
+    const u16* narrowIndices = buffer->getIndices();
+    const u32* wideIndices = reinterpret_cast<const u32*>(narrowIndices);
     triangles.reserve(triangleCount);
+    std::vector<u32> uses(vertexCount, 0);
     for (u32 t = 0; t < triangleCount; ++t)
     {
         Triangle triangle;
         for (u32 c = 0; c < 3; ++c)
-            triangle.corner[c] = readIndex(buffer, t * 3 + c);
-        triangle.alive = true;
+            triangle.corner[c] = wide ? wideIndices[t * 3 + c] : narrowIndices[t * 3 + c];
+        triangle.alive = 1;
         const u32* corner = triangle.corner;
         if (corner[0] >= vertexCount || corner[1] >= vertexCount || corner[2] >= vertexCount ||
             corner[0] == corner[1] || corner[1] == corner[2] || corner[2] == corner[0])
@@ -157,119 +157,91 @@ void ProgressiveMeshBuffer::readTriangles(IMeshBuffer* buffer)
             continue;
         }
         triangles.push_back(triangle);
-    }
-    // Lists sized once from a count: one allocation per vertex instead of several.
-    std::vector<u32> uses(vertexCount, 0);
-    for (const Triangle& triangle : triangles)
         for (u32 c = 0; c < 3; ++c)
-            ++uses[triangle.corner[c]];
+            ++uses[corner[c]];
+    }
+    // A vertex inside a closed fan has as many edges as triangles, one more on a border.
+    std::vector<u32> capacities(vertexCount * 2);
     for (u32 v = 0; v < vertexCount; ++v)
     {
-        vertices[v].triangles.reserve(uses[v]);
-        vertices[v].edges.reserve(uses[v] + 2);
+        capacities[trianglesOf(v)] = uses[v];
+        capacities[edgesOf(v)] = uses[v] + 2;
     }
+    vertexLists.reset(capacities);
     for (u32 t = 0; t < triangles.size(); ++t)
         for (u32 c = 0; c < 3; ++c)
-            vertices[triangles[t].corner[c]].triangles.push_back(t);
+            vertexLists.push_back(trianglesOf(triangles[t].corner[c]), t);
     aliveTriangles = triangles.size();
     if (droppedTriangles > 0)
         Logger::getInstance().logf(1, "Mesh simplification: left out %u malformed triangles (index beyond %u vertices or a repeated corner)",
                                    droppedTriangles, vertexCount);
 }
 
+// Each face's quadric is added to its corners in triangle order, which is the order of
+// every corner's list: the same sums, rounding included, as summing per vertex.
 void ProgressiveMeshBuffer::computeQuadrics()
 {
-    // Each face's quadric is computed once and summed into its corners in the order of
-    // their lists, which gives the same sums as computing it per corner.
-    std::vector<Quadric> faces(triangles.size());
-    for (u32 t = 0; t < triangles.size(); ++t)
-        faces[t] = faceQuadric(t);
     for (Vertex& vertex : vertices)
-    {
         clearQuadric(vertex.quadric);
-        for (u32 t : vertex.triangles)
-            addQuadric(vertex.quadric, faces[t]);
+    Quadric face;
+    for (u32 t = 0; t < triangles.size(); ++t)
+    {
+        faceQuadric(t, face);
+        for (u32 c = 0; c < 3; ++c)
+            addQuadric(vertices[triangles[t].corner[c]].quadric, face);
     }
 }
 
 // For every triangle in order its sides c0->c1, c1->c2, c2->c0; a side already met is
-// skipped, so an edge keeps the direction of the first triangle that has it.
+// skipped, so an edge keeps the direction of the first triangle that has it. The side was
+// met before exactly when the first triangle of `a` (lists are in triangle order) that also
+// has `b` is an earlier one; every triangle with both ends has the pair as a side.
 void ProgressiveMeshBuffer::buildEdges()
 {
-    edges.reserve(triangles.size() * 3 / 2 + 16);
+    const size_t expected = triangles.size() * 3 / 2 + 16;
+    edges.reserve(expected);
+    queue.reset(static_cast<u32>(expected));
     for (u32 t = 0; t < triangles.size(); ++t)
     {
         for (u32 c = 0; c < 3; ++c)
         {
             const u32 a = triangles[t].corner[c];
             const u32 b = triangles[t].corner[(c + 1) % 3];
-            if (findEdge(a, b) != ~0u)
-                continue;
-            Edge edge;
-            edge.from = a;
-            edge.to = b;
-            edge.cost = 0.0f;
-            edge.version = 0;
-            edge.inArray = true;
-            edge.triangleCount = 0;
-            collectTriangles(edge);
-            const u32 index = edges.size();
-            edges.push_back(std::move(edge));
-            vertices[a].edges.push_back(index);
-            vertices[b].edges.push_back(index);
+            u32 count = 0;
+            u32 first = t;
+            for (u32 other : vertexLists[trianglesOf(a)])
+            {
+                if (!hasCorner(triangles[other].corner, b))
+                    continue;
+                if (count++ == 0)
+                    first = other;
+            }
+            if (first == t)
+                addEdge(a, b, count, t);
         }
     }
-    edgesInArray = edges.size();
+    queue.order();
 }
 
-u32 ProgressiveMeshBuffer::findEdge(u32 a, u32 b) const
+// The cost is computed as the edge is made, which is array order: a border edge's penalty
+// lands in its ends' quadrics and so in the costs of the edges made after it.
+void ProgressiveMeshBuffer::addEdge(u32 from, u32 to, u32 triangleCount, u32 triangle)
 {
-    for (u32 e : vertices[a].edges)
-        if ((edges[e].from == b && edges[e].to == a) || (edges[e].from == a && edges[e].to == b))
-            return e;
-    return ~0u;
+    const u32 index = edges.size();
+    edges.push_back(Edge{from, to});
+    vertexLists.push_back(edgesOf(from), index);
+    vertexLists.push_back(edgesOf(to), index);
+    queue.append(quadricCost(edges.back(), triangleCount, triangle));
 }
 
-void ProgressiveMeshBuffer::computeEdgeCosts()
+bool ProgressiveMeshBuffer::isAlive(u32 vertex) const
 {
-    // In array order: a border edge's penalty lands in its ends' quadrics and so in the
-    // costs computed after it.
-    heap.reserve(edges.size() * 2);
-    for (u32 e = 0; e < edges.size(); ++e)
-        computeQuadricCost(e, false);
-    std::make_heap(heap.begin(), heap.end(), comesLater<HeapEntry>);
+    return vertex < vertices.size() && vertices[vertex].mark != Dead;
 }
 
-void ProgressiveMeshBuffer::collectTriangles(Edge& edge)
+bool ProgressiveMeshBuffer::endsValid(const Edge& edge) const
 {
-    edge.triangleCount = 0;
-    edge.moreTriangles.clear();
-    for (u32 t : vertices[edge.from].triangles)
-    {
-        const Triangle& triangle = triangles[t];
-        if (!triangle.alive)
-            continue;
-        const u32* c = triangle.corner;
-        const bool hasFrom = c[0] == edge.from || c[1] == edge.from || c[2] == edge.from;
-        const bool hasTo = c[0] == edge.to || c[1] == edge.to || c[2] == edge.to;
-        if (hasFrom && hasTo)
-            addEdgeTriangle(edge, t);
-    }
-}
-
-void ProgressiveMeshBuffer::addEdgeTriangle(Edge& edge, u32 triangle)
-{
-    if (edge.triangleCount < 2)
-        edge.firstTriangles[edge.triangleCount] = triangle;
-    else
-        edge.moreTriangles.push_back(triangle);
-    ++edge.triangleCount;
-}
-
-bool ProgressiveMeshBuffer::isValid(const Edge& edge) const
-{
-    return edge.from < vertices.size() && edge.to < vertices.size() && edge.from != edge.to &&
-           vertices[edge.from].alive && vertices[edge.to].alive && edge.triangleCount > 0;
+    return edge.from != edge.to && isAlive(edge.from) && isAlive(edge.to);
 }
 
 core::vector3df ProgressiveMeshBuffer::faceNormal(u32 triangle) const
@@ -279,191 +251,237 @@ core::vector3df ProgressiveMeshBuffer::faceNormal(u32 triangle) const
     return (vertices[c[1]].position - p0).crossProduct(vertices[c[2]].position - p0);
 }
 
-Quadric ProgressiveMeshBuffer::faceQuadric(u32 triangle) const
+void ProgressiveMeshBuffer::faceQuadric(u32 triangle, Quadric& q) const
 {
     const core::vector3df n = faceNormal(triangle);
     const core::vector3df& p0 = vertices[triangles[triangle].corner[0]].position;
     const f32 plane[4] = {n.X, n.Y, n.Z, -n.dotProduct(p0)};
-    return planeQuadric(plane, n.getLength() * 0.5f);
+    planeQuadric(plane, n.getLength() * 0.5f, q);
 }
 
-Quadric ProgressiveMeshBuffer::vertexQuadric(u32 vertex) const
+void ProgressiveMeshBuffer::addBoundaryPenalty(const Edge& edge, u32 triangle)
 {
-    Quadric q;
-    clearQuadric(q);
-    for (u32 t : vertices[vertex].triangles)
-        addQuadric(q, faceQuadric(t));
-    return q;
-}
-
-void ProgressiveMeshBuffer::addBoundaryPenalty(Edge& edge)
-{
-    const core::vector3df n = faceNormal(edge.triangle(0));
+    const core::vector3df n = faceNormal(triangle);
     const core::vector3df& from = vertices[edge.from].position;
     core::vector3df p = (from - vertices[edge.to].position).crossProduct(n);
     p.normalize();
     const f32 plane[4] = {p.X, p.Y, p.Z, -p.dotProduct(from)};
-    const Quadric penalty = planeQuadric(plane, BoundaryPenaltyWeight);
+    Quadric penalty;
+    planeQuadric(plane, BoundaryPenaltyWeight, penalty);
     addQuadric(vertices[edge.from].quadric, penalty);
     addQuadric(vertices[edge.to].quadric, penalty);
 }
 
-void ProgressiveMeshBuffer::computeQuadricCost(u32 edgeIndex, bool keepHeapOrder)
+f32 ProgressiveMeshBuffer::quadricCost(const Edge& edge, u32 triangleCount, u32 triangle)
 {
-    Edge& edge = edges[edgeIndex];
-    if (edge.triangleCount == 1)
-        addBoundaryPenalty(edge);
+    if (triangleCount == 1)
+        addBoundaryPenalty(edge, triangle);
     Quadric sum = vertices[edge.from].quadric;
     addQuadric(sum, vertices[edge.to].quadric);
-    edge.cost = quadricError(sum, vertices[edge.to].position);
-    ++edge.version;
-    HeapEntry entry = {heapCost(edge.cost), edgeIndex, edge.version};
-    heap.push_back(entry);
-    if (keepHeapOrder)
-        std::push_heap(heap.begin(), heap.end(), comesLater<HeapEntry>);
+    return quadricError(sum, vertices[edge.to].position);
 }
 
 void ProgressiveMeshBuffer::contract(u32 target)
 {
-    u32 edgeIndex = 0;
-    while (aliveTriangles > target && popCheapestEdge(edgeIndex))
+    while (aliveTriangles > target && !queue.empty())
     {
+        const u32 edgeIndex = queue.pop();
+        prefetchEnds(edges[edgeIndex]);
         takeOutOfArray(edgeIndex);
         collapse(edgeIndex);
     }
 }
 
-// The cheapest edge still in the array; entries of edges that left it or whose cost
-// changed since are dropped on the way.
-bool ProgressiveMeshBuffer::popCheapestEdge(u32& edgeIndex)
+// Collapses come in cost order, all over the mesh, so what one touches is rarely in the
+// cache yet: the ends, their lists, then the triangles and the vertices around. Each stage
+// asks for the next one's lines before working, so their loads overlap.
+void ProgressiveMeshBuffer::prefetchEnds(const Edge& edge) const
 {
-    while (!heap.empty())
+    for (u32 end : {edge.from, edge.to})
     {
-        const HeapEntry top = heap.front();
-        std::pop_heap(heap.begin(), heap.end(), comesLater<HeapEntry>);
-        heap.pop_back();
-        const Edge& edge = edges[top.edge];
-        if (edge.inArray && edge.version == top.version)
-        {
-            edgeIndex = top.edge;
-            return true;
-        }
+        if (end >= vertices.size())
+            continue;
+        prefetch(&vertices[end]);
+        vertexLists.prefetch(trianglesOf(end));
+        vertexLists.prefetch(edgesOf(end));
     }
-    return false;
 }
 
+// The popped edge leaves its ends' lists as it left the queue.
 void ProgressiveMeshBuffer::takeOutOfArray(u32 edgeIndex)
 {
-    Edge& edge = edges[edgeIndex];
-    if (!edge.inArray)
-        return;
-    edge.inArray = false;
-    removeUnordered(vertices[edge.from].edges, edgeIndex);
+    const Edge& edge = edges[edgeIndex];
+    vertexLists.eraseUnordered(edgesOf(edge.from), edgeIndex);
     if (edge.to != edge.from)
-        removeUnordered(vertices[edge.to].edges, edgeIndex);
-    --edgesInArray;
+        vertexLists.eraseUnordered(edgesOf(edge.to), edgeIndex);
+}
+
+// The live triangles with both ends, the ones the collapse removes. Every change of a
+// triangle or of its life updates the edges along its sides, so this is what the edge
+// last collected, and it is collected here instead of being kept per edge.
+bool ProgressiveMeshBuffer::collectDyingTriangles(u32 from, u32 to)
+{
+    dyingTriangles.clear();
+    for (u32 t : vertexLists[trianglesOf(from)])
+        if (hasCorner(triangles[t].corner, to))
+            dyingTriangles.push_back(t);
+    return !dyingTriangles.empty();
 }
 
 void ProgressiveMeshBuffer::collapse(u32 edgeIndex)
 {
-    Edge& edge = edges[edgeIndex];
-    if (!isValid(edge))
+    const Edge edge = edges[edgeIndex];
+    if (!endsValid(edge) || !collectDyingTriangles(edge.from, edge.to))
     {
         std::fputs("Edge invalid!\n", stdout);
         return;
     }
     const u32 from = edge.from;
     const u32 to = edge.to;
-    vertices[from].alive = false;
+    prefetchAround(to);
+    vertices[from].mark = Dead;
     Vertex& kept = vertices[to];
     kept.position = (vertices[from].position + kept.position) * 0.5f;
-    kept.tcoords = (vertices[from].tcoords + kept.tcoords) * 0.5f;
-
-    // The edge's own list was read before the corners change, as the triangles it names
-    // are the ones that vanish.
-    scratchTriangles.clear();
-    for (u32 k = 0; k < edge.triangleCount; ++k)
-        scratchTriangles.push_back(edge.triangle(k));
-    replaceInTriangles(from, to);
-    for (u32 t : scratchTriangles)
-        destroyTriangle(t);
-    kept.quadric = vertexQuadric(to);
+    tcoords[to] = (tcoords[from] + tcoords[to]) * 0.5f;
+    mergeTriangleLists(from, to);
+    recomputeKeptVertex(to);
     updateEdgesAround(from, to);
 }
 
-// Every triangle of from's list takes `to` in place of its first `from` corner and joins
-// to's list, in from's order.
-void ProgressiveMeshBuffer::replaceInTriangles(u32 from, u32 to)
+// The next stage after prefetchEnds: the kept vertex's triangles (from's were just read
+// for the dying ones), and the lists of the dying triangles' corners, which lose a
+// triangle and an edge.
+void ProgressiveMeshBuffer::prefetchAround(u32 to) const
 {
-    std::vector<u32> moved;
-    moved.swap(vertices[from].triangles);
-    std::vector<u32>& keptList = vertices[to].triangles;
-    for (u32 t : moved)
+    for (u32 t : vertexLists[trianglesOf(to)])
+        prefetch(&triangles[t]);
+    for (u32 t : dyingTriangles)
     {
-        Triangle& triangle = triangles[t];
         for (u32 c = 0; c < 3; ++c)
         {
-            if (triangle.corner[c] == from)
+            vertexLists.prefetch(trianglesOf(triangles[t].corner[c]));
+            vertexLists.prefetch(edgesOf(triangles[t].corner[c]));
+        }
+    }
+}
+
+// from's triangles take `to` in place of `from` and join to's list after its own, in
+// from's order; the dying triangles (in both lists) leave every list and the mesh.
+void ProgressiveMeshBuffer::mergeTriangleLists(u32 from, u32 to)
+{
+    const std::vector<u32>& dying = dyingTriangles;
+    std::vector<u32>& merged = mergedList;
+    merged.clear();
+    for (u32 t : vertexLists[trianglesOf(to)])
+        if (std::find(dying.begin(), dying.end(), t) == dying.end())
+            merged.push_back(t);
+    for (u32 t : vertexLists[trianglesOf(from)])
+    {
+        if (std::find(dying.begin(), dying.end(), t) != dying.end())
+            continue;
+        u32* corner = triangles[t].corner;
+        for (u32 c = 0; c < 3; ++c)
+        {
+            if (corner[c] == from)
             {
-                triangle.corner[c] = to;
+                corner[c] = to;
                 break;
             }
         }
-        if (triangle.alive && std::find(keptList.begin(), keptList.end(), t) == keptList.end())
-            keptList.push_back(t);
+        merged.push_back(t);
     }
+    for (u32 t : dying)
+    {
+        Triangle& triangle = triangles[t];
+        triangle.alive = 0;
+        --aliveTriangles;
+        for (u32 c = 0; c < 3; ++c)
+            if (triangle.corner[c] != from && triangle.corner[c] != to)
+                vertexLists.eraseFirst(trianglesOf(triangle.corner[c]), t);
+    }
+    vertexLists.assignReusing(trianglesOf(to), trianglesOf(from), merged);
 }
 
-void ProgressiveMeshBuffer::destroyTriangle(u32 t)
+// The kept vertex's quadric from its faces at its new position, and, in the same pass,
+// for each vertex around it the triangles the two share: what every edge around it needs.
+void ProgressiveMeshBuffer::recomputeKeptVertex(u32 to)
 {
-    Triangle& triangle = triangles[t];
-    if (!triangle.alive)
-        return;
-    triangle.alive = false;
-    --aliveTriangles;
-    for (u32 c = 0; c < 3; ++c)
-        removeFirst(vertices[triangle.corner[c]].triangles, t);
+    ++collapseNumber;
+    // The last stage of prefetching: the vertices around, whose faces are summed below.
+    for (u32 t : vertexLists[trianglesOf(to)])
+        for (u32 c = 0; c < 3; ++c)
+            prefetch(&vertices[triangles[t].corner[c]]);
+    Quadric sum;
+    clearQuadric(sum);
+    Quadric face;
+    for (u32 t : vertexLists[trianglesOf(to)])
+    {
+        faceQuadric(t, face);
+        addQuadric(sum, face);
+        for (u32 c = 0; c < 3; ++c)
+        {
+            const u32 corner = triangles[t].corner[c];
+            if (corner == to)
+                continue;
+            Vertex& around = vertices[corner];
+            if (around.mark == Dead)
+                continue;
+            if (around.mark != collapseNumber)
+            {
+                around.mark = collapseNumber;
+                around.sharedCount = 0;
+            }
+            ++around.sharedCount;
+            around.sharedTriangle = t;
+        }
+    }
+    vertices[to].quadric = sum;
 }
 
-// Every edge with `from` or `to` at an end, in array order: `from` becomes `to`, the
-// triangles are collected again, and the edge leaves the array when it is no longer valid
-// or duplicates an edge updated before it in this collapse; otherwise its cost is new.
+// Every edge with `from` or `to` at an end, in array order: `from` becomes `to`, and the
+// edge leaves the array when it no longer has a triangle or duplicates an edge updated
+// before it in this collapse; otherwise its cost is new (border penalties accumulate in
+// this order).
 void ProgressiveMeshBuffer::updateEdgesAround(u32 from, u32 to)
 {
-    scratchEdges.assign(vertices[from].edges.begin(), vertices[from].edges.end());
-    scratchEdges.insert(scratchEdges.end(), vertices[to].edges.begin(), vertices[to].edges.end());
-    std::sort(scratchEdges.begin(), scratchEdges.end());
-    scratchEdges.erase(std::unique(scratchEdges.begin(), scratchEdges.end()), scratchEdges.end());
+    std::vector<u32>& around = edgesAround;
+    around.clear();
+    for (u32 end : {from, to})
+        for (u32 e : vertexLists[edgesOf(end)])
+            around.push_back(e);
+    sortShortList(around);
 
-    std::vector<u32>& otherEnds = scratchEnds;
-    otherEnds.clear();
-    for (u32 e : scratchEdges)
+    std::vector<u32>& survivors = mergedList;
+    survivors.clear();
+    for (u32 e : around)
     {
         Edge& edge = edges[e];
-        if (edge.from == from || edge.to == from)
-        {
-            u32& end = edge.from == from ? edge.from : edge.to;
-            removeUnordered(vertices[from].edges, e);
-            end = to;
-            if (std::find(vertices[to].edges.begin(), vertices[to].edges.end(), e) == vertices[to].edges.end())
-                vertices[to].edges.push_back(e);
-        }
-        collectTriangles(edge);
-        if (!isValid(edge))
-        {
-            takeOutOfArray(e);
-            continue;
-        }
+        if (edge.from == from)
+            edge.from = to;
+        else if (edge.to == from)
+            edge.to = to;
         // Every updated edge now has `to` at one end, so the other end is its key.
         const u32 other = edge.from == to ? edge.to : edge.from;
-        if (std::find(otherEnds.begin(), otherEnds.end(), other) != otherEnds.end())
+        if (!endsValid(edge) || vertices[other].mark != collapseNumber || vertices[other].sharedCount == 0)
         {
-            takeOutOfArray(e);
+            removeUpdatedEdge(e, other);
             continue;
         }
-        otherEnds.push_back(other);
-        computeQuadricCost(e, true);
+        const u32 sharedCount = vertices[other].sharedCount;
+        vertices[other].sharedCount = 0;
+        survivors.push_back(e);
+        queue.update(e, quadricCost(edge, sharedCount, vertices[other].sharedTriangle));
     }
+    vertexLists.assignReusing(edgesOf(to), edgesOf(from), survivors);
+}
+
+// An updated edge leaving the array: to's list is being rebuilt and from's is gone, so
+// only the other end's list still names it.
+void ProgressiveMeshBuffer::removeUpdatedEdge(u32 edgeIndex, u32 otherEnd)
+{
+    queue.remove(edgeIndex);
+    if (otherEnd < vertices.size())
+        vertexLists.eraseUnordered(edgesOf(otherEnd), edgeIndex);
 }
 
 IMeshBuffer* ProgressiveMeshBuffer::getMeshBuffer()
@@ -473,39 +491,52 @@ IMeshBuffer* ProgressiveMeshBuffer::getMeshBuffer()
     u32 kept = 0;
     for (u32 v = 0; v < vertices.size(); ++v)
     {
-        if (vertices[v].triangles.empty())
-            vertices[v].alive = false;
-        if (vertices[v].alive)
+        if (vertexLists.empty(trianglesOf(v)))
+            vertices[v].mark = Dead;
+        if (vertices[v].mark != Dead)
             newIds[v] = kept++;
     }
     const video::E_INDEX_TYPE indexType = kept > 0x10000 ? video::EIT_32BIT : video::EIT_16BIT;
     CDynamicMeshBuffer* result = new CDynamicMeshBuffer(vertexType, indexType);
+    // Whole records of the source's layout, then the two fields the collapses moved.
     IVertexBuffer& vertexBuffer = result->getVertexBuffer();
-    vertexBuffer.reallocate(kept);
-    std::vector<u8> record(vertexPitch);
+    vertexBuffer.set_used(kept);
+    u8* records = static_cast<u8*>(vertexBuffer.getData());
     for (u32 v = 0; v < vertices.size(); ++v)
     {
         if (newIds[v] == noId)
             continue;
-        std::memcpy(record.data(), &vertexRecords[v * vertexPitch], vertexPitch);
-        video::S3DVertex* vertex = reinterpret_cast<video::S3DVertex*>(record.data());
+        u8* record = records + static_cast<size_t>(newIds[v]) * vertexPitch;
+        std::memcpy(record, &vertexRecords[static_cast<size_t>(v) * vertexPitch], vertexPitch);
+        video::S3DVertex* vertex = reinterpret_cast<video::S3DVertex*>(record);
         vertex->Pos = vertices[v].position;
-        vertex->TCoords = vertices[v].tcoords;
-        vertexBuffer.push_back(*vertex);
+        vertex->TCoords = tcoords[v];
     }
-    IIndexBuffer& indexBuffer = result->getIndexBuffer();
-    indexBuffer.reallocate(aliveTriangles * 3);
+    writeIndices(result->getIndexBuffer(), newIds);
+    if (source)
+        result->getMaterial() = source->getMaterial();
+    result->recalculateBoundingBox();
+    return result;
+}
+
+template <class Index> void ProgressiveMeshBuffer::writeIndices(Index* out, const std::vector<u32>& newIds) const
+{
     for (const Triangle& triangle : triangles)
     {
         if (!triangle.alive)
             continue;
         for (u32 c = 0; c < 3; ++c)
-            indexBuffer.push_back(newIds[triangle.corner[c]]);
+            *out++ = static_cast<Index>(newIds[triangle.corner[c]]);
     }
-    if (source)
-        result->getMaterial() = source->getMaterial();
-    result->recalculateBoundingBox();
-    return result;
+}
+
+void ProgressiveMeshBuffer::writeIndices(IIndexBuffer& indexBuffer, const std::vector<u32>& newIds) const
+{
+    indexBuffer.set_used(aliveTriangles * 3);
+    if (indexBuffer.getType() == video::EIT_32BIT)
+        writeIndices(static_cast<u32*>(indexBuffer.getData()), newIds);
+    else
+        writeIndices(static_cast<u16*>(indexBuffer.getData()), newIds);
 }
 
 } // namespace scene

@@ -12,6 +12,8 @@
 #include <irrlicht.h>
 #include <meshoptimizer.h>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <vector>
 
@@ -115,10 +117,29 @@ void MeshoptSimplifyHalf(benchmark::State& state)
     reportQuality(state, original, result);
 }
 
+// Freed memory stays with the process. By default glibc hands large blocks back to the
+// kernel, and each iteration then pays page faults whose count depends on what ran before
+// in the same process: meshopt_simplify measured anywhere from 21 to 57 ms at 130k
+// triangles depending on the benchmark before it. Kept memory times the work itself.
+void keepFreedMemory()
+{
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+}
+
 } // namespace
 
 // 72, 159 and 256 vertices a side: 10,082, 49,928 and 130,050 triangles.
 BENCHMARK(ProgressiveMeshBufferHalf)->Arg(72)->Arg(159)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(MeshoptSimplifyHalf)->Arg(72)->Arg(159)->Arg(256)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    keepFreedMemory();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

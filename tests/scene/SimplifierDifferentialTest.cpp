@@ -82,3 +82,29 @@ TEST(SimplifierDifferential, MatchesPlainScanOnNonManifoldTriangleSoups)
         soup->drop();
     }
 }
+
+// Larger meshes: the queue is several levels deep, and vertices collect enough triangles
+// and edges that their lists outgrow the room they started with and move.
+TEST(SimplifierDifferential, MatchesPlainScanOnLargerGridsAndDenseSoups)
+{
+    const struct
+    {
+        int n;
+        float jitter;
+        int holePercent;
+    } grids[] = {{24, 0.3f, 0}, {28, 0.0f, 10}, {32, 0.15f, 25}};
+    unsigned seed = 500;
+    for (const auto& grid : grids)
+    {
+        scene::SMeshBuffer* mesh = fixtures::makeGrid(grid.n, ++seed, grid.jitter, grid.holePercent);
+        compareChain(mesh, "large grid " + std::to_string(grid.n));
+        mesh->drop();
+    }
+    // Few vertices, many triangles: every vertex is in dozens of triangles.
+    for (unsigned soupSeed = 1; soupSeed <= 4; ++soupSeed)
+    {
+        scene::SMeshBuffer* soup = fixtures::makeSoup(12 + static_cast<int>(soupSeed) * 5, 300, soupSeed);
+        compareChain(soup, "dense soup " + std::to_string(soupSeed));
+        soup->drop();
+    }
+}
