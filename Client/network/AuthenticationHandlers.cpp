@@ -4,7 +4,7 @@
 #include "network/NetworkController.h"
 
 #include "core/Config.h"
-#include "core/Controller.h"
+#include "network/IFrameController.h"
 #include "core/Logger.h"
 #include "network/PacketBuilders.h"
 #include "network/PacketReader.h"
@@ -17,9 +17,6 @@
 
 namespace
 {
-const irr::video::SColor kNoticeYellow(0xFFFFFF00);
-constexpr irr::u32 kNoticeSeconds = 4;
-
 // A text field of the wire, read whole. A server that fills the field without its NUL
 // gets its text cut at the field's end: nothing is read beyond the field either way.
 std::string readField(PacketReader& reader, size_t fieldSize)
@@ -87,18 +84,13 @@ void NetworkController::onPacketAuthenticate(const Packet&, const ConnectionPtr&
         account.passwordDigest = valueOrEmpty(settings->getValue(kAuthSection, kPasswordKey));
         Config::getInstance()->close();
     }
-    if (ui.loginWindow)
-    {
-        ui.loginWindow->setUserNameText(account.userName.c_str());
-        ui.loginWindow->setPasswordText(account.passwordDigest.c_str());
-    }
-    if (ui.menu)
-        ui.menu->showMenu(kMenuStart);
+    ui().loginWindow().setUserNameText(account.userName.c_str());
+    ui().loginWindow().setPasswordText(account.passwordDigest.c_str());
+    ui().menu().showMenu(kMenuStart);
     IMenuController* menuController = controller ? controller->getMenuController() : nullptr;
     if (account.userName.empty() || account.passwordDigest.empty() || !menuController)
     {
-        if (ui.loginWindow)
-            ui.loginWindow->show();
+        ui().loginWindow().show();
         return;
     }
     // The login action finds the boxes equal to the stored values and sends the digest.
@@ -109,14 +101,7 @@ void NetworkController::onPacketErrorJoin(const Packet& packet, const Connection
 {
     PacketReader reader(packet);
     const std::string message = readField(reader, sizeof(ErrorMessage::message));
-    if (INotification* notice = ui.disconnectNotice)
-    {
-        notice->clear();
-        notice->setDisplayTime(kNoticeSeconds);
-        notice->setShowTime(std::time(nullptr));
-        notice->addTextLine(message.c_str(), kNoticeYellow);
-        notice->setVisible(true);
-    }
+    showDisconnectNotice(message.c_str());
     link->close(true, Connection::kClosedByClient);
     Logger::getInstance().logf(1, "Error on joining server: %s", message.c_str());
 }
@@ -126,13 +111,11 @@ void NetworkController::onPacketErrorRegister(const Packet& packet, const Connec
     Logger::getInstance().log(0, "onPacketErrorRegister()");
     PacketReader reader(packet);
     const std::string message = readField(reader, sizeof(ErrorMessage::message));
-    if (IRegisterWindow* window = ui.registerWindow)
-    {
-        window->show();
-        window->setErrorText(message.c_str());
-        window->setErrorVisible(true);
-        window->clearFields();
-    }
+    IRegisterWindow& window = ui().registerWindow();
+    window.show();
+    window.setErrorText(message.c_str());
+    window.setErrorVisible(true);
+    window.clearFields();
     Logger::getInstance().logf(1, "Error on register: %s", message.c_str());
 }
 
@@ -145,14 +128,12 @@ void NetworkController::onPacketErrorLogin(const Packet& packet, const Connectio
 
 void NetworkController::showLoginError(const std::string& message)
 {
-    if (ILoginWindow* window = ui.loginWindow)
-    {
-        window->show();
-        window->setErrorText(message.c_str());
-        window->setErrorVisible(true);
-        window->setUserNameText(L"");
-        window->setPasswordText(L"");
-    }
+    ILoginWindow& window = ui().loginWindow();
+    window.show();
+    window.setErrorText(message.c_str());
+    window.setErrorVisible(true);
+    window.setUserNameText(L"");
+    window.setPasswordText(L"");
     Logger::getInstance().logf(1, "Error on login: %s", message.c_str());
 }
 
@@ -187,12 +168,9 @@ void NetworkController::onPacketSuccessLogin(const Packet& packet, const Connect
         player->setName(name.c_str());
         player->setAccountFlag(accountFlag);
     }
-    if (ui.loginWindow)
-        ui.loginWindow->hide();
-    if (ui.registerWindow)
-        ui.registerWindow->hide();
-    if (ui.serverListWindow)
-        ui.serverListWindow->show();
+    ui().loginWindow().hide();
+    ui().registerWindow().hide();
+    ui().serverListWindow().show();
     if (IMenuController* menuController = controller ? controller->getMenuController() : nullptr)
         menuController->play();
 }
@@ -205,18 +183,16 @@ void NetworkController::onPacketServerInfo(const Packet& packet, const Connectio
     reader.skip(sizeof(ServerInfoMessage::padding));
     const std::string host = readField(reader, sizeof(ServerInfoMessage::host));
 
-    IServerListWindow* window = ui.serverListWindow;
-    if (!window)
-        return;
-    if (window->getServerCount() >= kMaxServerListRows)
+    IServerListWindow& window = ui().serverListWindow();
+    if (window.getServerCount() >= kMaxServerListRows)
     {
         Logger::getInstance().logf(1, "Server list is full: %s:%d not added", host.c_str(), port);
         return;
     }
-    const irr::s32 id = window->addServer(port, fields.name.c_str(), host.c_str());
+    const irr::s32 id = window.addServer(port, fields.name.c_str(), host.c_str());
     if (id < 0)
         return;
-    fillRow(*window, id, fields);
+    fillRow(window, id, fields);
     Logger::getInstance().logf(0, "Server info [%s] [%d/%d] [%s]", fields.name.c_str(), fields.players,
                                fields.maxPlayers, fields.mapName.c_str());
 }
@@ -235,11 +211,8 @@ void NetworkController::onPacketServerStatus(const Packet& packet, const Connect
         Logger::getInstance().logf(0, "Server Status [%s]", fields.name.c_str());
         return;
     }
-    if (ui.serverListWindow)
-    {
-        fillRow(*ui.serverListWindow, id, fields);
-        ui.serverListWindow->setServerName(id, fields.name.c_str());
-    }
+    fillRow(ui().serverListWindow(), id, fields);
+    ui().serverListWindow().setServerName(id, fields.name.c_str());
     Logger::getInstance().logf(0, "Server Status (%d) [%s] [%d/%d] [%s]", id, fields.name.c_str(), fields.players,
                                fields.maxPlayers, fields.mapName.c_str());
     link->close(false, Connection::kClosedByClient);

@@ -1,10 +1,10 @@
 #include "network/NetworkController.h"
 
 #include "core/BuildConfig.h"
-#include "core/Controller.h"
 #include "core/Globals.h"
 #include "core/Logger.h"
-#include "core/SoundController.h"
+#include "core/ISoundController.h"
+#include "network/IFrameController.h"
 #include "network/Networking.h"
 #include "network/PacketBuilders.h"
 #include "world/World.h"
@@ -19,16 +19,16 @@ const irr::video::SColor kNoticeYellow(0xFFFFFF00);
 constexpr irr::u32 kNoticeSeconds = 4;
 } // namespace
 
-NetworkController::NetworkController(Controller* controller) : controller(controller) {}
+NetworkController::NetworkController(IFrameController* controller) : controller(controller) {}
 
 // Notices already posted to the main service may run after this object is gone (a poll
 // after shutdown); the callbacks check the token first. Both happen on the main thread.
 NetworkController::~NetworkController() = default;
 
-bool NetworkController::init(World* gameWorld, const UserInterface& userInterface)
+bool NetworkController::init(World* gameWorld, UserInterface& ui)
 {
     world = gameWorld;
-    ui = userInterface;
+    userInterface = &ui;
     Networking::getInstance()->getIOServicePool().run();
     connectToAuthServer(1);
     return true;
@@ -168,12 +168,10 @@ void NetworkController::onConnectFailed(const ConnectionPtr& link, const LinkInf
     forgetLink(link);
     if (info.kind == LinkKind::StatusQuery)
     {
-        if (ui.serverListWindow)
-        {
-            ui.serverListWindow->setServerState(link->getEntryId(), kServerUnreachable);
-            ui.serverListWindow->setServerPlayers(link->getEntryId(), 0, 0);
-            ui.serverListWindow->setServerMap(link->getEntryId(), "");
-        }
+        IServerListWindow& list = ui().serverListWindow();
+        list.setServerState(link->getEntryId(), kServerUnreachable);
+        list.setServerPlayers(link->getEntryId(), 0, 0);
+        list.setServerMap(link->getEntryId(), "");
         return;
     }
     if (!wasCurrent)
@@ -186,21 +184,15 @@ void NetworkController::onConnectFailed(const ConnectionPtr& link, const LinkInf
             connectToAuthServer(2);
             return;
         }
-        if (ui.loginWindow)
-        {
-            ui.loginWindow->show();
-            ui.loginWindow->setErrorText(L"Unable to connect to Authentication Server");
-            ui.loginWindow->setErrorVisible(true);
-        }
+        ILoginWindow& login = ui().loginWindow();
+        login.show();
+        login.setErrorText(L"Unable to connect to Authentication Server");
+        login.setErrorVisible(true);
         return;
     }
-    if (ui.menu)
-        ui.menu->showMenu(kMenuStart); // replaces the loading menu
-    if (ui.serverListWindow)
-    {
-        ui.serverListWindow->show();
-        ui.serverListWindow->focus();
-    }
+    ui().menu().showMenu(kMenuStart); // replaces the loading menu
+    ui().serverListWindow().show();
+    ui().serverListWindow().focus();
 }
 
 void NetworkController::onConnected(const ConnectionPtr& link, const LinkInfo& info)
@@ -223,8 +215,7 @@ void NetworkController::onConnected(const ConnectionPtr& link, const LinkInfo& i
     link->startReadHeader();
     if (info.kind == LinkKind::StatusQuery)
     {
-        if (ui.serverListWindow)
-            ui.serverListWindow->setServerState(link->getEntryId(), kServerConnected);
+        ui().serverListWindow().setServerState(link->getEntryId(), kServerConnected);
         return;
     }
     if (link == current)
@@ -263,8 +254,7 @@ void NetworkController::onConnectionClosed(const ConnectionPtr& link)
 // A game link is gone: the match state goes and the start menu returns.
 void NetworkController::leaveGame(const ConnectionPtr& link)
 {
-    if (link->getCloseReason() == Connection::kClosedOnError &&
-        !(ui.disconnectNotice && ui.disconnectNotice->isShowing()))
+    if (link->getCloseReason() == Connection::kClosedOnError && !ui().disconnectNotice().isShowing())
         showDisconnectNotice(L"Disconnected from the server");
     if (controller)
         controller->resetPhysicsWorld();
@@ -272,28 +262,22 @@ void NetworkController::leaveGame(const ConnectionPtr& link)
         gSceneManager->clear();
     if (sound)
         sound->releaseSounds();
-    if (ui.view)
-        ui.view->createCamera();
-    if (ui.loadingMenu)
-        ui.loadingMenu->clearText();
-    if (ui.hud)
-        ui.hud->hide();
-    if (ui.view)
-        ui.view->forgetMap();
-    if (ui.menu)
-        ui.menu->showMenu(kMenuStart);
+    ui().view().createCamera();
+    ui().loadingMenu().clearText();
+    ui().hud().hide();
+    ui().view().forgetMap();
+    ui().menu().showMenu(kMenuStart);
     if (sound)
-        sound->playMusic(SoundController::mainMenuMusic);
+        sound->playMusic(ISoundController::mainMenuMusic);
 }
 
+// The start menu's yellow notice, shown for a few seconds (a lost link, a refused join).
 void NetworkController::showDisconnectNotice(const irr::core::stringw& text)
 {
-    INotification* notice = ui.disconnectNotice;
-    if (!notice)
-        return;
-    notice->clear();
-    notice->setDisplayTime(kNoticeSeconds);
-    notice->setShowTime(std::time(nullptr));
-    notice->addTextLine(text, kNoticeYellow);
-    notice->setVisible(true);
+    INotification& notice = ui().disconnectNotice();
+    notice.clear();
+    notice.setDisplayTime(kNoticeSeconds);
+    notice.setShowTime(std::time(nullptr));
+    notice.addTextLine(text, kNoticeYellow);
+    notice.setVisible(true);
 }

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-class Controller;
-class SoundController;
+class IFrameController;
+class ISoundController;
 class World;
 
 // Owns the client's links: one main link (to the authentication server or to one game
@@ -32,16 +32,16 @@ public:
     static constexpr const char* kUserNameKey = "username";
     static constexpr const char* kPasswordKey = "password";
 
-    explicit NetworkController(Controller* controller);
+    explicit NetworkController(IFrameController* controller);
     virtual ~NetworkController();
     NetworkController(const NetworkController&) = delete;
     NetworkController& operator=(const NetworkController&) = delete;
 
     // Starts the network threads and connects to authentication server 1. Always true.
-    bool init(World* world, const UserInterface& ui);
-    // The View hands out new objects after it rebuilt its menus.
-    void setUserInterface(const UserInterface& ui) { this->ui = ui; }
-    void setSoundController(SoundController* sound) { this->sound = sound; }
+    bool init(World* world, UserInterface& ui);
+    // The View's live user interface, asked at every use.
+    void setUserInterface(UserInterface& ui) { userInterface = &ui; }
+    void setSoundController(ISoundController* sound) { this->sound = sound; }
     void setWorld(World* gameWorld) { world = gameWorld; }
     // Closes the main link, stops the services and joins the network threads.
     void stop();
@@ -110,10 +110,12 @@ private:
     void dispatch(const ConnectionPtr& link, const Packet& packet);
     bool isAuthenticationLink(const ConnectionPtr& link) const;
 
-    Controller* controller;
-    SoundController* sound = nullptr;
+    UserInterface& ui() const { return *userInterface; }
+
+    IFrameController* controller;
+    ISoundController* sound = nullptr;
     World* world = nullptr;
-    UserInterface ui;
+    UserInterface* userInterface = &UserInterface::none();
     ConnectionPtr current;
     // Keeps every live link, with what it was made for: the kind is known when the link is
     // created, so nothing has to be looked up (or resolved) when its packets arrive.

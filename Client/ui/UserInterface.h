@@ -1,8 +1,8 @@
 #pragma once
 
 // The user interface as the network and core code see it. The menus and windows of
-// Client/ui implement these interfaces; the View hands out a UserInterface holding
-// pointers to its live objects. Callers never own what they get here.
+// Client/ui implement these interfaces; the View owns the one UserInterface that holds
+// its live objects. Callers never own what they get here.
 //
 // Everything here is called on the main thread only.
 
@@ -252,18 +252,56 @@ public:
     virtual void forgetMap() = 0;
 };
 
-// The live user interface objects, handed out by the View. Any pointer may be none
-// while that part is not built; callers check.
-struct UserInterface
+// The live user interface. The View owns the one instance for its whole life and attaches
+// what it built (menus, windows, HUD) each time it builds them, detaching them before they
+// go; holders keep a reference and ask it at every use, so a rebuilt user interface never
+// leaves anyone with a dangling object. A part that is not built is a do-nothing object,
+// never a null pointer: callers never test for it.
+class UserInterface
 {
-    irr::gui::IGUIEnvironment* gui = nullptr;
-    IMenu* menu = nullptr;
-    ILoginWindow* loginWindow = nullptr;
-    IRegisterWindow* registerWindow = nullptr;
-    IServerListWindow* serverListWindow = nullptr;
-    IWindow* addServerWindow = nullptr;
-    INotification* disconnectNotice = nullptr;
-    ILoadingMenu* loadingMenu = nullptr;
-    IHud* hud = nullptr;
-    IViewReset* view = nullptr;
+public:
+    // What a builder attaches; a null member stands for a part that is not built.
+    struct Parts
+    {
+        irr::gui::IGUIEnvironment* gui = nullptr;
+        IMenu* menu = nullptr;
+        ILoginWindow* loginWindow = nullptr;
+        IRegisterWindow* registerWindow = nullptr;
+        IServerListWindow* serverListWindow = nullptr;
+        IWindow* addServerWindow = nullptr;
+        INotification* disconnectNotice = nullptr;
+        ILoadingMenu* loadingMenu = nullptr;
+        IHud* hud = nullptr;
+        IViewReset* view = nullptr;
+    };
+
+    UserInterface();
+    UserInterface(const UserInterface&) = delete;
+    UserInterface& operator=(const UserInterface&) = delete;
+
+    // The shared interface with nothing built, which holders use until they are wired.
+    static UserInterface& none();
+
+    // Replaces every part; those not given become do-nothing objects.
+    void attach(const Parts& parts);
+    // Every part becomes a do-nothing object (the objects are about to go).
+    void detach() { attach(Parts()); }
+    // Grows by one at every attach or detach: a holder can tell that it was rebuilt.
+    irr::u32 getGeneration() const { return generation; }
+
+    // The GUI environment, or none before the View is initialised.
+    irr::gui::IGUIEnvironment* gui() const { return live.gui; }
+    IMenu& menu() const { return *live.menu; }
+    ILoginWindow& loginWindow() const { return *live.loginWindow; }
+    IRegisterWindow& registerWindow() const { return *live.registerWindow; }
+    IServerListWindow& serverListWindow() const { return *live.serverListWindow; }
+    IWindow& addServerWindow() const { return *live.addServerWindow; }
+    INotification& disconnectNotice() const { return *live.disconnectNotice; }
+    ILoadingMenu& loadingMenu() const { return *live.loadingMenu; }
+    IHud& hud() const { return *live.hud; }
+    IViewReset& view() const { return *live.view; }
+
+private:
+    Parts live;
+    irr::u32 generation = 0;
 };

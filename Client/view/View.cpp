@@ -22,6 +22,7 @@ void View::init()
     fader = gui->addInOutFader(nullptr, nullptr, -1);
     menu = new Menu(this, gui);
     menu->drop(); // the GUI root keeps it
+    attachUserInterface();
     menu->showMenu(kMenuStart);
 }
 
@@ -30,6 +31,7 @@ void View::cleanup()
     Logger& logger = Logger::getInstance();
     logger.log(0, "View::cleanup()");
     logger.log(0, "Menu cleanup..");
+    userInterface.detach();
     if (menu)
         menu->remove();
     menu = nullptr;
@@ -49,9 +51,9 @@ void View::render()
     driver->endScene();
 }
 
-UserInterface View::getUserInterface() const
+void View::attachUserInterface()
 {
-    if (!menu)
-        return UserInterface();
-    return menu->getUserInterface();
+    UserInterface::Parts parts = menu->getUserInterfaceParts();
+    parts.view = this;
+    userInterface.attach(parts);
 }

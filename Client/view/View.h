@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/IViewHost.h"
 #include "ui/UserInterface.h"
 
 #include <irrString.h>
@@ -24,20 +25,21 @@ class World;
 
 // The owner of what is drawn. So far: the GUI set-up, the screen fader and the menus,
 // drawn once per frame. Built before the engine device exists; init() runs once the
-// device and the World are there, cleanup() before the device goes.
-class View
+// device and the World are there, cleanup() before the device goes. It owns the one
+// UserInterface for its whole life and attaches to it whatever it builds.
+class View : public IViewHost, public IViewReset
 {
 public:
     View() = default;
-    virtual ~View();
+    ~View() override;
     View(const View&) = delete;
     View& operator=(const View&) = delete;
 
     void setWorld(World* value) { world = value; }
     // The playback devices' names, in device-list order, for the options menus.
     void setAudioDeviceNames(const std::vector<irr::core::stringw>& names) { audioDeviceNames = names; }
-    const std::vector<irr::core::stringw>& getAudioDeviceNames() const { return audioDeviceNames; }
-    World* getWorld() const { return world; }
+    const std::vector<irr::core::stringw>& getAudioDeviceNames() const override { return audioDeviceNames; }
+    World* getWorld() const override { return world; }
 
     // Takes the GUI and driver from the process-wide device, adds the fader and builds
     // the menus, leaving the start menu shown.
@@ -47,18 +49,26 @@ public:
     // One frame: the GUI (menus and fader) over a cleared screen.
     void render();
 
-    irr::gui::IGUIEnvironment* getGuiEnvironment() const { return gui; }
+    irr::gui::IGUIEnvironment* getGuiEnvironment() const override { return gui; }
     irr::video::IVideoDriver* getVideoDriver() const { return driver; }
-    irr::gui::IGUIInOutFader* getFader() const { return fader; }
-    Menu* getMenu() const { return menu; }
-    // The live user interface objects (all none before init and after cleanup).
-    UserInterface getUserInterface() const;
+    irr::gui::IGUIInOutFader* getFader() const override { return fader; }
+    Menu* getMenu() const override { return menu; }
+    // The live user interface objects (do-nothing objects before init and after cleanup).
+    UserInterface& getUserInterface() override { return userInterface; }
+
+    // What a lost game link asks of the view (the camera and the effects come with the
+    // match view).
+    void createCamera() override {}
+    void forgetMap() override {}
 
 private:
+    void attachUserInterface();
+
     World* world = nullptr;
     std::vector<irr::core::stringw> audioDeviceNames;
     irr::gui::IGUIEnvironment* gui = nullptr;
     irr::video::IVideoDriver* driver = nullptr;
     irr::gui::IGUIInOutFader* fader = nullptr;
     Menu* menu = nullptr;
+    UserInterface userInterface;
 };

@@ -6,7 +6,7 @@
 #include "platform/physics/BvhTriangleMeshShape.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "scene/CBatchingMesh.h"
-#include "scene/SceneUserDataSerializer.h"
+#include "world/SceneUserDataSerializer.h"
 #include "world/UnavailableNodeTypeFactory.h"
 #include "world/World.h"
 

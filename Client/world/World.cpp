@@ -5,7 +5,7 @@
 #include "platform/physics/GImpactMeshShape.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastVehicle.h"
-#include "scene/SceneUserDataSerializer.h"
+#include "world/SceneUserDataSerializer.h"
 #include "world/MapLoader.h"
 #include "world/Tank.h"
 

@@ -1,7 +1,7 @@
 // Cost per received packet on the main thread: from the packet posted to the main service
 // (as a link posts it) to its handler's return, for the traffic of a full match.
 
-#include "core/Controller.h"
+#include "app/Controller.h"
 #include "core/Globals.h"
 #include "core/Logger.h"
 #include "network/Connection.h"

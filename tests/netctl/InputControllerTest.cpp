@@ -1,8 +1,9 @@
 #include "RecordingUserInterface.h"
 
 #include "core/CIrrIniStub.h"
-#include "core/Controller.h"
-#include "core/InputController.h"
+#include "app/Controller.h"
+#include "app/InputController.h"
+#include "app/ObjectGraph.h"
 #include "support/NullDeviceFixture.h"
 
 #include <irrlicht.h>
@@ -39,8 +40,11 @@ protected:
     {
         auto menu = std::make_unique<RecordingMenuController>(ui.journal);
         controller.setMenuController(std::move(menu));
-        input.setController(&controller);
-        input.setUserInterface(ui.seam());
+        ObjectGraph graph;
+        graph.controller = &controller;
+        graph.input = &input;
+        graph.userInterface = &ui.seam();
+        graph.wire();
     }
 
     InputController::KeyState key(irr::EKEY_CODE code) const { return input.getKeyState(code); }

@@ -3,7 +3,8 @@
 #include "RecordingUserInterface.h"
 
 #include "core/Config.h"
-#include "core/Controller.h"
+#include "app/Controller.h"
+#include "app/ObjectGraph.h"
 #include "core/Globals.h"
 #include "network/NetworkController.h"
 #include "network/Networking.h"
@@ -43,8 +44,11 @@ protected:
         menuController = menu.get();
         controller->setMenuController(std::move(menu));
         network = controller->getNetworkController();
-        network->setUserInterface(ui.seam());
-        network->setWorld(world.get());
+        ObjectGraph graph;
+        graph.controller = controller.get();
+        graph.world = world.get();
+        graph.userInterface = &ui.seam();
+        graph.wire();
     }
 
     ~NetControllerFixture() override

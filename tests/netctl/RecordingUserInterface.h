@@ -267,19 +267,26 @@ struct RecordingUserInterface
     RecordingHud hud{journal};
     RecordingViewReset view{journal};
 
-    UserInterface seam(irr::gui::IGUIEnvironment* gui = nullptr)
+    UserInterface live;
+
+    RecordingUserInterface() { seam(); }
+
+    // Attaches the recording parts (with the GUI environment given) and hands out the
+    // user interface the holders follow.
+    UserInterface& seam(irr::gui::IGUIEnvironment* gui = nullptr)
     {
-        UserInterface ui;
-        ui.gui = gui;
-        ui.menu = &menu;
-        ui.loginWindow = &loginWindow;
-        ui.registerWindow = &registerWindow;
-        ui.serverListWindow = &serverListWindow;
-        ui.addServerWindow = &addServerWindow;
-        ui.disconnectNotice = &disconnectNotice;
-        ui.loadingMenu = &loadingMenu;
-        ui.hud = &hud;
-        ui.view = &view;
-        return ui;
+        UserInterface::Parts parts;
+        parts.gui = gui;
+        parts.menu = &menu;
+        parts.loginWindow = &loginWindow;
+        parts.registerWindow = &registerWindow;
+        parts.serverListWindow = &serverListWindow;
+        parts.addServerWindow = &addServerWindow;
+        parts.disconnectNotice = &disconnectNotice;
+        parts.loadingMenu = &loadingMenu;
+        parts.hud = &hud;
+        parts.view = &view;
+        live.attach(parts);
+        return live;
     }
 };

@@ -30,8 +30,14 @@ public:
     irr::scene::SoundSceneNode* createSoundSceneNode(const char* file, irr::scene::ISceneNode* parent,
                                                      bool startSilent, bool loop, irr::f32 minDistance,
                                                      irr::f32 maxDistance) override;
+    void playSound(const char* file, const irr::core::vector3df&, irr::f32, irr::f32) override { played.push_back(file); }
+    void playSound2d(const char* file) override { played.push_back(file); }
+    void playMusic(const char* file) override { played.push_back(file); }
+    void releaseSounds() override {}
 
     std::vector<Request> requests;
+    // One-shots and music asked for, in order.
+    std::vector<std::string> played;
     sound::AudioManager audio;
 };
 

@@ -3,7 +3,8 @@
 #include "support/TempDir.h"
 
 #include "core/Config.h"
-#include "core/Controller.h"
+#include "app/Controller.h"
+#include "app/ObjectGraph.h"
 #include "core/DefaultSettings.h"
 #include "core/Globals.h"
 #include "core/MD5.h"
@@ -47,8 +48,11 @@ protected:
         controller.reset(new Controller());
         menuController = new MenuController(controller.get());
         controller->setMenuController(std::unique_ptr<IMenuController>(menuController));
-        menuController->setView(&view);
-        menuController->setWorld(world.get());
+        ObjectGraph graph;
+        graph.controller = controller.get();
+        graph.world = world.get();
+        graph.view = &view;
+        graph.wire();
         setUiClockSource([this] { return now; });
     }
     void TearDown() override
@@ -336,9 +340,13 @@ TEST_F(MenusTest, CleanupRemovesTheMenus)
 {
     irr::gui::IGUIElement* root = device->getGUIEnvironment()->getRootGUIElement();
     const size_t before = root->getChildren().size();
+    const IMenu* liveMenu = &view.getUserInterface().menu();
+    ASSERT_EQ(liveMenu, static_cast<IMenu*>(view.getMenu()));
     view.cleanup();
     EXPECT_EQ(view.getMenu(), nullptr);
     EXPECT_LT(root->getChildren().size(), before);
-    EXPECT_EQ(view.getUserInterface().menu, nullptr);
+    // The holders now reach the do-nothing menu, not the removed one.
+    EXPECT_NE(&view.getUserInterface().menu(), liveMenu);
+    EXPECT_EQ(view.getUserInterface().menu().getCurrentMenuId(), kMenuNone);
 }
 } // namespace

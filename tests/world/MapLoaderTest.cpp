@@ -2,7 +2,7 @@
 #include "core/MD5.h"
 #include "platform/physics/BoxShape.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "scene/SceneUserDataSerializer.h"
+#include "world/SceneUserDataSerializer.h"
 #include "support/LogCapture.h"
 #include "support/NullDeviceFixture.h"
 #include "support/TempDir.h"

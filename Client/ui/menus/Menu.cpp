@@ -11,7 +11,7 @@
 #include "ui/menus/StartMenu.h"
 #include "ui/menus/UnbuiltMenus.h"
 #include "ui/widgets/Notification.h"
-#include "view/View.h"
+#include "ui/IViewHost.h"
 
 #include <ICursorControl.h>
 #include <IGUIEnvironment.h>
@@ -33,16 +33,16 @@ irr::core::recti screenRect(irr::gui::IGUIEnvironment* environment)
     return irr::core::recti(0, 0, static_cast<irr::s32>(size.Width), static_cast<irr::s32>(size.Height));
 }
 
-template <typename View, typename... Args>
-View* addMenu(Args&&... args)
+template <typename MenuView, typename... Args>
+MenuView* addMenu(Args&&... args)
 {
-    View* menu = new View(args...);
+    MenuView* menu = new MenuView(args...);
     menu->drop(); // the container keeps it as a child
     return menu;
 }
 } // namespace
 
-Menu::Menu(View* owner, irr::gui::IGUIEnvironment* environment)
+Menu::Menu(IViewHost* owner, irr::gui::IGUIEnvironment* environment)
     : IGUIElement(irr::gui::EGUIET_ELEMENT, environment, environment->getRootGUIElement(), -1,
                   screenRect(environment)),
       view(owner)
@@ -176,16 +176,16 @@ void Menu::applySkinColours()
         skin->setColor(colour.which, irr::video::SColor(colour.argb));
 }
 
-UserInterface Menu::getUserInterface() const
+UserInterface::Parts Menu::getUserInterfaceParts() const
 {
-    UserInterface ui;
-    ui.gui = Environment;
-    ui.menu = const_cast<Menu*>(this);
-    ui.loginWindow = startMenu->getLoginWindow();
-    ui.registerWindow = startMenu->getRegisterWindow();
-    ui.serverListWindow = startMenu->getServerListWindow();
-    ui.addServerWindow = startMenu->getAddServerWindow();
-    ui.disconnectNotice = startMenu->getDisconnectNotice();
-    ui.loadingMenu = loadingMenu;
-    return ui;
+    UserInterface::Parts parts;
+    parts.gui = Environment;
+    parts.menu = const_cast<Menu*>(this);
+    parts.loginWindow = startMenu->getLoginWindow();
+    parts.registerWindow = startMenu->getRegisterWindow();
+    parts.serverListWindow = startMenu->getServerListWindow();
+    parts.addServerWindow = startMenu->getAddServerWindow();
+    parts.disconnectNotice = startMenu->getDisconnectNotice();
+    parts.loadingMenu = loadingMenu;
+    return parts;
 }

@@ -12,7 +12,7 @@ class LoadingMenu;
 class OptionsMenu;
 class StartMenu;
 class TankWorkshopMenu;
-class View;
+class IViewHost;
 
 namespace irr
 {
@@ -31,7 +31,7 @@ class Menu : public irr::gui::IGUIElement, public IMenu
 public:
     static const wchar_t* const versionText;
 
-    Menu(View* owner, irr::gui::IGUIEnvironment* environment);
+    Menu(IViewHost* owner, irr::gui::IGUIEnvironment* environment);
 
     void showMenu(irr::u32 menuId) override;
     void hideMenu() override;
@@ -49,8 +49,9 @@ public:
     // The menu of an id 1 to 7; none for any other id.
     IMenuView* getMenuView(irr::u32 menuId) const;
 
-    // The user interface objects the network and core code reach, all borrowed.
-    UserInterface getUserInterface() const;
+    // The menus and windows the network and core code reach (the HUD and the View are
+    // added by the View), all borrowed.
+    UserInterface::Parts getUserInterfaceParts() const;
 
     // The ten skin colours every menu switch restores.
     void applySkinColours();
@@ -62,7 +63,7 @@ private:
     void showSharedDecoration(bool shown);
 
     irr::u32 currentMenuId = kMenuNone;
-    View* view;
+    IViewHost* view;
     StartMenu* startMenu = nullptr;
     OptionsMenu* optionsMenu = nullptr;
     InGameMenu* inGameMenu = nullptr;

@@ -1,10 +1,10 @@
 #include "ui/menus/MenuController.h"
 
 #include "core/Config.h"
-#include "core/Controller.h"
+#include "network/IFrameController.h"
 #include "core/Logger.h"
 #include "core/MD5.h"
-#include "core/SoundController.h"
+#include "core/ISoundController.h"
 #include "network/Connection.h"
 #include "network/NetworkController.h"
 #include "network/PacketBuilders.h"
@@ -14,7 +14,7 @@
 #include "ui/menus/ServerListWindow.h"
 #include "ui/menus/StartMenu.h"
 #include "ui/widgets/Notification.h"
-#include "view/View.h"
+#include "ui/IViewHost.h"
 #include "world/Player.h"
 #include "world/World.h"
 
@@ -29,7 +29,7 @@ irr::core::stringc withoutSpaces(const irr::core::stringc& text)
     return result;
 }
 
-MenuController::MenuController(Controller* controller) : owner(controller) {}
+MenuController::MenuController(IFrameController* controller) : owner(controller) {}
 
 MenuController::~MenuController() = default;
 
@@ -58,12 +58,12 @@ void MenuController::showStartMenu()
     if (menu())
         menu()->showMenu(kMenuStart);
     if (sound)
-        sound->playMusic(SoundController::mainMenuMusic);
+        sound->playMusic(ISoundController::mainMenuMusic);
 }
 
 void MenuController::play()
 {
-    playMenuSound(SoundController::acceptSound);
+    playMenuSound(ISoundController::acceptSound);
     if (!startMenu())
         return;
     startMenu()->getDisconnectNotice()->setVisible(false);
@@ -89,7 +89,7 @@ void MenuController::play()
 void MenuController::login(bool fromButton)
 {
     if (fromButton)
-        playMenuSound(SoundController::acceptSound);
+        playMenuSound(ISoundController::acceptSound);
     LoginWindow* window = loginWindow();
     if (!window)
         return;

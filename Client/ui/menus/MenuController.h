@@ -4,16 +4,16 @@
 
 #include <irrString.h>
 
-class Controller;
+class IFrameController;
+class ISoundController;
+class IViewHost;
 class LoginWindow;
 class Menu;
 class NetworkController;
 class Player;
 class RegisterWindow;
 class ServerListWindow;
-class SoundController;
 class StartMenu;
-class View;
 class World;
 
 // Carries out the menus' buttons: account (play, login, registration, logout), the
@@ -23,12 +23,12 @@ class World;
 class MenuController : public IMenuController
 {
 public:
-    explicit MenuController(Controller* owner);
+    explicit MenuController(IFrameController* owner);
     ~MenuController() override;
 
     void setWorld(World* value) { world = value; }
-    void setView(View* value) { view = value; }
-    void setSoundController(SoundController* value) { sound = value; }
+    void setView(IViewHost* value) { view = value; }
+    void setSoundController(ISoundController* value) { sound = value; }
 
     void showStartMenu() override;
     void play() override;
@@ -79,10 +79,10 @@ private:
     // Checks the registration fields in order; the error text of the first failure.
     bool validateRegistration(irr::core::stringc fields[4]);
 
-    Controller* owner;
-    SoundController* sound = nullptr;
+    IFrameController* owner;
+    ISoundController* sound = nullptr;
     World* world = nullptr;
-    View* view = nullptr;
+    IViewHost* view = nullptr;
 };
 
 // The password as typed or as stored, without any space.

@@ -1,9 +1,9 @@
 // The server-list, loading-screen and in-game actions of MenuController.
 #include "ui/menus/MenuController.h"
 
-#include "core/Controller.h"
+#include "network/IFrameController.h"
 #include "core/Logger.h"
-#include "core/SoundController.h"
+#include "core/ISoundController.h"
 #include "network/Connection.h"
 #include "network/NetworkController.h"
 #include "network/PacketBuilders.h"
@@ -12,7 +12,7 @@
 #include "ui/menus/ServerAddress.h"
 #include "ui/menus/ServerListWindow.h"
 #include "ui/menus/StartMenu.h"
-#include "view/View.h"
+#include "ui/IViewHost.h"
 #include "world/Player.h"
 
 #include <IGUIEnvironment.h>
@@ -92,7 +92,7 @@ void MenuController::cancelLoading()
 
 void MenuController::disconnect()
 {
-    playMenuSound(SoundController::cancelSound);
+    playMenuSound(ISoundController::cancelSound);
     if (Player* player = localPlayer())
         if (ConnectionPtr link = player->getConnection())
             link->close(false, Connection::kClosedByClient);
@@ -105,21 +105,20 @@ void MenuController::switchTeam()
         player->getConnection()->send(buildPlayerSwitchTeam(static_cast<uint32_t>(player->getId())));
     if (menu())
         menu()->hideMenu();
-    UserInterface ui = menu() ? menu()->getUserInterface() : UserInterface();
-    if (ui.hud)
-        ui.hud->enable();
+    if (view)
+        view->getUserInterface().hud().enable();
 }
 
 void MenuController::backToStartMenu()
 {
-    playMenuSound(SoundController::cancelSound);
+    playMenuSound(ISoundController::cancelSound);
     if (menu())
         menu()->showMenu(kMenuStart);
 }
 
 void MenuController::quit()
 {
-    playMenuSound(SoundController::cancelSound);
+    playMenuSound(ISoundController::cancelSound);
     if (owner)
         owner->quit();
 }

@@ -1,7 +1,7 @@
 #include "core/CIrrIniStub.h"
 #include "core/DefaultSettings.h"
 #include "core/DesktopMode.h"
-#include "core/DeviceFactory.h"
+#include "app/DeviceFactory.h"
 #include "support/NullDeviceFixture.h"
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "core/Controller.h"
+#include "app/Controller.h"
 
 #include "network/NetworkController.h"
 #include "network/Networking.h"

@@ -1,4 +1,4 @@
-#include "core/SoundController.h"
+#include "app/SoundController.h"
 
 #include "core/Config.h"
 #include "core/Globals.h"
@@ -20,16 +20,6 @@
 #include <algorithm>
 #include <cmath>
 
-const char* const SoundController::mainMenuMusic = "./media/sounds/music/main_menu.mp3";
-const char* const SoundController::hangarMusic = "./media/sounds/music/hangar.mp3";
-const char* const SoundController::acceptSound = "./media/sounds/effects/accept.wav";
-const char* const SoundController::cancelSound = "./media/sounds/effects/cancel.wav";
-const char* const SoundController::upDownLevelSound = "./media/sounds/effects/up_down_level.wav";
-const char* const SoundController::changePartSound = "./media/sounds/effects/change_part.wav";
-const char* const SoundController::changeCamouflageSound = "./media/sounds/effects/change_camouflage.wav";
-const char* const SoundController::ambientStormSound = "./media/sounds/ambient/ambient_storm.mp3";
-const char* const SoundController::ambientLakeSound = "./media/sounds/ambient/lake.mp3";
-const char* const SoundController::tankAssembleSound = "./media/sounds/tanks/tank_assemble.mp3";
 
 namespace
 {

@@ -2,7 +2,7 @@
 // (it writes the mixed output to a file as a device would play it). OpenAL reads its
 // backend once per process, so this executable holds only this test.
 #include "core/CIrrIniStub.h"
-#include "core/SoundController.h"
+#include "app/SoundController.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "scene/SceneUserDataSerializer.h"
+#include "world/SceneUserDataSerializer.h"
 
 #include "core/Logger.h"
 #include "world/World.h"

@@ -42,13 +42,13 @@ public:
                                                      irr::f32 maxDistance) override;
     // A one-shot 3D sound at a position, with the linear fall-off between the distances.
     void playSound(const char* file, const irr::core::vector3df& position, irr::f32 maxDistance,
-                   irr::f32 minDistance);
+                   irr::f32 minDistance) override;
     // A one-shot sound without position (menu effects).
-    void playSound2d(const char* file);
+    void playSound2d(const char* file) override;
     // Starts the music unless some music is already playing.
-    void playMusic(const char* file);
+    void playMusic(const char* file) override;
     void setSoundVolume(irr::s32 volume);
-    void releaseSounds();
+    void releaseSounds() override;
     void createAmbientSounds();
     void loadAudioSettings(irr::io::IrrIni* settings);
     void update();
@@ -67,17 +67,6 @@ public:
     irr::f32 getMusicVolume() const { return musicVolume; }
     sound::AudioSource* getMusic() const { return music.get(); }
     size_t getOneShotCount() const { return oneShotSources.size(); }
-
-    static const char* const mainMenuMusic;
-    static const char* const hangarMusic;
-    static const char* const acceptSound;
-    static const char* const cancelSound;
-    static const char* const upDownLevelSound;
-    static const char* const changePartSound;
-    static const char* const changeCamouflageSound;
-    static const char* const ambientStormSound;
-    static const char* const ambientLakeSound;
-    static const char* const tankAssembleSound;
 
     // Volume of a one-shot heard at distance from the listener: full up to the minimum
     // distance, silent beyond the maximum, linear (scaled by rolloff) between.

@@ -1,4 +1,4 @@
-#include "core/DeviceFactory.h"
+#include "app/DeviceFactory.h"
 
 #include "core/DesktopMode.h"
 #include "core/Globals.h"

@@ -1,14 +1,15 @@
-#include "core/Client.h"
+#include "app/Client.h"
 
 #include "core/Config.h"
-#include "core/Controller.h"
+#include "app/Controller.h"
 #include "core/DefaultSettings.h"
 #include "core/DesktopMode.h"
-#include "core/DeviceFactory.h"
+#include "app/DeviceFactory.h"
 #include "core/Globals.h"
-#include "core/InputController.h"
+#include "app/InputController.h"
+#include "app/ObjectGraph.h"
 #include "core/Logger.h"
-#include "core/SoundController.h"
+#include "app/SoundController.h"
 #include "core/Timer.h"
 #include "network/NetworkController.h"
 #include "network/Networking.h"
@@ -76,11 +77,6 @@ bool Client::init()
     wireControllers();
     if (!controller->getNetworkController()->init(world.get(), view->getUserInterface()))
         return false;
-    controller->setSoundController(soundController.get());
-    controller->getNetworkController()->setSoundController(soundController.get());
-    inputController->setSoundController(soundController.get());
-    if (auto* menus = dynamic_cast<MenuController*>(controller->getMenuController()))
-        menus->setSoundController(soundController.get());
 
     soundController->loadAudioSettings(settings);
     preloadTankPartMeshes();
@@ -91,14 +87,13 @@ bool Client::init()
 
 void Client::wireControllers()
 {
-    controller->setWorld(world.get());
-    controller->setInputController(inputController.get());
-    inputController->setUserInterface(view->getUserInterface());
-    if (auto* menus = dynamic_cast<MenuController*>(controller->getMenuController()))
-    {
-        menus->setWorld(world.get());
-        menus->setView(view.get());
-    }
+    ObjectGraph graph;
+    graph.controller = controller.get();
+    graph.world = world.get();
+    graph.view = view.get();
+    graph.input = inputController.get();
+    graph.sound = soundController.get();
+    graph.wire();
 }
 
 void Client::drawLoadingScreen()

@@ -1,6 +1,6 @@
 #include "core/CIrrIniStub.h"
 #include "core/Globals.h"
-#include "core/SoundController.h"
+#include "app/SoundController.h"
 #include "platform/sound/AudioManager.h"
 #include "platform/sound/AudioSource.h"
 #include "scene/SoundSceneNode.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/IFrameController.h"
+
 #include <irrTypes.h>
 
 #include <memory>
@@ -16,22 +18,22 @@ class World;
 // carries the quit flag and rebuilds the physics world when a game link is lost.
 //
 // Lives from the Client's construction to its destruction; main thread only.
-class Controller
+class Controller : public IFrameController
 {
 public:
     static constexpr irr::f32 kTankStateIntervalMs = 100.0f;
     static constexpr irr::f32 kServerListIntervalMs = 30000.0f;
 
     Controller();
-    virtual ~Controller();
+    ~Controller() override;
     Controller(const Controller&) = delete;
     Controller& operator=(const Controller&) = delete;
 
     // The menu actions; the Controller owns them from now on (deleted after the network
     // controller, so that no network callback finds them gone).
     void setMenuController(std::unique_ptr<IMenuController> menu);
-    IMenuController* getMenuController() const { return menuController.get(); }
-    NetworkController* getNetworkController() const { return networkController.get(); }
+    IMenuController* getMenuController() const override { return menuController.get(); }
+    NetworkController* getNetworkController() const override { return networkController.get(); }
 
     void setWorld(World* value) { world = value; }
     World* getWorld() const { return world; }
@@ -43,11 +45,11 @@ public:
     // One frame of game work; frame time in milliseconds.
     void update(irr::f32 deltaMs);
     // The World is cleared and gets a new physics world (a game link was lost).
-    void resetPhysicsWorld();
+    void resetPhysicsWorld() override;
     // The own tank's state report to the server it plays on.
     void sendTankState();
 
-    void quit() { quitRequested = true; }
+    void quit() override { quitRequested = true; }
     bool isQuitRequested() const { return quitRequested; }
 
 private:

@@ -70,8 +70,8 @@ public:
 
     void setController(Controller* value) { controller = value; }
     void setSoundController(SoundController* value) { soundController = value; }
-    // The menus whose clicks are routed; the View hands them out.
-    void setUserInterface(const UserInterface& value) { ui = value; }
+    // The View's live user interface, asked at every use.
+    void setUserInterface(UserInterface& value) { userInterface = &value; }
 
     // Always false: the GUI and the camera see every event too.
     bool OnEvent(const irr::SEvent& event) override;
@@ -101,7 +101,7 @@ private:
     std::array<KeyState, kKeyCount> keyStates;
     Controller* controller = nullptr;
     SoundController* soundController = nullptr;
-    UserInterface ui;
+    UserInterface* userInterface = &UserInterface::none();
     KeyState mouseLeft = kUp;
     KeyState mouseRight = kUp;
     KeyState mouseMiddle = kUp;

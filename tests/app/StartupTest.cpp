@@ -2,7 +2,7 @@
 #include "support/NullDeviceFixture.h"
 #include "support/TempDir.h"
 #include "support/X11Display.h"
-#include "FreshSettingsFile.h"
+#include "core/FreshSettingsFile.h"
 
 #include <gtest/gtest.h>
 #include <irrlicht.h>

@@ -1,6 +1,6 @@
-#include "core/InputController.h"
+#include "app/InputController.h"
 
-#include "core/Controller.h"
+#include "app/Controller.h"
 #include "core/IrrIni.h"
 
 #include <IGUIElement.h>
@@ -140,8 +140,7 @@ void InputController::routeButton(irr::s32 id)
 {
     if (id == kGuiCloseAddServer)
     {
-        if (ui.addServerWindow)
-            ui.addServerWindow->hide();
+        userInterface->addServerWindow().hide();
         return;
     }
     IMenuController* menu = controller ? controller->getMenuController() : nullptr;
@@ -171,9 +170,9 @@ void InputController::routeButton(irr::s32 id)
 // click only selects it. The table sees the release first, so its selection is current.
 void InputController::serverListDoubleClick(const irr::SEvent& release)
 {
-    IServerListWindow* window = ui.serverListWindow;
-    irr::gui::IGUITable* table = window ? window->getTable() : nullptr;
-    if (!table || !ui.menu || !ui.gui || ui.menu->getCurrentMenuId() != kMenuStart || !ui.gui->hasFocus(table))
+    const UserInterface& ui = *userInterface;
+    irr::gui::IGUITable* table = ui.serverListWindow().getTable();
+    if (!table || !ui.gui() || ui.menu().getCurrentMenuId() != kMenuStart || !ui.gui()->hasFocus(table))
         return;
     const irr::s32 selected = table->getSelected();
     table->setSelected(-1);

@@ -1,0 +1,53 @@
+#include "app/ObjectGraph.h"
+
+#include "app/Controller.h"
+#include "app/InputController.h"
+#include "app/SoundController.h"
+#include "network/NetworkController.h"
+#include "ui/IViewHost.h"
+#include "ui/UserInterface.h"
+#include "ui/menus/MenuController.h"
+
+namespace
+{
+UserInterface& chooseUserInterface(const ObjectGraph& graph)
+{
+    if (graph.userInterface)
+        return *graph.userInterface;
+    return graph.view ? graph.view->getUserInterface() : UserInterface::none();
+}
+
+void wireController(const ObjectGraph& graph, UserInterface& ui)
+{
+    Controller& controller = *graph.controller;
+    controller.setWorld(graph.world);
+    controller.setInputController(graph.input);
+    controller.setSoundController(graph.sound);
+
+    NetworkController& network = *controller.getNetworkController();
+    network.setWorld(graph.world);
+    network.setUserInterface(ui);
+    network.setSoundController(graph.sound);
+
+    // Tests may give the Controller a recording menu controller instead.
+    if (auto* menus = dynamic_cast<MenuController*>(controller.getMenuController()))
+    {
+        menus->setWorld(graph.world);
+        menus->setView(graph.view);
+        menus->setSoundController(graph.sound);
+    }
+}
+} // namespace
+
+void ObjectGraph::wire() const
+{
+    UserInterface& ui = chooseUserInterface(*this);
+    if (controller)
+        wireController(*this, ui);
+    if (input)
+    {
+        input->setController(controller);
+        input->setUserInterface(ui);
+        input->setSoundController(sound);
+    }
+}

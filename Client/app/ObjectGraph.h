@@ -1,0 +1,25 @@
+#pragma once
+
+class Controller;
+class IViewHost;
+class InputController;
+class SoundController;
+class UserInterface;
+class World;
+
+// The pointers by which the Client's objects reach each other, handed out in one place.
+// The program and the tests build the same graph; a test leaves out what it does not need
+// (a missing object is handed out as none, a missing user interface as the do-nothing one).
+struct ObjectGraph
+{
+    Controller* controller = nullptr;
+    World* world = nullptr;
+    IViewHost* view = nullptr;
+    // The user interface the holders follow; the View's when not given.
+    UserInterface* userInterface = nullptr;
+    InputController* input = nullptr;
+    SoundController* sound = nullptr;
+
+    // Gives every present object the pointers it holds. Safe to call again.
+    void wire() const;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <irrString.h>
+
+#include <vector>
+
+namespace irr
+{
+namespace gui
+{
+class IGUIEnvironment;
+class IGUIInOutFader;
+} // namespace gui
+} // namespace irr
+
+class Menu;
+class UserInterface;
+class World;
+
+// The View as the user interface it owns sees it: the menus, the HUD and the menu actions
+// read their owner through this face, so the user interface needs nothing of the View's
+// own library. Main thread only.
+class IViewHost
+{
+public:
+    virtual ~IViewHost() = default;
+    virtual World* getWorld() const = 0;
+    virtual irr::gui::IGUIEnvironment* getGuiEnvironment() const = 0;
+    virtual irr::gui::IGUIInOutFader* getFader() const = 0;
+    // The playback devices' names, in device-list order, for the options menus.
+    virtual const std::vector<irr::core::stringw>& getAudioDeviceNames() const = 0;
+    // The menu container, or none before init and after cleanup.
+    virtual Menu* getMenu() const = 0;
+    // The live user interface; the same object for the View's whole life.
+    virtual UserInterface& getUserInterface() = 0;
+};

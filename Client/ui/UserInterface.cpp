@@ -1,0 +1,137 @@
+#include "ui/UserInterface.h"
+
+// The do-nothing parts: what a holder reaches while that part of the user interface is
+// not built (before the View's init, after its cleanup, in tests that leave it out).
+namespace
+{
+class NoMenu final : public IMenu
+{
+public:
+    void showMenu(irr::u32) override {}
+    void hideMenu() override {}
+    irr::u32 getCurrentMenuId() const override { return kMenuNone; }
+};
+
+class NoWindow : public virtual IWindow
+{
+public:
+    void show() override {}
+    void hide() override {}
+    bool isVisible() const override { return false; }
+};
+
+class NoLoginWindow final : public ILoginWindow, public NoWindow
+{
+public:
+    void setUserNameText(const irr::core::stringw&) override {}
+    void setPasswordText(const irr::core::stringw&) override {}
+    void setErrorText(const irr::core::stringw&) override {}
+    void setErrorVisible(bool) override {}
+};
+
+class NoRegisterWindow final : public IRegisterWindow, public NoWindow
+{
+public:
+    void setErrorText(const irr::core::stringw&) override {}
+    void setErrorVisible(bool) override {}
+    void clearFields() override {}
+};
+
+class NoServerListWindow final : public IServerListWindow, public NoWindow
+{
+public:
+    void focus() override {}
+    irr::s32 addServer(irr::u16, const irr::core::stringc&, const irr::core::stringc&) override { return -1; }
+    irr::s32 setServerState(irr::s32, irr::s32) override { return -1; }
+    irr::s32 setServerName(irr::s32, const irr::core::stringc&) override { return -1; }
+    irr::s32 setServerPlayers(irr::s32, irr::u16, irr::u16) override { return -1; }
+    irr::s32 setServerMap(irr::s32, const irr::core::stringc&) override { return -1; }
+    irr::s32 setServerGameMode(irr::s32, irr::u16) override { return -1; }
+    std::vector<ServerListEntry*> getServers() override { return {}; }
+    std::size_t getServerCount() const override { return 0; }
+    void addServers(std::vector<ServerListEntry*>::const_iterator, std::vector<ServerListEntry*>::const_iterator) override
+    {
+    }
+    irr::gui::IGUITable* getTable() override { return nullptr; }
+};
+
+class NoPlainWindow final : public NoWindow
+{
+};
+
+class NoNotification final : public INotification
+{
+public:
+    bool isShowing() const override { return false; }
+    void setDisplayTime(irr::u32) override {}
+    void setShowTime(std::time_t) override {}
+    void clear() override {}
+    void addTextLine(const irr::core::stringw&, irr::video::SColor) override {}
+    void setVisible(bool) override {}
+};
+
+class NoLoadingMenu final : public ILoadingMenu
+{
+public:
+    void clearText() override {}
+};
+
+class NoHud final : public IHud
+{
+public:
+    void show() override {}
+    void hide() override {}
+    void enable() override {}
+    void disable() override {}
+};
+
+class NoViewReset final : public IViewReset
+{
+public:
+    void createCamera() override {}
+    void forgetMap() override {}
+};
+
+template <class T>
+T* orNothing(T* part, T& nothing)
+{
+    return part ? part : &nothing;
+}
+} // namespace
+
+UserInterface::UserInterface()
+{
+    attach(Parts());
+    generation = 0;
+}
+
+UserInterface& UserInterface::none()
+{
+    static UserInterface nothing;
+    return nothing;
+}
+
+void UserInterface::attach(const Parts& parts)
+{
+    static NoMenu menu;
+    static NoLoginWindow loginWindow;
+    static NoRegisterWindow registerWindow;
+    static NoServerListWindow serverListWindow;
+    static NoPlainWindow addServerWindow;
+    static NoNotification disconnectNotice;
+    static NoLoadingMenu loadingMenu;
+    static NoHud hud;
+    static NoViewReset view;
+
+    live.gui = parts.gui;
+    live.menu = orNothing<IMenu>(parts.menu, menu);
+    live.loginWindow = orNothing<ILoginWindow>(parts.loginWindow, loginWindow);
+    live.registerWindow = orNothing<IRegisterWindow>(parts.registerWindow, registerWindow);
+    live.serverListWindow = orNothing<IServerListWindow>(parts.serverListWindow, serverListWindow);
+    live.addServerWindow = orNothing<IWindow>(parts.addServerWindow, addServerWindow);
+    live.disconnectNotice = orNothing<INotification>(parts.disconnectNotice, disconnectNotice);
+    live.loadingMenu = orNothing<ILoadingMenu>(parts.loadingMenu, loadingMenu);
+    live.hud = orNothing<IHud>(parts.hud, hud);
+    live.view = orNothing<IViewReset>(parts.view, view);
+    ++generation;
+}
