@@ -11,4 +11,5 @@ apt-get install -y --no-install-recommends \
   libfreetype-dev fonts-dejavu-core zlib1g-dev \
   libx11-dev libgl1-mesa-dri libgl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev libmeshoptimizer-dev \
+  clang libclang-rt-dev \
   xvfb xauth xdotool x11-utils
