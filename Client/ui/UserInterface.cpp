@@ -1,5 +1,7 @@
 #include "ui/UserInterface.h"
 
+#include "ui/Line.h"
+
 // The do-nothing parts: what a holder reaches while that part of the user interface is
 // not built (before the View's init, after its cleanup, in tests that leave it out).
 namespace
@@ -76,6 +78,15 @@ public:
     void clearText() override {}
 };
 
+class NoTextArea final : public ITextArea
+{
+public:
+    void addLine(std::unique_ptr<Line>) override {}
+    void clear() override {}
+    void setVisible(bool) override {}
+    bool isVisible() const override { return false; }
+};
+
 class NoHud final : public IHud
 {
 public:
@@ -83,13 +94,25 @@ public:
     void hide() override {}
     void enable() override {}
     void disable() override {}
+    ITextArea& getChatArea() override { return area; }
+    ITextArea& getKillFeedArea() override { return area; }
+    ITextArea& getDamageArea() override { return area; }
+    ITextArea& getCaptionArea() override { return area; }
+
+private:
+    NoTextArea area;
 };
 
-class NoViewReset final : public IViewReset
+class NoMatchView final : public IMatchView
 {
 public:
     void createCamera() override {}
     void forgetMap() override {}
+    irr::s32 getCameraMode() const override { return kCameraNone; }
+    void setCameraMode(irr::s32) override {}
+    irr::s32 getPreviousCameraMode() const override { return kCameraFree; }
+    void setPreviousCameraMode(irr::s32) override {}
+    irr::s32 getLastTankCameraMode() const override { return kCameraFirstPerson; }
 };
 
 template <class T>
@@ -121,7 +144,7 @@ void UserInterface::attach(const Parts& parts)
     static NoNotification disconnectNotice;
     static NoLoadingMenu loadingMenu;
     static NoHud hud;
-    static NoViewReset view;
+    static NoMatchView view;
 
     live.gui = parts.gui;
     live.menu = orNothing<IMenu>(parts.menu, menu);
@@ -132,6 +155,6 @@ void UserInterface::attach(const Parts& parts)
     live.disconnectNotice = orNothing<INotification>(parts.disconnectNotice, disconnectNotice);
     live.loadingMenu = orNothing<ILoadingMenu>(parts.loadingMenu, loadingMenu);
     live.hud = orNothing<IHud>(parts.hud, hud);
-    live.view = orNothing<IViewReset>(parts.view, view);
+    live.view = orNothing<IMatchView>(parts.view, view);
     ++generation;
 }

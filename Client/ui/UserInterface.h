@@ -12,7 +12,10 @@
 
 #include <cstddef>
 #include <ctime>
+#include <memory>
 #include <vector>
+
+class Line;
 
 namespace irr
 {
@@ -191,6 +194,19 @@ public:
     virtual void clearText() = 0;
 };
 
+// A list of lines shown on screen (chat, kill feed, damage messages, captions).
+class ITextArea
+{
+public:
+    virtual ~ITextArea() = default;
+    // Appends the line; the area owns it from now on.
+    virtual void addLine(std::unique_ptr<Line> line) = 0;
+    // Deletes every line.
+    virtual void clear() = 0;
+    virtual void setVisible(bool visible) = 0;
+    virtual bool isVisible() const = 0;
+};
+
 class IHud
 {
 public:
@@ -199,6 +215,14 @@ public:
     virtual void hide() = 0;
     virtual void enable() = 0;
     virtual void disable() = 0;
+    // Chat, join and team messages (bottom left).
+    virtual ITextArea& getChatArea() = 0;
+    // Who killed whom (top right).
+    virtual ITextArea& getKillFeedArea() = 0;
+    // Damage dealt and taken, own kills and deaths (in the chat area's place).
+    virtual ITextArea& getDamageArea() = 0;
+    // The spectator camera's caption.
+    virtual ITextArea& getCaptionArea() = 0;
 };
 
 // The actions of the menus. The Controller owns the one MenuController.
@@ -252,6 +276,31 @@ public:
     virtual void forgetMap() = 0;
 };
 
+// Camera modes (IMatchView::setCameraMode).
+enum CameraMode : irr::s32
+{
+    kCameraFree = 0,
+    kCameraFirstPerson = 1,
+    kCameraThirdPerson = 2,
+    kCameraSpectator = 3,
+    kCameraNone = 4, // menus, loading, kill camera, inactive window
+    kCameraProjectile = 5
+};
+
+// The View as the match code sees it (message handlers, camera animators, game input):
+// its camera modes and what a match asks of the view.
+class IMatchView : public IViewReset
+{
+public:
+    virtual irr::s32 getCameraMode() const = 0;
+    // Switches the camera mode with all its transition rules. Asked for while the scene
+    // is drawn (from an animator), the switch is applied right after the scene pass.
+    virtual void setCameraMode(irr::s32 mode) = 0;
+    virtual irr::s32 getPreviousCameraMode() const = 0;
+    virtual void setPreviousCameraMode(irr::s32 mode) = 0;
+    virtual irr::s32 getLastTankCameraMode() const = 0;
+};
+
 // The live user interface. The View owns the one instance for its whole life and attaches
 // what it built (menus, windows, HUD) each time it builds them, detaching them before they
 // go; holders keep a reference and ask it at every use, so a rebuilt user interface never
@@ -272,7 +321,7 @@ public:
         INotification* disconnectNotice = nullptr;
         ILoadingMenu* loadingMenu = nullptr;
         IHud* hud = nullptr;
-        IViewReset* view = nullptr;
+        IMatchView* view = nullptr;
     };
 
     UserInterface();
@@ -299,7 +348,7 @@ public:
     INotification& disconnectNotice() const { return *live.disconnectNotice; }
     ILoadingMenu& loadingMenu() const { return *live.loadingMenu; }
     IHud& hud() const { return *live.hud; }
-    IViewReset& view() const { return *live.view; }
+    IMatchView& view() const { return *live.view; }
 
 private:
     Parts live;

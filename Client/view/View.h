@@ -27,7 +27,7 @@ class World;
 // drawn once per frame. Built before the engine device exists; init() runs once the
 // device and the World are there, cleanup() before the device goes. It owns the one
 // UserInterface for its whole life and attaches to it whatever it builds.
-class View : public IViewHost, public IViewReset
+class View : public IViewHost, public IMatchView
 {
 public:
     View() = default;
@@ -60,6 +60,11 @@ public:
     // match view).
     void createCamera() override {}
     void forgetMap() override {}
+    irr::s32 getCameraMode() const override { return cameraMode; }
+    void setCameraMode(irr::s32 mode) override { cameraMode = mode; }
+    irr::s32 getPreviousCameraMode() const override { return previousCameraMode; }
+    void setPreviousCameraMode(irr::s32 mode) override { previousCameraMode = mode; }
+    irr::s32 getLastTankCameraMode() const override { return lastTankCameraMode; }
 
 private:
     void attachUserInterface();
@@ -70,5 +75,8 @@ private:
     irr::video::IVideoDriver* driver = nullptr;
     irr::gui::IGUIInOutFader* fader = nullptr;
     Menu* menu = nullptr;
+    irr::s32 cameraMode = kCameraFree;
+    irr::s32 previousCameraMode = kCameraFree;
+    irr::s32 lastTankCameraMode = kCameraFirstPerson;
     UserInterface userInterface;
 };

@@ -4,6 +4,7 @@
 // one shared journal ("loginWindow.show", "menu.showMenu 1", ...) and the values last
 // set are kept, so tests can check both what happened and in which order.
 
+#include "ui/Line.h"
 #include "ui/UserInterface.h"
 
 #include <algorithm>
@@ -178,6 +179,30 @@ public:
     Journal& journal;
 };
 
+// Keeps every line given to it, so tests can read the pieces and colours.
+class RecordingTextArea : public ITextArea
+{
+public:
+    RecordingTextArea(Journal& journal, std::string name) : journal(journal), name(std::move(name)) {}
+    void addLine(std::unique_ptr<Line> line) override
+    {
+        journal.note(name + ".addLine");
+        lines.push_back(std::move(line));
+    }
+    void clear() override
+    {
+        journal.note(name + ".clear");
+        lines.clear();
+    }
+    void setVisible(bool value) override { visible = value; }
+    bool isVisible() const override { return visible; }
+
+    Journal& journal;
+    std::string name;
+    std::vector<std::unique_ptr<Line>> lines;
+    bool visible = true;
+};
+
 class RecordingHud : public IHud
 {
 public:
@@ -186,16 +211,38 @@ public:
     void hide() override { journal.note("hud.hide"); }
     void enable() override { journal.note("hud.enable"); }
     void disable() override { journal.note("hud.disable"); }
+    ITextArea& getChatArea() override { return chatArea; }
+    ITextArea& getKillFeedArea() override { return killFeedArea; }
+    ITextArea& getDamageArea() override { return damageArea; }
+    ITextArea& getCaptionArea() override { return captionArea; }
     Journal& journal;
+    RecordingTextArea chatArea{journal, "chatArea"};
+    RecordingTextArea killFeedArea{journal, "killFeedArea"};
+    RecordingTextArea damageArea{journal, "damageArea"};
+    RecordingTextArea captionArea{journal, "captionArea"};
 };
 
-class RecordingViewReset : public IViewReset
+// Notes the view's steps; camera modes are kept as plain values with the mode rules left
+// to the real View.
+class RecordingMatchView : public IMatchView
 {
 public:
-    explicit RecordingViewReset(Journal& journal) : journal(journal) {}
+    explicit RecordingMatchView(Journal& journal) : journal(journal) {}
     void createCamera() override { journal.note("view.createCamera"); }
     void forgetMap() override { journal.note("view.forgetMap"); }
+    irr::s32 getCameraMode() const override { return cameraMode; }
+    void setCameraMode(irr::s32 mode) override
+    {
+        journal.note("view.setCameraMode " + std::to_string(mode));
+        cameraMode = mode;
+    }
+    irr::s32 getPreviousCameraMode() const override { return previousCameraMode; }
+    void setPreviousCameraMode(irr::s32 mode) override { previousCameraMode = mode; }
+    irr::s32 getLastTankCameraMode() const override { return lastTankCameraMode; }
     Journal& journal;
+    irr::s32 cameraMode = kCameraNone;
+    irr::s32 previousCameraMode = kCameraFree;
+    irr::s32 lastTankCameraMode = kCameraFirstPerson;
 };
 
 // Notes every action by name ("login false", "selectCamouflage 3"). Tests that need the
@@ -265,7 +312,7 @@ struct RecordingUserInterface
     RecordingNotification disconnectNotice;
     RecordingLoadingMenu loadingMenu{journal};
     RecordingHud hud{journal};
-    RecordingViewReset view{journal};
+    RecordingMatchView view{journal};
 
     UserInterface live;
 

@@ -9,7 +9,7 @@
 #include "ui/menus/RegisterWindow.h"
 #include "ui/menus/ServerListWindow.h"
 #include "ui/menus/StartMenu.h"
-#include "ui/widgets/Line.h"
+#include "ui/Line.h"
 #include "ui/widgets/Notification.h"
 #include "ui/widgets/TextArea.h"
 #include "view/View.h"
@@ -122,9 +122,9 @@ TEST_F(MenuScreenTest, SmallestTextAreaDrawsWithoutAnEmptyTexture)
     TextArea* area = new TextArea(device->getGUIEnvironment(), device->getGUIEnvironment()->getRootGUIElement());
     area->setSize(0, 0);
     area->setBorderWidth(0);
-    Line* line = new Line(0u);
+    auto line = std::make_unique<Line>(0u);
     line->addText(L"text", irr::video::SColor(0xFFFFFFFF));
-    area->addLine(line);
+    area->addLine(std::move(line));
     frame();
     // The engine keeps elements at least 1 x 1; the texture is never of zero size.
     if (irr::video::ITexture* target = area->getRenderTarget())

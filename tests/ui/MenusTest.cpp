@@ -19,7 +19,7 @@
 #include "ui/menus/ServerListWindow.h"
 #include "ui/menus/StartMenu.h"
 #include "ui/widgets/Notification.h"
-#include "ui/widgets/UiClock.h"
+#include "ui/UiClock.h"
 #include "view/View.h"
 #include "world/Player.h"
 #include "world/World.h"

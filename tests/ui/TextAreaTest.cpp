@@ -1,9 +1,9 @@
 #include "FakeTexture.h"
 #include "support/NullDeviceFixture.h"
-#include "ui/widgets/Line.h"
+#include "ui/Line.h"
 #include "ui/widgets/TextArea.h"
 #include "ui/widgets/TextWords.h"
-#include "ui/widgets/UiClock.h"
+#include "ui/UiClock.h"
 
 #include <irrlicht.h>
 
@@ -36,9 +36,9 @@ protected:
     {
         return static_cast<irr::s32>(area->getFont()->getDimension(text).Width);
     }
-    Line* textLine(const wchar_t* text, irr::u32 lifetime = 0)
+    std::unique_ptr<Line> textLine(const wchar_t* text, irr::u32 lifetime = 0)
     {
-        Line* line = new Line(lifetime);
+        auto line = std::make_unique<Line>(lifetime);
         line->addText(text, irr::video::SColor(0xFFFFFFFF));
         return line;
     }
@@ -113,9 +113,9 @@ TEST_F(TextAreaTest, ZeroWidthBoxAndZeroWidthWordsLayOutWithoutDividing)
     area->setSize(0, 0);
     area->setPadding(0);
     area->addLine(textLine(L"word"));
-    Line* empty = new Line(0u);
+    auto empty = std::make_unique<Line>(0u);
     empty->addText(L"", irr::video::SColor(0xFFFFFFFF));
-    area->addLine(empty);
+    area->addLine(std::move(empty));
     area->updateLayout();
     ASSERT_FALSE(area->getDisplayLines().empty());
     area->draw();
@@ -219,11 +219,11 @@ TEST_F(TextAreaTest, ImagesArePairedWithPlaceholdersInOrder)
     FakeTexture second("second", 30, 10);
     area->setSize(600, 200);
     area->setTextAlignment(TextArea::kAlignRight);
-    Line* line = new Line(0u);
+    auto line = std::make_unique<Line>(0u);
     line->addImage(&first);
     line->addImage(&second);
     line->addText(L"[image_PLACEHOLDER]", irr::video::SColor(0xFFFFFFFF)); // no image left: text
-    area->addLine(line);
+    area->addLine(std::move(line));
     area->updateLayout();
     const auto& pieces = area->getPlacedPieces();
     ASSERT_EQ(pieces.size(), 3u);

@@ -6,9 +6,9 @@
 #include "ui/menus/MenuImageButton.h"
 #include "ui/menus/RegisterWindow.h"
 #include "ui/menus/ServerListWindow.h"
-#include "ui/widgets/Line.h"
+#include "ui/Line.h"
 #include "ui/widgets/Notification.h"
-#include "ui/widgets/UiClock.h"
+#include "ui/UiClock.h"
 
 using irr::core::recti;
 using irr::s32;
@@ -68,9 +68,9 @@ void StartMenu::addDisconnectNotice()
     disconnectNotice->setWordWrap(false);
     disconnectNotice->setTextAlignment(TextArea::kAlignCentre);
     disconnectNotice->clear();
-    Line* line = new Line(0u);
+    auto line = std::make_unique<Line>(0u);
     line->addText(L"You have been disconnected from the server", irr::video::SColor(0xFFFFFF00));
-    disconnectNotice->addLine(line);
+    disconnectNotice->addLine(std::move(line));
 }
 
 void StartMenu::hideWindows()

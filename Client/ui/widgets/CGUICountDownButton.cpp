@@ -1,6 +1,6 @@
 #include "ui/widgets/CGUICountDownButton.h"
 
-#include "ui/widgets/UiClock.h"
+#include "ui/UiClock.h"
 
 #include <IGUIEnvironment.h>
 

@@ -1,7 +1,7 @@
 #include "ui/widgets/Notification.h"
 
-#include "ui/widgets/Line.h"
-#include "ui/widgets/UiClock.h"
+#include "ui/Line.h"
+#include "ui/UiClock.h"
 
 #include <IGUIEnvironment.h>
 #include <IVideoDriver.h>
@@ -32,9 +32,9 @@ void Notification::centerOnScreen()
 
 void Notification::addTextLine(const irr::core::stringw& text, irr::video::SColor colour)
 {
-    Line* line = new Line(0u);
+    auto line = std::make_unique<Line>(0u);
     line->addText(text, colour);
-    addLine(line);
+    addLine(std::move(line));
 }
 
 void Notification::draw()

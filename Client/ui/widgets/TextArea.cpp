@@ -1,9 +1,9 @@
 #include "ui/widgets/TextArea.h"
 
 #include "core/Logger.h"
-#include "ui/widgets/Line.h"
+#include "ui/Line.h"
 #include "ui/widgets/TextWords.h"
-#include "ui/widgets/UiClock.h"
+#include "ui/UiClock.h"
 
 #include <IGUIEnvironment.h>
 #include <IGUIFont.h>
@@ -82,21 +82,21 @@ TextArea::~TextArea()
     }
 }
 
-void TextArea::addLine(Line* line)
+void TextArea::addLine(std::unique_ptr<Line> line)
 {
     if (!line)
         return;
-    lines.emplace_back(line);
+    lines.push_back(std::move(line));
     dropOldestBeyondBound();
     dirty = true;
 }
 
-void TextArea::setLines(const std::vector<Line*>& newLines)
+void TextArea::setLines(std::vector<std::unique_ptr<Line>> newLines)
 {
     clear();
-    for (Line* line : newLines)
+    for (std::unique_ptr<Line>& line : newLines)
         if (line)
-            lines.emplace_back(line);
+            lines.push_back(std::move(line));
     dropOldestBeyondBound();
     dirty = true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/UserInterface.h"
+
 #include <IGUIElement.h>
 #include <SColor.h>
 #include <irrArray.h>
@@ -32,7 +34,7 @@ class Line;
 //
 // The area owns its lines. Servers feed some areas, so it keeps at most maxStoredLines
 // source lines and drops the oldest beyond that.
-class TextArea : public irr::gui::IGUIElement
+class TextArea : public irr::gui::IGUIElement, public ITextArea
 {
 public:
     enum Alignment : irr::u32
@@ -47,10 +49,13 @@ public:
     TextArea(irr::gui::IGUIEnvironment* environment, irr::gui::IGUIElement* parent);
     ~TextArea() override;
 
-    void addLine(Line* line);
+    // Appends the line (none adds nothing); the area owns it from now on.
+    void addLine(std::unique_ptr<Line> line) override;
     // Replaces every line; the area owns the given new lines.
-    void setLines(const std::vector<Line*>& newLines);
-    virtual void clear();
+    void setLines(std::vector<std::unique_ptr<Line>> newLines);
+    void clear() override;
+    void setVisible(bool visible) override { IGUIElement::setVisible(visible); }
+    bool isVisible() const override { return IGUIElement::isVisible(); }
     void setSize(irr::s32 width, irr::s32 height);
     void setPosition(irr::s32 x, irr::s32 y);
     // Positive delta moves the window towards older lines.

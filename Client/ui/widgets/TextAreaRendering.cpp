@@ -1,7 +1,7 @@
 // Drawing of TextArea: glyph batches, the cached render target, events.
 #include "ui/widgets/TextArea.h"
 
-#include "ui/widgets/Line.h"
+#include "ui/Line.h"
 
 #include <IGUIEnvironment.h>
 #include <IGUIFont.h>

@@ -1,4 +1,4 @@
-#include "ui/widgets/UiClock.h"
+#include "ui/UiClock.h"
 
 #include <ctime>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "ui/widgets/Line.h"
+#include "ui/Line.h"
 
-#include "ui/widgets/UiClock.h"
+#include "ui/UiClock.h"
 
 #include <ITexture.h>
 
