@@ -9,6 +9,7 @@
 #include "app/InputController.h"
 #include "app/ObjectGraph.h"
 #include "core/Logger.h"
+#include "core/ScopedSettings.h"
 #include "app/SoundController.h"
 #include "core/Timer.h"
 #include "network/NetworkController.h"
@@ -50,37 +51,39 @@ bool Client::init()
     logger.log(1, "Brakmor Client");
     logger.logf(1, "Version: %s", "1.2.1");
 
-    irr::io::IrrIni* settings = Config::getInstance()->open();
-    if (!settings)
-        return false;
-
-    inputController = std::make_unique<InputController>();
-    inputController->setController(controller.get());
-    createDevice(settings, inputController.get());
-    if (!gDevice)
     {
-        logger.log(1, "Could not create device");
-        return false;
+        // Closed at the end of this block, on every return path too.
+        ScopedSettings settings;
+        if (!settings)
+            return false;
+
+        inputController = std::make_unique<InputController>();
+        inputController->setController(controller.get());
+        createDevice(settings.get(), inputController.get());
+        if (!gDevice)
+        {
+            logger.log(1, "Could not create device");
+            return false;
+        }
+        drawLoadingScreen();
+        inputController->loadKeyBindings(settings.get());
+
+        world = std::make_unique<World>();
+        soundController = std::make_unique<SoundController>(view.get(), world.get());
+        std::vector<irr::core::stringw> deviceNames;
+        for (int i = 0; i < soundController->getDeviceCount(); ++i)
+            deviceNames.push_back(irr::core::stringw(soundController->getDeviceName(i).c_str()));
+        view->setAudioDeviceNames(deviceNames);
+        view->setWorld(world.get());
+        view->init();
+
+        wireControllers();
+        if (!controller->getNetworkController()->init(world.get(), view->getUserInterface()))
+            return false;
+
+        soundController->loadAudioSettings(settings.get());
+        preloadTankPartMeshes();
     }
-    drawLoadingScreen();
-    inputController->loadKeyBindings(settings);
-
-    world = std::make_unique<World>();
-    soundController = std::make_unique<SoundController>(view.get(), world.get());
-    std::vector<irr::core::stringw> deviceNames;
-    for (int i = 0; i < soundController->getDeviceCount(); ++i)
-        deviceNames.push_back(irr::core::stringw(soundController->getDeviceName(i).c_str()));
-    view->setAudioDeviceNames(deviceNames);
-    view->setWorld(world.get());
-    view->init();
-
-    wireControllers();
-    if (!controller->getNetworkController()->init(world.get(), view->getUserInterface()))
-        return false;
-
-    soundController->loadAudioSettings(settings);
-    preloadTankPartMeshes();
-    Config::getInstance()->close();
     controller->getMenuController()->showStartMenu();
     return true;
 }

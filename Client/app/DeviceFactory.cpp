@@ -3,6 +3,7 @@
 #include "core/DesktopMode.h"
 #include "core/Globals.h"
 #include "core/IrrIni.h"
+#include "core/SettingsSchema.h"
 
 #include "core/Logger.h"
 
@@ -12,8 +13,6 @@
 
 namespace
 {
-const char* const kSection = "device";
-
 // Only OpenGL exists here. A stored Direct3D driver is created as OpenGL, and its text is
 // left as it is so the settings file stays the one the player knows.
 irr::video::E_DRIVER_TYPE driverToCreate(irr::video::E_DRIVER_TYPE stored)
@@ -25,20 +24,20 @@ irr::video::E_DRIVER_TYPE driverToCreate(irr::video::E_DRIVER_TYPE stored)
 
 irr::video::E_DRIVER_TYPE readDriver(irr::io::IrrIni* settings)
 {
-    irr::video::E_DRIVER_TYPE stored = settings->getValueAsDriverType(kSection, "driver");
+    irr::video::E_DRIVER_TYPE stored = getValueAsDriverType(*settings, Setting::kDriver);
     bool accepted = stored == irr::video::EDT_DIRECT3D9 || stored == irr::video::EDT_OPENGL ||
                     stored == irr::video::EDT_DIRECT3D8;
     if (accepted)
         return stored;
-    settings->setValue(kSection, "driver", "EDT_DIRECT3D9");
+    setValue(*settings, Setting::kDriver, settingDefinition(Setting::kDriver).text);
     return irr::video::EDT_DIRECT3D9;
 }
 
 void correctWindowSize(irr::io::IrrIni* settings, irr::SIrrlichtCreationParameters& parameters,
                        const DesktopMode& desktop)
 {
-    irr::s32 height = settings->getValueAsInt(kSection, "resolution_height");
-    irr::s32 width = settings->getValueAsInt(kSection, "resolution_width");
+    irr::s32 height = getValueAsInt(*settings, Setting::kResolutionHeight);
+    irr::s32 width = getValueAsInt(*settings, Setting::kResolutionWidth);
     irr::core::dimension2du desktopSize(desktop.width, desktop.height);
     parameters.WindowSize.set(static_cast<irr::u32>(width), static_cast<irr::u32>(height));
 
@@ -46,8 +45,8 @@ void correctWindowSize(irr::io::IrrIni* settings, irr::SIrrlichtCreationParamete
     {
         parameters.WindowSize = desktopSize;
         parameters.Fullscreen = true;
-        settings->setValueAsUInt(kSection, "resolution_width", desktop.width);
-        settings->setValue(kSection, "fullscreen", "true");
+        setValueAsUInt(*settings, Setting::kResolutionWidth, desktop.width);
+        setValue(*settings, Setting::kFullscreen, "true");
     }
     // Compared with the window's height as it now stands: after a width correction it is
     // already the desktop's, and the stored height keeps its value.
@@ -55,8 +54,8 @@ void correctWindowSize(irr::io::IrrIni* settings, irr::SIrrlichtCreationParamete
     {
         parameters.WindowSize = desktopSize;
         parameters.Fullscreen = true;
-        settings->setValueAsUInt(kSection, "resolution_height", desktop.height);
-        settings->setValue(kSection, "fullscreen", "true");
+        setValueAsUInt(*settings, Setting::kResolutionHeight, desktop.height);
+        setValue(*settings, Setting::kFullscreen, "true");
     }
 }
 
@@ -86,18 +85,18 @@ irr::SIrrlichtCreationParameters readDeviceSettings(irr::io::IrrIni* settings, i
     DesktopMode desktop = queryDesktopMode();
 
     parameters.DriverType = driverToCreate(readDriver(settings));
-    parameters.Fullscreen = settings->getValueAsBool(kSection, "fullscreen");
+    parameters.Fullscreen = getValueAsBool(*settings, Setting::kFullscreen);
     correctWindowSize(settings, parameters, desktop);
 
-    parameters.Bits = static_cast<irr::u8>(settings->getValueAsInt(kSection, "bits"));
+    parameters.Bits = static_cast<irr::u8>(getValueAsInt(*settings, Setting::kBits));
     if (parameters.Bits == 0)
     {
         parameters.Bits = static_cast<irr::u8>(desktop.depth);
-        settings->setValueAsUInt(kSection, "bits", desktop.depth);
+        setValueAsUInt(*settings, Setting::kBits, desktop.depth);
     }
-    parameters.Stencilbuffer = settings->getValueAsBool(kSection, "stencil");
-    parameters.AntiAlias = static_cast<irr::u8>(settings->getValueAsUInt(kSection, "antialias"));
-    parameters.Vsync = settings->getValueAsBool(kSection, "vsync");
+    parameters.Stencilbuffer = getValueAsBool(*settings, Setting::kStencil);
+    parameters.AntiAlias = static_cast<irr::u8>(getValueAsUInt(*settings, Setting::kAntialias));
+    parameters.Vsync = getValueAsBool(*settings, Setting::kVsync);
     parameters.EventReceiver = receiver;
     parameters.LoggingLevel = irr::ELL_ERROR;
 

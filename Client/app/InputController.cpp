@@ -2,10 +2,13 @@
 
 #include "app/Controller.h"
 #include "core/IrrIni.h"
+#include "core/SettingsSchema.h"
 
 #include <IGUIElement.h>
 #include <IGUIEnvironment.h>
 #include <IGUITable.h>
+
+#include <optional>
 
 namespace
 {
@@ -50,12 +53,13 @@ const ButtonRoute kButtonRoutes[] = {
     {kGuiQuit, &IMenuController::quit},
 };
 
-// Settings keys of the bindings, in Binding order; the projectile camera has none.
-const char* const kBindingKeys[InputController::kBindingCount] = {
-    "move_forward", "move_backward", "move_left",   "move_right", "brake",   "use_kit",
-    "reload",       "shoot_primary", "shoot_secondary", "change_camera", "change_tank", nullptr,
-    "screenshot",   "textarea_size", "damage_box",  "chat",       "team_chat", "stats",
-    "toggle_hud"};
+// The setting of each binding, in Binding order; the projectile camera has a fixed key.
+const std::optional<Setting> kBindingKeys[InputController::kBindingCount] = {
+    Setting::kMoveForward,    Setting::kMoveBackward, Setting::kMoveLeft,   Setting::kMoveRight,
+    Setting::kBrake,          Setting::kUseKit,       Setting::kReload,     Setting::kShootPrimary,
+    Setting::kShootSecondary, Setting::kChangeCamera, Setting::kChangeTank, std::nullopt,
+    Setting::kScreenshot,     Setting::kTextAreaSize, Setting::kDamageBox,  Setting::kChat,
+    Setting::kTeamChat,       Setting::kStats,        Setting::kToggleHud};
 
 void press(InputController::KeyState& state)
 {
@@ -218,12 +222,12 @@ void InputController::loadKeyBindings(irr::io::IrrIni* settings)
 {
     for (size_t i = 0; i < kBindingCount; ++i)
     {
-        const irr::s32 code = (settings && kBindingKeys[i]) ? settings->getValueAsKeyCode("controls", kBindingKeys[i]) : 0;
+        const irr::s32 code = (settings && kBindingKeys[i]) ? getValueAsKeyCode(*settings, *kBindingKeys[i]) : 0;
         // A code no key event can carry would bind nothing anyway: keep it at 0.
         bindings[i] = (code > 0 && code < static_cast<irr::s32>(kKeyCount)) ? code : 0;
     }
     bindings[kProjectileCamera] = kProjectileCameraKey;
     mouseYSign = 1.0f;
-    if (settings && settings->getValueAsBool("controls", "invert_mouse"))
+    if (settings && getValueAsBool(*settings, Setting::kInvertMouse))
         mouseYSign *= -1.0f;
 }

@@ -1,9 +1,10 @@
 #include "app/SoundController.h"
 
-#include "core/Config.h"
 #include "core/Globals.h"
 #include "core/IrrIni.h"
 #include "core/Logger.h"
+#include "core/ScopedSettings.h"
+#include "core/SettingsSchema.h"
 #include "platform/sound/AudioDeviceList.h"
 #include "platform/sound/AudioManager.h"
 #include "scene/SoundSceneNode.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 
 namespace
@@ -74,15 +76,14 @@ irr::f32 SoundController::fallOffVolume(irr::f32 volume, irr::f32 distance, irr:
 void SoundController::loadAudioSettings(irr::io::IrrIni* settings)
 {
     Logger::getInstance().log(0, "Loading audio settings");
-    bool ownDocument = settings == nullptr;
-    if (ownDocument)
-        settings = Config::getInstance()->open();
-    int device = settings ? settings->getValueAsInt("audio", "device") : 0;
-    irr::f32 master = settings ? settings->getValueAsFloat("audio", "master_volume") : 100.0f;
-    irr::f32 musicValue = settings ? settings->getValueAsFloat("audio", "music_volume") : 100.0f;
-    irr::f32 soundValue = settings ? settings->getValueAsFloat("audio", "sound_volume") : 100.0f;
-    if (ownDocument)
-        Config::getInstance()->close();
+    std::optional<ScopedSettings> ownDocument;
+    if (!settings)
+        settings = ownDocument.emplace().get();
+    int device = settings ? getValueAsInt(*settings, Setting::kAudioDevice) : 0;
+    irr::f32 master = settings ? getValueAsFloat(*settings, Setting::kMasterVolume) : 100.0f;
+    irr::f32 musicValue = settings ? getValueAsFloat(*settings, Setting::kMusicVolume) : 100.0f;
+    irr::f32 soundValue = settings ? getValueAsFloat(*settings, Setting::kSoundVolume) : 100.0f;
+    ownDocument.reset();
 
     if (deviceIndex < 0 || device != deviceIndex)
         switchDevice(device);

@@ -1,15 +1,17 @@
 #include "core/CIrrIniStub.h"
 
 #include "core/KeyNames.h"
+#include "core/Logger.h"
 
 #include <IFileSystem.h>
 #include <IWriteFile.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,17 +62,84 @@ bool namesEqual(const core::stringc& a, const c8* b)
     return i == a.size() && b[i] == 0;
 }
 
-// The file is written to a private temporary beside it and renamed over it, so a crash
-// while saving never leaves a half-written settings file, and the stored password digest
-// is never readable by other users (mode 0600).
-bool prepareOwnerOnlyFile(const core::stringc& path)
+// Only a regular file is read: a named pipe or a device in its place would block the
+// start or never end. Opened without blocking, so even a pipe cannot stall the open.
+// Returns the reason when the file exists but cannot be read; empty when it was read or
+// is missing (a missing file is a first start, not a fault).
+std::string readRegularFile(const c8* path, std::string& bytes)
 {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? std::string() : std::strerror(errno);
+    struct stat info {};
+    std::string reason;
+    if (::fstat(fd, &info) != 0)
+        reason = std::strerror(errno);
+    else if (!S_ISREG(info.st_mode))
+        reason = "not a regular file";
+    char buffer[4096];
+    while (reason.empty())
+    {
+        ssize_t got = ::read(fd, buffer, sizeof(buffer));
+        if (got == 0)
+            break;
+        if (got > 0)
+            bytes.append(buffer, static_cast<size_t>(got));
+        else if (errno != EINTR)
+            reason = std::strerror(errno);
+    }
+    ::close(fd);
+    return reason;
+}
+
+// The bytes that reached the disk: the engine's writer buffers, so a short write (a full
+// disk, a file size limit) shows only here. Flushed to the disk before the rename.
+bool fileHoldsSize(const c8* path, size_t expected)
+{
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    ::fchmod(fd, 0600);
+    struct stat info {};
+    bool complete = ::fstat(fd, &info) == 0 && static_cast<size_t>(info.st_size) == expected && ::fsync(fd) == 0;
     ::close(fd);
-    return true;
+    return complete;
+}
+
+bool refuseSave(const core::stringc& path, const char* reason)
+{
+    Logger::getInstance().logf(1, "Cannot write settings file %s (%s): the settings are kept for this run only",
+                               path.c_str(), reason);
+    return false;
+}
+
+// A comment begins in the very first column, before any trimming.
+bool isCommentLine(const core::stringc& line)
+{
+    return line.size() > 0 && (line[0] == ';' || (line.size() > 1 && line[0] == '#' && line[1] == '#'));
+}
+
+// The text of one line as written: it ends at its first line feed, so one key, section or
+// comment can never become two lines in the file.
+core::stringc oneLine(const core::stringc& text)
+{
+    s32 feed = text.findFirst('\n');
+    return feed < 0 ? text : text.subString(0, feed);
+}
+
+// The writer writes only what the reader reads back. A key whose name begins with a comment
+// mark (";" or "##": the reader has such keys from indented lines) gets one blank before it:
+// the reader then sees no mark in the first column and trims the blank off again. The
+// reader never makes a key that opens with "[" on a line holding "]", the one key no line
+// can hold (see load()).
+core::stringc keyLine(const IrrIni::SKey& key)
+{
+    core::stringc name = oneLine(key.name);
+    return core::stringc(isCommentLine(name) ? " " : "") + name + "=" + oneLine(key.value);
+}
+
+bool isHeaderLine(const core::stringc& content)
+{
+    return content.size() > 0 && content[0] == '[' && content.findLast(']') > 0;
 }
 } // namespace
 
@@ -85,10 +154,8 @@ CIrrIniStub::CIrrIniStub(const c8* name) : fileSystem(nullptr), saveOnDestroy(fa
     if (!name)
         return;
     fileName = name;
-    std::ifstream file(name, std::ios::binary);
-    if (!file)
-        return;
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    readError = readRegularFile(name, bytes).c_str();
     // The text ends at the file's first zero byte, as a C string would.
     text = bytes.c_str();
 }
@@ -124,11 +191,14 @@ bool CIrrIniStub::load()
     }
     if (!current)
         return true;
-    // The last line without a line end can only hold a key, and takes no comment.
+    // The last line without a line end can only hold a key, and takes no comment. A line
+    // that would be a section header anywhere else is no key here either: written back
+    // with its line end it would come back as a section.
     if (lineStart < static_cast<s32>(text.size()))
     {
         core::stringc rest = text.subString(lineStart, text.size() - lineStart);
-        if (SKey* key = parseKey(rest))
+        SKey* key = isHeaderLine(trimmed(rest, kBlanks)) ? nullptr : parseKey(rest);
+        if (key)
             current->keys.push_back(key);
     }
     sections.push_back(current);
@@ -137,7 +207,7 @@ bool CIrrIniStub::load()
 
 void CIrrIniStub::parseLine(const core::stringc& line, SSection*& current, core::stringc& pendingComment)
 {
-    if (line.size() > 0 && (line[0] == ';' || (line.size() > 1 && line[0] == '#' && line[1] == '#')))
+    if (isCommentLine(line))
     {
         pendingComment = trimmed(line, kCommentMarks);
         return;
@@ -145,9 +215,9 @@ void CIrrIniStub::parseLine(const core::stringc& line, SSection*& current, core:
     core::stringc content = trimmed(line, kBlanks);
     // Only a line that starts with "[" is a header: a value holding brackets (a user name
     // such as "[x]") stays a key, so a saved login is not lost.
-    s32 close = content.findLast(']');
-    if (content.size() > 0 && content[0] == '[' && close > 0)
+    if (isHeaderLine(content))
     {
+        s32 close = content.findLast(']');
         if (current)
             sections.push_back(current);
         current = new SSection();
@@ -186,37 +256,46 @@ core::stringc CIrrIniStub::toText() const
     {
         const SSection* section = sections[s];
         if (!section->comment.empty())
-            out += core::stringc("; ") + section->comment + "\r\n";
-        out += core::stringc("[") + section->name + "]\r\n";
+            out += core::stringc("; ") + oneLine(section->comment) + "\r\n";
+        out += core::stringc("[") + oneLine(section->name) + "]\r\n";
         for (u32 k = 0; k < section->keys.size(); ++k)
         {
             const SKey* key = section->keys[k];
             if (!key->comment.empty())
-                out += core::stringc("; ") + key->comment + "\r\n";
-            out += key->name + "=" + key->value + "\r\n";
+                out += core::stringc("; ") + oneLine(key->comment) + "\r\n";
+            out += keyLine(*key) + "\r\n";
         }
         out += "\r\n";
     }
     return out;
 }
 
+// The file is written to a private temporary beside it (created anew with mode 0600, so the
+// stored password digest is never readable by other users) and renamed over it only once
+// every byte is on the disk: a crash, a full disk or a refused write leaves the old file
+// whole. A file the user made read-only is left as it is.
 bool CIrrIniStub::save()
 {
     if (fileName.empty() || !fileSystem)
         return false;
-    core::stringc temporary = fileName + ".tmp";
-    if (!prepareOwnerOnlyFile(temporary))
-        return false;
-    IWriteFile* file = fileSystem->createAndWriteFile(temporary.c_str(), false);
-    if (!file)
-        return false;
-    core::stringc out = toText();
-    s32 written = out.size() ? file->write(out.c_str(), out.size()) : 0;
-    file->drop();
-    if (written != static_cast<s32>(out.size()) || std::rename(temporary.c_str(), fileName.c_str()) != 0)
+    if (::access(fileName.c_str(), W_OK) != 0 && errno != ENOENT)
+        return refuseSave(fileName, std::strerror(errno));
+    std::string pattern = std::string(fileName.c_str()) + ".XXXXXX";
+    int fd = ::mkstemp(&pattern[0]);
+    if (fd < 0)
+        return refuseSave(fileName, std::strerror(errno));
+    ::close(fd);
+    const core::stringc out = toText();
+    IWriteFile* file = fileSystem->createAndWriteFile(pattern.c_str(), false);
+    s32 written = (file && out.size()) ? file->write(out.c_str(), out.size()) : 0;
+    if (file)
+        file->drop();
+    bool complete = file && written == static_cast<s32>(out.size()) && fileHoldsSize(pattern.c_str(), out.size());
+    if (!complete || std::rename(pattern.c_str(), fileName.c_str()) != 0)
     {
-        std::remove(temporary.c_str());
-        return false;
+        const std::string reason = complete ? std::strerror(errno) : "the write did not complete";
+        std::remove(pattern.c_str());
+        return refuseSave(fileName, reason.c_str());
     }
     return true;
 }

@@ -9,7 +9,7 @@ namespace io
 
 // The INI document behind "client.ini". Reads the whole file at construction (raw bytes
 // up to the first zero byte), parses it with load() and writes it back with save() in one
-// piece with CR LF line ends.
+// piece with CR LF line ends, so that loading what save() wrote gives the same document.
 class CIrrIniStub : public IrrIni
 {
 public:
@@ -52,6 +52,9 @@ public:
 
     // The text that save() writes, for callers that need it without a file system.
     core::stringc toText() const;
+    // Why the file named at construction could not be read; empty when it was read or does
+    // not exist. A settings file that exists but cannot be read must not be replaced.
+    const core::stringc& getReadError() const { return readError; }
 
 private:
     SKey* findKey(const c8* section, const c8* key) const;
@@ -62,6 +65,7 @@ private:
     IFileSystem* fileSystem;
     core::stringc text;
     core::stringc fileName;
+    core::stringc readError;
     bool saveOnDestroy;
 };
 

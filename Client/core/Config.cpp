@@ -80,7 +80,9 @@ bool Config::repair()
         for (irr::u32 k = 0; k < sections[s]->keys.size(); ++k)
         {
             const irr::io::IrrIni::SKey* key = sections[s]->keys[k];
-            if (live->keyExists(name, key->name.c_str()))
+            // Any section of that name counts: a key added to the first of two would hide
+            // the value the user gave in the second.
+            if (live->getValue(name, key->name.c_str()))
                 continue;
             live->setValue(name, key->name.c_str(), key->value.c_str());
             repaired = true;
@@ -108,8 +110,11 @@ irr::io::IrrIni* Config::open()
         ++openCount;
         return live;
     }
-    live = new irr::io::CIrrIniStub(fileName.c_str());
+    auto* document = new irr::io::CIrrIniStub(fileName.c_str());
+    live = document;
     giveFileSystem();
+    if (!document->getReadError().empty())
+        return openUnreadable(document->getReadError());
     if (live->load())
     {
         Logger::getInstance().log(0, "Loaded INI from file");
@@ -130,6 +135,21 @@ irr::io::IrrIni* Config::open()
         Logger::getInstance().log(0, "Saving Default INI file");
         copyDefaultsInto(live);
     }
+    ++openCount;
+    return live;
+}
+
+// A file that exists but cannot be read (no permission, not a regular file) is the user's
+// and must survive: the program runs on the defaults and never writes over it.
+irr::io::IrrIni* Config::openUnreadable(const irr::core::stringc& reason)
+{
+    Logger::getInstance().logf(1,
+                               "Cannot read settings file %s (%s): using the default settings, the file is left "
+                               "as it is",
+                               fileName.c_str(), reason.c_str());
+    live->setFileName("");
+    if (defaults)
+        copyDefaultsInto(live);
     ++openCount;
     return live;
 }

@@ -36,6 +36,7 @@ private:
 
     void giveFileSystem();
     bool repair();
+    irr::io::IrrIni* openUnreadable(const irr::core::stringc& reason);
     void copyDefaultsInto(irr::io::IrrIni* document) const;
 
     irr::core::stringc fileName;

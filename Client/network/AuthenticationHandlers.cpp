@@ -3,9 +3,9 @@
 
 #include "network/NetworkController.h"
 
-#include "core/Config.h"
 #include "network/IFrameController.h"
 #include "core/Logger.h"
+#include "core/StoredAccount.h"
 #include "network/PacketBuilders.h"
 #include "network/PacketReader.h"
 #include "network/PacketTypes.h"
@@ -61,29 +61,12 @@ void fillRow(IServerListWindow& window, irr::s32 id, const ServerFields& fields)
     window.setServerMap(id, fields.mapName.c_str());
     window.setServerGameMode(id, fields.gameMode);
 }
-
-struct StoredAccount
-{
-    std::string userName;
-    std::string passwordDigest;
-};
-
-std::string valueOrEmpty(const irr::c8* value)
-{
-    return value ? std::string(value) : std::string();
-}
 } // namespace
 
 void NetworkController::onPacketAuthenticate(const Packet&, const ConnectionPtr&)
 {
     Logger::getInstance().log(0, "onPacketAuthenticate()");
-    StoredAccount account;
-    if (irr::io::IrrIni* settings = Config::getInstance()->open())
-    {
-        account.userName = valueOrEmpty(settings->getValue(kAuthSection, kUserNameKey));
-        account.passwordDigest = valueOrEmpty(settings->getValue(kAuthSection, kPasswordKey));
-        Config::getInstance()->close();
-    }
+    const StoredAccount account = loadStoredAccount();
     ui().loginWindow().setUserNameText(account.userName.c_str());
     ui().loginWindow().setPasswordText(account.passwordDigest.c_str());
     ui().menu().showMenu(kMenuStart);
@@ -142,15 +125,8 @@ void NetworkController::onPacketSuccessRegister(const Packet&, const ConnectionP
     Logger::getInstance().log(1, "Success register");
     // The register action stored the user name and the digest before it sent the
     // registration; the digest is not kept beyond this login.
-    StoredAccount account;
-    if (irr::io::IrrIni* settings = Config::getInstance()->open())
-    {
-        account.userName = valueOrEmpty(settings->getValue(kAuthSection, kUserNameKey));
-        account.passwordDigest = valueOrEmpty(settings->getValue(kAuthSection, kPasswordKey));
-        settings->setValue(kAuthSection, kPasswordKey, "");
-        settings->save();
-        Config::getInstance()->close();
-    }
+    const StoredAccount account = loadStoredAccount();
+    saveStoredAccount({account.userName, ""});
     link->send(buildLogin(account.userName, account.passwordDigest));
     Logger::getInstance().log(1, "Trying to log in");
 }

@@ -27,11 +27,6 @@ class World;
 class NetworkController
 {
 public:
-    // Settings section and keys of the stored account.
-    static constexpr const char* kAuthSection = "authentication";
-    static constexpr const char* kUserNameKey = "username";
-    static constexpr const char* kPasswordKey = "password";
-
     explicit NetworkController(IFrameController* controller);
     virtual ~NetworkController();
     NetworkController(const NetworkController&) = delete;

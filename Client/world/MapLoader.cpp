@@ -1,8 +1,9 @@
 #include "world/MapLoader.h"
 
-#include "core/Config.h"
 #include "core/Logger.h"
 #include "core/MD5.h"
+#include "core/ScopedSettings.h"
+#include "core/SettingsSchema.h"
 #include "platform/physics/BvhTriangleMeshShape.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "scene/CBatchingMesh.h"
@@ -193,13 +194,11 @@ MapLoader::SceneFile MapLoader::findScene(const stringc& path)
 
 void MapLoader::readSettings()
 {
-    Config* config = Config::getInstance();
-    if (irr::io::IrrIni* settings = config->open())
-    {
-        world.antialias = settings->getValueAsBool("device", "antialias");
-        world.anisotropicFiltering = settings->getValueAsBool("video", "anisotropic_filtering");
-        config->close();
-    }
+    ScopedSettings settings;
+    if (!settings)
+        return;
+    world.antialias = getValueAsBool(*settings, Setting::kAntialias);
+    world.anisotropicFiltering = getValueAsBool(*settings, Setting::kAnisotropicFiltering);
 }
 
 // Cloud layers blend by their vertex and texture alpha.

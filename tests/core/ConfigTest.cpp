@@ -1,15 +1,19 @@
 #include "core/Config.h"
 #include "core/DefaultSettings.h"
+#include "core/ScopedSettings.h"
+#include "core/SettingsSchema.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "FreshSettingsFile.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
 #include <sys/stat.h>
 
 namespace
 {
-
-
 ino_t inodeOf(const std::string& path)
 {
     struct stat info {};
@@ -117,4 +121,83 @@ TEST_F(Settings, DefaultsAreHandedOutForTheOptionsMenus)
     ASSERT_NE(defaults, nullptr);
     EXPECT_STREQ(defaults->getValue("audio", "music_volume"), "50");
     EXPECT_STREQ(defaults->getValue("controls", "invert_mouse"), "false");
+}
+
+TEST_F(Settings, RepairNeverHidesAValueTheFileGaveInALaterSectionOfTheSameName)
+{
+    std::string damaged = kFreshFile;
+    damaged.erase(damaged.find("vsync=true\r\n"), 12);
+    damaged.erase(damaged.find("stencil=false\r\n"), 15);
+    damaged += "[Device]\r\nvsync=false\r\n\r\n";
+    writeWholeFile("client.ini", damaged);
+
+    {
+        ScopedSettings settings;
+        EXPECT_STREQ(getValue(*settings, Setting::kVsync), "false") << "the user's value, from the second section";
+        EXPECT_STREQ(getValue(*settings, Setting::kStencil), "false") << "missing everywhere: repaired";
+    }
+    std::string expected = damaged;
+    expected.insert(expected.find("antialias=0\r\n") + 13, "stencil=false\r\n");
+    EXPECT_EQ(readWholeFile("client.ini"), expected);
+}
+
+TEST_F(Settings, AFileThatCannotBeReadIsLeftAsItIsAndTheDefaultsAreUsed)
+{
+    struct Case
+    {
+        const char* name;
+        bool (*make)(const char* path);
+        const char* reason;
+    };
+    const Case cases[] = {
+        // opening a named pipe for reading would wait for a writer for ever
+        {"named pipe", [](const char* path) { return mkfifo(path, 0600) == 0; }, "not a regular file"},
+        {"folder", [](const char* path) { return std::filesystem::create_directory(path); }, "not a regular file"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ASSERT_TRUE(c.make("client.ini"));
+        const auto typeBefore = std::filesystem::status("client.ini").type();
+        LogCapture log;
+        {
+            ScopedSettings settings;
+            ASSERT_TRUE(settings);
+            EXPECT_EQ(getValueAsInt(*settings, Setting::kMusicVolume), 50) << "the defaults";
+            setValue(*settings, Setting::kUserName, "someone");
+            EXPECT_FALSE(settings->save()) << "never written over";
+        }
+        EXPECT_TRUE(log.contains(std::string("Cannot read settings file client.ini (") + c.reason +
+                                 "): using the default settings, the file is left as it is"))
+            << log.text();
+        EXPECT_EQ(std::filesystem::status("client.ini").type(), typeBefore);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no file beside it";
+        EXPECT_EQ(Config::getInstance()->getOpenCount(), 0);
+    }
+}
+
+TEST_F(Settings, AScopedUseClosesOnEveryWayOut)
+{
+    writeWholeFile("client.ini", kFreshFile);
+    Config* config = Config::getInstance();
+    {
+        ScopedSettings outer;
+        {
+            ScopedSettings inner;
+            EXPECT_EQ(inner.get(), outer.get());
+            EXPECT_EQ(config->getOpenCount(), 2);
+        }
+        EXPECT_EQ(config->getOpenCount(), 1);
+    }
+    EXPECT_EQ(config->getOpenCount(), 0);
+    try
+    {
+        ScopedSettings settings;
+        throw std::runtime_error("early way out");
+    }
+    catch (const std::runtime_error&)
+    {
+    }
+    EXPECT_EQ(config->getOpenCount(), 0);
 }

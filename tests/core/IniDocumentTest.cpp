@@ -1,4 +1,5 @@
 #include "core/CIrrIniStub.h"
+#include "support/IniDocumentDump.h"
 #include "support/NullDeviceFixture.h"
 #include "support/TempDir.h"
 
@@ -53,6 +54,50 @@ TEST_F(IniDocument, LoadThenSaveGivesTheExpectedBytes)
     };
     for (const auto& [input, expected] : cases)
         EXPECT_EQ(roundTrip(fileSystem, input), expected) << "input: " << input;
+}
+
+TEST_F(IniDocument, WhatSaveWritesLoadsBackAsTheSameDocument)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        // an indented key whose name begins with a comment mark is written with a blank
+        // before it, which the reader trims off again
+        {"[s]\n  ;x=1\n\t##y=2\n#z=3\n", "[s]\r\n ;x=1\r\n ##y=2\r\n#z=3\r\n\r\n"},
+        // the same name on a last line without a line end
+        {"[s]\na=1\n;z=3", "[s]\r\na=1\r\n ;z=3\r\n\r\n"},
+        // a last line that would be a section header on any other line is no key either
+        {"[s]\na=1\n[b]=2", "[s]\r\na=1\r\n\r\n"},
+        {"[s]\na=1\n  [b=c] ", "[s]\r\na=1\r\n\r\n"},
+        // ... while one that opens with "[" and holds no "]" is a key there as anywhere
+        {"[s]\n[b=2", "[s]\r\n[b=2\r\n\r\n"},
+        // comments, blanks and a carriage return inside a value
+        {"; top\n[ s ]\n## k ##\n k = v\rw \n", "; top\r\n[s]\r\n; k\r\nk=v\rw\r\n\r\n"},
+    };
+    for (const auto& [input, expected] : cases)
+    {
+        SCOPED_TRACE(input);
+        TempDir dir;
+        writeWholeFile(dir.file("in.ini"), input);
+        CIrrIniStub first(dir.file("in.ini").c_str());
+        first.load();
+        first.setFileSystem(fileSystem);
+        first.setFileName(dir.file("out.ini").c_str());
+        ASSERT_TRUE(first.save());
+        EXPECT_EQ(readWholeFile(dir.file("out.ini")), expected);
+
+        CIrrIniStub second(dir.file("out.ini").c_str());
+        second.load();
+        EXPECT_EQ(dumpIniDocument(second), dumpIniDocument(first));
+        EXPECT_EQ(std::string(second.toText().c_str()), expected);
+    }
+}
+
+TEST_F(IniDocument, ALineFeedInANameValueOrCommentNeverMakesASecondLine)
+{
+    CIrrIniStub ini;
+    ini.addSection("authentication");
+    ini.setValue("authentication", "username", "me\npassword=stolen");
+    ini.setKeyComment("authentication", "username", "who\n[other]");
+    EXPECT_EQ(std::string(ini.toText().c_str()), "[authentication]\r\n; who\r\nusername=me\r\n\r\n");
 }
 
 TEST_F(IniDocument, LfAndCrLfFilesParseToTheSameDocument)

@@ -15,8 +15,8 @@ protected:
     {
         menuController->hooks["login false"] = [this]
         {
-            network->getConnection()->send(buildLogin(storedValue(NetworkController::kUserNameKey),
-                                                      storedValue(NetworkController::kPasswordKey)));
+            network->getConnection()->send(buildLogin(storedValue(Setting::kUserName),
+                                                      storedValue(Setting::kPassword)));
         };
     }
 
@@ -143,8 +143,8 @@ TEST_F(AuthenticationFlowTest, ARegistrationLogsInWithTheStoredDigestAndForgetsI
     EXPECT_EQ(fieldText(logins[0], 34, 40), kDigest);
     EXPECT_EQ(fieldText(logins[0], 74, 40), "1.2.1");
     ASSERT_TRUE(pollUntil([&] { return world->getLocalPlayer()->getId() != 0; }));
-    EXPECT_EQ(storedValue(NetworkController::kPasswordKey), "");
-    EXPECT_EQ(storedValue(NetworkController::kUserNameKey), "newbie");
+    EXPECT_EQ(storedValue(Setting::kPassword), "");
+    EXPECT_EQ(storedValue(Setting::kUserName), "newbie");
     EXPECT_TRUE(log.contains("Success register"));
     EXPECT_FALSE(log.contains(kDigest)) << "the digest is never logged";
 }

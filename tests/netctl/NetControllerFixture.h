@@ -3,6 +3,8 @@
 #include "RecordingUserInterface.h"
 
 #include "core/Config.h"
+#include "core/ScopedSettings.h"
+#include "core/SettingsSchema.h"
 #include "app/Controller.h"
 #include "app/ObjectGraph.h"
 #include "core/Globals.h"
@@ -81,13 +83,11 @@ protected:
         writeWholeFile("client.ini", "[authentication]\r\nusername=" + userName + "\r\npassword=" + digest + "\r\n");
     }
 
-    std::string storedValue(const char* key)
+    std::string storedValue(Setting key)
     {
-        irr::io::IrrIni* settings = Config::getInstance()->open();
-        const char* value = settings->getValue(NetworkController::kAuthSection, key);
-        std::string text = value ? value : "";
-        Config::getInstance()->close();
-        return text;
+        ScopedSettings settings;
+        const char* value = getValue(*settings, key);
+        return value ? value : "";
     }
 
     // Polls the main service until the condition holds; false after about five seconds.

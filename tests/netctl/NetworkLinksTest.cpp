@@ -204,7 +204,7 @@ TEST_F(NetworkLinksTest, AuthenticationMessagesFromAGameServerAreIgnored)
     EXPECT_TRUE(ui.loginWindow.errorText.empty());
     EXPECT_FALSE(ui.journal.has("play"));
     EXPECT_TRUE(log.contains("Ignored PACKET_AUTHENTICATE"));
-    EXPECT_EQ(storedValue(NetworkController::kPasswordKey), "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(storedValue(Setting::kPassword), "0123456789abcdef0123456789abcdef");
 }
 
 TEST_F(NetworkLinksTest, APingIsEchoedAtAnySizeAndAnUnknownTypeKeepsTheLink)

@@ -1,9 +1,9 @@
 #include "ui/menus/MenuController.h"
 
-#include "core/Config.h"
 #include "network/IFrameController.h"
 #include "core/Logger.h"
 #include "core/MD5.h"
+#include "core/StoredAccount.h"
 #include "core/ISoundController.h"
 #include "network/Connection.h"
 #include "network/NetworkController.h"
@@ -96,12 +96,11 @@ void MenuController::login(bool fromButton)
     const irr::core::stringc userName = withoutSpaces(irr::core::stringc(window->getUserNameText()));
     const irr::core::stringc password = withoutSpaces(irr::core::stringc(window->getPasswordText()));
 
-    irr::io::IrrIni* settings = Config::getInstance()->open();
-    const irr::core::stringc storedName = settings ? settings->getValue("authentication", "username") : "";
-    const irr::core::stringc storedDigest = settings ? settings->getValue("authentication", "password") : "";
+    const StoredAccount stored = loadStoredAccount();
     // Boxes still holding the stored values are the automatic login: the password box
     // then holds the stored digest, which is sent as it is.
-    const bool storedCredentials = userName == storedName && password == storedDigest;
+    const bool storedCredentials =
+        userName == stored.userName.c_str() && password == stored.passwordDigest.c_str();
     const irr::core::stringc digest =
         storedCredentials ? password : irr::core::stringc(md5HexDigest(password.c_str()).c_str());
 
@@ -120,30 +119,18 @@ void MenuController::login(bool fromButton)
         Player* player = localPlayer();
         if (player)
             player->setName(userName);
-        if (settings)
-        {
-            settings->setValue("authentication", "username", userName.c_str());
-            if (window->isAutoLogin())
-                settings->setValue("authentication", "password", digest.c_str());
-            settings->save();
-        }
+        // Without the automatic login the digest stored before stays as it is.
+        saveStoredAccount({userName.c_str(),
+                           window->isAutoLogin() ? std::string(digest.c_str()) : stored.passwordDigest});
         if (player && player->getConnection())
             player->getConnection()->send(buildLogin(userName.c_str(), digest.c_str()));
         Logger::getInstance().log(1, "Trying to log in");
     }
-    if (settings)
-        Config::getInstance()->close();
 }
 
 void MenuController::logout()
 {
-    if (irr::io::IrrIni* settings = Config::getInstance()->open())
-    {
-        settings->setValue("authentication", "username", "");
-        settings->setValue("authentication", "password", "");
-        settings->save();
-        Config::getInstance()->close();
-    }
+    saveStoredAccount(StoredAccount());
     if (serverListWindow())
         serverListWindow()->clear();
     if (Player* player = localPlayer())

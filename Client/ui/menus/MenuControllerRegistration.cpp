@@ -1,10 +1,10 @@
 // The registration action of MenuController.
 #include "ui/menus/MenuController.h"
 
-#include "core/Config.h"
 #include "core/EmailCheck.h"
 #include "core/Logger.h"
 #include "core/MD5.h"
+#include "core/StoredAccount.h"
 #include "network/Connection.h"
 #include "network/PacketBuilders.h"
 #include "ui/menus/RegisterWindow.h"
@@ -76,13 +76,7 @@ void MenuController::registerAccount()
     Player* player = localPlayer();
     if (player)
         player->setName(fields[F::kUserName]);
-    if (irr::io::IrrIni* settings = Config::getInstance()->open())
-    {
-        settings->setValue("authentication", "username", fields[F::kUserName].c_str());
-        settings->setValue("authentication", "password", digest.c_str());
-        settings->save();
-        Config::getInstance()->close();
-    }
+    saveStoredAccount({fields[F::kUserName].c_str(), digest});
     if (player && player->getConnection())
         player->getConnection()->send(buildRegister(fields[F::kUserName].c_str(), digest, fields[F::kEmail].c_str()));
     Logger::getInstance().log(1, "Trying to register");
