@@ -25,3 +25,13 @@ target_link_libraries(brakmor_audio INTERFACE PkgConfig::OPENAL PkgConfig::SNDFI
 add_library(brakmor_boost INTERFACE)
 target_link_libraries(brakmor_boost INTERFACE Boost::thread Boost::regex Boost::system Threads::Threads)
 target_compile_definitions(brakmor_boost INTERFACE BOOST_BIND_GLOBAL_PLACEHOLDERS)
+
+# Map files are checked before the engine reads them: the archive's structure by libzip,
+# its scenes by expat.
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+add_library(brakmor_zip INTERFACE)
+target_link_libraries(brakmor_zip INTERFACE PkgConfig::LIBZIP)
+
+find_package(EXPAT REQUIRED)
+add_library(brakmor_expat INTERFACE)
+target_link_libraries(brakmor_expat INTERFACE EXPAT::EXPAT)

@@ -8,7 +8,7 @@ apt-get install -y --no-install-recommends \
   libirrlicht-dev libbullet-dev \
   libboost-dev libboost-thread-dev libboost-regex-dev libboost-system-dev \
   libopenal-dev libsndfile1-dev \
-  libfreetype-dev fonts-dejavu-core zlib1g-dev \
+  libfreetype-dev fonts-dejavu-core zlib1g-dev libzip-dev libexpat1-dev \
   libx11-dev libgl1-mesa-dri libgl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev libmeshoptimizer-dev \
   clang libclang-rt-dev \

@@ -7,7 +7,9 @@
 #include "platform/physics/BvhTriangleMeshShape.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "scene/CBatchingMesh.h"
+#include "world/MapArchiveCheck.h"
 #include "world/SceneUserDataSerializer.h"
+#include "world/SceneXmlCheck.h"
 #include "world/UnavailableNodeTypeFactory.h"
 #include "world/World.h"
 
@@ -18,6 +20,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 using irr::core::stringc;
@@ -154,23 +158,25 @@ void MapLoader::prepareScene()
 }
 
 // The map archive is mounted and its first ".irr" entry is the scene; a bare scene path is
-// loaded as it is. A map file that does not mount or holds no scene yields no scene file.
+// loaded as it is. A map file that fails its check, does not mount or holds no scene yields
+// no scene file. The engine's readers never see a file the checks refused.
 MapLoader::SceneFile MapLoader::findScene(const stringc& path)
 {
     SceneFile scene;
     if (!hasExtension(path, "map"))
     {
+        if (std::optional<std::string> problem = SceneXmlCheck::findProblemInFile(path.c_str()))
+        {
+            Logger::getInstance().logf(1, "Could not load the map scene '%s': %s", path.c_str(), problem->c_str());
+            return scene;
+        }
         scene.found = true;
         scene.path = path;
         return scene;
     }
-    irr::io::IFileArchive* archive = nullptr;
-    irr::io::IFileSystem* files = world.getDevice()->getFileSystem();
-    if (!files->addFileArchive(path, true, false, irr::io::EFAT_ZIP, "", &archive) || !archive)
-    {
-        Logger::getInstance().logf(1, "Could not open map archive '%s'", path.c_str());
+    irr::io::IFileArchive* archive = mountArchive(path);
+    if (!archive)
         return scene;
-    }
     if (Map* map = world.getMap())
         map->setHash(getFileHash(path));
     const irr::io::IFileList* list = archive->getFileList();
@@ -190,6 +196,24 @@ MapLoader::SceneFile MapLoader::findScene(const stringc& path)
     if (!scene.found)
         Logger::getInstance().logf(1, "Map archive '%s' holds no scene", path.c_str());
     return scene;
+}
+
+// Mounted only after the archive passed its check; null, with a log line, otherwise.
+irr::io::IFileArchive* MapLoader::mountArchive(const stringc& path)
+{
+    if (std::optional<std::string> problem = MapArchiveCheck::findProblem(path.c_str()))
+    {
+        Logger::getInstance().logf(1, "Could not open map archive '%s': %s", path.c_str(), problem->c_str());
+        return nullptr;
+    }
+    irr::io::IFileArchive* archive = nullptr;
+    irr::io::IFileSystem* files = world.getDevice()->getFileSystem();
+    if (!files->addFileArchive(path, true, false, irr::io::EFAT_ZIP, "", &archive) || !archive)
+    {
+        Logger::getInstance().logf(1, "Could not open map archive '%s'", path.c_str());
+        return nullptr;
+    }
+    return archive;
 }
 
 void MapLoader::readSettings()

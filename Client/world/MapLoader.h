@@ -5,11 +5,18 @@
 
 #include <memory>
 
-namespace irr::scene
+namespace irr
+{
+namespace io
+{
+class IFileArchive;
+}
+namespace scene
 {
 class ISceneNode;
 class ITerrainSceneNode;
-} // namespace irr::scene
+} // namespace scene
+} // namespace irr
 
 class Map;
 class UnavailableNodeTypeFactory;
@@ -46,6 +53,7 @@ private:
     void prepareScene();
     void unmountArchives();
     SceneFile findScene(const irr::core::stringc& path);
+    irr::io::IFileArchive* mountArchive(const irr::core::stringc& path);
     void readSettings();
     void fixClouds();
     void buildTerrain();

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace irr::scene
 {
@@ -24,10 +25,18 @@ core::stringc spawnKey(s32 team, s32 index)
     return key;
 }
 
+// Rounded half up; only the low 8 bits are kept, as the colour holds no more. The low bits
+// are taken as a double, so a channel of any finite size keeps the rule; a channel that is
+// not finite becomes 0 (a scene's such colour is refused before it gets here).
 u32 channel(f32 value)
 {
-    // Rounded half up; only the low 8 bits are kept, as the colour holds no more.
-    return u32(s64(std::floor(f64(value) * 255.0 + 0.5))) & 0xFFu;
+    const f64 rounded = std::floor(f64(value) * 255.0 + 0.5);
+    if (!std::isfinite(rounded))
+        return 0;
+    f64 low = std::fmod(rounded, 256.0);
+    if (low < 0.0)
+        low += 256.0;
+    return u32(low) & 0xFFu;
 }
 
 void found(const c8* key)
@@ -38,6 +47,53 @@ void found(const c8* key)
 void added(const c8* key)
 {
     Logger::getInstance().logf(0, "Added %s", key);
+}
+
+// A colour channel of a scene may be anything a float holds; one that is not finite has no
+// colour to convert to, and the whole colour is ignored.
+std::optional<video::SColor> readColor(io::IAttributes* userData, const c8* key)
+{
+    const video::SColorf color = userData->getAttributeAsColorf(key);
+    for (f32 part : {color.a, color.r, color.g, color.b})
+        if (!std::isfinite(part))
+        {
+            Logger::getInstance().logf(1, "%s is not a finite colour: ignored", key);
+            return std::nullopt;
+        }
+    return SceneUserDataSerializer::toColor(color);
+}
+
+std::optional<s32> readWeather(io::IAttributes* userData, const c8* key)
+{
+    return SceneUserDataSerializer::weatherFromName(userData->getAttributeAsString(key));
+}
+
+std::optional<core::vector3df> readVector(io::IAttributes* userData, const c8* key)
+{
+    return userData->getAttributeAsVector3d(key);
+}
+
+std::optional<core::stringc> readString(io::IAttributes* userData, const c8* key)
+{
+    return userData->getAttributeAsString(key);
+}
+
+std::optional<f32> readFloat(io::IAttributes* userData, const c8* key)
+{
+    return userData->getAttributeAsFloat(key);
+}
+
+// One map value of the block: logged when present, read, and given to the map's setter when
+// the reader accepted it and the world has a map; without a map it is read and dropped.
+template <typename Read, typename Setter>
+void readMapValue(io::IAttributes* userData, const c8* key, Map* map, Read read, Setter setter)
+{
+    if (!userData->existsAttribute(key))
+        return;
+    found(key);
+    const auto value = read(userData, key);
+    if (value && map)
+        (map->*setter)(*value);
 }
 } // namespace
 
@@ -86,65 +142,24 @@ void SceneUserDataSerializer::OnReadUserData(ISceneNode*, io::IAttributes* userD
     if (userData->existsAttribute("ShadowColor"))
     {
         found("ShadowColor");
-        scene->setShadowColor(toColor(userData->getAttributeAsColorf("ShadowColor")));
+        if (std::optional<video::SColor> shadow = readColor(userData, "ShadowColor"))
+            scene->setShadowColor(*shadow);
     }
     readMapValues(userData);
     readSpawnPositions(userData);
 }
 
-// Without a current map the values are read and dropped.
 void SceneUserDataSerializer::readMapValues(io::IAttributes* userData)
 {
     Map* map = world->getMap();
-    if (userData->existsAttribute("WeatherType"))
-    {
-        found("WeatherType");
-        s32 weather = weatherFromName(userData->getAttributeAsString("WeatherType"));
-        if (map)
-            map->setWeather(weather);
-    }
-    if (userData->existsAttribute("DustColor"))
-    {
-        found("DustColor");
-        video::SColor dust = toColor(userData->getAttributeAsColorf("DustColor"));
-        if (map)
-            map->setDustColor(dust);
-    }
-    if (userData->existsAttribute("CameraPosition"))
-    {
-        found("CameraPosition");
-        core::vector3df position = userData->getAttributeAsVector3d("CameraPosition");
-        if (map)
-            map->setCameraPosition(position);
-    }
-    if (userData->existsAttribute("CameraTarget"))
-    {
-        found("CameraTarget");
-        core::vector3df target = userData->getAttributeAsVector3d("CameraTarget");
-        if (map)
-            map->setCameraTarget(target);
-    }
-    if (userData->existsAttribute("AmbientSound"))
-    {
-        found("AmbientSound");
-        core::stringc sound = userData->getAttributeAsString("AmbientSound");
-        if (map)
-            map->setAmbientSound(sound);
-    }
-    if (userData->existsAttribute("WindDirection"))
-    {
-        found("WindDirection");
-        core::vector3df wind = userData->getAttributeAsVector3d("WindDirection");
-        if (map)
-            map->setWindDirection(wind); // normalised there; a zero vector stays zero
-    }
-    if (userData->existsAttribute("WindStrength"))
-    {
-        found("WindStrength");
-        f32 strength = userData->getAttributeAsFloat("WindStrength");
-        if (map)
-            map->setWindStrength(strength);
-    }
+    readMapValue(userData, "WeatherType", map, readWeather, &Map::setWeather);
+    readMapValue(userData, "DustColor", map, readColor, &Map::setDustColor);
+    readMapValue(userData, "CameraPosition", map, readVector, &Map::setCameraPosition);
+    readMapValue(userData, "CameraTarget", map, readVector, &Map::setCameraTarget);
+    readMapValue(userData, "AmbientSound", map, readString, &Map::setAmbientSound);
+    // Normalised by the map; a zero vector stays zero.
+    readMapValue(userData, "WindDirection", map, readVector, &Map::setWindDirection);
+    readMapValue(userData, "WindStrength", map, readFloat, &Map::setWindStrength);
 }
 
 // Each team's indices run from 1 without gaps: the first missing index ends that team.

@@ -29,7 +29,8 @@ public:
     // A new attribute block (the caller drops it) for the scene root; null for any other node.
     io::IAttributes* createUserData(ISceneNode* forSceneNode) override;
 
-    // Channel x 255 rounded half up, low 8 bits kept; and back (channel / 255).
+    // Channel x 255 rounded half up, low 8 bits kept (0 for a channel that is not finite);
+    // and back (channel / 255).
     static video::SColor toColor(const video::SColorf& color);
     static video::SColorf toColorf(video::SColor color);
     // "RAIN" 1, "SNOW" 2, "DESERTWIND" 3, "THUNDERSTORM" 4 (any case); anything else 0.

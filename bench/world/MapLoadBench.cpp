@@ -2,6 +2,7 @@
 
 #include "core/Logger.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "world/MapArchiveCheck.h"
 #include "world/World.h"
 
 #include <benchmark/benchmark.h>
@@ -59,7 +60,21 @@ void BM_EngineLoadScene(benchmark::State& state)
     state.SetLabel(path);
 }
 
+// The check a map archive passes before the engine mounts it (part of BM_WorldLoadMap):
+// libzip's consistency check, the header walks, every entry unpacked, the scene parsed.
+void BM_MapArchiveCheck(benchmark::State& state)
+{
+    const std::string path = largestGeneratedMap();
+    for (auto _ : state)
+    {
+        std::optional<std::string> problem = MapArchiveCheck::findProblem(path);
+        benchmark::DoNotOptimize(problem);
+    }
+    state.SetLabel(path);
+}
+
 } // namespace
 
 BENCHMARK(BM_WorldLoadMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineLoadScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapArchiveCheck)->Unit(benchmark::kMillisecond);

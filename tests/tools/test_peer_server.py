@@ -510,6 +510,26 @@ class LifetimeTest(unittest.TestCase):
     def test_stops_when_stdin_ends(self):
         self.assertEqual(self.run_peer(3600, close_stdin=True), 0)
 
+    def test_a_taken_port_gives_one_clear_line_and_status_2(self):
+        with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as holder, \
+                tempfile.TemporaryDirectory() as folder:
+            holder.bind(("127.0.0.1", 0))
+            holder.listen(1)
+            port = holder.getsockname()[1]
+            script = os.path.join(folder, "s.json")
+            with open(script, "w") as file:
+                file.write("{}")
+            for role in ("auth", "game"):
+                with self.subTest(role=role):
+                    done = subprocess.run(
+                        [sys.executable, SERVER, "--role", role, "--script", script,
+                         "--record", os.path.join(folder, "r.jsonl"), "--port", str(port)],
+                        input=b"", capture_output=True, timeout=PATIENCE)
+                    self.assertEqual(done.returncode, 2)
+                    self.assertEqual(done.stderr.decode(), "peer_server: cannot listen on "
+                                     "127.0.0.1:%d: address in use\n" % port)
+                    self.assertEqual(done.stdout, b"")
+
     def test_listens_on_loopback_only(self):
         peer = PeerProcess("auth")
         try:

@@ -6,6 +6,7 @@
 #include "support/LogCapture.h"
 #include "support/NullDeviceFixture.h"
 #include "support/TempDir.h"
+#include "support/ZipBuilder.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -163,42 +164,11 @@ TEST_F(MapLoading, RefusedPathLeavesTheMapWithoutTerrain)
     EXPECT_TRUE(hasDefaultBounds());
 }
 
-// The smallest ZIP an unpacker reads: stored entries with their CRC-32.
-std::string storedZip(const std::string& name, const std::string& data)
-{
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char byte : data)
-    {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    crc = ~crc;
-    auto le = [](std::string& out, std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out += char((value >> (8 * i)) & 0xFF);
-    };
-    std::string zip, central;
-    le(zip, 0x04034b50, 4), le(zip, 10, 2), le(zip, 0, 2), le(zip, 0, 2), le(zip, 0, 4), le(zip, crc, 4);
-    le(zip, std::uint32_t(data.size()), 4), le(zip, std::uint32_t(data.size()), 4);
-    le(zip, std::uint32_t(name.size()), 2), le(zip, 0, 2);
-    zip += name + data;
-    le(central, 0x02014b50, 4), le(central, 20, 2), le(central, 10, 2), le(central, 0, 2), le(central, 0, 2);
-    le(central, 0, 4), le(central, crc, 4), le(central, std::uint32_t(data.size()), 4);
-    le(central, std::uint32_t(data.size()), 4), le(central, std::uint32_t(name.size()), 2);
-    le(central, 0, 2), le(central, 0, 2), le(central, 0, 2), le(central, 0, 2), le(central, 0, 4), le(central, 0, 4);
-    central += name;
-    std::string end;
-    le(end, 0x06054b50, 4), le(end, 0, 2), le(end, 0, 2), le(end, 1, 2), le(end, 1, 2);
-    le(end, std::uint32_t(central.size()), 4), le(end, std::uint32_t(zip.size()), 4), le(end, 0, 2);
-    return zip + central + end;
-}
-
 TEST_F(MapLoading, BrokenOrSceneLessArchiveLeavesTheMapWithoutTerrain)
 {
     TempDir dir;
     writeWholeFile("corrupt.map", std::string(300, '\x5a'));
-    writeWholeFile("empty.map", storedZip("empty/readme.txt", "no scene here"));
+    writeWholeFile("empty.map", ZipBuilder().add({"empty/readme.txt", "no scene here"}).bytes());
     struct Case
     {
         const char* path;
@@ -215,6 +185,55 @@ TEST_F(MapLoading, BrokenOrSceneLessArchiveLeavesTheMapWithoutTerrain)
         EXPECT_EQ(smgr->getSceneNodeFromName("terrain"), nullptr);
         EXPECT_TRUE(world->getMap()->getScenePath().empty());
     }
+}
+
+// Shapes that make the engine's readers hang, crash or ask for gigabytes never reach them:
+// the map stays without terrain, with a line that says why.
+TEST_F(MapLoading, MalformedArchivesAndScenesNeverReachTheEngine)
+{
+    TempDir dir;
+    const std::string unterminatedTag = "<" + std::string(3000, 'a');
+    writeWholeFile("aes.map", ZipBuilder::localHeader("a", 1, 99, 0, 0, 0, "\x01\x00"));
+    writeWholeFile("huge.map", ZipBuilder::localHeader("a.irr", 0, 8, 0, 4, 0xFFFFFFFF) + "abcd");
+    writeWholeFile("tag.map", ZipBuilder().add({"tag/tag.irr", unterminatedTag}).bytes());
+    writeWholeFile("tag.irr", unterminatedTag);
+    struct Case
+    {
+        const char* path;
+        const char* logLine;
+    };
+    for (Case c : {Case{"aes.map", "Could not open map archive 'aes.map': not a consistent ZIP archive"},
+                   Case{"huge.map", "Could not open map archive 'huge.map': not a consistent ZIP archive"},
+                   Case{"tag.map", "Could not open map archive 'tag.map': entry 'tag/tag.irr' is not well-formed XML"},
+                   Case{"tag.irr", "Could not load the map scene 'tag.irr': unclosed token"}})
+    {
+        LogCapture log;
+        EXPECT_FALSE(load(c.path)) << c.path;
+        EXPECT_TRUE(log.contains(c.logLine)) << log.text();
+        EXPECT_TRUE(log.contains("The map has no terrain")) << c.path;
+        EXPECT_EQ(fileSystem->getFileArchiveCount(), 0u) << c.path;
+        EXPECT_TRUE(world->getMap()->getHash().empty()) << c.path;
+        EXPECT_TRUE(hasDefaultBounds()) << c.path;
+    }
+}
+
+// An archive whose sizes follow its data, deflated, holding a scene as the engine writes
+// it (UTF-32): sound, so it mounts and loads.
+TEST_F(MapLoading, HandMadeArchiveWithSizesAfterItsDataLoads)
+{
+    TempDir dir;
+    world->addSpawnPosition({vector3df(1, 2, 3), 4});
+    smgr->addEmptySceneNode()->setName("marker");
+    ASSERT_TRUE(smgr->saveScene("made.irr", world->getSceneUserDataSerializer()));
+    smgr->clear();
+    writeWholeFile("made.map", ZipBuilder().add({"made/made.irr", readWholeFile("made.irr"), true, true}).bytes());
+
+    ASSERT_TRUE(load("made.map"));
+    EXPECT_EQ(world->getMap()->getScenePath(), "made/");
+    EXPECT_EQ(world->getMap()->getHash(), getFileHash("made.map"));
+    EXPECT_NE(smgr->getSceneNodeFromName("marker"), nullptr);
+    ASSERT_EQ(world->getSpawnPositions().size(), 1u);
+    EXPECT_EQ(world->getSpawnPositions()[0].team, 4);
 }
 
 // A scene path that is not a ".map" loads as it is: no archive, no hash, same user data.

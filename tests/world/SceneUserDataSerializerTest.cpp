@@ -1,8 +1,12 @@
 #include "world/SceneUserDataSerializer.h"
+#include "support/LogCapture.h"
 #include "support/NullDeviceFixture.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
+
+#include <cfloat>
+#include <limits>
 
 namespace
 {
@@ -98,6 +102,77 @@ TEST_F(SceneUserData, WindIsNormalisedUnlessZeroAndColoursRoundToBytes)
     attributes->addVector3d("WindDirection", vector3df(0, 0, 0));
     read();
     EXPECT_EQ(world->getMap()->getWindDirection(), vector3df(0, 0, 0));
+}
+
+TEST_F(SceneUserData, EveryMapValueIsLoggedAndStoredOnlyWhenTheWorldHasAMap)
+{
+    attributes->addString("WeatherType", "snow");
+    attributes->addColorf("DustColor", irr::video::SColorf(0.f, 1.f, 0.f, 1.f));
+    attributes->addVector3d("CameraPosition", vector3df(1, 2, 3));
+    attributes->addVector3d("CameraTarget", vector3df(4, 5, 6));
+    attributes->addString("AmbientSound", "wind_loop");
+    attributes->addVector3d("WindDirection", vector3df(3, 0, 4));
+    attributes->addFloat("WindStrength", 2.5f);
+    const char* const keys[] = {"WeatherType", "DustColor", "CameraPosition", "CameraTarget",
+                                "AmbientSound", "WindDirection", "WindStrength"};
+    {
+        LogCapture log;
+        read();
+        for (const char* key : keys)
+            EXPECT_TRUE(log.contains(std::string("Found ") + key)) << key;
+    }
+    const Map& map = *world->getMap();
+    EXPECT_EQ(map.getWeather(), Map::SNOW);
+    EXPECT_EQ(map.getDustColor(), irr::video::SColor(255, 0, 255, 0));
+    EXPECT_EQ(map.getCameraPosition(), vector3df(1, 2, 3));
+    EXPECT_EQ(map.getCameraTarget(), vector3df(4, 5, 6));
+    EXPECT_EQ(map.getAmbientSound(), "wind_loop");
+    EXPECT_EQ(map.getWindDirection(), vector3df(0.6f, 0, 0.8f));
+    EXPECT_FLOAT_EQ(map.getWindStrength(), 2.5f);
+
+    world->setMap(nullptr);
+    LogCapture log;
+    read();
+    for (const char* key : keys)
+        EXPECT_TRUE(log.contains(std::string("Found ") + key)) << "read and dropped: " << key;
+}
+
+// The low 8 bits of the rounded channel, at any finite size; far outside the range of a
+// 64-bit integer those bits are 0.
+TEST_F(SceneUserData, ColourChannelsOfAnyFiniteSizeKeepTheirLowEightBits)
+{
+    struct Case
+    {
+        float channel;
+        irr::u32 byte;
+    };
+    for (Case c : {Case{1.5f, 127}, Case{-0.5f, 129}, Case{100.3f, 233}, Case{-3.f, 3}, Case{1e30f, 0},
+                   Case{-1e30f, 0}, Case{FLT_MAX, 0}})
+    {
+        const irr::video::SColor color = SceneUserDataSerializer::toColor(irr::video::SColorf(c.channel, 0.f, 0.f, 1.f));
+        EXPECT_EQ(color.getRed(), c.byte) << c.channel;
+        EXPECT_EQ(color.getAlpha(), 255u);
+    }
+}
+
+TEST_F(SceneUserData, ShadowOrDustColourThatIsNotFiniteIsIgnoredWithALogLine)
+{
+    const irr::video::SColor shadowBefore(150, 0, 0, 0), dustBefore(255, 10, 20, 30);
+    for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()})
+    {
+        smgr->setShadowColor(shadowBefore);
+        world->getMap()->setDustColor(dustBefore);
+        attributes->clear();
+        attributes->addColorf("ShadowColor", irr::video::SColorf(bad, 0.f, 0.f, 1.f));
+        attributes->addColorf("DustColor", irr::video::SColorf(0.f, 0.f, 0.f, bad));
+        LogCapture log;
+        read();
+        EXPECT_EQ(smgr->getShadowColor(), shadowBefore) << bad;
+        EXPECT_EQ(world->getMap()->getDustColor(), dustBefore) << bad;
+        EXPECT_TRUE(log.contains("ShadowColor is not a finite colour: ignored")) << log.text();
+        EXPECT_TRUE(log.contains("DustColor is not a finite colour: ignored")) << log.text();
+    }
 }
 
 TEST_F(SceneUserData, WorldWithoutMapStillGetsLightShadowAndSpawns)

@@ -11,7 +11,9 @@ namespace mediagen
 namespace
 {
 
-struct ButtonSpec
+// How one menu button is drawn: its file name, size, label and arrow, and whether it also
+// has a pressed ("_a") picture.
+struct MenuButtonStyle
 {
     const char* name;
     int width;
@@ -21,7 +23,7 @@ struct ButtonSpec
     bool twoStates;
 };
 
-const ButtonSpec buttons[] = {
+const MenuButtonStyle buttons[] = {
     {"btn_play", 96, 48, "Play", Arrow::None, true},
     {"btn_options", 128, 48, "Options", Arrow::None, true},
     {"btn_quit", 96, 48, "Quit", Arrow::None, true},
@@ -37,11 +39,11 @@ const ButtonSpec buttons[] = {
     {"btn_down", 45, 45, "", Arrow::Down, false},
 };
 
-void addButton(MediaRegistry& registry, const ButtonSpec& spec, bool active)
+void addButton(MediaRegistry& registry, const MenuButtonStyle& style, bool active)
 {
-    std::string path = std::string("media/textures/menu/") + spec.name + (active ? "_a" : "") + ".png";
-    registry.add(imageEntry(path, spec.width, spec.height), [spec, active](const GenContext& context, const MediaEntry& entry) {
-        makeButton(context.fontDir, spec.width, spec.height, spec.label, active, spec.arrow)
+    std::string path = std::string("media/textures/menu/") + style.name + (active ? "_a" : "") + ".png";
+    registry.add(imageEntry(path, style.width, style.height), [style, active](const GenContext& context, const MediaEntry& entry) {
+        makeButton(context.fontDir, style.width, style.height, style.label, active, style.arrow)
             .write(context.device, outputPath(context, entry));
     });
 }
@@ -65,11 +67,11 @@ Canvas camouflageSwatch(int index)
 
 void registerMenuButtons(MediaRegistry& registry)
 {
-    for (const ButtonSpec& spec : buttons)
+    for (const MenuButtonStyle& style : buttons)
     {
-        addButton(registry, spec, false);
-        if (spec.twoStates)
-            addButton(registry, spec, true);
+        addButton(registry, style, false);
+        if (style.twoStates)
+            addButton(registry, style, true);
     }
     for (int index = 0; index < camouflageCount; ++index)
     {

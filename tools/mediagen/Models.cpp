@@ -42,22 +42,22 @@ void addTexture(MediaRegistry& registry, const std::string& path, int width, int
 void registerTankSet(MediaRegistry& registry, int set)
 {
     const std::string dir = "media/models/tank_parts_" + std::to_string(set) + "/";
-    TankSpec spec = tankSpec(set);
+    TankShape shape = tankShape(set);
     std::vector<std::string> wheels = {"armor_mount", "L_Anchor", "R_Anchor", "L_Wheel1", "R_Wheel1"};
-    addModel(registry, dir + "tank_platform.b3d", wheels, [spec](B3DWriter& m) { buildPlatform(m, spec); }, true);
-    addModel(registry, dir + "tank_platform_collision.b3d", {}, [spec](B3DWriter& m) { buildPlatformCollision(m, spec); });
+    addModel(registry, dir + "tank_platform.b3d", wheels, [shape](B3DWriter& m) { buildPlatform(m, shape); }, true);
+    addModel(registry, dir + "tank_platform_collision.b3d", {}, [shape](B3DWriter& m) { buildPlatformCollision(m, shape); });
     addModel(registry, dir + "tank_armor.b3d", {"turret_mount", "left_light", "right_light"},
-             [spec](B3DWriter& m) { buildArmor(m, spec); });
-    addModel(registry, dir + "tank_armor_collision.b3d", {}, [spec](B3DWriter& m) { buildArmorCollision(m, spec); });
-    addModel(registry, dir + "tank_armor_destroyed.b3d", {}, [spec](B3DWriter& m) { buildArmorDestroyed(m, spec); });
+             [shape](B3DWriter& m) { buildArmor(m, shape); });
+    addModel(registry, dir + "tank_armor_collision.b3d", {}, [shape](B3DWriter& m) { buildArmorCollision(m, shape); });
+    addModel(registry, dir + "tank_armor_destroyed.b3d", {}, [shape](B3DWriter& m) { buildArmorDestroyed(m, shape); });
     std::vector<std::string> turretJoints = {"camera", "barrel_mount", "secondary_weapon_mount"};
-    addModel(registry, dir + "tank_turret.b3d", turretJoints, [spec](B3DWriter& m) { buildTurret(m, spec); });
-    addModel(registry, dir + "tank_turret_collision.b3d", {}, [spec](B3DWriter& m) { buildTurretCollision(m, spec); });
-    addModel(registry, dir + "tank_turret_destroyed.b3d", {}, [spec](B3DWriter& m) { buildTurretDestroyed(m, spec); });
-    addModel(registry, dir + "tank_barrel.b3d", {"barrel_begin", "barrel_exit"}, [spec](B3DWriter& m) { buildBarrel(m, spec); });
-    addModel(registry, dir + "tank_barrel_collision.b3d", {}, [spec](B3DWriter& m) { buildBarrelCollision(m, spec); });
-    addModel(registry, dir + "tank_barrel_destroyed.b3d", {}, [spec](B3DWriter& m) { buildBarrelDestroyed(m, spec); });
-    addModel(registry, dir + "secondary_weapon.b3d", {"weapon_end"}, [spec](B3DWriter& m) { buildSecondaryWeapon(m, spec); });
+    addModel(registry, dir + "tank_turret.b3d", turretJoints, [shape](B3DWriter& m) { buildTurret(m, shape); });
+    addModel(registry, dir + "tank_turret_collision.b3d", {}, [shape](B3DWriter& m) { buildTurretCollision(m, shape); });
+    addModel(registry, dir + "tank_turret_destroyed.b3d", {}, [shape](B3DWriter& m) { buildTurretDestroyed(m, shape); });
+    addModel(registry, dir + "tank_barrel.b3d", {"barrel_begin", "barrel_exit"}, [shape](B3DWriter& m) { buildBarrel(m, shape); });
+    addModel(registry, dir + "tank_barrel_collision.b3d", {}, [shape](B3DWriter& m) { buildBarrelCollision(m, shape); });
+    addModel(registry, dir + "tank_barrel_destroyed.b3d", {}, [shape](B3DWriter& m) { buildBarrelDestroyed(m, shape); });
+    addModel(registry, dir + "secondary_weapon.b3d", {"weapon_end"}, [shape](B3DWriter& m) { buildSecondaryWeapon(m, shape); });
     addTexture(registry, dir + "destroyed.png", 256, 256, [set] { return destroyedTexture(17u + set); });
 }
 

@@ -8,7 +8,7 @@ namespace mediagen
 // Dimensions of one tank part set. Axis convention: +Y up, forward +Z, left -X. The
 // platform's origin sits above the ground by the wheels' rest length plus radius, so the
 // physics wheels (hanging from the wheel joints) put the visual tracks on the ground.
-struct TankSpec
+struct TankShape
 {
     int set = 0;
     float width = 3.2f;        // over the tracks
@@ -29,25 +29,25 @@ struct TankSpec
     float trackCentreX() const { return width * 0.5f - trackWidth * 0.5f; }
 };
 
-TankSpec tankSpec(int set);
+TankShape tankShape(int set);
 
 // Platform: tracks (material 0, tracks.png) and wheels plus lower hull (material 1,
 // wheels.png); joints Skeleton, armor_mount, L_Anchor, R_Anchor, L_Wheel1.., R_Wheel1..
-void buildPlatform(B3DWriter& model, const TankSpec& spec);
-void buildPlatformCollision(B3DWriter& model, const TankSpec& spec);
+void buildPlatform(B3DWriter& model, const TankShape& shape);
+void buildPlatformCollision(B3DWriter& model, const TankShape& shape);
 // Upper hull: turret_mount, left_light, right_light.
-void buildArmor(B3DWriter& model, const TankSpec& spec);
-void buildArmorCollision(B3DWriter& model, const TankSpec& spec);
-void buildArmorDestroyed(B3DWriter& model, const TankSpec& spec);
+void buildArmor(B3DWriter& model, const TankShape& shape);
+void buildArmorCollision(B3DWriter& model, const TankShape& shape);
+void buildArmorDestroyed(B3DWriter& model, const TankShape& shape);
 // Turret: camera, barrel_mount, secondary_weapon_mount.
-void buildTurret(B3DWriter& model, const TankSpec& spec);
-void buildTurretCollision(B3DWriter& model, const TankSpec& spec);
-void buildTurretDestroyed(B3DWriter& model, const TankSpec& spec);
+void buildTurret(B3DWriter& model, const TankShape& shape);
+void buildTurretCollision(B3DWriter& model, const TankShape& shape);
+void buildTurretDestroyed(B3DWriter& model, const TankShape& shape);
 // Barrel along +Z: barrel_begin, barrel_exit.
-void buildBarrel(B3DWriter& model, const TankSpec& spec);
-void buildBarrelCollision(B3DWriter& model, const TankSpec& spec);
-void buildBarrelDestroyed(B3DWriter& model, const TankSpec& spec);
+void buildBarrel(B3DWriter& model, const TankShape& shape);
+void buildBarrelCollision(B3DWriter& model, const TankShape& shape);
+void buildBarrelDestroyed(B3DWriter& model, const TankShape& shape);
 // Machine gun with weapon_end at the muzzle and a short recoil loop.
-void buildSecondaryWeapon(B3DWriter& model, const TankSpec& spec);
+void buildSecondaryWeapon(B3DWriter& model, const TankShape& shape);
 
 } // namespace mediagen

@@ -14,11 +14,11 @@ namespace
 constexpr float kPi = 3.14159265358979f;
 
 // Plan-view outline (x, z) of the turret at height y, narrowing towards the roof.
-std::vector<Vec3> turretRing(const TankSpec& spec, float y, bool roof, float shrink)
+std::vector<Vec3> turretRing(const TankShape& shape, float y, bool roof, float shrink)
 {
-    float hw = spec.turretWidth * 0.5f * shrink, hl = spec.turretLength * 0.5f * shrink;
+    float hw = shape.turretWidth * 0.5f * shrink, hl = shape.turretLength * 0.5f * shrink;
     std::vector<Vec3> ring;
-    if (spec.turretSides == 8)
+    if (shape.turretSides == 8)
     {
         const float outline[8][2] = {{-0.45f, 1.0f}, {0.45f, 1.0f}, {1.0f, 0.35f},  {1.0f, -0.6f},
                                      {0.75f, -1.0f}, {-0.75f, -1.0f}, {-1.0f, -0.6f}, {-1.0f, 0.35f}};
@@ -27,9 +27,9 @@ std::vector<Vec3> turretRing(const TankSpec& spec, float y, bool roof, float shr
     }
     else
     {
-        for (int i = 0; i < spec.turretSides; ++i)
+        for (int i = 0; i < shape.turretSides; ++i)
         {
-            float a = 2 * kPi * i / spec.turretSides;
+            float a = 2 * kPi * i / shape.turretSides;
             float z = std::cos(a);
             ring.push_back(Vec3(std::sin(a) * hw, y, z * hl * (z > 0 ? 1.0f : 0.9f)));
         }
@@ -43,17 +43,17 @@ std::vector<Vec3> turretRing(const TankSpec& spec, float y, bool roof, float shr
     return ring;
 }
 
-void addTurretJoints(B3DWriter& model, const TankSpec& spec)
+void addTurretJoints(B3DWriter& model, const TankShape& shape)
 {
-    float hw = spec.turretWidth * 0.5f, hl = spec.turretLength * 0.5f, h = spec.turretHeight;
+    float hw = shape.turretWidth * 0.5f, hl = shape.turretLength * 0.5f, h = shape.turretHeight;
     model.root.add("camera", -0.42f * hw, h + 0.35f, 0.25f);
     model.root.add("barrel_mount", 0, h * 0.5f, hl + 0.25f);
     model.root.add("secondary_weapon_mount", 0.45f * hw, h + 0.12f, -0.25f * hl);
 }
 
-void turretRoofDetails(MeshKit& kit, const TankSpec& spec)
+void turretRoofDetails(MeshKit& kit, const TankShape& shape)
 {
-    float hw = spec.turretWidth * 0.5f, hl = spec.turretLength * 0.5f, h = spec.turretHeight;
+    float hw = shape.turretWidth * 0.5f, hl = shape.turretLength * 0.5f, h = shape.turretHeight;
     // Commander's cupola with its hatch and vision blocks.
     Vec3 cupola(-0.42f * hw, h - 0.02f, -0.2f * hl);
     kit.cylinder(cupola, cupola + Vec3(0, 0.24f, 0), 0.32f, 0.3f, 16);
@@ -73,9 +73,9 @@ void turretRoofDetails(MeshKit& kit, const TankSpec& spec)
     kit.cylinder(antenna + Vec3(0, 0.1f, 0), antenna + Vec3(0, 2.0f, 0), 0.015f, 0.006f, 6);
 }
 
-void turretSideDetails(MeshKit& kit, const TankSpec& spec)
+void turretSideDetails(MeshKit& kit, const TankShape& shape)
 {
-    float hw = spec.turretWidth * 0.5f, hl = spec.turretLength * 0.5f, h = spec.turretHeight;
+    float hw = shape.turretWidth * 0.5f, hl = shape.turretLength * 0.5f, h = shape.turretHeight;
     for (float side : {-1.0f, 1.0f})
     {
         // Three smoke dischargers each side, pointing forward, up and out.
@@ -101,50 +101,50 @@ void turretSideDetails(MeshKit& kit, const TankSpec& spec)
 
 } // namespace
 
-void buildTurret(B3DWriter& model, const TankSpec& spec)
+void buildTurret(B3DWriter& model, const TankShape& shape)
 {
     MeshKit kit(model);
     kit.useBrush(model.addBrush("camouflage", model.addTexture("camouflage_0.png")));
     kit.setUvScale(2.5f);
-    float hl = spec.turretLength * 0.5f, h = spec.turretHeight;
-    kit.loft({turretRing(spec, 0, false, 1.0f), turretRing(spec, h, true, 1.0f)});
-    kit.cylinder(Vec3(0, -0.1f, 0), Vec3(0, 0.02f, 0), spec.turretWidth * 0.4f, spec.turretWidth * 0.4f, 16);
+    float hl = shape.turretLength * 0.5f, h = shape.turretHeight;
+    kit.loft({turretRing(shape, 0, false, 1.0f), turretRing(shape, h, true, 1.0f)});
+    kit.cylinder(Vec3(0, -0.1f, 0), Vec3(0, 0.02f, 0), shape.turretWidth * 0.4f, shape.turretWidth * 0.4f, 16);
     // Gun mantlet around the barrel mount.
     kit.bevelBox(Vec3(-0.5f, h * 0.15f, hl * 0.85f - 0.1f), Vec3(0.5f, h * 0.85f, hl + 0.25f), 0.05f);
-    turretRoofDetails(kit, spec);
-    turretSideDetails(kit, spec);
-    addTurretJoints(model, spec);
+    turretRoofDetails(kit, shape);
+    turretSideDetails(kit, shape);
+    addTurretJoints(model, shape);
 }
 
-void buildTurretCollision(B3DWriter& model, const TankSpec& spec)
+void buildTurretCollision(B3DWriter& model, const TankShape& shape)
 {
     MeshKit kit(model);
     kit.useBrush(model.addBrush("collision", -1));
-    kit.loft({turretRing(spec, 0.02f, false, 0.97f), turretRing(spec, spec.turretHeight * 0.97f, true, 0.97f)});
-    addTurretJoints(model, spec);
+    kit.loft({turretRing(shape, 0.02f, false, 0.97f), turretRing(shape, shape.turretHeight * 0.97f, true, 0.97f)});
+    addTurretJoints(model, shape);
 }
 
-void buildTurretDestroyed(B3DWriter& model, const TankSpec& spec)
+void buildTurretDestroyed(B3DWriter& model, const TankShape& shape)
 {
     MeshKit kit(model);
     kit.useBrush(model.addBrush("burnt", model.addTexture("destroyed.png")));
     kit.setUvScale(2.0f);
-    float hw = spec.turretWidth * 0.5f, hl = spec.turretLength * 0.5f, h = spec.turretHeight;
-    kit.loft({turretRing(spec, 0, false, 1.0f), turretRing(spec, h, true, 1.0f)});
-    kit.cylinder(Vec3(0, -0.1f, 0), Vec3(0, 0.02f, 0), spec.turretWidth * 0.4f, spec.turretWidth * 0.4f, 10);
+    float hw = shape.turretWidth * 0.5f, hl = shape.turretLength * 0.5f, h = shape.turretHeight;
+    kit.loft({turretRing(shape, 0, false, 1.0f), turretRing(shape, h, true, 1.0f)});
+    kit.cylinder(Vec3(0, -0.1f, 0), Vec3(0, 0.02f, 0), shape.turretWidth * 0.4f, shape.turretWidth * 0.4f, 10);
     kit.bevelBox(Vec3(-0.5f, h * 0.15f, hl * 0.85f - 0.1f), Vec3(0.5f, h * 0.85f, hl + 0.25f), 0.05f);
     Vec3 cupola(-0.42f * hw, h - 0.02f, -0.2f * hl);
     kit.cylinder(cupola, cupola + Vec3(0, 0.24f, 0), 0.32f, 0.3f, 10);
     kit.box(Vec3(-0.8f * hw, h * 0.3f, -hl - 0.3f), Vec3(0.3f * hw, h * 0.6f, -hl * 0.95f));
-    addTurretJoints(model, spec);
+    addTurretJoints(model, shape);
 }
 
-void buildBarrel(B3DWriter& model, const TankSpec& spec)
+void buildBarrel(B3DWriter& model, const TankShape& shape)
 {
     MeshKit kit(model);
     kit.useBrush(model.addBrush("camouflage", model.addTexture("camouflage_0.png")));
     kit.setUvScale(2.5f);
-    float L = spec.barrelLength, r = spec.barrelRadius;
+    float L = shape.barrelLength, r = shape.barrelRadius;
     const int sides = 24;
     auto tube = [&](float z0, float z1, float r0, float r1, bool caps) {
         kit.cylinder(Vec3(0, 0, z0), Vec3(0, 0, z1), r0, r1, sides, caps, caps);
@@ -164,22 +164,22 @@ void buildBarrel(B3DWriter& model, const TankSpec& spec)
     model.root.add("barrel_exit", 0, 0, L);
 }
 
-void buildBarrelCollision(B3DWriter& model, const TankSpec& spec)
+void buildBarrelCollision(B3DWriter& model, const TankShape& shape)
 {
     MeshKit kit(model);
     kit.useBrush(model.addBrush("collision", -1));
-    kit.cylinder(Vec3(0, 0, -0.2f), Vec3(0, 0, spec.barrelLength * 0.97f), spec.barrelRadius * 1.15f,
-                 spec.barrelRadius * 1.15f, 6);
+    kit.cylinder(Vec3(0, 0, -0.2f), Vec3(0, 0, shape.barrelLength * 0.97f), shape.barrelRadius * 1.15f,
+                 shape.barrelRadius * 1.15f, 6);
     model.root.add("barrel_begin", 0, 0, 0);
-    model.root.add("barrel_exit", 0, 0, spec.barrelLength);
+    model.root.add("barrel_exit", 0, 0, shape.barrelLength);
 }
 
-void buildBarrelDestroyed(B3DWriter& model, const TankSpec& spec)
+void buildBarrelDestroyed(B3DWriter& model, const TankShape& shape)
 {
     MeshKit kit(model);
     kit.useBrush(model.addBrush("burnt", model.addTexture("destroyed.png")));
     kit.setUvScale(1.0f);
-    float L = spec.barrelLength, r = spec.barrelRadius;
+    float L = shape.barrelLength, r = shape.barrelRadius;
     kit.cylinder(Vec3(0, 0, -0.3f), Vec3(0, 0, 0.45f), r * 1.9f, r * 1.7f, 10);
     kit.cylinder(Vec3(0, 0, 0.45f), Vec3(0, -0.08f, L - 0.4f), r, r * 0.95f, 10);
     kit.cylinder(Vec3(0, -0.08f, L - 0.42f), Vec3(0, -0.09f, L), r * 1.45f, r * 1.45f, 10);
@@ -187,7 +187,7 @@ void buildBarrelDestroyed(B3DWriter& model, const TankSpec& spec)
     model.root.add("barrel_exit", 0, 0, L);
 }
 
-void buildSecondaryWeapon(B3DWriter& model, const TankSpec&)
+void buildSecondaryWeapon(B3DWriter& model, const TankShape&)
 {
     MeshKit kit(model);
     kit.useBrush(model.addBrush("gun", model.addTexture("secondary_weapon.png")));

@@ -6,7 +6,9 @@ game server on 127.0.0.1.
                    [--port N] [--lifetime SECONDS] [--map-index PATH]
 
 After listening it prints one line "PORT <n>" and flushes. It stops by itself after
---lifetime seconds and when its stdin reaches end of file, with exit code 0.
+--lifetime seconds and when its stdin reaches end of file, with exit code 0. A script it
+cannot run, or a port it cannot listen on ("cannot listen on 127.0.0.1:N: address in
+use"), gives one line on stderr and exit code 2.
 
 Every received packet is written to the record file (JSON lines, flushed per line):
     {"event":"accept","conn":K}
@@ -36,6 +38,7 @@ packets.py. Actions of one connection run in order; a wait delays only that conn
 
 import argparse
 import collections
+import errno
 import json
 import os
 import selectors
@@ -359,6 +362,23 @@ def parse_arguments(argv):
     return parser.parse_args(argv)
 
 
+def listen(port):
+    """The listening socket on 127.0.0.1, or None after one line that says why not."""
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    try:
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        listener.bind(("127.0.0.1", port))
+        listener.listen(16)
+    except OSError as error:
+        listener.close()
+        reason = "address in use" if error.errno == errno.EADDRINUSE \
+            else (error.strerror or str(error)).lower()
+        print("peer_server: cannot listen on 127.0.0.1:%d: %s" % (port, reason), file=sys.stderr)
+        return None
+    listener.setblocking(False)
+    return listener
+
+
 def main(argv=None):
     args = parse_arguments(argv)
     try:
@@ -369,11 +389,9 @@ def main(argv=None):
     except (OSError, ValueError, TypeError, AttributeError) as error:
         print("peer_server: %s" % error, file=sys.stderr)
         return 2
-    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    listener.bind(("127.0.0.1", args.port))
-    listener.listen(16)
-    listener.setblocking(False)
+    listener = listen(args.port)
+    if listener is None:
+        return 2
     recorder = Recorder(args.record)
     server = PeerServer(listener, script, recorder, role, args.lifetime)
     print("PORT %d" % listener.getsockname()[1], flush=True)

@@ -1,0 +1,239 @@
+#include "world/MapArchiveCheck.h"
+
+#include "world/SceneXmlCheck.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace
+{
+using Problem = std::optional<std::string>;
+
+// ZIP record signatures and sizes, and the general-purpose flags the engine acts on.
+constexpr std::uint32_t kLocalHeader = 0x04034b50;
+constexpr std::uint32_t kCentralHeader = 0x02014b50;
+constexpr std::uint32_t kEndRecord = 0x06054b50;
+constexpr std::uint32_t kDescriptor = 0x08074b50;
+constexpr std::uint64_t kLocalHeaderSize = 30;
+constexpr std::uint64_t kCentralHeaderSize = 46;
+constexpr std::uint64_t kEndRecordSize = 22;
+constexpr unsigned kEncrypted = 1u << 0;
+constexpr unsigned kSizesAfterData = 1u << 3;
+
+struct ZipDiscard
+{
+    void operator()(zip_t* zip) const { zip_discard(zip); }
+};
+struct ZipFileClose
+{
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using ZipArchive = std::unique_ptr<zip_t, ZipDiscard>;
+using ZipEntryFile = std::unique_ptr<zip_file_t, ZipFileClose>;
+
+// One entry as libzip lists it, and where the walk over the local headers found it.
+struct Entry
+{
+    std::string name; // raw bytes, as the headers hold them
+    zip_stat_t stat;
+    std::uint64_t localOffset = 0;
+};
+
+// Reads of the archive file, each bounded by the file's size.
+class ArchiveBytes
+{
+public:
+    explicit ArchiveBytes(const std::string& path) : in(path, std::ios::binary)
+    {
+        in.seekg(0, std::ios::end);
+        const std::streamoff end = in.tellg();
+        size = in && end > 0 ? std::uint64_t(end) : 0;
+    }
+    bool read(std::uint64_t offset, std::uint64_t count, std::string& out)
+    {
+        if (offset > size || count > size - offset)
+            return false;
+        out.assign(count, '\0');
+        in.clear();
+        in.seekg(std::streamoff(offset));
+        return bool(in.read(&out[0], std::streamsize(count)));
+    }
+    std::uint64_t size = 0;
+
+private:
+    std::ifstream in;
+};
+
+std::uint32_t le(const std::string& bytes, std::size_t at, int width)
+{
+    std::uint32_t value = 0;
+    for (int i = width - 1; i >= 0; --i)
+        value = (value << 8) | std::uint8_t(bytes[at + std::size_t(i)]);
+    return value;
+}
+
+std::string quoted(const std::string& name)
+{
+    return "'" + name + "'";
+}
+
+std::string zipErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+// The scenes: the map loader takes the first, but any of them is a scene the engine reads.
+bool isSceneName(const std::string& name)
+{
+    if (name.size() < 4)
+        return false;
+    std::string extension = name.substr(name.size() - 4);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return extension == ".irr";
+}
+
+Problem listEntries(zip_t* zip, std::vector<Entry>& entries)
+{
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    if (count < 0 || std::uint64_t(count) > MapArchiveCheck::kMaxEntries)
+        return "it lists " + std::to_string(count) + " entries";
+    for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i)
+    {
+        Entry entry;
+        const char* name = zip_get_name(zip, i, ZIP_FL_ENC_RAW);
+        if (!name || zip_stat_index(zip, i, ZIP_FL_ENC_RAW, &entry.stat) != 0)
+            return "entry " + std::to_string(i) + " cannot be listed";
+        entry.name = name;
+        const zip_stat_t& stat = entry.stat;
+        if (stat.encryption_method != ZIP_EM_NONE)
+            return "entry " + quoted(entry.name) + " is encrypted";
+        if (stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE)
+            return "entry " + quoted(entry.name) + " is packed with method " + std::to_string(stat.comp_method);
+        if (stat.size > MapArchiveCheck::kMaxEntryBytes)
+            return "entry " + quoted(entry.name) + " unpacks to " + std::to_string(stat.size) + " bytes";
+        entries.push_back(std::move(entry));
+    }
+    return std::nullopt;
+}
+
+// The length of the data descriptor at the offset: its signature is optional.
+std::uint64_t descriptorLength(ArchiveBytes& file, std::uint64_t offset)
+{
+    std::string signature;
+    return file.read(offset, 4, signature) && le(signature, 0, 4) == kDescriptor ? 16 : 12;
+}
+
+// The engine's own listing: local headers one after the other from the first byte. It
+// stops at the first four bytes that are not a local header's signature.
+Problem walkLocalHeaders(ArchiveBytes& file, std::vector<Entry>& entries, bool& sizesAfterData)
+{
+    std::uint64_t offset = 0;
+    std::string header, name;
+    for (Entry& entry : entries)
+    {
+        if (!file.read(offset, kLocalHeaderSize, header) || le(header, 0, 4) != kLocalHeader)
+            return "entry " + quoted(entry.name) + " does not begin where the one before ends";
+        const unsigned flags = le(header, 6, 2);
+        if (!file.read(offset + kLocalHeaderSize, le(header, 26, 2), name) || name != entry.name ||
+            le(header, 8, 2) != entry.stat.comp_method)
+            return "the local header of " + quoted(entry.name) + " is not the central directory's";
+        if (flags & kEncrypted)
+            return "entry " + quoted(entry.name) + " is encrypted";
+        entry.localOffset = offset;
+        offset += kLocalHeaderSize + le(header, 26, 2) + le(header, 28, 2) + entry.stat.comp_size;
+        if (flags & kSizesAfterData)
+        {
+            sizesAfterData = true;
+            offset += descriptorLength(file, offset);
+        }
+        else if (le(header, 18, 4) != entry.stat.comp_size || le(header, 22, 4) != entry.stat.size)
+            return "the sizes of " + quoted(entry.name) + " differ from the central directory's";
+    }
+    if (file.read(offset, 4, header) && le(header, 0, 4) == kLocalHeader)
+        return "a local header follows the last entry";
+    return std::nullopt;
+}
+
+// Where an entry's sizes follow its data the engine lists the archive from the central
+// directory, which it finds by an end record in the last 22 bytes and reads until the
+// first record that is not a central header.
+Problem walkCentralDirectory(ArchiveBytes& file, const std::vector<Entry>& entries)
+{
+    std::string record, name;
+    const std::uint64_t endOffset = file.size < kEndRecordSize ? 0 : file.size - kEndRecordSize;
+    if (!file.read(endOffset, kEndRecordSize, record) || le(record, 0, 4) != kEndRecord)
+        return "the end record does not close the archive";
+    std::uint64_t offset = le(record, 16, 4);
+    for (const Entry& entry : entries)
+    {
+        if (!file.read(offset, kCentralHeaderSize, record) || le(record, 0, 4) != kCentralHeader ||
+            le(record, 20, 4) != entry.stat.comp_size || le(record, 24, 4) != entry.stat.size ||
+            le(record, 42, 4) != entry.localOffset)
+            return "the central directory's record of " + quoted(entry.name) + " is not what libzip read";
+        offset += kCentralHeaderSize + le(record, 28, 2) + le(record, 30, 2) + le(record, 32, 2);
+    }
+    if (offset != endOffset)
+        return "the central directory does not end at the end record";
+    return std::nullopt;
+}
+
+// Unpacks the whole entry: libzip checks its length and CRC at the end. Scenes go through
+// the XML check on the way.
+Problem readEntry(zip_t* zip, zip_uint64_t index, const Entry& entry)
+{
+    ZipEntryFile file(zip_fopen_index(zip, index, 0));
+    if (!file)
+        return "entry " + quoted(entry.name) + " cannot be opened: " + zip_error_strerror(zip_get_error(zip));
+    std::optional<SceneXmlCheck> xml;
+    if (isSceneName(entry.name))
+        xml.emplace();
+    char buffer[16384];
+    std::uint64_t total = 0;
+    for (zip_int64_t got; (got = zip_fread(file.get(), buffer, sizeof buffer)) != 0;)
+    {
+        if (got < 0)
+            return "entry " + quoted(entry.name) + ": " + zip_error_strerror(zip_file_get_error(file.get()));
+        total += std::uint64_t(got);
+        if (xml && !xml->feed(buffer, std::size_t(got)))
+            break;
+    }
+    if (xml)
+        if (Problem problem = xml->finish())
+            return "entry " + quoted(entry.name) + " is not well-formed XML: " + *problem;
+    if (total != entry.stat.size)
+        return "entry " + quoted(entry.name) + " is not as long as it says";
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<std::string> MapArchiveCheck::findProblem(const std::string& path)
+{
+    int error = 0;
+    ZipArchive zip(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    if (!zip)
+        return "not a consistent ZIP archive: " + zipErrorText(error);
+    std::vector<Entry> entries;
+    if (Problem problem = listEntries(zip.get(), entries))
+        return problem;
+    ArchiveBytes file(path);
+    bool sizesAfterData = false;
+    if (Problem problem = walkLocalHeaders(file, entries, sizesAfterData))
+        return problem;
+    if (sizesAfterData)
+        if (Problem problem = walkCentralDirectory(file, entries))
+            return problem;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (Problem problem = readEntry(zip.get(), i, entries[i]))
+            return problem;
+    return std::nullopt;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Checks a map archive before the engine mounts it. Maps are files that players install,
+// and the engine's ZIP reader believes every header it meets: a few dozen crafted bytes
+// make it loop for ever, read past its buffers or ask for gigabytes. So an archive is
+// mounted only when
+// - libzip opens it with its consistency check (each local header against the central
+//   directory);
+// - the engine, walking the local headers from the first byte, would meet exactly the
+//   entries libzip lists, one after the other, and nothing after the last; where an
+//   entry's sizes follow its data the engine lists the archive from the central directory
+//   instead, whose end record must then close the file and whose sizes must be libzip's;
+// - no entry is encrypted, packed otherwise than stored or deflated, or larger unpacked
+//   than kMaxEntryBytes;
+// - every entry reads back whole with its CRC, and every scene (".irr") is well-formed
+//   XML (SceneXmlCheck). The vegetation cache is not XML by that measure (its attributes
+//   run together, as the engine's reader allows) and is left to its own reader.
+class MapArchiveCheck
+{
+public:
+    // The generated maps' largest entry is well under a megabyte.
+    static constexpr std::uint64_t kMaxEntryBytes = std::uint64_t(256) << 20;
+    // The engine counts the entries of an archive in 16 bits.
+    static constexpr std::uint64_t kMaxEntries = 0xFFFF;
+
+    // Why the archive at the path must not be mounted; nothing when it is sound.
+    static std::optional<std::string> findProblem(const std::string& path);
+};

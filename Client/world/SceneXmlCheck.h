@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct XML_ParserStruct;
+
+// Checks that a map scene is well-formed XML before the engine's XML reader sees it. That
+// reader runs past the end of its buffer on malformed input such as a tag that never
+// closes, so only what expat accepts is handed to it.
+//
+// The text is read as the engine reads it: a byte order mark selects UTF-32 or UTF-16 in
+// either byte order (the engine writes its own scenes in UTF-32), a trailing part of a
+// unit is dropped, and anything else is one character per byte whatever the declaration
+// says (a UTF-8 mark is skipped). The text may arrive in pieces (an archive entry is read
+// in chunks).
+class SceneXmlCheck
+{
+public:
+    SceneXmlCheck();
+    ~SceneXmlCheck();
+    SceneXmlCheck(const SceneXmlCheck&) = delete;
+    SceneXmlCheck& operator=(const SceneXmlCheck&) = delete;
+
+    // Feeds the next piece of the text; false once the text is known to be malformed.
+    bool feed(const char* data, std::size_t size);
+    // Ends the text: why it is not well-formed XML, or nothing when it is.
+    std::optional<std::string> finish();
+
+    // The whole file at the path; a file that cannot be read is refused too.
+    static std::optional<std::string> findProblemInFile(const std::string& path);
+
+private:
+    enum class Encoding
+    {
+        Unknown,
+        Bytes,
+        Utf16LittleEndian,
+        Utf16BigEndian,
+        Utf32LittleEndian,
+        Utf32BigEndian
+    };
+
+    void chooseEncoding();
+    void parseWholeUnits(bool last);
+    void parse(const char* data, std::size_t size, bool last);
+    bool appendCharacter(std::uint32_t unit, std::string& utf8);
+
+    struct ParserFree
+    {
+        void operator()(XML_ParserStruct* parser) const;
+    };
+    std::unique_ptr<XML_ParserStruct, ParserFree> parser;
+    Encoding encoding = Encoding::Unknown;
+    std::string pending;            // bytes not parsed yet: before the mark is known, a part unit
+    std::uint32_t highSurrogate = 0; // the first half of a UTF-16 pair
+    std::optional<std::string> problem;
+};

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of fuzz_map_files: small sound map archives and bare scenes, and
+the shapes that hang, crash or exhaust the engine's readers when nothing checks them.
+
+    python3 tests/fuzz/make_map_file_seeds.py tests/fuzz/corpus/fuzz_map_files
+
+The output is the same on every run; the files are committed, this script only remakes them.
+"""
+
+import os
+import struct
+import sys
+import zlib
+
+SCENE = """<?xml version="1.0"?>
+<irr_scene>
+<attributes><string name="Name" value="root" /></attributes>
+<userData><attributes>
+<colorf name="ShadowColor" value="0, 0, 0, 0.5" />
+<colorf name="DustColor" value="1e30, inf, 0.5, 1" />
+<string name="WeatherType" value="RAIN" />
+<vector3d name="SpawnPositionTeam1_1" value="1, 2, 3" />
+</attributes></userData>
+<node type="empty"><attributes><string name="Name" value="marker" /></attributes></node>
+%s</irr_scene>
+"""
+
+TERRAIN = """<node type="terrain"><attributes>
+<string name="Name" value="terrain" />
+<vector3d name="Scale" value="4, 0.25, 4" />
+<string name="Heightmap" value="t/heightmap.png" />
+</attributes></node>
+<node type="mesh"><attributes>
+<string name="Name" value="rock" />
+<vector3d name="Position" value="8, 2, 8" />
+<string name="Mesh" value="media/models/tank_parts_0/tank_turret_collision.b3d" />
+</attributes></node>
+"""
+
+
+def local_header(name, flags=0, method=0, crc=0, packed=0, size=0, extra=b""):
+    return struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, flags, method, 0, 0x21, crc, packed,
+                       size, len(name), len(extra)) + name + extra
+
+
+def archive(members):
+    """members: (name, data, deflated, sizes_after_data)"""
+    body, central = b"", b""
+    for name, data, deflated, after in members:
+        packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+        packed = packer.compress(data) + packer.flush() if deflated else data
+        method, flags = (8 if deflated else 0), (8 if after else 0)
+        crc = zlib.crc32(data)
+        offset = len(body)
+        if after:
+            body += local_header(name, flags, method) + packed
+            body += struct.pack("<IIII", 0x08074B50, crc, len(packed), len(data))
+        else:
+            body += local_header(name, flags, method, crc, len(packed), len(data)) + packed
+        central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, flags, method, 0, 0x21,
+                               crc, len(packed), len(data), len(name), 0, 0, 0, 0, 0, offset)
+        central += name
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(members), len(members), len(central),
+                      len(body), 0)
+    return body + central + end
+
+
+def png_gray(width, height, pixel):
+    rows = b"".join(b"\0" + bytes(pixel(x, y) for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def utf32(text):
+    return b"\xff\xfe\x00\x00" + text.encode("utf-32-le")
+
+
+def seeds():
+    plain = (SCENE % "").encode()
+    hill = png_gray(17, 17, lambda x, y: (x * 7 + y * 5) % 256)
+    tag = b"<" + b"a" * 3000
+    sound = archive([(b"m/m.irr", plain, False, False)])
+    central = sound.find(b"PK\x01\x02")
+    hidden = local_header(b"a", 1, 99, extra=b"\x01\x00")
+    with_hidden = bytearray(sound[:central] + hidden + sound[central:])
+    struct.pack_into("<I", with_hidden, len(with_hidden) - 6, central + len(hidden))
+    return {
+        "scene_plain.irr": plain,
+        "scene_utf32.irr": utf32(SCENE % ""),
+        "map_stored.map": sound,
+        "map_deflated_sizes_after_data.map": archive([(b"m/m.irr", utf32(SCENE % ""), True, True)]),
+        "map_terrain.map": archive([(b"t/heightmap.png", hill, False, False),
+                                    (b"t/t.irr", (SCENE % TERRAIN).encode(), True, False)]),
+        "bad_aes_extra_field.map": local_header(b"a", 1, 99, extra=b"\x01\x00"),
+        "bad_deflated_4gib.map": local_header(b"a.irr", 0, 8, 0, 4, 0xFFFFFFFF) + b"abcd",
+        "bad_stored_longer_than_file.map": local_header(b"a.irr", 0, 0, 0, 0xFFFFFFF0, 0xFFFFFFF0) + b"abcd",
+        "bad_sizes_after_data_no_end.map": local_header(b"a", 8),
+        "bad_hidden_local_header.map": bytes(with_hidden),
+        "bad_unterminated_tag.map": archive([(b"x/x.irr", tag, False, False)]),
+        "bad_unterminated_tag.irr": tag,
+    }
+
+
+def main():
+    folder = sys.argv[1]
+    os.makedirs(folder, exist_ok=True)
+    for name, data in sorted(seeds().items()):
+        with open(os.path.join(folder, name), "wb") as file:
+            file.write(data)
+
+
+if __name__ == "__main__":
+    main()
