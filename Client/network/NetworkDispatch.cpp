@@ -6,6 +6,7 @@
 #include "network/PacketError.h"
 #include "network/PacketTypes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -120,8 +121,9 @@ void NetworkController::dispatch(const ConnectionPtr& link, const Packet& packet
 
 void NetworkController::echoPing(const ConnectionPtr& link, const Packet& packet)
 {
-    // The server measures the round trip, so the echo goes out at once, unchanged and
-    // whatever its size; the dispatcher still sees the packet afterwards.
+    // The server measures the round trip, so the echo goes out at once: exactly the bytes
+    // that arrived, whatever its size. A size field below the header (a "ping" of 0 or 1
+    // bytes) cannot be echoed as such and is refused by the send queue.
     if (packet.type == PACKET_PING)
-        link->send(&packet);
+        link->sendBytes(&packet, std::max<size_t>(packet.size, kPacketHeaderSize));
 }
