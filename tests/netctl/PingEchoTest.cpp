@@ -75,7 +75,7 @@ TEST_F(PingEchoTest, OnTheAuthenticationLinkAfterALogin)
 {
     storeAccount("tanker", kDigest);
     menuController->hooks["login false"] = [this]
-    { network->getConnection()->send(buildLogin("tanker", kDigest)); };
+    { network->sendToAuthServer(buildLogin("tanker", kDigest)); };
     PeerServer auth("auth", R"({"on_packet": {"5": [)" +
                                 shortPingsThen(R"({"send": 5000, "fields": {"name": "after", "host": "10.0.0.1",
                                                    "port": 20000}}]}})"),

@@ -127,8 +127,8 @@ void MenuController::login(bool fromButton)
                 settings->setValue("authentication", "password", digest.c_str());
             settings->save();
         }
-        if (player && player->getConnection())
-            player->getConnection()->send(buildLogin(userName.c_str(), digest.c_str()));
+        if (network())
+            network()->sendToAuthServer(buildLogin(userName.c_str(), digest.c_str()));
         Logger::getInstance().log(1, "Trying to log in");
     }
     if (settings)

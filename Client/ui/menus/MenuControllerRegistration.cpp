@@ -5,7 +5,7 @@
 #include "core/EmailCheck.h"
 #include "core/Logger.h"
 #include "core/MD5.h"
-#include "network/Connection.h"
+#include "network/NetworkController.h"
 #include "network/PacketBuilders.h"
 #include "ui/menus/RegisterWindow.h"
 #include "world/Player.h"
@@ -83,7 +83,7 @@ void MenuController::registerAccount()
         settings->save();
         Config::getInstance()->close();
     }
-    if (player && player->getConnection())
-        player->getConnection()->send(buildRegister(fields[F::kUserName].c_str(), digest, fields[F::kEmail].c_str()));
+    if (network())
+        network()->sendToAuthServer(buildRegister(fields[F::kUserName].c_str(), digest, fields[F::kEmail].c_str()));
     Logger::getInstance().log(1, "Trying to register");
 }
