@@ -65,7 +65,9 @@ protected:
     }
 };
 
-// Decision 15 and its mirror as data: each message acts only from the links its row names.
+// Authentication messages act only from an authentication link (a game server must never
+// make the client send the stored credentials), in-match ones only from the current game
+// link: each message acts only from the kinds of link its table row names.
 TEST_F(DispatchTest, EachMessageActsOnlyFromTheKindsOfLinkItBelongsTo)
 {
     struct Case
