@@ -75,8 +75,7 @@ void Controller::sendTankState()
 {
     Player* player = world ? world->getLocalPlayer() : nullptr;
     Tank* tank = player ? player->getTank() : nullptr;
-    ConnectionPtr connection = player ? player->getConnection() : ConnectionPtr();
-    if (!tank || !connection)
+    if (!tank)
         return;
     TankStateReport report;
     Platform* platform = tank->getPlatform();
@@ -92,7 +91,7 @@ void Controller::sendTankState()
     report.platformRotation = rotationOf(platform);
     report.turretRotation = rotationOf(turret);
     report.barrelRotation = rotationOf(turret ? turret->getBarrel() : nullptr);
-    connection->send(buildTankState(report));
+    networkController->sendToGameServer(buildTankState(report));
 }
 
 void Controller::resetPhysicsWorld()

@@ -1,5 +1,7 @@
 // The login flow and the server list: the authentication server's greeting, its login and
 // registration answers and its list rows, a game server's refused join and its status.
+// Each handler decodes its message into a struct, validates it, then applies it; the
+// dispatcher has checked the size and the kind of link before.
 
 #include "network/NetworkController.h"
 
@@ -9,29 +11,22 @@
 #include "network/PacketBuilders.h"
 #include "network/PacketReader.h"
 #include "network/PacketTypes.h"
+#include "network/PacketValidator.h"
 #include "world/World.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <ctime>
 #include <limits>
 
 namespace
 {
-// A text field of the wire, read whole. A server that fills the field without its NUL
-// gets its text cut at the field's end: nothing is read beyond the field either way.
-std::string readField(PacketReader& reader, size_t fieldSize)
-{
-    char buffer[256] = {};
-    const size_t count = std::min(fieldSize, sizeof(buffer) - 1);
-    reader.readBytes(buffer, sizeof(buffer) - 1, count);
-    reader.skip(fieldSize - count);
-    return std::string(buffer);
-}
-
 irr::u16 clampToU16(uint32_t value)
 {
     return static_cast<irr::u16>(std::min<uint32_t>(value, std::numeric_limits<irr::u16>::max()));
 }
+
+// ---- decoded messages ----
 
 // The fields that a server-list row (5000) and a status answer (5001) share.
 struct ServerFields
@@ -43,15 +38,68 @@ struct ServerFields
     irr::u16 gameMode = 0;
 };
 
-ServerFields readServerFields(PacketReader& reader)
+// 5000: one game server of the list.
+struct ServerRow
 {
     ServerFields fields;
-    fields.name = readField(reader, sizeof(ServerInfoMessage::serverName));
+    uint16_t port = 0;
+    std::string host;
+};
+
+// 9: the login answer.
+struct LoginAnswer
+{
+    uint32_t playerId = 0;
+    std::string name;
+    uint8_t accountFlag = 0;
+};
+
+// The counts are shown, never used to size anything; a u16 holds every value the list shows.
+ServerFields decodeServerFields(PacketReader& reader)
+{
+    ServerFields fields;
+    fields.name = reader.readText(sizeof(ServerInfoMessage::serverName));
     fields.players = clampToU16(reader.readU32());
     fields.maxPlayers = clampToU16(reader.readU32());
-    fields.mapName = readField(reader, sizeof(ServerInfoMessage::mapName));
+    fields.mapName = reader.readText(sizeof(ServerInfoMessage::mapName));
     fields.gameMode = clampToU16(reader.readU32());
     return fields;
+}
+
+ServerRow decodeServerRow(const Packet& packet)
+{
+    PacketReader reader(packet);
+    ServerRow row;
+    row.fields = decodeServerFields(reader);
+    row.port = reader.readU16();
+    reader.skip(sizeof(ServerInfoMessage::padding));
+    row.host = reader.readText(sizeof(ServerInfoMessage::host));
+    return row;
+}
+
+// A row names the server the player may join: without a host or a port it names none.
+void validateServerRow(const ServerRow& row, const Packet& packet)
+{
+    const PacketValidator check(packet);
+    check.require(!row.host.empty(), "Server-list row without a host", offsetof(ServerInfoMessage, host));
+    check.require(row.port != 0, "Server-list row without a port", offsetof(ServerInfoMessage, port));
+}
+
+LoginAnswer decodeLoginAnswer(const Packet& packet)
+{
+    PacketReader reader(packet);
+    LoginAnswer answer;
+    answer.playerId = reader.readU32();
+    answer.name = reader.readText(sizeof(PlayerIdentityMessage::name));
+    answer.accountFlag = reader.readU8();
+    return answer;
+}
+
+// 2, 6, 7: the text of a refusal.
+std::string decodeErrorText(const Packet& packet)
+{
+    PacketReader reader(packet);
+    return reader.readText(sizeof(ErrorMessage::message));
 }
 
 void fillRow(IServerListWindow& window, irr::s32 id, const ServerFields& fields)
@@ -82,8 +130,7 @@ void NetworkController::onPacketAuthenticate(const Packet&, const ConnectionPtr&
 
 void NetworkController::onPacketErrorJoin(const Packet& packet, const ConnectionPtr& link)
 {
-    PacketReader reader(packet);
-    const std::string message = readField(reader, sizeof(ErrorMessage::message));
+    const std::string message = decodeErrorText(packet);
     showDisconnectNotice(message.c_str());
     link->close(true, Connection::kClosedByClient);
     Logger::getInstance().logf(1, "Error on joining server: %s", message.c_str());
@@ -92,8 +139,7 @@ void NetworkController::onPacketErrorJoin(const Packet& packet, const Connection
 void NetworkController::onPacketErrorRegister(const Packet& packet, const ConnectionPtr&)
 {
     Logger::getInstance().log(0, "onPacketErrorRegister()");
-    PacketReader reader(packet);
-    const std::string message = readField(reader, sizeof(ErrorMessage::message));
+    const std::string message = decodeErrorText(packet);
     IRegisterWindow& window = ui().registerWindow();
     window.show();
     window.setErrorText(message.c_str());
@@ -105,8 +151,7 @@ void NetworkController::onPacketErrorRegister(const Packet& packet, const Connec
 void NetworkController::onPacketErrorLogin(const Packet& packet, const ConnectionPtr&)
 {
     Logger::getInstance().log(0, "onPacketErrorLogin()");
-    PacketReader reader(packet);
-    showLoginError(readField(reader, sizeof(ErrorMessage::message)));
+    showLoginError(decodeErrorText(packet));
 }
 
 void NetworkController::showLoginError(const std::string& message)
@@ -120,29 +165,27 @@ void NetworkController::showLoginError(const std::string& message)
     Logger::getInstance().logf(1, "Error on login: %s", message.c_str());
 }
 
-void NetworkController::onPacketSuccessRegister(const Packet&, const ConnectionPtr& link)
+void NetworkController::onPacketSuccessRegister(const Packet&, const ConnectionPtr&)
 {
     Logger::getInstance().log(1, "Success register");
     // The register action stored the user name and the digest before it sent the
     // registration; the digest is not kept beyond this login.
     const StoredAccount account = loadStoredAccount();
     saveStoredAccount({account.userName, ""});
-    link->send(buildLogin(account.userName, account.passwordDigest));
+    sendToAuthServer(buildLogin(account.userName, account.passwordDigest));
     Logger::getInstance().log(1, "Trying to log in");
 }
 
 void NetworkController::onPacketSuccessLogin(const Packet& packet, const ConnectionPtr&)
 {
     Logger::getInstance().log(1, "Success login");
-    PacketReader reader(packet);
-    const uint32_t id = reader.readU32();
-    const std::string name = readField(reader, sizeof(PlayerIdentityMessage::name));
-    const uint8_t accountFlag = reader.readU8();
+    // Every id is the server's to choose (0 leaves the player logged out): nothing to check.
+    const LoginAnswer answer = decodeLoginAnswer(packet);
     if (Player* player = world ? world->getLocalPlayer() : nullptr)
     {
-        player->setId(static_cast<irr::s32>(id));
-        player->setName(name.c_str());
-        player->setAccountFlag(accountFlag);
+        player->setId(static_cast<irr::s32>(answer.playerId));
+        player->setName(answer.name.c_str());
+        player->setAccountFlag(answer.accountFlag);
     }
     ui().loginWindow().hide();
     ui().registerWindow().hide();
@@ -153,31 +196,28 @@ void NetworkController::onPacketSuccessLogin(const Packet& packet, const Connect
 
 void NetworkController::onPacketServerInfo(const Packet& packet, const ConnectionPtr&)
 {
-    PacketReader reader(packet);
-    const ServerFields fields = readServerFields(reader);
-    const uint16_t port = reader.readU16();
-    reader.skip(sizeof(ServerInfoMessage::padding));
-    const std::string host = readField(reader, sizeof(ServerInfoMessage::host));
+    const ServerRow row = decodeServerRow(packet);
+    validateServerRow(row, packet);
 
     IServerListWindow& window = ui().serverListWindow();
     if (window.getServerCount() >= kMaxServerListRows)
     {
-        Logger::getInstance().logf(1, "Server list is full: %s:%d not added", host.c_str(), port);
+        Logger::getInstance().logf(1, "Server list is full: %s:%d not added", row.host.c_str(), row.port);
         return;
     }
-    const irr::s32 id = window.addServer(port, fields.name.c_str(), host.c_str());
+    const irr::s32 id = window.addServer(row.port, row.fields.name.c_str(), row.host.c_str());
     if (id < 0)
         return;
-    fillRow(window, id, fields);
-    Logger::getInstance().logf(0, "Server info [%s] [%d/%d] [%s]", fields.name.c_str(), fields.players,
-                               fields.maxPlayers, fields.mapName.c_str());
+    fillRow(window, id, row.fields);
+    Logger::getInstance().logf(0, "Server info [%s] [%d/%d] [%s]", row.fields.name.c_str(), row.fields.players,
+                               row.fields.maxPlayers, row.fields.mapName.c_str());
 }
 
 void NetworkController::onPacketServerStatus(const Packet& packet, const ConnectionPtr& link)
 {
     Logger::getInstance().log(0, "onPacketServerStatus()");
     PacketReader reader(packet);
-    const ServerFields fields = readServerFields(reader);
+    const ServerFields fields = decodeServerFields(reader);
     const irr::s32 id = link->getEntryId();
     if (id < 0)
     {

@@ -4,6 +4,7 @@
 #include "network/IOServicePool.h"
 
 #include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -28,7 +29,7 @@ Connection::Connection(IOServicePool& pool)
     : pool(pool), resolver(pool.getMainIOService()), socket(pool.getIOService()), port(0), lastReceiveTime(0),
       entryId(-1), player(nullptr), connecting(false), connectFailed(false), closeAfterSend(false),
       pendingReason(0), closeReason(kNotClosed), reading(false), receiveBuffer(new uint8_t[kReceiveBufferSize]),
-      receiveStart(0), receiveEnd(0), writing(false), frontWritten(0), deliveryPosted(false)
+      receiveStart(0), receiveEnd(0), writing(false), recordsInFlight(0), deliveryPosted(false)
 {
 }
 
@@ -418,13 +419,24 @@ void Connection::send(const Packet* packet)
 
 void Connection::sendBytes(const void* packet, size_t available)
 {
-    if (!packet || available < kPacketHeaderSize)
+    if (!packet)
         return;
     Lock lock(mutex);
     // Nothing would ever write it: a closed or failed link drops the packet.
     if (closeReason != kNotClosed || connectFailed)
         return;
-    sendQueue.push(packet, available);
+    if (!sendQueue.push(packet, available))
+    {
+        // A record must be made of the bytes handed over and hold at least its header;
+        // anything else would send bytes nobody gave (an echo of a ping of size 0).
+        uint16_t sizeField = 0;
+        if (available >= sizeof(sizeField))
+            std::memcpy(&sizeField, packet, sizeof(sizeField));
+        Logger::getInstance().logf(0, "Not sent: a packet with the size field %d in %d bytes (shorter than its "
+                                      "header, or longer than given)",
+                                   sizeField, static_cast<int>(available));
+        return;
+    }
     startWrite();
 }
 
@@ -432,54 +444,37 @@ void Connection::startWrite()
 {
     if (writing || sendQueue.empty() || connecting || !socket.is_open() || closeReason != kNotClosed)
         return;
-    writing = true;
-    frontWritten = 0;
     writeSome();
 }
 
-
-// Writes whole records from the front of the queue, several at once when they are there;
-// still one write in flight per link, in the order of the send calls.
+// Gathers whole records from the front of the queue, several at once when they are there.
 size_t Connection::fillGather()
 {
     size_t count = std::min(sendQueue.size(), kMaxGather);
     for (size_t i = 0; i < count; ++i)
-    {
-        size_t skip = i == 0 ? frontWritten : 0;
-        gather[i] = boost::asio::buffer(sendQueue.at(i).data() + skip, sendQueue.lengthAt(i) - skip);
-    }
+        gather[i] = boost::asio::buffer(sendQueue.at(i).data(), sendQueue.lengthAt(i));
     return count;
 }
 
+// One write in flight per link, of whole records in the order of the send calls. It
+// completes only once every byte of its records is out (or on an error), so each finished
+// write takes exactly its records off the queue.
 void Connection::writeSome()
 {
-    size_t count = fillGather();
+    recordsInFlight = fillGather();
+    writing = true;
     ConnectionPtr self = shared_from_this();
-    socket.async_write_some(GatherView {gather, count},
-                            bindToSlot(writeSlot, [self](const boost::system::error_code& outcome, size_t bytes)
-                                       { self->writeHandler(outcome, bytes); }));
+    boost::asio::async_write(socket, GatherView {gather, recordsInFlight},
+                             bindToSlot(writeSlot, [self](const boost::system::error_code& outcome, size_t)
+                                        { self->writeHandler(outcome); }));
 }
 
-void Connection::consumeWritten(size_t bytes)
-{
-    while (bytes > 0 && !sendQueue.empty())
-    {
-        size_t rest = sendQueue.frontLength() - frontWritten;
-        if (bytes < rest)
-        {
-            frontWritten += bytes;
-            return;
-        }
-        bytes -= rest;
-        sendQueue.pop();
-        frontWritten = 0;
-    }
-}
-
-void Connection::writeHandler(const boost::system::error_code& outcome, size_t bytes)
+void Connection::writeHandler(const boost::system::error_code& outcome)
 {
     Lock lock(mutex);
     writing = false;
+    const size_t written = recordsInFlight;
+    recordsInFlight = 0;
     if (closeReason != kNotClosed)
         return;
     if (outcome)
@@ -489,12 +484,10 @@ void Connection::writeHandler(const boost::system::error_code& outcome, size_t b
         handleError(closeAfterSend ? pendingReason : kClosedOnError, outcome, "writeHandler");
         return;
     }
-    consumeWritten(bytes);
+    for (size_t i = 0; i < written; ++i)
+        sendQueue.pop();
     if (!sendQueue.empty())
-    {
-        writing = true;
         writeSome();
-    }
     else if (closeAfterSend)
         close(false, pendingReason);
 }

@@ -62,7 +62,8 @@ public:
     bool connect(const std::string& host, const std::string& service);
 
     // Queues a copy of the packet (its size field says how long it is, at most 2048) and
-    // writes it when the link is connected. Dropped once the link is closed or failed.
+    // writes it when the link is connected. Dropped once the link is closed or failed, and
+    // (with a level-0 line) when its size field is below the 4-byte header.
     void send(const Packet* packet);
     template <typename Message>
     void send(const Message& message)
@@ -72,7 +73,8 @@ public:
                       "a message is a plain structure that starts with its header");
         sendBytes(&message, sizeof(Message));
     }
-    // The packet's bytes, of which `available` may be read.
+    // The packet's bytes, of which `available` may be read: the record is made of them
+    // alone. A size field asking for more than that is refused like a short one.
     void sendBytes(const void* packet, size_t available);
 
     // Closes the link with a reason (1 by the client). With closeAfterSend, the queued
@@ -133,8 +135,7 @@ private:
     void startWrite();
     void writeSome();
     size_t fillGather();
-    void consumeWritten(size_t bytes);
-    void writeHandler(const boost::system::error_code& error, size_t bytes);
+    void writeHandler(const boost::system::error_code& error);
 
     void handleError(int32_t reason, const boost::system::error_code& error, const char* handlerName);
     void closeSocket();
@@ -169,11 +170,11 @@ private:
     size_t receiveStart;
     size_t receiveEnd;
 
-    // Sending: while `writing` is set, one write of up to kMaxGather whole records, from
-    // the front of the queue, is in flight; frontWritten bytes of the front one are out.
+    // Sending: while `writing` is set, one write of the recordsInFlight whole records at the
+    // front of the queue (at most kMaxGather) is in flight.
     static constexpr size_t kMaxGather = 16;
     bool writing;
-    size_t frontWritten;
+    size_t recordsInFlight;
     boost::asio::const_buffer gather[kMaxGather];
 
     // Packets waiting for the main thread; one delivery is posted at a time.

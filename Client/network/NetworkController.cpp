@@ -7,10 +7,12 @@
 #include "network/IFrameController.h"
 #include "network/Networking.h"
 #include "network/PacketBuilders.h"
+#include "network/PacketTypes.h"
 #include "world/World.h"
 
 #include <ISceneManager.h>
 
+#include <cstring>
 #include <ctime>
 
 namespace
@@ -56,7 +58,7 @@ ConnectionPtr NetworkController::makeLink(LinkKind kind, int authServerId)
             if (guard.lock())
                 onConnect(connected, error);
         });
-    links[link] = LinkInfo{kind, authServerId};
+    links[link].role = LinkRole{kind, authServerId};
     return link;
 }
 
@@ -120,16 +122,26 @@ void NetworkController::queryServerStatus(const ServerListEntry* entry)
 bool NetworkController::isConnectedToAuthServer() const
 {
     const LinkInfo* info = current ? findLink(current) : nullptr;
-    return info && info->kind == LinkKind::Authentication;
+    return info && info->role.kind == LinkKind::Authentication;
 }
 
-bool NetworkController::isAuthenticationLink(const ConnectionPtr& link) const
+void NetworkController::adoptLink(const ConnectionPtr& link, LinkKind kind)
 {
-    const LinkInfo* info = findLink(link);
-    return info && info->kind == LinkKind::Authentication;
+    links[link].role = LinkRole{kind, kind == LinkKind::Authentication ? 1 : 0};
+    if (kind != LinkKind::StatusQuery)
+    {
+        current = link;
+        connecting = false;
+    }
 }
 
 const NetworkController::LinkInfo* NetworkController::findLink(const ConnectionPtr& link) const
+{
+    auto found = links.find(link);
+    return found == links.end() ? nullptr : &found->second;
+}
+
+NetworkController::LinkInfo* NetworkController::findLink(const ConnectionPtr& link)
 {
     auto found = links.find(link);
     return found == links.end() ? nullptr : &found->second;
@@ -147,6 +159,30 @@ std::string NetworkController::describe(const ConnectionPtr& link)
     return link->getRemoteAddress() + ":" + std::to_string(link->getRemotePort());
 }
 
+// ---- sending ----
+
+bool NetworkController::sendOnMainLink(LinkKind kind, const void* message, size_t size)
+{
+    PacketHeader header;
+    std::memcpy(&header, message, sizeof(header));
+    const LinkInfo* info = current ? findLink(current) : nullptr;
+    const char* reason = nullptr;
+    if (!info)
+        reason = "there is no main link";
+    else if (connecting)
+        reason = "the main link is still connecting";
+    else if (info->role.kind != kind)
+        reason = kind == LinkKind::Game ? "the main link goes to the authentication server"
+                                        : "the main link goes to a game server";
+    if (reason)
+    {
+        Logger::getInstance().logf(0, "%s not sent: %s", packetName(header.type), reason);
+        return false;
+    }
+    current->sendBytes(message, size);
+    return true;
+}
+
 // ---- connect results ----
 
 void NetworkController::onConnect(const ConnectionPtr& link, const boost::system::error_code& error)
@@ -154,19 +190,19 @@ void NetworkController::onConnect(const ConnectionPtr& link, const boost::system
     const LinkInfo* found = findLink(link);
     if (!found)
         return; // a link this controller no longer keeps (stopped or replaced)
-    const LinkInfo info = *found;
+    const LinkRole role = found->role; // a failed link is forgotten on the way
     if (error)
-        onConnectFailed(link, info);
+        onConnectFailed(link, role);
     else
-        onConnected(link, info);
+        onConnected(link, role);
 }
 
-void NetworkController::onConnectFailed(const ConnectionPtr& link, const LinkInfo& info)
+void NetworkController::onConnectFailed(const ConnectionPtr& link, const LinkRole& role)
 {
     Logger::getInstance().logf(1, "Could not Connect to %s", describe(link).c_str());
     const bool wasCurrent = link == current;
     forgetLink(link);
-    if (info.kind == LinkKind::StatusQuery)
+    if (role.kind == LinkKind::StatusQuery)
     {
         IServerListWindow& list = ui().serverListWindow();
         list.setServerState(link->getEntryId(), kServerUnreachable);
@@ -177,9 +213,9 @@ void NetworkController::onConnectFailed(const ConnectionPtr& link, const LinkInf
     if (!wasCurrent)
         return; // an old main link: the one now pending decides about "connecting"
     connecting = false;
-    if (info.kind == LinkKind::Authentication)
+    if (role.kind == LinkKind::Authentication)
     {
-        if (info.authServerId == 1)
+        if (role.authServerId == 1)
         {
             connectToAuthServer(2);
             return;
@@ -195,7 +231,7 @@ void NetworkController::onConnectFailed(const ConnectionPtr& link, const LinkInf
     ui().serverListWindow().focus();
 }
 
-void NetworkController::onConnected(const ConnectionPtr& link, const LinkInfo& info)
+void NetworkController::onConnected(const ConnectionPtr& link, const LinkRole& role)
 {
     Logger::getInstance().logf(1, "Connected to %s", describe(link).c_str());
     link->setRawReceiveCallback(&NetworkController::echoPing);
@@ -213,17 +249,17 @@ void NetworkController::onConnected(const ConnectionPtr& link, const LinkInfo& i
                 onConnectionClosed(closed);
         });
     link->startReadHeader();
-    if (info.kind == LinkKind::StatusQuery)
+    if (role.kind == LinkKind::StatusQuery)
     {
         ui().serverListWindow().setServerState(link->getEntryId(), kServerConnected);
         return;
     }
     if (link == current)
         connecting = false;
-    onMainLinkConnected(link, info);
+    onMainLinkConnected(link, role);
 }
 
-void NetworkController::onMainLinkConnected(const ConnectionPtr& link, const LinkInfo& info)
+void NetworkController::onMainLinkConnected(const ConnectionPtr& link, const LinkRole& role)
 {
     Player* player = world ? world->getLocalPlayer() : nullptr;
     if (!player)
@@ -231,9 +267,9 @@ void NetworkController::onMainLinkConnected(const ConnectionPtr& link, const Lin
     player->setConnection(link);
     link->setPlayer(player);
     // Only a logged-in player joins; before a login the game link just stays connected.
-    if (info.kind != LinkKind::Game || player->getId() == 0)
+    if (role.kind != LinkKind::Game || player->getId() == 0)
         return;
-    link->send(buildPlayerJoin(static_cast<uint32_t>(player->getId()), player->getName().c_str()));
+    sendToGameServer(buildPlayerJoin(static_cast<uint32_t>(player->getId()), player->getName().c_str()));
     world->addLocalPlayer();
 }
 
@@ -243,7 +279,9 @@ void NetworkController::onConnectionClosed(const ConnectionPtr& link)
 {
     Logger::getInstance().logf(1, "Connection Closed with %s", describe(link).c_str());
     const LinkInfo* found = findLink(link);
-    if (found && found->kind == LinkKind::Game)
+    if (found)
+        found->refused.logSummary(describe(link));
+    if (found && found->role.kind == LinkKind::Game)
         leaveGame(link);
     Player* player = link->getPlayer();
     if (player && player->getConnection() == link)

@@ -2,6 +2,7 @@
 
 #include "network/Connection.h"
 #include "network/Packet.h"
+#include "network/RefusedPacketLog.h"
 #include "ui/UserInterface.h"
 
 #include <boost/system/error_code.hpp>
@@ -10,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 class IFrameController;
 class ISoundController;
@@ -21,12 +23,23 @@ class World;
 // type to its handler, echoes pings on the network thread and takes the client back to
 // the start menu when a game link closes.
 //
+// Every message the client sends goes out through sendToGameServer or sendToAuthServer.
+//
 // Threads: everything runs on the main thread (from the per-frame poll of the main
 // service) except echoPing, which runs on a link's network thread and only sends.
 // Lifetime: made by the Controller, started by init, stopped by stop before it is deleted.
 class NetworkController
 {
 public:
+    // What a link was made for; the dispatcher acts on a message only from the kinds of
+    // link its table row names.
+    enum class LinkKind
+    {
+        Authentication, // the main link to an authentication server
+        Game,           // the main link to a game server
+        StatusQuery     // a short link asking a game server for one server-list row
+    };
+
     explicit NetworkController(IFrameController* controller);
     virtual ~NetworkController();
     NetworkController(const NetworkController&) = delete;
@@ -48,6 +61,21 @@ public:
     // A status query for one row of the server list, beside the main link.
     void queryServerStatus(const ServerListEntry* entry);
 
+    // The one outbound path. A message goes out on the current main link when that link
+    // has connected and goes to the named kind of server; otherwise nothing is sent and a
+    // level-0 line says why. True when the message was queued on the link.
+    template <typename Message>
+    bool sendToGameServer(const Message& message)
+    {
+        return sendOnMainLink(LinkKind::Game, &checkedMessage(message), sizeof(Message));
+    }
+    template <typename Message>
+    bool sendToAuthServer(const Message& message)
+    {
+        return sendOnMainLink(LinkKind::Authentication, &checkedMessage(message), sizeof(Message));
+    }
+
+    // For closing the main link; sending goes through the two calls above.
     ConnectionPtr getConnection() const { return current; }
     bool isConnectedToAuthServer() const;
     bool isConnecting() const { return connecting; }
@@ -76,34 +104,53 @@ public:
     // reports "Maps are not the same" this way). Acts on no link.
     void showLoginError(const std::string& message);
 
+    // A seam for harnesses that feed packets without sockets (tests, fuzzing, benchmarks):
+    // keeps a link made elsewhere as one of the given kind, as if its connect had
+    // succeeded; an authentication or game link becomes the current main link. The
+    // program itself never calls it.
+    void adoptLink(const ConnectionPtr& link, LinkKind kind);
+
 private:
-    enum class LinkKind
-    {
-        Authentication,
-        Game,
-        StatusQuery
-    };
-    struct LinkInfo
+    struct LinkRole
     {
         LinkKind kind;
         int authServerId; // 1 or 2 for an authentication link, else 0
     };
+    struct LinkInfo
+    {
+        LinkRole role;
+        RefusedPacketLog refused; // what the dispatcher dropped from this link
+    };
+
+    template <typename Message>
+    static const Message& checkedMessage(const Message& message)
+    {
+        static_assert(!std::is_pointer<Message>::value, "pass the message itself, not its address");
+        static_assert(std::is_trivially_copyable<Message>::value && sizeof(Message) >= kPacketHeaderSize,
+                      "a message is a plain structure that starts with its header");
+        return message;
+    }
+    bool sendOnMainLink(LinkKind kind, const void* message, size_t size);
 
     ConnectionPtr makeLink(LinkKind kind, int authServerId);
     bool beginMainConnect();
     void startConnect(const ConnectionPtr& link, const std::string& host, uint16_t port);
     const LinkInfo* findLink(const ConnectionPtr& link) const;
+    LinkInfo* findLink(const ConnectionPtr& link);
     void forgetLink(const ConnectionPtr& link);
     static std::string describe(const ConnectionPtr& link);
 
-    void onConnectFailed(const ConnectionPtr& link, const LinkInfo& info);
-    void onConnected(const ConnectionPtr& link, const LinkInfo& info);
-    void onMainLinkConnected(const ConnectionPtr& link, const LinkInfo& info);
+    void onConnectFailed(const ConnectionPtr& link, const LinkRole& role);
+    void onConnected(const ConnectionPtr& link, const LinkRole& role);
+    void onMainLinkConnected(const ConnectionPtr& link, const LinkRole& role);
     void leaveGame(const ConnectionPtr& link);
     void showDisconnectNotice(const irr::core::stringw& text);
 
     void dispatch(const ConnectionPtr& link, const Packet& packet);
-    bool isAuthenticationLink(const ConnectionPtr& link) const;
+    // Logs a dropped packet the first time for its type and reason on the link, and
+    // counts it after that. A link no longer kept has closed: nothing is logged for it.
+    void refuse(const ConnectionPtr& link, LinkInfo* info, Refusal reason, const Packet& packet,
+                const char* detail = "");
 
     UserInterface& ui() const { return *userInterface; }
 

@@ -1,4 +1,20 @@
 // Dispatch of received packets: one table row per message type the client acts on.
+//
+// Where the handlers live: one file per message family, every row in the one table below.
+//   AuthenticationHandlers.cpp   greeting, login and registration answers, server list,
+//                                refused join, server status
+//   PlayerHandlers.cpp           players and tanks (join, leave, team, set tank, move, aim,
+//                                state, respawn)
+//   WeaponHandlers.cpp           weapons and damage (projectiles, secondary weapons, land
+//                                mines, damage, score)
+//   MatchHandlers.cpp            map and match (map status, tank error, game status, ad,
+//                                end-of-match table)
+//   MessageHandlers.cpp          chat and server messages, power-ups, ping
+// A family's file is made with its first handler. Every handler is shaped the same way:
+// decode the whole message into a struct with a PacketReader, validate it (PacketValidator:
+// ids against the World, part indices against the TankWorkshop, counts against what one
+// packet can carry), then apply it. A failed read or check throws PacketError before
+// anything was changed, and the dispatcher below drops the message in one place.
 
 #include "network/NetworkController.h"
 
@@ -6,12 +22,21 @@
 #include "network/PacketError.h"
 #include "network/PacketTypes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
 namespace
 {
 using Handler = void (NetworkController::*)(const Packet&, const ConnectionPtr&);
+
+// The kinds of link a message is acted on from; any other kind drops it.
+enum LinkKinds : uint8_t
+{
+    kFromAuthenticationLink = 1, // any link to an authentication server
+    kFromGameLink = 2,           // the current game link only: an old one no longer acts
+    kFromStatusQuery = 4,
+};
 
 struct PacketRoute
 {
@@ -20,31 +45,57 @@ struct PacketRoute
     // Belongs to the authentication server: acted on only on an authentication link, so
     // that a game server can never make the client send the stored credentials.
     bool authenticationOnly;
+    // Where the message legitimately comes from. In-match messages come from the current
+    // game link alone, so a status query or an old game link cannot change the match.
+    uint8_t arrivesOn;
 };
 
 // The player, weapon, power-up, chat, ping, map and match messages get their rows here as
-// their handlers are written. Until then those types take the "UNKNOWN PACKET" path and are
-// dropped: a type without a row is never acted on. (The ping is still echoed by echoPing.)
-const PacketRoute kRoutes[] = {
-    {PACKET_AUTHENTICATE, &NetworkController::onPacketAuthenticate, true},
-    {PACKET_ERROR_JOIN, &NetworkController::onPacketErrorJoin, false},
-    {PACKET_ERROR_REGISTER, &NetworkController::onPacketErrorRegister, true},
-    {PACKET_ERROR_LOGIN, &NetworkController::onPacketErrorLogin, true},
-    {PACKET_SUCCESS_REGISTER, &NetworkController::onPacketSuccessRegister, true},
-    {PACKET_SUCCESS_LOGIN, &NetworkController::onPacketSuccessLogin, true},
-    {PACKET_SERVER_INFO, &NetworkController::onPacketServerInfo, true},
-    {PACKET_SERVER_STATUS, &NetworkController::onPacketServerStatus, false},
+// their handlers are written (with kFromGameLink). Until then those types take the
+// "UNKNOWN PACKET" path and are dropped: a type without a row is never acted on. (The ping
+// is still echoed by echoPing.)
+constexpr PacketRoute kRoutes[] = {
+    {PACKET_AUTHENTICATE, &NetworkController::onPacketAuthenticate, true, kFromAuthenticationLink},
+    {PACKET_ERROR_JOIN, &NetworkController::onPacketErrorJoin, false, kFromGameLink},
+    {PACKET_ERROR_REGISTER, &NetworkController::onPacketErrorRegister, true, kFromAuthenticationLink},
+    {PACKET_ERROR_LOGIN, &NetworkController::onPacketErrorLogin, true, kFromAuthenticationLink},
+    {PACKET_SUCCESS_REGISTER, &NetworkController::onPacketSuccessRegister, true, kFromAuthenticationLink},
+    {PACKET_SUCCESS_LOGIN, &NetworkController::onPacketSuccessLogin, true, kFromAuthenticationLink},
+    {PACKET_SERVER_INFO, &NetworkController::onPacketServerInfo, true, kFromAuthenticationLink},
+    {PACKET_SERVER_STATUS, &NetworkController::onPacketServerStatus, false, kFromGameLink | kFromStatusQuery},
 };
+constexpr size_t kRouteCount = sizeof(kRoutes) / sizeof(kRoutes[0]);
 
-// Direct lookup by type: the highest type the catalogue knows is 5002.
+// Direct lookup by type: one slot per type up to the highest the catalogue knows.
 constexpr size_t kTypeSlots = 5003;
+
+constexpr bool everyRouteFitsTheSlots()
+{
+    for (const PacketRoute& route : kRoutes)
+        if (route.type >= kTypeSlots)
+            return false;
+    return true;
+}
+static_assert(kHighestPacketType < kTypeSlots, "a catalogue type has no dispatch slot: raise kTypeSlots");
+static_assert(everyRouteFitsTheSlots(), "a route's type has no dispatch slot: raise kTypeSlots");
+static_assert(kRouteCount < 0x7fff, "route indices are kept in int16_t slots");
+
+constexpr bool authenticationOnlyMeansTheAuthenticationLink()
+{
+    for (const PacketRoute& route : kRoutes)
+        if (route.authenticationOnly && route.arrivesOn != kFromAuthenticationLink)
+            return false;
+    return true;
+}
+static_assert(authenticationOnlyMeansTheAuthenticationLink(),
+              "an authentication-only message must come from the authentication link alone");
 
 struct RouteTable
 {
     RouteTable()
     {
         slots.fill(-1);
-        for (size_t i = 0; i < sizeof(kRoutes) / sizeof(kRoutes[0]); ++i)
+        for (size_t i = 0; i < kRouteCount; ++i)
         {
             slots[kRoutes[i].type] = static_cast<int16_t>(i);
             sizes[i] = packetSize(kRoutes[i].type, PacketDirection::FromServer);
@@ -52,7 +103,7 @@ struct RouteTable
     }
 
     std::array<int16_t, kTypeSlots> slots;
-    std::array<uint16_t, sizeof(kRoutes) / sizeof(kRoutes[0])> sizes{};
+    std::array<uint16_t, kRouteCount> sizes{};
 };
 
 const RouteTable& routeTable()
@@ -61,10 +112,24 @@ const RouteTable& routeTable()
     return table;
 }
 
+uint8_t kindsOf(NetworkController::LinkKind kind, bool isCurrent)
+{
+    switch (kind)
+    {
+    case NetworkController::LinkKind::Authentication:
+        return kFromAuthenticationLink;
+    case NetworkController::LinkKind::Game:
+        return isCurrent ? kFromGameLink : 0;
+    case NetworkController::LinkKind::StatusQuery:
+        return kFromStatusQuery;
+    }
+    return 0;
+}
+
 // The first bytes of a packet as hex, for the log line of a malformed one.
 std::string hexDump(const Packet& packet)
 {
-    const size_t shown = packet.size < 64 ? packet.size : 64;
+    const size_t shown = std::min<size_t>(packet.size, 64);
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&packet);
     std::string text;
     char pair[4];
@@ -87,25 +152,24 @@ void NetworkController::onPacket(const ConnectionPtr& link, std::unique_ptr<Pack
 void NetworkController::dispatch(const ConnectionPtr& link, const Packet& packet)
 {
     const RouteTable& table = routeTable();
+    LinkInfo* info = findLink(link);
     const int16_t slot = packet.type < kTypeSlots ? table.slots[packet.type] : -1;
     if (slot < 0)
-    {
-        Logger::getInstance().logf(1, "UNKNOWN PACKET [%d][%d]", packet.size, packet.type);
-        return;
-    }
+        return refuse(link, info, Refusal::UnknownType, packet);
     const PacketRoute& route = kRoutes[slot];
     if (packet.size != table.sizes[slot])
     {
-        Logger::getInstance().logf(0, "Ignored %s of %d bytes (its size is %d)", packetName(packet.type),
-                                   packet.size, table.sizes[slot]);
+        // Level 0, and so written by verbose builds only: formatted only when written.
+        Logger& logger = Logger::getInstance();
+        if (logger.getMinimumLevel() <= 0)
+            logger.logf(0, "Ignored %s of %d bytes (its size is %d)", packetName(packet.type), packet.size,
+                        table.sizes[slot]);
         return;
     }
-    if (route.authenticationOnly && !isAuthenticationLink(link))
-    {
-        Logger::getInstance().logf(1, "Ignored %s from %s: only the authentication server sends it",
-                                   packetName(packet.type), describe(link).c_str());
-        return;
-    }
+    if (!info || !(route.arrivesOn & kindsOf(info->role.kind, link == current)))
+        return refuse(link, info, Refusal::WrongLink, packet,
+                      route.authenticationOnly ? "only the authentication server sends it"
+                                               : "it is not acted on from this link");
     // One policy for a malformed message: log it with its bytes and drop it; the link stays.
     try
     {
@@ -113,15 +177,37 @@ void NetworkController::dispatch(const ConnectionPtr& link, const Packet& packet
     }
     catch (const PacketError& error)
     {
-        Logger::getInstance().logf(1, "Dropped %s from %s: %s [%s]", packetName(packet.type), describe(link).c_str(),
-                                   error.what(), hexDump(packet).c_str());
+        refuse(link, info, Refusal::Malformed, packet, error.what());
+    }
+}
+
+void NetworkController::refuse(const ConnectionPtr& link, LinkInfo* info, Refusal reason, const Packet& packet,
+                               const char* detail)
+{
+    // A link no longer kept has closed: its last packets are not worth a line each.
+    if (!info || !info->refused.first(reason, packet.type))
+        return;
+    Logger& logger = Logger::getInstance();
+    switch (reason)
+    {
+    case Refusal::UnknownType:
+        logger.logf(1, "UNKNOWN PACKET [%d][%d]", packet.size, packet.type);
+        break;
+    case Refusal::WrongLink:
+        logger.logf(1, "Ignored %s from %s: %s", packetName(packet.type), describe(link).c_str(), detail);
+        break;
+    case Refusal::Malformed:
+        logger.logf(1, "Dropped %s from %s: %s [%s]", packetName(packet.type), describe(link).c_str(),
+                    detail, hexDump(packet).c_str());
+        break;
     }
 }
 
 void NetworkController::echoPing(const ConnectionPtr& link, const Packet& packet)
 {
-    // The server measures the round trip, so the echo goes out at once, unchanged and
-    // whatever its size; the dispatcher still sees the packet afterwards.
+    // The server measures the round trip, so the echo goes out at once: exactly the bytes
+    // that arrived, whatever its size. A size field below the header (a "ping" of 0 or 1
+    // bytes) cannot be echoed as such and is refused by the send queue.
     if (packet.type == PACKET_PING)
-        link->send(&packet);
+        link->sendBytes(&packet, std::max<size_t>(packet.size, kPacketHeaderSize));
 }

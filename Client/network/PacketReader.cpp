@@ -59,12 +59,10 @@ irr::core::vector3df PacketReader::readVector()
 
 std::string PacketReader::readText(size_t fieldSize)
 {
-    size_t fieldStart = position;
-    const uint8_t* field = take(fieldSize, "text");
+    const char* field = reinterpret_cast<const char*>(take(fieldSize, "text"));
     const void* terminator = std::memchr(field, 0, fieldSize);
-    if (!terminator)
-        throw PacketError("Text field without its terminating NUL", packetType, fieldStart, end);
-    return std::string(reinterpret_cast<const char*>(field), static_cast<const uint8_t*>(terminator) - field);
+    const size_t length = terminator ? static_cast<size_t>(static_cast<const char*>(terminator) - field) : fieldSize;
+    return std::string(field, length);
 }
 
 void PacketReader::readBytes(void* dest, size_t destSize, size_t count)

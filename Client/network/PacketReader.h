@@ -27,8 +27,9 @@ public:
     bool readFlag() { return readU8() != 0; }
     // Three f32: x, y, z (a position or a rotation in degrees).
     irr::core::vector3df readVector();
-    // A text field of fieldSize bytes: the text up to its first NUL, which must lie
-    // inside the field. Always consumes the whole field.
+    // A fixed text field of fieldSize bytes: the text up to its first NUL. A server that
+    // fills the field to its end without a NUL gets its text cut at the field's end; no
+    // byte beyond the field is read either way. Always consumes the whole field.
     std::string readText(size_t fieldSize);
     // Copies count bytes into dest; refuses a count larger than destSize.
     void readBytes(void* dest, size_t destSize, size_t count);

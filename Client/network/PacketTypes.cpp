@@ -61,6 +61,15 @@ constexpr CatalogueRow kCatalogue[] = {
     {PACKET_SHOW_STATS, "PACKET_SHOW_STATS", kBare, 0},
 };
 
+constexpr bool noTypeAboveTheHighest()
+{
+    for (const CatalogueRow& row : kCatalogue)
+        if (row.type > kHighestPacketType)
+            return false;
+    return true;
+}
+static_assert(noTypeAboveTheHighest(), "kHighestPacketType is below a type of the catalogue");
+
 const CatalogueRow* findRow(uint16_t type)
 {
     for (const CatalogueRow& row : kCatalogue)

@@ -626,6 +626,10 @@ constexpr uint16_t PACKET_SHOW_STATS = 5002;
 #undef BRAKMOR_CHECK_FIELD
 #undef BRAKMOR_CHECK_MESSAGE
 
+// The highest type number of the catalogue, in either direction (checked against every
+// row at compile time): tables indexed by type hold at least this many plus one.
+constexpr uint16_t kHighestPacketType = PACKET_SHOW_STATS;
+
 // Lookups over the catalogue, for dispatch tables and log lines.
 enum class PacketDirection
 {

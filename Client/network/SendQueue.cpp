@@ -3,36 +3,24 @@
 #include <algorithm>
 #include <cstring>
 
-namespace
+bool SendQueue::push(const void* packet, size_t available)
 {
-size_t sizeField(const void* packet)
-{
-    uint16_t size;
-    std::memcpy(&size, packet, sizeof(size));
-    return size;
-}
-} // namespace
-
-void SendQueue::push(const void* packet, size_t available)
-{
+    if (!packet || available < kPacketHeaderSize)
+        return false;
+    uint16_t sizeField;
+    std::memcpy(&sizeField, packet, sizeof(sizeField));
+    const size_t length = std::min<size_t>(sizeField, kMaxPacketSize);
+    if (length < kPacketHeaderSize || length > available)
+        return false;
     if (count == slots.size())
         grow();
-    std::unique_ptr<Record>& slot = slots[(head + count) % slots.size()];
-    if (!slot)
-        slot.reset(new Record);
-    size_t written = std::min(sizeField(packet), kMaxPacketSize);
-    size_t length = std::min(written, available);
-    std::memcpy(slot->data(), packet, length);
-    // A size field larger than what the caller handed over must not send the bytes of an
-    // earlier record that used this slot.
-    if (length < written)
-        std::memset(slot->data() + length, 0, written - length);
+    Slot& slot = slots[(head + count) % slots.size()];
+    if (!slot.record)
+        slot.record.reset(new Record);
+    std::memcpy(slot.record->data(), packet, length);
+    slot.length = length;
     ++count;
-}
-
-size_t SendQueue::lengthAt(size_t index) const
-{
-    return std::min(sizeField(slots[(head + index) % slots.size()]->data()), kMaxPacketSize);
+    return true;
 }
 
 void SendQueue::pop()
@@ -52,7 +40,7 @@ void SendQueue::clear()
 void SendQueue::grow()
 {
     // Unroll the ring so the queued records stay in order from index 0.
-    std::vector<std::unique_ptr<Record>> larger(std::max<size_t>(8, slots.size() * 2));
+    std::vector<Slot> larger(std::max<size_t>(8, slots.size() * 2));
     for (size_t i = 0; i < slots.size(); ++i)
         larger[i] = std::move(slots[(head + i) % slots.size()]);
     slots = std::move(larger);

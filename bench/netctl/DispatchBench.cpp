@@ -1,5 +1,6 @@
-// Cost per received packet on the main thread: from the packet posted to the main service
-// (as a link posts it) to its handler's return, for the traffic of a full match.
+// Cost per received packet on the main thread: from the packets posted to the main service
+// (as a link posts them: one delivery carries every packet that arrived before it runs) to
+// their handlers' return and the packets freed, for the traffic of a full match.
 
 #include "app/Controller.h"
 #include "core/Globals.h"
@@ -50,6 +51,9 @@ std::vector<std::pair<uint16_t, uint16_t>> matchSecond()
     return mix;
 }
 
+// Packets a link hands over in one delivery: about a frame's worth of a full match.
+constexpr size_t kBatch = 32;
+
 class DispatchSetup
 {
 public:
@@ -68,7 +72,9 @@ public:
         world = std::make_unique<World>(device);
         controller = std::make_unique<Controller>();
         controller->getNetworkController()->setWorld(world.get());
+        // The current game link, kept by the controller as if it had connected.
         link.reset(new Connection(Networking::getInstance()->getIOServicePool()));
+        controller->getNetworkController()->adoptLink(link, NetworkController::LinkKind::Game);
     }
     ~DispatchSetup()
     {
@@ -86,19 +92,23 @@ public:
     {
         NetworkController* network = controller->getNetworkController();
         boost::asio::io_service& mainService = Networking::getInstance()->getMainService();
+        std::vector<std::vector<std::unique_ptr<Packet>>> batches((mix.size() + kBatch - 1) / kBatch);
         for (auto _ : state)
         {
             state.PauseTiming();
-            std::vector<std::unique_ptr<Packet>> batch;
-            batch.reserve(mix.size());
-            for (const auto& entry : mix)
-                batch.push_back(makePacket(entry.first, entry.second));
+            for (size_t i = 0; i < mix.size(); ++i)
+                batches[i / kBatch].push_back(makePacket(mix[i].first, mix[i].second));
             state.ResumeTiming();
-            for (auto& packet : batch)
+            for (auto& batch : batches)
             {
-                Packet* raw = packet.release();
-                boost::asio::post(mainService, [network, this, raw]
-                                  { network->onPacket(link, std::unique_ptr<Packet>(raw)); });
+                std::vector<std::unique_ptr<Packet>>* delivery = &batch;
+                boost::asio::post(mainService,
+                                  [network, this, delivery]
+                                  {
+                                      for (std::unique_ptr<Packet>& packet : *delivery)
+                                          network->onPacket(link, std::move(packet));
+                                      delivery->clear();
+                                  });
             }
             controller->pollNetwork();
         }
@@ -138,6 +148,15 @@ void BM_DispatchWrongSize(benchmark::State& state)
     setup.run(state, std::vector<std::pair<uint16_t, uint16_t>>(1000, {PACKET_SERVER_STATUS, 215}));
 }
 BENCHMARK(BM_DispatchWrongSize)->Unit(benchmark::kMicrosecond);
+
+// A server flooding the link with a type the client does not know (a client-to-server
+// type): logged once, counted after that.
+void BM_DispatchUnknownFlood(benchmark::State& state)
+{
+    DispatchSetup setup;
+    setup.run(state, std::vector<std::pair<uint16_t, uint16_t>>(1000, {PACKET_REGISTER, 304}));
+}
+BENCHMARK(BM_DispatchUnknownFlood)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

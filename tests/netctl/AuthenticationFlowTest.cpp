@@ -15,8 +15,7 @@ protected:
     {
         menuController->hooks["login false"] = [this]
         {
-            network->getConnection()->send(buildLogin(storedValue(Setting::kUserName),
-                                                      storedValue(Setting::kPassword)));
+            network->sendToAuthServer(buildLogin(storedValue(Setting::kUserName), storedValue(Setting::kPassword)));
         };
     }
 
@@ -134,7 +133,7 @@ TEST_F(AuthenticationFlowTest, ARegistrationLogsInWithTheStoredDigestAndForgetsI
     ASSERT_TRUE(pollUntil([&] { return ui.journal.has("loginWindow.show"); }));
     storeAccount("newbie", kDigest);
     LogCapture log;
-    network->getConnection()->send(buildRegister("newbie", kDigest, "newbie@example.com"));
+    network->sendToAuthServer(buildRegister("newbie", kDigest, "newbie@example.com"));
 
     ASSERT_TRUE(pollUntil([&] { return primary.packets().size() >= 2; }));
     auto logins = ofType(primary.packets(), PACKET_LOGIN);
@@ -155,7 +154,7 @@ TEST_F(AuthenticationFlowTest, ARefusedRegistrationShowsTheTextAndEmptiesTheFour
                        Networking::kPrimaryAuthPort);
     initWithAuthServer();
     ASSERT_TRUE(connectedToAuth());
-    network->getConnection()->send(buildRegister("newbie", kDigest, "newbie@example.com"));
+    network->sendToAuthServer(buildRegister("newbie", kDigest, "newbie@example.com"));
     ASSERT_TRUE(pollUntil([&] { return ui.registerWindow.errorVisible; }));
     EXPECT_EQ(ui.registerWindow.errorText, "Name taken");
     EXPECT_TRUE(ui.journal.has("registerWindow.show"));
@@ -169,16 +168,18 @@ TEST_F(AuthenticationFlowTest, TheServerListKeepsABoundedNumberOfRows)
         servers += (i ? "," : "") + std::string(R"({"name": "S", "host": "127.0.0.1", "port": 20000})");
     storeAccount("tanker", kDigest);
     sendStoredLoginOnAutoLogin();
-    PeerServer primary("auth", R"({"servers": [)" + servers + "]}", Networking::kPrimaryAuthPort);
+    // A last row behind all the others: once it was refused, every row was handled.
+    PeerServer primary("auth", R"({"servers": [)" + servers + R"(], "on_packet": {"5": [{"send": 5000,
+                           "fields": {"name": "last", "host": "10.9.9.9", "port": 9999}}]}})",
+                       Networking::kPrimaryAuthPort);
     LogCapture log;
     initWithAuthServer();
-    ASSERT_TRUE(pollUntil([&] { return log.contains("Server list is full"); }, 10000));
-    pollUntil([&] { return false; }, 300);
+    ASSERT_TRUE(pollUntil([&] { return log.contains("Server list is full: 10.9.9.9:9999 not added"); }, 10000));
     EXPECT_EQ(ui.serverListWindow.rows.size(), kMaxServerListRows);
 }
 
 // Every handled type one byte short and one byte long is ignored, on the link where it
-// would otherwise act. A valid status at the end shows the earlier packets were read.
+// would otherwise act. A valid list row at the end shows the earlier packets were read.
 TEST_F(AuthenticationFlowTest, EveryHandledTypeOfTheWrongSizeIsIgnored)
 {
     const uint16_t handled[][2] = {{1, 4}, {2, 68}, {6, 68}, {7, 68}, {8, 4}, {9, 40}, {5000, 276}, {5001, 216}};
@@ -186,16 +187,19 @@ TEST_F(AuthenticationFlowTest, EveryHandledTypeOfTheWrongSizeIsIgnored)
     for (const auto& type : handled)
         for (int delta : {-1, +1})
             actions += R"({"raw": ")" + rawPacketHex(static_cast<uint16_t>(type[1] + delta), type[0]) + R"("},)";
-    PeerServer primary("auth", R"({"on_accept": [)" + actions + R"({"send": 5001, "fields": {"name": "sentinel"}}]})",
+    PeerServer primary("auth", R"({"on_accept": [)" + actions + R"({"send": 5000, "fields": {"name": "sentinel",
+                           "host": "10.0.0.1", "port": 20000}}]})",
                        Networking::kPrimaryAuthPort);
     LogCapture log;
     initWithAuthServer();
-    ASSERT_TRUE(pollUntil([&] { return world->getServerName() == "sentinel"; }));
+    ASSERT_TRUE(pollUntil([&] { return !ui.serverListWindow.rows.empty(); }));
 
     EXPECT_EQ(ui.journal.count("loginWindow.show"), 1u) << "only the real greeting acted";
     EXPECT_TRUE(ui.loginWindow.errorText.empty());
     EXPECT_TRUE(ui.registerWindow.errorText.empty());
-    EXPECT_TRUE(ui.serverListWindow.rows.empty());
+    ASSERT_EQ(ui.serverListWindow.rows.size(), 1u) << "no row from a 5000 of the wrong size";
+    EXPECT_EQ(ui.serverListWindow.rows[0]->name, "sentinel");
+    EXPECT_TRUE(world->getServerName().empty()) << "no status of the wrong size";
     EXPECT_TRUE(ui.disconnectNotice.lines.empty());
     EXPECT_EQ(world->getLocalPlayer()->getId(), 0);
     EXPECT_TRUE(primary.packets().empty()) << "no login after a malformed registration answer";

@@ -29,7 +29,7 @@ protected:
     // Tank states the server has received once a marker sent after them has arrived.
     std::vector<RecordedPacket> tankStatesSent(PeerServer& game)
     {
-        world->getLocalPlayer()->getConnection()->send(buildChat("marker"));
+        network->sendToGameServer(buildChat("marker"));
         ++markers;
         std::vector<RecordedPacket> packets;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

@@ -1,4 +1,4 @@
-#include "RecordingUserInterface.h"
+#include "support/RecordingUserInterface.h"
 
 #include "core/CIrrIniStub.h"
 #include "app/Controller.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordingUserInterface.h"
+#include "support/RecordingUserInterface.h"
 
 #include "core/Config.h"
 #include "core/ScopedSettings.h"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 
@@ -109,20 +110,32 @@ TEST(PacketReader, NeverReadsBeyondTheRecordWhateverTheSizeField)
     EXPECT_THROW(tiny.readU8(), PacketError);
 }
 
-TEST(PacketReader, RefusesATextWhoseNulIsNotInsideItsField)
+TEST(PacketReader, CutsATextFilledToItsEndWithoutANulAtTheFieldsEnd)
 {
-    ErrorMessage message {};
-    message.header = {sizeof(message), PACKET_ERROR_LOGIN};
-    std::memset(message.message, 'x', sizeof(message.message));
-    auto packet = packetOf(&message, sizeof(message));
+    // The field is followed by bytes that are not text: none of them may join it.
+    ServerInfoMessage info {};
+    info.header = {sizeof(info), PACKET_SERVER_INFO};
+    std::memset(info.serverName, 'x', sizeof(info.serverName));
+    info.players = 0x41414141; // "AAAA" right behind the name
+    auto packet = packetOf(&info, sizeof(info));
     PacketReader reader(*packet);
-    EXPECT_THROW(reader.readText(64), PacketError);
+    EXPECT_EQ(reader.readText(sizeof(info.serverName)), std::string(sizeof(info.serverName), 'x'));
+    EXPECT_EQ(reader.offset(), 132u) << "a text read consumes its whole field";
+    EXPECT_EQ(reader.readU32(), 0x41414141u);
 
-    message.message[63] = '\0';
-    auto terminated = packetOf(&message, sizeof(message));
+    info.serverName[63] = '\0';
+    auto terminated = packetOf(&info, sizeof(info));
     PacketReader fine(*terminated);
-    EXPECT_EQ(fine.readText(64), std::string(63, 'x'));
-    EXPECT_EQ(fine.offset(), 68u) << "a text read consumes its whole field";
+    EXPECT_EQ(fine.readText(sizeof(info.serverName)), std::string(63, 'x'));
+    EXPECT_EQ(fine.offset(), 132u) << "also when the text ends early";
+
+    // The last field of the packet, filled: cut at the packet's end, nothing read past it.
+    std::memset(info.host, 'h', sizeof(info.host));
+    auto lastField = packetOf(&info, sizeof(info));
+    PacketReader tail(*lastField);
+    tail.skip(offsetof(ServerInfoMessage, host) - kPacketHeaderSize);
+    EXPECT_EQ(tail.readText(sizeof(info.host)), std::string(sizeof(info.host), 'h'));
+    EXPECT_FALSE(tail.hasRemaining());
 }
 
 TEST(PacketReader, BoundsCountsAndByteCopiesByTheirDestination)

@@ -122,8 +122,8 @@ void MenuController::login(bool fromButton)
         // Without the automatic login the digest stored before stays as it is.
         saveStoredAccount({userName.c_str(),
                            window->isAutoLogin() ? std::string(digest.c_str()) : stored.passwordDigest});
-        if (player && player->getConnection())
-            player->getConnection()->send(buildLogin(userName.c_str(), digest.c_str()));
+        if (network())
+            network()->sendToAuthServer(buildLogin(userName.c_str(), digest.c_str()));
         Logger::getInstance().log(1, "Trying to log in");
     }
 }

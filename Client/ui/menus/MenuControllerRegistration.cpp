@@ -5,7 +5,7 @@
 #include "core/Logger.h"
 #include "core/MD5.h"
 #include "core/StoredAccount.h"
-#include "network/Connection.h"
+#include "network/NetworkController.h"
 #include "network/PacketBuilders.h"
 #include "ui/menus/RegisterWindow.h"
 #include "world/Player.h"
@@ -77,7 +77,7 @@ void MenuController::registerAccount()
     if (player)
         player->setName(fields[F::kUserName]);
     saveStoredAccount({fields[F::kUserName].c_str(), digest});
-    if (player && player->getConnection())
-        player->getConnection()->send(buildRegister(fields[F::kUserName].c_str(), digest, fields[F::kEmail].c_str()));
+    if (network())
+        network()->sendToAuthServer(buildRegister(fields[F::kUserName].c_str(), digest, fields[F::kEmail].c_str()));
     Logger::getInstance().log(1, "Trying to register");
 }

@@ -101,8 +101,8 @@ void MenuController::disconnect()
 void MenuController::switchTeam()
 {
     Player* player = localPlayer();
-    if (player && player->getConnection())
-        player->getConnection()->send(buildPlayerSwitchTeam(static_cast<uint32_t>(player->getId())));
+    if (player && network())
+        network()->sendToGameServer(buildPlayerSwitchTeam(static_cast<uint32_t>(player->getId())));
     if (menu())
         menu()->hideMenu();
     if (view)

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "network/Packet.h"
+#include "network/PacketError.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class Player;
+class World;
+
+// The catalogue lists a part index of the set-tank message points into (the barrel uses
+// the turret's index).
+enum class TankPartList
+{
+    Armor,
+    Platform,
+    Turret,
+    PrimaryWeapon,
+    SecondaryWeapon,
+    Kit,
+    Camouflage
+};
+
+// The checks a handler makes between decoding a message into its struct and applying it:
+// ids against the World, part indices against the TankWorkshop catalogue, counts against
+// what one packet can carry. Each returns what it checked or throws PacketError naming the
+// type, the offset of the field at fault and the packet's size, so the dispatcher's one
+// catch logs the message with its bytes and drops it before anything was changed.
+// Every handler family uses these; a check that more than one handler needs goes here.
+class PacketValidator
+{
+public:
+    PacketValidator(uint16_t type, size_t size) : packetType(type), packetSize(size) {}
+    explicit PacketValidator(const Packet& packet) : PacketValidator(packet.type, packet.size) {}
+
+    // The listed player with that id (the local player too, once it joined).
+    Player& player(const World& world, uint32_t id, size_t fieldOffset) const;
+    // An index inside its catalogue list; the same index, checked.
+    uint32_t partIndex(TankPartList list, uint32_t index, size_t fieldOffset) const;
+    // A check of a handler's own: throws `problem` unless the condition holds.
+    void require(bool condition, const char* problem, size_t fieldOffset) const;
+
+    // How many entries of entrySize bytes fit in one packet behind fixedBytes (header
+    // included): the most a count in that message can ever mean, to give readCount.
+    static constexpr uint32_t entriesPerPacket(size_t fixedBytes, size_t entrySize)
+    {
+        return fixedBytes >= kMaxPacketSize || entrySize == 0
+                   ? 0
+                   : static_cast<uint32_t>((kMaxPacketSize - fixedBytes) / entrySize);
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& problem, size_t fieldOffset) const;
+
+    uint16_t packetType;
+    size_t packetSize;
+};

@@ -1,0 +1,93 @@
+#include "network/PacketValidator.h"
+
+#include "network/PacketTypes.h"
+#include "support/NullDeviceFixture.h"
+#include "world/Player.h"
+#include "world/TankWorkshop.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <memory>
+
+namespace
+{
+// The error a check threw, or a failure when it threw none.
+template <typename Check>
+PacketError errorOf(Check check)
+{
+    try
+    {
+        check();
+    }
+    catch (const PacketError& error)
+    {
+        return error;
+    }
+    ADD_FAILURE() << "no PacketError";
+    return PacketError("none", 0, 0, 0);
+}
+} // namespace
+
+class PacketValidatorTest : public NullDeviceFixture
+{
+protected:
+    const PacketValidator check {PACKET_SET_TANK, sizeof(SetTankMessage)};
+};
+
+TEST_F(PacketValidatorTest, FindsListedPlayersByTheirWireIdAndRefusesOthersNamingTheField)
+{
+    World world(device);
+    auto remote = std::make_unique<Player>();
+    remote->setId(7);
+    Player* seven = world.addPlayer(std::move(remote));
+    world.getLocalPlayer()->setId(-2); // u32 0xfffffffe on the wire
+    world.addLocalPlayer();
+
+    EXPECT_EQ(&check.player(world, 7, 4), seven);
+    EXPECT_EQ(&check.player(world, 0xfffffffeu, 4), world.getLocalPlayer());
+    const PacketError error = errorOf([&] { check.player(world, 8, offsetof(SetTankMessage, playerId)); });
+    EXPECT_EQ(error.type(), PACKET_SET_TANK);
+    EXPECT_EQ(error.offset(), 4u);
+    EXPECT_EQ(error.size(), sizeof(SetTankMessage));
+    EXPECT_NE(std::string(error.what()).find("No player with the id 8"), std::string::npos) << error.what();
+}
+
+TEST_F(PacketValidatorTest, TakesEveryPartIndexInsideItsCatalogueListAndNoOther)
+{
+    const TankWorkshop& workshop = *TankWorkshop::getInstance();
+    const struct
+    {
+        TankPartList list;
+        uint32_t count;
+    } lists[] = {
+        {TankPartList::Armor, workshop.getArmorCount()},
+        {TankPartList::Platform, workshop.getPlatformCount()},
+        {TankPartList::Turret, workshop.getTurretCount()},
+        {TankPartList::PrimaryWeapon, workshop.getPrimaryWeaponCount()},
+        {TankPartList::SecondaryWeapon, workshop.getSecondaryWeaponCount()},
+        {TankPartList::Kit, workshop.getKitCount()},
+        {TankPartList::Camouflage, TankWorkshop::CAMOUFLAGE_COUNT},
+    };
+    for (const auto& entry : lists)
+    {
+        ASSERT_GT(entry.count, 0u);
+        EXPECT_EQ(check.partIndex(entry.list, 0, 8), 0u);
+        EXPECT_EQ(check.partIndex(entry.list, entry.count - 1, 8), entry.count - 1);
+        EXPECT_EQ(errorOf([&] { check.partIndex(entry.list, entry.count, 12); }).offset(), 12u);
+        EXPECT_THROW(check.partIndex(entry.list, 0xffffffffu, 12), PacketError);
+    }
+}
+
+TEST(PacketValidator, BoundsACountByWhatOnePacketCanCarry)
+{
+    EXPECT_EQ(PacketValidator::entriesPerPacket(8, 4), (2048u - 8u) / 4u);
+    EXPECT_EQ(PacketValidator::entriesPerPacket(kMaxPacketSize, 4), 0u);
+    EXPECT_EQ(PacketValidator::entriesPerPacket(8, 0), 0u);
+    static_assert(PacketValidator::entriesPerPacket(12, 8) == 254, "usable at compile time");
+
+    const PacketValidator check(PACKET_SCORE, 20);
+    EXPECT_NO_THROW(check.require(true, "never", 4));
+    EXPECT_EQ(errorOf([&] { check.require(false, "Kills above the limit", 16); }).offset(), 16u);
+}
