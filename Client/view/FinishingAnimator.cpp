@@ -1,0 +1,11 @@
+#include "view/FinishingAnimator.h"
+
+namespace irr
+{
+namespace scene
+{
+
+FinishingAnimator::FinishingAnimator(u32 finishTime) : FinishTime(finishTime) {}
+
+} // namespace scene
+} // namespace irr

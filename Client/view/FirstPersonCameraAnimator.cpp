@@ -1,0 +1,41 @@
+#include "view/FirstPersonCameraAnimator.h"
+
+#include "view/CameraPlacement.h"
+
+#include "world/Tank.h"
+
+#include <IBoneSceneNode.h>
+#include <ICameraSceneNode.h>
+
+namespace irr
+{
+namespace scene
+{
+
+FirstPersonCameraAnimator::FirstPersonCameraAnimator(World* world, IHud& hud) : GameWorld(world), Hud(hud) {}
+
+void FirstPersonCameraAnimator::animateNode(ISceneNode* node, u32)
+{
+    ICameraSceneNode* camera = cameraplacement::asCamera(node);
+    Tank* tank = cameraplacement::localLivingTank(GameWorld);
+    if (!camera || !tank)
+        return;
+    tank->getPlatform()->getNode()->updateAbsolutePosition();
+    if (ISceneNode* armor = tank->getArmor()->getNode())
+        armor->updateAbsolutePosition();
+    const core::vector3df target = cameraplacement::aimPoint(*tank);
+    IBoneSceneNode* eye = cameraplacement::turretEye(*tank);
+    if (!eye)
+        return;
+    camera->setPosition(eye->getAbsolutePosition());
+    camera->setTarget(target);
+    // Crosshair: shown, vertical offset 0 (the HUD's crosshair is not built yet).
+}
+
+ISceneNodeAnimator* FirstPersonCameraAnimator::createClone(ISceneNode*, ISceneManager*)
+{
+    return new FirstPersonCameraAnimator(GameWorld, Hud);
+}
+
+} // namespace scene
+} // namespace irr

@@ -1,0 +1,88 @@
+#include "view/KillCameraAnimator.h"
+
+#include "view/CameraPlacement.h"
+
+#include "core/GameRandom.h"
+#include "ui/UserInterface.h"
+
+#include <ICameraSceneNode.h>
+
+#include <algorithm>
+
+namespace irr
+{
+namespace scene
+{
+
+namespace
+{
+constexpr f32 LOOK_DISTANCE = 15.f;
+constexpr f32 TARGET_SHAKE = 1.f;    // the target moves up to half a unit either way
+constexpr f32 POSITION_SHAKE = 0.4f; // the eye moves up to 0.2 either way
+
+// One axis of a shake: a fresh draw of the game's generator, centred on 0.
+f32 jitter(f32 span)
+{
+    return span * gameRandUnit() - span * 0.5f;
+}
+
+core::vector3df jitterVector(f32 span)
+{
+    // Drawn x, y, z in this order (one statement each: argument order is unspecified).
+    const f32 x = jitter(span);
+    const f32 y = jitter(span);
+    const f32 z = jitter(span);
+    return core::vector3df(x, y, z);
+}
+} // namespace
+
+KillCameraAnimator::KillCameraAnimator(IMatchView& view, u32 durationSec, const core::vector3df& start,
+                                       const core::vector3df& lookAt)
+    : FinishingAnimator(std::min(durationSec, MAX_DURATION_SEC)), MatchView(view),
+      BaseTarget(start + core::vector3df(lookAt - start).normalize() * LOOK_DISTANCE), BasePosition(start)
+{
+}
+
+void KillCameraAnimator::animateNode(ISceneNode* node, u32 timeMs)
+{
+    ICameraSceneNode* camera = cameraplacement::asCamera(node);
+    if (!camera)
+        return;
+    if (!Started)
+    {
+        Started = true;
+        StartTimeMs = timeMs;
+    }
+    const u32 elapsedMs = timeMs - StartTimeMs;
+    if (elapsedMs <= SHAKE_MS && static_cast<u64>(timeMs) >= static_cast<u64>(LastShakeTimeMs) + SHAKE_INTERVAL_MS)
+        shake(camera, timeMs);
+    if (!HasFinished && static_cast<u64>(elapsedMs) >= static_cast<u64>(FinishTime) * 1000u)
+        finish(node);
+}
+
+void KillCameraAnimator::shake(ICameraSceneNode* camera, u32 timeMs)
+{
+    LastShakeTimeMs = timeMs;
+    const core::vector3df target = BaseTarget + jitterVector(TARGET_SHAKE);
+    const core::vector3df position = BasePosition + jitterVector(POSITION_SHAKE);
+    camera->setTarget(target);
+    camera->setPosition(position);
+}
+
+void KillCameraAnimator::finish(ISceneNode* node)
+{
+    HasFinished = true;
+    if (MatchView.getCameraMode() == kCameraNone)
+        MatchView.setCameraMode(kCameraSpectator);
+    // The engine lets an animator remove itself while it runs; this may delete it, so
+    // nothing of it is touched afterwards.
+    node->removeAnimator(this);
+}
+
+ISceneNodeAnimator* KillCameraAnimator::createClone(ISceneNode*, ISceneManager*)
+{
+    return new KillCameraAnimator(MatchView, FinishTime, BasePosition, BaseTarget);
+}
+
+} // namespace scene
+} // namespace irr

@@ -1,0 +1,62 @@
+#include "view/ProjectileCameraAnimator.h"
+
+#include "view/CameraPlacement.h"
+
+#include "ui/UserInterface.h"
+#include "world/World.h"
+
+#include <ICameraSceneNode.h>
+
+namespace irr
+{
+namespace scene
+{
+
+namespace
+{
+constexpr f64 TRAIL_DISTANCE = 0.5;
+constexpr f32 EYE_ABOVE = 0.15f;
+} // namespace
+
+ProjectileCameraAnimator::ProjectileCameraAnimator(World* world, IMatchView& view, IHud& hud)
+    : GameWorld(world), MatchView(view), Hud(hud)
+{
+}
+
+void ProjectileCameraAnimator::animateNode(ISceneNode* node, u32)
+{
+    // Crosshair: hidden (the HUD's crosshair is not built yet).
+    ICameraSceneNode* camera = cameraplacement::asCamera(node);
+    if (!camera)
+        return;
+    Projectile* projectile =
+        FollowedId != 0 && GameWorld ? GameWorld->getProjectile(static_cast<s32>(FollowedId)) : nullptr;
+    if (!projectile)
+    {
+        FollowedId = 0;
+        MatchView.setCameraMode(MatchView.getPreviousCameraMode());
+        return;
+    }
+    ISceneNode* shell = projectile->getNode();
+    if (!shell)
+    {
+        MatchView.setCameraMode(MatchView.getPreviousCameraMode());
+        return;
+    }
+    core::vector3d<f64> trail(projectile->getDirection().X, projectile->getDirection().Y,
+                              projectile->getDirection().Z);
+    trail.normalize(); // a zero direction stays zero: the camera then sits on the shell
+    trail *= TRAIL_DISTANCE;
+    const core::vector3df at = shell->getAbsolutePosition();
+    camera->setPosition(core::vector3df(static_cast<f32>(at.X - trail.X), static_cast<f32>(at.Y - trail.Y) + EYE_ABOVE,
+                                        static_cast<f32>(at.Z - trail.Z)));
+    camera->setTarget(at + core::vector3df(0.f, EYE_ABOVE, 0.f));
+}
+
+ISceneNodeAnimator* ProjectileCameraAnimator::createClone(ISceneNode*, ISceneManager*)
+{
+    return new ProjectileCameraAnimator(GameWorld, MatchView, Hud);
+}
+
+} // namespace scene
+} // namespace irr

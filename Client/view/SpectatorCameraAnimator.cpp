@@ -1,0 +1,185 @@
+#include "view/SpectatorCameraAnimator.h"
+
+#include "view/CameraPlacement.h"
+
+#include "ui/Line.h"
+#include "ui/UserInterface.h"
+#include "world/Tank.h"
+#include "world/World.h"
+
+#include <ICameraSceneNode.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace irr
+{
+namespace scene
+{
+
+namespace
+{
+const video::SColor CAPTION_NAME_COLOUR(0xFFC80000);
+const video::SColor CAPTION_COUNT_COLOUR(0xFFFFFFFF);
+constexpr f32 ORBIT_ABOVE = 5.f;
+constexpr f32 ORBIT_BEHIND = 10.f;
+
+std::unique_ptr<Line> captionLine(const core::stringw& text, video::SColor colour)
+{
+    auto line = std::make_unique<Line>(0);
+    line->addText(text, colour);
+    return line;
+}
+
+core::stringw countText(std::size_t count, const char* what)
+{
+    return core::stringw((std::to_string(count) + what).c_str());
+}
+
+// A player the camera may follow: a living tank whose platform is shown.
+bool isFollowable(const Player* player)
+{
+    Tank* tank = cameraplacement::livingTank(player);
+    return tank && tank->getPlatform()->getNode()->isVisible();
+}
+} // namespace
+
+SpectatorCameraAnimator::SpectatorCameraAnimator(World* world, IMatchView& view, IHud& hud)
+    : GameWorld(world), MatchView(view), Hud(hud)
+{
+}
+
+void SpectatorCameraAnimator::animateNode(ISceneNode* node, u32 timeMs)
+{
+    ITextArea& caption = Hud.getCaptionArea();
+    caption.setVisible(false);
+    // Crosshair: hidden at every call (the HUD's crosshair is not built yet).
+    ICameraSceneNode* camera = cameraplacement::asCamera(node);
+    if (!camera)
+        return;
+    Tank* tank = cameraplacement::livingTank(getFollowedPlayer());
+    if (!tank)
+    {
+        switchPlayer(false);
+        return;
+    }
+    ISceneNode* platform = tank->getPlatform()->getNode();
+    platform->updateAbsolutePosition();
+    const core::vector3df platformPosition = platform->getAbsolutePosition();
+    core::vector3df target = cameraplacement::aimPoint(*tank);
+    core::vector3df position;
+    if (Orbit)
+    {
+        target = platformPosition;
+        position = platformPosition + core::vector3df(0.f, ORBIT_ABOVE, -ORBIT_BEHIND);
+        advanceOrbit(timeMs);
+    }
+    else
+    {
+        position = cameraplacement::chasePoint(platformPosition, target);
+        OrbitAngleDeg = 0.f;
+        OrbitClockRunning = false;
+    }
+    const f32 headingDeg = tank->getBarrelRotation().Y;
+    camera->setPosition(cameraplacement::turnAbout(position, platform->getPosition(), OrbitAngleDeg - headingDeg));
+    camera->setTarget(target);
+    caption.setVisible(true);
+}
+
+// A fixed rate of engine time, whatever the frame rate and however long the program runs.
+void SpectatorCameraAnimator::advanceOrbit(u32 timeMs)
+{
+    if (OrbitClockRunning)
+    {
+        const f32 turnDeg = static_cast<f32>(timeMs - LastOrbitTimeMs) * ORBIT_DEGREES_PER_MS;
+        OrbitAngleDeg = std::fmod(OrbitAngleDeg + turnDeg, 360.f);
+    }
+    LastOrbitTimeMs = timeMs;
+    OrbitClockRunning = true;
+}
+
+void SpectatorCameraAnimator::updateCaption(Player* player, bool orbit)
+{
+    Following = player != nullptr;
+    FollowedId = player ? player->getId() : 0;
+    Orbit = orbit;
+    if (isFollowable(player))
+    {
+        showCaption(*player);
+        return;
+    }
+    const bool wasSpectating = MatchView.getCameraMode() == kCameraSpectator;
+    MatchView.setCameraMode(kCameraFree);
+    if (wasSpectating)
+        MatchView.setPreviousCameraMode(kCameraFree);
+}
+
+void SpectatorCameraAnimator::showCaption(const Player& player)
+{
+    ITextArea& caption = Hud.getCaptionArea();
+    caption.clear();
+    caption.addLine(captionLine(core::stringw("Following ") + core::stringw(player.getName()), CAPTION_NAME_COLOUR));
+    caption.addLine(captionLine(countText(player.getStats()->getKillTimes().size(), " kills"), CAPTION_COUNT_COLOUR));
+    caption.addLine(captionLine(countText(player.getStats()->getDeathTimes().size(), " deaths"), CAPTION_COUNT_COLOUR));
+}
+
+void SpectatorCameraAnimator::switchPlayer(bool previous)
+{
+    Player* followed = getFollowedPlayer();
+    const std::vector<Player*> candidates = findCandidates();
+    if (!candidates.empty() && !followed)
+    {
+        followed = candidates.front();
+    }
+    else if (!candidates.empty())
+    {
+        const s32 id = followed->getId();
+        auto current = std::find_if(candidates.begin(), candidates.end(),
+                                    [id](const Player* candidate) { return candidate->getId() == id; });
+        if (current != candidates.end())
+        {
+            const std::size_t index = static_cast<std::size_t>(current - candidates.begin());
+            const std::size_t count = candidates.size();
+            followed = candidates[previous ? (index + count - 1) % count : (index + 1) % count];
+        }
+    }
+    updateCaption(followed, false);
+}
+
+std::vector<Player*> SpectatorCameraAnimator::findCandidates() const
+{
+    std::vector<Player*> candidates;
+    if (!GameWorld)
+        return candidates;
+    const Player* local = GameWorld->getLocalPlayer();
+    for (Player* player : GameWorld->getPlayers())
+    {
+        if (player != local && isFollowable(player))
+            candidates.push_back(player);
+    }
+    return candidates;
+}
+
+Player* SpectatorCameraAnimator::getFollowedPlayer() const
+{
+    if (!Following || !GameWorld)
+        return nullptr;
+    return GameWorld->getPlayer(FollowedId);
+}
+
+void SpectatorCameraAnimator::clearFollowedPlayer()
+{
+    Following = false;
+    FollowedId = 0;
+    Orbit = false;
+}
+
+ISceneNodeAnimator* SpectatorCameraAnimator::createClone(ISceneNode*, ISceneManager*)
+{
+    return new SpectatorCameraAnimator(GameWorld, MatchView, Hud);
+}
+
+} // namespace scene
+} // namespace irr
