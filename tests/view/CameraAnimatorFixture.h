@@ -1,6 +1,6 @@
 #pragma once
 
-#include "netctl/RecordingUserInterface.h"
+#include "support/RecordingUserInterface.h"
 #include "tank/TankFixture.h"
 #include "world/World.h"
 
