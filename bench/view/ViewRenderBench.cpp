@@ -78,13 +78,14 @@ struct Match
         view->init();
         view->createCamera();
         view->addCameraCollision();
-        view->setCameraMode(kCameraFree);
         view->addWeatherEffect();
         addTanks();
         view->fixBumpMaps(gSceneManager);
         view->applyWindShader();
         view->getMenu()->hideMenu();
         view->getHud()->show();
+        // A fixed view over the tanks: no mode animator, so the mouse does not turn it.
+        view->setCameraMode(kCameraNone);
         aimCamera();
         for (int i = 0; i < 10; ++i) // the window is mapped and the caches are warm
             view->render();
@@ -151,7 +152,10 @@ void BM_ViewRenderFrame(benchmark::State& state)
         return;
     }
     for (auto _ : state)
+    {
+        m->device->run(); // the frame loop's event pass
         m->view->render();
+    }
 }
 
 void BM_BareFrame(benchmark::State& state)
@@ -167,6 +171,7 @@ void BM_BareFrame(benchmark::State& state)
     irr::gui::IGUIEnvironment* gui = m->device->getGUIEnvironment();
     for (auto _ : state)
     {
+        m->device->run();
         driver->beginScene(true, true, irr::video::SColor(0x00000000));
         scene->drawAll();
         gui->drawAll();
