@@ -40,6 +40,22 @@ f32 effectLightDamping(irr::s32 id)
     }
 }
 
+// The hangar's own light set-up: a dim fixed key light and faint fill lights.
+void useHangarLight(BumpShaderCallback& shader, size_t k)
+{
+    shader.fSpecularStrength = 0.55f;
+    shader.fSpecularPower = 8.5f;
+    if (k == 0)
+    {
+        shader.fvLightColor[0] = irr::video::SColorf(0.006f, 0.006f, 0.00575f, 1.f);
+        shader.fvLightPosition[0].set(-11.f, 20.f, 18.f);
+        return;
+    }
+    if (shader.fLightStrength[k] < 1.f)
+        shader.fLightStrength[k] = 0.005f;
+    shader.fvLightColor[k] = irr::video::SColorf(0.00005f, 0.00005f, 0.00005f, 1.f);
+}
+
 struct LightsByDistance
 {
     irr::scene::ILightSceneNode* sun = nullptr;
@@ -143,22 +159,8 @@ void View::updateBumpLights(irr::scene::ISceneManager* scene, bool mainScene)
             colour.b *= damping;
         }
         shader.fvLightColor[k] = colour;
-        if (!workshop)
-            continue;
-        // The hangar's own light set-up: a dim fixed key light and faint fill lights.
-        shader.fSpecularStrength = 0.55f;
-        shader.fSpecularPower = 8.5f;
-        if (k == 0)
-        {
-            shader.fvLightColor[0] = irr::video::SColorf(0.006f, 0.006f, 0.00575f, 1.f);
-            shader.fvLightPosition[0].set(-11.f, 20.f, 18.f);
-        }
-        else
-        {
-            if (shader.fLightStrength[k] < 1.f)
-                shader.fLightStrength[k] = 0.005f;
-            shader.fvLightColor[k] = irr::video::SColorf(0.00005f, 0.00005f, 0.00005f, 1.f);
-        }
+        if (workshop)
+            useHangarLight(shader, k);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "OpenGlViewFixture.h"
 #include "RecordingServices.h"
 
+#include "support/TempDir.h"
+
 #include "core/DefaultSettings.h"
 #include "core/IrrIni.h"
 #include "ui/menus/Menu.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace
@@ -78,6 +81,21 @@ TEST_F(ViewScreenTest, ShaderMaterialsCompileFromTheGeneratedGlsl)
     const irr::u32 renderers = driver->getMaterialRendererCount();
     view->applyWindShader();
     EXPECT_EQ(driver->getMaterialRendererCount(), renderers);
+}
+
+TEST_F(ViewScreenTest, ShadersThatDoNotCompileLeaveTheEngineMaterials)
+{
+    stopView();
+    TempDir dir; // a working folder whose shaders are broken
+    std::filesystem::create_directories("media/shaders");
+    for (const char* name : {"bump_vs.glsl", "bump_ps.glsl", "vegetation.vert", "vegetation.frag"})
+        writeWholeFile(std::string("media/shaders/") + name, "void main() { this is not a shader }\n");
+    startView(makeDevice());
+    EXPECT_EQ(view->getBumpMaterial(), irr::video::EMT_NORMAL_MAP_SOLID);
+    view->applyWindShader();
+    EXPECT_EQ(view->getWindOpaqueMaterial(), irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF);
+    EXPECT_EQ(view->getWindBlendedMaterial(), irr::video::EMT_ONETEXTURE_BLEND);
+    stopView();
 }
 
 TEST_F(ViewScreenTest, WithStencilShadowsBlendedVegetationKeepsThePlainBlend)
