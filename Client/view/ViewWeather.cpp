@@ -146,7 +146,7 @@ void View::addSnow(irr::scene::IParticleSystemSceneNode* weatherNode)
         setAllMaterials(snow, driver->getTexture(texture), irr::video::EMT_TRANSPARENT_ADD_COLOR);
         if (snow->getMaterialCount() > 0)
         {
-            const irr::f32 angle = gameRandUnit() * 360.f; // taken as radians, as designed
+            const irr::f32 angle = gameRandUnit() * 360.f; // read as radians: any turn will do
             snow->getMaterial(0).getTextureMatrix(0).setTextureRotationCenter(angle);
         }
     }

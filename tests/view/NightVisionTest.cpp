@@ -113,7 +113,7 @@ protected:
         }
     }
 
-    void expectRestored(const Player* player)
+    void expectRestored(const Player* player, bool withSecondary)
     {
         SCOPED_TRACE(player->getName().c_str());
         const Tank& tank = *player->getTank();
@@ -136,12 +136,13 @@ protected:
         EXPECT_EQ(platform->getMaterial(1).getTexture(1), texture(TankWorkshop::getWheelsNormalMapPath(set)));
         EXPECT_EQ(platform->getMaterial(1).MaterialType, view->getBumpMaterial());
 
-        if (tank.getSecondaryWeapon() && tank.getSecondaryWeapon()->getNode())
-        {
-            const irr::u32 weapon = irr::u32(tank.getSecondaryWeapon()->getIndex());
-            expectTextured(tank.getSecondaryWeapon()->getNode(), TankWorkshop::getSecondaryWeaponTexturePath(weapon),
-                           TankWorkshop::getSecondaryWeaponNormalMapPath(weapon));
-        }
+        irr::scene::ISceneNode* secondary = tank.getSecondaryWeapon() ? tank.getSecondaryWeapon()->getNode() : nullptr;
+        ASSERT_EQ(secondary != nullptr, withSecondary);
+        if (!withSecondary)
+            return;
+        const irr::u32 weapon = irr::u32(tank.getSecondaryWeapon()->getIndex());
+        expectTextured(secondary, TankWorkshop::getSecondaryWeaponTexturePath(weapon),
+                       TankWorkshop::getSecondaryWeaponNormalMapPath(weapon));
     }
 
     irr::scene::ILightSceneNode* sunLight = nullptr;
@@ -182,8 +183,11 @@ TEST_F(NightVisionTest, SwitchingOffRestoresTexturesNormalMapsSunAndAmbient)
     expectFlat(late, kOtherSide);
     view->setNightVision(false);
     EXPECT_FALSE(view->getNightVision());
-    for (const Player* player : {local, mate, enemy, loner, late})
-        expectRestored(player);
+    expectRestored(local, true);
+    expectRestored(mate, false); // no secondary weapon
+    expectRestored(enemy, true);
+    expectRestored(loner, true);
+    expectRestored(late, true);
     EXPECT_FLOAT_EQ(sunLight->getRadius(), 600.f);
     expectAmbient(smgr, SColorf(0.3f, 0.3f, 0.35f, 1.f));
 }
@@ -197,7 +201,7 @@ TEST_F(NightVisionTest, WithPostProcessingTheLightsAreLeftAlone)
     expectAmbient(smgr, SColorf(0.3f, 0.3f, 0.35f, 1.f));
 }
 
-TEST_F(NightVisionTest, SwitchFlashesTheScreenBlackAndClearsInHalfASecond)
+TEST_F(NightVisionTest, SwitchStartsABlackFlashOnTheFader)
 {
     view->setNightVision(true);
     irr::gui::IGUIInOutFader* fader = view->getFader();
