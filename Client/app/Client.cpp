@@ -156,7 +156,12 @@ void Client::runInactiveFrame()
     gDevice->yield();
     gDevice->sleep(kInactiveSleepMs);
     inputController->endFrame();
+    // One frame with the camera in mode 4 (nobody steers it), then the mode it had, so that
+    // the tank camera is back when the window becomes active again.
+    const irr::s32 mode = view->getCameraMode();
+    view->suspendCamera();
     view->render();
+    view->resumeCamera(mode);
 }
 
 void Client::shutdown()

@@ -113,6 +113,7 @@ public:
     irr::s32 getPreviousCameraMode() const override { return kCameraFree; }
     void setPreviousCameraMode(irr::s32) override {}
     irr::s32 getLastTankCameraMode() const override { return kCameraFirstPerson; }
+    void startKillCamera(irr::u32, const irr::core::vector3df&, const irr::core::vector3df&) override {}
 };
 
 template <class T>

@@ -9,6 +9,7 @@
 #include <irrString.h>
 #include <irrTypes.h>
 #include <SColor.h>
+#include <vector3d.h>
 
 #include <cstddef>
 #include <ctime>
@@ -299,6 +300,11 @@ public:
     virtual irr::s32 getPreviousCameraMode() const = 0;
     virtual void setPreviousCameraMode(irr::s32 mode) = 0;
     virtual irr::s32 getLastTankCameraMode() const = 0;
+    // The shaking view of the own tank's death, from start towards lookAt, for the given
+    // seconds (at most 4), after which the spectator camera follows another player. A kill
+    // camera still running is replaced; entering mode 1 or 2 ends it.
+    virtual void startKillCamera(irr::u32 durationSec, const irr::core::vector3df& start,
+                                 const irr::core::vector3df& lookAt) = 0;
 };
 
 // The live user interface. The View owns the one instance for its whole life and attaches

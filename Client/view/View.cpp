@@ -1,16 +1,37 @@
 #include "view/View.h"
 
+#include "core/Config.h"
 #include "core/Globals.h"
+#include "core/IrrIni.h"
 #include "core/Logger.h"
+#include "ui/hud/HUD.h"
 #include "ui/menus/Menu.h"
+#include "view/BumpShaderCallback.h"
+#include "view/ScreenTint.h"
+#include "view/VegetationShaderCallback.h"
 
+#include <EMaterialTypes.h>
 #include <IGUIEnvironment.h>
 #include <IGUIInOutFader.h>
+#include <ISceneManager.h>
 #include <IVideoDriver.h>
 #include <IrrlichtDevice.h>
 
-// The menus were removed by cleanup() while the GUI still existed.
-View::~View() = default;
+View::View()
+    : bumpCallback(new BumpShaderCallback()), vegetationCallback(new VegetationShaderCallback()),
+      bumpMaterial(irr::video::EMT_NORMAL_MAP_SOLID),
+      windOpaqueMaterial(irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF),
+      windBlendedMaterial(irr::video::EMT_ONETEXTURE_BLEND)
+{
+}
+
+// The GUI objects and animators were released by cleanup() while the device existed; the
+// shader materials that still hold the callbacks hold their own references.
+View::~View()
+{
+    bumpCallback->drop();
+    vegetationCallback->drop();
+}
 
 void View::init()
 {
@@ -18,11 +39,30 @@ void View::init()
         return;
     gui = gDevice->getGUIEnvironment();
     driver = gDevice->getVideoDriver();
-    // Created first, so drawn below the menus.
+    sceneManager = gDevice->getSceneManager();
+    // Created first, so drawn below everything else; the tint lies right above it.
     fader = gui->addInOutFader(nullptr, nullptr, -1);
+    tint = new ScreenTint(gui);
+    tint->drop(); // the GUI root keeps it
+    hud = new HUD(this, world, gui);
+    hud->setVisible(false);
+    hud->drop();
     menu = new Menu(this, gui);
-    menu->drop(); // the GUI root keeps it
+    menu->drop();
     attachUserInterface();
+
+    createCamera();
+    cameraMode = kCameraNone;
+    if (camera)
+        sceneManager->setActiveCamera(camera);
+    createEffectManagers();
+    // A device of this View starts without shader materials of ours.
+    bumpMaterial = irr::video::EMT_NORMAL_MAP_SOLID;
+    windOpaqueMaterial = irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF;
+    windBlendedMaterial = irr::video::EMT_ONETEXTURE_BLEND;
+    windMaterialsCompiled = false;
+    compileBumpShader();
+    loadVideoSettings();
     menu->showMenu(kMenuStart);
 }
 
@@ -30,23 +70,74 @@ void View::cleanup()
 {
     Logger& logger = Logger::getInstance();
     logger.log(0, "View::cleanup()");
-    logger.log(0, "Menu cleanup..");
     userInterface.detach();
+    forgetSun();
+    releaseCamera();
+
+    logger.log(0, "Menu cleanup..");
     if (menu)
         menu->remove();
     menu = nullptr;
     logger.log(0, "Menu cleanup DONE");
+
+    logger.log(0, "HUD cleanup..");
+    if (hud)
+        hud->remove();
+    hud = nullptr;
+    logger.log(0, "HUD cleanup DONE");
+
+    logger.log(0, "Managers cleanup..");
+    releaseEffectManagers();
+    if (tint)
+        tint->remove();
+    tint = nullptr;
     if (fader)
         fader->remove();
     fader = nullptr;
     logger.log(0, "View::cleanup() DONE");
 }
 
+void View::loadVideoSettings(irr::io::IrrIni* document)
+{
+    Logger::getInstance().log(0, "Loading video settings");
+    const bool opened = document == nullptr;
+    if (opened)
+        document = Config::getInstance()->open();
+    if (!document)
+    {
+        Logger::getInstance().log(1, "No settings to read the video settings from");
+        return;
+    }
+    decalLevel = document->getValueAsUInt("video", "decal_level");
+    particleEffectsLevel = document->getValueAsUInt("video", "particle_effects_level");
+    stencil = document->getValueAsBool("device", "stencil");
+    postProcess = document->getValueAsBool("video", "postprocess_effects") ? 2 : 0;
+    if (opened)
+        Config::getInstance()->close();
+}
+
 void View::render()
 {
     if (!driver || !gui)
         return;
+    updateSunOcclusion();
     driver->beginScene(true, true, irr::video::SColor(0x00000000));
+    if (menu && menu->getCurrentMenuId() == kMenuTankWorkshop)
+    {
+        // The hangar replaces the match scene while the workshop is shown.
+        if (irr::scene::ISceneManager* workshop = getWorkshopSceneManager())
+        {
+            workshop->drawAll();
+            updateBumpLights(workshop, false);
+        }
+    }
+    else if (sceneManager)
+    {
+        drawMainScene();
+        updateBumpLights(sceneManager, true);
+        updateTankEffects();
+    }
+    drawScreenTint();
     gui->drawAll();
     driver->endScene();
 }
@@ -54,6 +145,7 @@ void View::render()
 void View::attachUserInterface()
 {
     UserInterface::Parts parts = menu->getUserInterfaceParts();
+    parts.hud = hud;
     parts.view = this;
     userInterface.attach(parts);
 }

@@ -3,7 +3,11 @@
 #include "ui/IViewHost.h"
 #include "ui/UserInterface.h"
 
+#include <SColor.h>
+#include <aabbox3d.h>
+#include <dimension2d.h>
 #include <irrString.h>
+#include <vector3d.h>
 
 #include <vector>
 
@@ -14,23 +18,57 @@ namespace gui
 class IGUIEnvironment;
 class IGUIInOutFader;
 } // namespace gui
+namespace io
+{
+class IrrIni;
+}
+namespace scene
+{
+class FirstPersonCameraAnimator;
+class ICameraSceneNode;
+class IMeshSceneNode;
+class IParticleSystemSceneNode;
+class ISceneManager;
+class ISceneNode;
+class ISceneNodeAnimator;
+class ISceneNodeAnimatorCameraFPS;
+class ProjectileCameraAnimator;
+class SpectatorCameraAnimator;
+class ThirdPersonCameraAnimator;
+} // namespace scene
 namespace video
 {
 class IVideoDriver;
 }
 } // namespace irr
 
+class BumpShaderCallback;
+class HUD;
 class Menu;
+class ScreenTint;
+class Tank;
+class VegetationShaderCallback;
 class World;
 
-// The owner of what is drawn. So far: the GUI set-up, the screen fader and the menus,
-// drawn once per frame. Built before the engine device exists; init() runs once the
-// device and the World are there, cleanup() before the device goes. It owns the one
+// The owner of what is drawn: the GUI set-up with the fader, the screen tint, the HUD and
+// the menus; the one camera "CAMERA" with its mode animators and camera modes; the bump and
+// wind shader materials with their constant callbacks; weather, sun and water volume; night
+// vision; and the visual settings. Built before the engine device exists; init() runs once
+// the device and the World are there, cleanup() before the device goes. It owns the one
 // UserInterface for its whole life and attaches to it whatever it builds.
+//
+// Engine objects: the View holds one reference to the camera node and to each camera
+// animator it made (the camera holds its own while one is attached); the GUI root holds the
+// HUD, the menus, the fader and the tint. Main thread only.
 class View : public IViewHost, public IMatchView
 {
 public:
-    View() = default;
+    // Ids of the short-lived lights of effects, and their damping in the bump shader.
+    static constexpr irr::s32 kPrimaryShotLightId = 300000;
+    static constexpr irr::s32 kSecondaryFireLightId = 300001;
+    static constexpr irr::s32 kExplosionLightId = 300002;
+
+    View();
     ~View() override;
     View(const View&) = delete;
     View& operator=(const View&) = delete;
@@ -41,42 +79,188 @@ public:
     const std::vector<irr::core::stringw>& getAudioDeviceNames() const override { return audioDeviceNames; }
     World* getWorld() const override { return world; }
 
-    // Takes the GUI and driver from the process-wide device, adds the fader and builds
-    // the menus, leaving the start menu shown.
+    // Takes the GUI, driver and scene manager from the process-wide device; adds the fader,
+    // the tint, the HUD (hidden) and the menus; makes the camera (mode 4), the bump shader
+    // and reads the video settings; leaves the start menu shown.
     void init();
-    // Removes the menus from the GUI; only init() or the destructor may follow.
+    // Releases the camera animators and the sun's query, removes the menus, the HUD, the
+    // tint and the fader; only init() or the destructor may follow.
     void cleanup();
-    // One frame: the GUI (menus and fader) over a cleared screen.
+    // One frame: the scene (the workshop's under menu 7), camera-mode switches asked for
+    // while it was drawn, the shader lights, the tint, the GUI.
     void render();
+    // The visual detail settings from the open document, or from the settings file.
+    void loadVideoSettings(irr::io::IrrIni* document = nullptr);
 
     irr::gui::IGUIEnvironment* getGuiEnvironment() const override { return gui; }
     irr::video::IVideoDriver* getVideoDriver() const { return driver; }
+    irr::scene::ISceneManager* getSceneManager() const { return sceneManager; }
     irr::gui::IGUIInOutFader* getFader() const override { return fader; }
     Menu* getMenu() const override { return menu; }
+    HUD* getHud() const { return hud; }
+    ScreenTint* getScreenTint() const { return tint; }
     // The live user interface objects (do-nothing objects before init and after cleanup).
     UserInterface& getUserInterface() override { return userInterface; }
 
-    // What a lost game link asks of the view (the camera and the effects come with the
-    // match view).
-    void createCamera() override {}
-    void forgetMap() override {}
+    // ---- camera (ViewCamera.cpp) ----
+    // Adds a new camera node and new mode animators (none attached); run after every clear
+    // of the scene. Forgets the sun, whose node went with the scene.
+    void createCamera() override;
+    // The camera's collision with the map's static geometry; none without a map.
+    void addCameraCollision();
     irr::s32 getCameraMode() const override { return cameraMode; }
-    void setCameraMode(irr::s32 mode) override { cameraMode = mode; }
+    void setCameraMode(irr::s32 mode) override;
     irr::s32 getPreviousCameraMode() const override { return previousCameraMode; }
-    void setPreviousCameraMode(irr::s32 mode) override { previousCameraMode = mode; }
+    void setPreviousCameraMode(irr::s32 mode) override;
     irr::s32 getLastTankCameraMode() const override { return lastTankCameraMode; }
+    // The "change_camera" key, while no menu is shown.
+    void changeCamera();
+    // Mode 4 the short way, as the inactive window and the in-game menu take it: the modes
+    // left are saved and only the free camera's animator comes off, so the tank, spectator
+    // or projectile camera keeps following behind.
+    void suspendCamera();
+    // Back from suspendCamera() to the mode it left. The spectator keeps the player it
+    // follows (and its orbit); every other mode is set as setCameraMode does.
+    void resumeCamera(irr::s32 mode);
+    void startKillCamera(irr::u32 durationSec, const irr::core::vector3df& start,
+                         const irr::core::vector3df& lookAt) override;
+    irr::scene::ICameraSceneNode* getCamera() const { return camera; }
+    irr::scene::ISceneNodeAnimatorCameraFPS* getFreeCameraAnimator() const { return freeCameraAnimator; }
+    irr::scene::FirstPersonCameraAnimator* getFirstPersonAnimator() const { return firstPersonAnimator; }
+    irr::scene::ThirdPersonCameraAnimator* getThirdPersonAnimator() const { return thirdPersonAnimator; }
+    irr::scene::SpectatorCameraAnimator* getSpectatorAnimator() const { return spectatorAnimator; }
+    irr::scene::ProjectileCameraAnimator* getProjectileAnimator() const { return projectileAnimator; }
+    irr::scene::ISceneNodeAnimator* getCollisionAnimator() const { return collisionAnimator; }
+    // Width / height of the screen, kept between 4:3 and 16:9.
+    static irr::f32 cameraAspectRatio(const irr::core::dimension2du& screen);
+
+    // ---- lights, tint and shaders (ViewLights.cpp, ViewShaders.cpp) ----
+    void updateSunOcclusion();
+    // Feeds the bump shader's four lights from the scene's light nodes.
+    void updateBumpLights(irr::scene::ISceneManager* scene, bool mainScene);
+    void drawScreenTint();
+    void setNightVision(bool on);
+    bool getNightVision() const { return nightVision; }
+    // Every normal-map material of the scene gets the bump shader.
+    void fixBumpMaps(irr::scene::ISceneManager* scene);
+    // Makes the wind materials (once per device) and starts their clock.
+    void applyWindShader();
+    irr::s32 getBumpMaterial() const { return bumpMaterial; }
+    irr::s32 getWindOpaqueMaterial() const { return windOpaqueMaterial; }
+    irr::s32 getWindBlendedMaterial() const { return windBlendedMaterial; }
+    BumpShaderCallback& getBumpCallback() { return *bumpCallback; }
+    VegetationShaderCallback& getVegetationCallback() { return *vegetationCallback; }
+    irr::u32 getBumpLightKey() const { return bumpLightKey; }
+    // The lens flare's strength from the sun's visible samples: samples / 80 within 0..1;
+    // no result yet (0xFFFFFFFF) keeps the current strength.
+    static irr::f32 flareStrengthFromOcclusion(irr::u32 samples, irr::f32 current);
+    irr::f32 getFlareStrength() const { return flareStrength; }
+
+    // ---- weather (ViewWeather.cpp) ----
+    // Water volume, sun on "light1" (unless rain or snow), rain or snow on the camera.
+    void addWeatherEffect();
+    const irr::core::aabbox3df& getWaterBox() const { return waterBox; }
+    irr::scene::IMeshSceneNode* getSun() const { return sun; }
+
+    // ---- settings ----
+    irr::u32 getDecalLevel() const { return decalLevel; }
+    irr::u32 getParticleEffectsLevel() const { return particleEffectsLevel; }
+    bool getStencil() const { return stencil; }
+    irr::s32 getPostProcess() const { return postProcess; }
+
+    // ---- not built yet (ViewUnbuilt.cpp) ----
+    void addDecalMeshes();
+    void updateTankEffects();
+    // Every particle system of the scene stops moving (the end-of-match statistics).
+    void freezeParticleSystems();
+    void forgetMap() override;
+    // The tank workshop's own hangar scene, drawn while its menu is shown.
+    irr::scene::ISceneManager* getWorkshopSceneManager() const;
 
 private:
+    struct PendingCameraChange
+    {
+        bool previousOnly; // setPreviousCameraMode rather than setCameraMode
+        irr::s32 mode;
+    };
+
+    // ViewCamera.cpp
+    void createModeAnimators();
+    irr::scene::ISceneNodeAnimatorCameraFPS* createFreeCameraAnimator(bool invertMouse) const;
+    void releaseCameraAnimators();
+    // The animators and the View's reference to the camera node.
+    void releaseCamera();
+    void leaveCameraMode(irr::s32 target);
+    void enterSpectatorMode(irr::s32 from);
+    void attach(irr::scene::ISceneNodeAnimator* animator);
+    void detach(irr::scene::ISceneNodeAnimator* animator);
+    bool isAttached(const irr::scene::ISceneNodeAnimator* animator) const;
+    void removeKillCameras();
+    void drawMainScene();
+    void applyPendingCameraChanges();
+    // ViewLights.cpp / ViewShaders.cpp / ViewWeather.cpp
+    void forgetSun();
+    void compileBumpShader();
+    void setTankNightVision(const Tank& tank, bool on, irr::video::SColor flatColour);
+    void restoreTankTextures(const Tank& tank);
+    void buildSun(irr::scene::ISceneNode* light);
+    void addRain(irr::scene::IParticleSystemSceneNode* weatherNode);
+    void addSnow(irr::scene::IParticleSystemSceneNode* weatherNode);
+    // ViewUnbuilt.cpp
+    void createEffectManagers();
+    void releaseEffectManagers();
+    void addLensFlare(irr::scene::IMeshSceneNode* sunNode);
+    void applyLensFlareStrength();
+    void followCameraWithLight(irr::scene::ISceneNode* light);
+    void applyWindMaterialsToVegetation();
     void attachUserInterface();
 
     World* world = nullptr;
     std::vector<irr::core::stringw> audioDeviceNames;
     irr::gui::IGUIEnvironment* gui = nullptr;
     irr::video::IVideoDriver* driver = nullptr;
+    irr::scene::ISceneManager* sceneManager = nullptr;
     irr::gui::IGUIInOutFader* fader = nullptr;
+    ScreenTint* tint = nullptr;
+    HUD* hud = nullptr;
     Menu* menu = nullptr;
+
+    irr::scene::ICameraSceneNode* camera = nullptr;
+    irr::scene::FirstPersonCameraAnimator* firstPersonAnimator = nullptr;
+    irr::scene::ThirdPersonCameraAnimator* thirdPersonAnimator = nullptr;
+    irr::scene::SpectatorCameraAnimator* spectatorAnimator = nullptr;
+    irr::scene::ISceneNodeAnimatorCameraFPS* freeCameraAnimator = nullptr;
+    irr::scene::ProjectileCameraAnimator* projectileAnimator = nullptr;
+    irr::scene::ISceneNodeAnimator* collisionAnimator = nullptr;
     irr::s32 cameraMode = kCameraFree;
     irr::s32 previousCameraMode = kCameraFree;
     irr::s32 lastTankCameraMode = kCameraFirstPerson;
+    // Animators run inside the scene pass, where the engine lets one remove only itself:
+    // mode switches asked for there wait here until the pass is over.
+    bool drawingScene = false;
+    std::vector<PendingCameraChange> pendingCameraChanges;
+
+    irr::u32 decalLevel = 0;
+    irr::u32 particleEffectsLevel = 0;
+    bool stencil = false;
+    irr::s32 postProcess = 0;
+    bool nightVision = false;
+    irr::video::SColorf savedAmbientLight{0.f, 0.f, 0.f, 1.f};
+    irr::f32 savedSunRadius = 0.f;
+    irr::core::aabbox3df waterBox{-1.f, -1.f, -1.f, 1.f, 1.f, 1.f};
+    // The sun's flare (the lens flare node comes with the workshop); none without sun.
+    irr::scene::ISceneNode* lensFlare = nullptr;
+    // Kept alive by its occlusion query while it is set.
+    irr::scene::IMeshSceneNode* sun = nullptr;
+    irr::f32 flareStrength = 0.f;
+
+    BumpShaderCallback* bumpCallback;
+    VegetationShaderCallback* vegetationCallback;
+    irr::s32 bumpMaterial;
+    irr::s32 windOpaqueMaterial;
+    irr::s32 windBlendedMaterial;
+    bool windMaterialsCompiled = false;
+    irr::u32 bumpLightKey = 0;
+
     UserInterface userInterface;
 };

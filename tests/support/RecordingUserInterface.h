@@ -239,6 +239,10 @@ public:
     irr::s32 getPreviousCameraMode() const override { return previousCameraMode; }
     void setPreviousCameraMode(irr::s32 mode) override { previousCameraMode = mode; }
     irr::s32 getLastTankCameraMode() const override { return lastTankCameraMode; }
+    void startKillCamera(irr::u32 durationSec, const irr::core::vector3df&, const irr::core::vector3df&) override
+    {
+        journal.note("view.startKillCamera " + std::to_string(durationSec));
+    }
     Journal& journal;
     irr::s32 cameraMode = kCameraNone;
     irr::s32 previousCameraMode = kCameraFree;

@@ -86,6 +86,7 @@ public:
     irr::video::SColor getBorderColor() const { return borderColor; }
     irr::u32 getTextAlignment() const { return textAlignment; }
     bool getWordWrap() const { return wordWrap; }
+    irr::s32 getLineSpacing() const { return lineSpacing; }
     irr::gui::IGUIFont* getFont() const { return font; }
     irr::s32 getScrollOffset() const { return scrollOffset; }
     bool isDirty() const { return dirty; }

@@ -1,0 +1,346 @@
+// The View's camera: its node, its mode animators and the camera modes.
+#include "view/View.h"
+
+#include "core/Config.h"
+#include "core/Grabbed.h"
+#include "core/IrrIni.h"
+#include "view/FirstPersonCameraAnimator.h"
+#include "view/KillCameraAnimator.h"
+#include "view/ProjectileCameraAnimator.h"
+#include "view/SpectatorCameraAnimator.h"
+#include "view/ThirdPersonCameraAnimator.h"
+#include "world/Armor.h"
+#include "world/Player.h"
+#include "world/Tank.h"
+#include "world/World.h"
+
+#include <ICameraSceneNode.h>
+#include <IMetaTriangleSelector.h>
+#include <ISceneManager.h>
+#include <ISceneNodeAnimatorCameraFPS.h>
+#include <ISceneNodeAnimatorCollisionResponse.h>
+#include <IVideoDriver.h>
+#include <SKeyMap.h>
+
+#include <algorithm>
+#include <utility>
+
+using irr::s32;
+using irr::scene::ISceneNodeAnimator;
+
+namespace
+{
+constexpr irr::f32 kNarrowestAspect = 4.f / 3.f;
+constexpr irr::f32 kWidestAspect = 16.f / 9.f;
+// A death is shown for the game's respawn delay, but never longer than this.
+constexpr irr::u32 kLongestKillCameraSec = 4;
+
+bool isLeavableMode(s32 mode)
+{
+    return mode == kCameraFree || mode == kCameraFirstPerson || mode == kCameraThirdPerson ||
+           mode == kCameraSpectator || mode == kCameraProjectile;
+}
+
+bool hasLivingTank(const Player* player)
+{
+    const Tank* tank = player ? player->getTank() : nullptr;
+    return tank && tank->getArmor() && tank->getArmor()->getHitPoints() > 0;
+}
+
+template <class T>
+void release(T*& animator)
+{
+    if (animator)
+        animator->drop();
+    animator = nullptr;
+}
+} // namespace
+
+irr::f32 View::cameraAspectRatio(const irr::core::dimension2du& screen)
+{
+    if (screen.Height == 0)
+        return kNarrowestAspect;
+    const irr::f32 ratio = static_cast<irr::f32>(screen.Width) / static_cast<irr::f32>(screen.Height);
+    return std::clamp(ratio, kNarrowestAspect, kWidestAspect);
+}
+
+void View::createCamera()
+{
+    // A new camera follows a clear of the scene: the sun went with it.
+    forgetSun();
+    releaseCamera();
+    irr::scene::ICameraSceneNode* node =
+        sceneManager ? sceneManager->addCameraSceneNode(nullptr, irr::core::vector3df(0.f, 10.f, 0.f),
+                                                        irr::core::vector3df(0.f, 0.f, 0.f), -1, true)
+                     : nullptr;
+    replaceGrabbed(camera, node);
+    if (camera)
+    {
+        camera->setName("CAMERA");
+        camera->setFarValue(2000.f);
+        camera->setNearValue(0.1f);
+        camera->bindTargetAndRotation(true);
+        camera->setAspectRatio(cameraAspectRatio(driver->getScreenSize()));
+    }
+    createModeAnimators();
+}
+
+void View::createModeAnimators()
+{
+    bool invertMouse = false;
+    if (irr::io::IrrIni* settings = Config::getInstance()->open())
+    {
+        invertMouse = settings->getValueAsBool("controls", "invert_mouse");
+        Config::getInstance()->close();
+    }
+    freeCameraAnimator = createFreeCameraAnimator(invertMouse);
+    IHud& hudFace = userInterface.hud();
+    firstPersonAnimator = new irr::scene::FirstPersonCameraAnimator(world, hudFace);
+    thirdPersonAnimator = new irr::scene::ThirdPersonCameraAnimator(world, hudFace);
+    spectatorAnimator = new irr::scene::SpectatorCameraAnimator(world, *this, hudFace);
+    projectileAnimator = new irr::scene::ProjectileCameraAnimator(world, *this, hudFace);
+}
+
+// The engine's own first-person camera animator, reached through its public interface: the
+// engine makes it only together with a camera, so that camera is made and thrown away.
+irr::scene::ISceneNodeAnimatorCameraFPS* View::createFreeCameraAnimator(bool invertMouse) const
+{
+    if (!sceneManager)
+        return nullptr;
+    irr::SKeyMap keys[8] = {
+        {irr::EKA_MOVE_FORWARD, irr::KEY_UP},    {irr::EKA_MOVE_FORWARD, irr::KEY_KEY_W},
+        {irr::EKA_MOVE_BACKWARD, irr::KEY_DOWN}, {irr::EKA_MOVE_BACKWARD, irr::KEY_KEY_S},
+        {irr::EKA_STRAFE_LEFT, irr::KEY_LEFT},   {irr::EKA_STRAFE_LEFT, irr::KEY_KEY_A},
+        {irr::EKA_STRAFE_RIGHT, irr::KEY_RIGHT}, {irr::EKA_STRAFE_RIGHT, irr::KEY_KEY_D},
+    };
+    irr::scene::ICameraSceneNode* carrier =
+        sceneManager->addCameraSceneNodeFPS(nullptr, 100.f, 0.05f, -1, keys, 8, false, 0.f, invertMouse, false);
+    if (!carrier)
+        return nullptr;
+    irr::scene::ISceneNodeAnimatorCameraFPS* animator = nullptr;
+    for (ISceneNodeAnimator* candidate : carrier->getAnimators())
+        if (candidate->getType() == irr::scene::ESNAT_CAMERA_FPS)
+            animator = static_cast<irr::scene::ISceneNodeAnimatorCameraFPS*>(candidate);
+    if (animator)
+        animator->grab();
+    carrier->remove();
+    return animator;
+}
+
+void View::releaseCameraAnimators()
+{
+    release(firstPersonAnimator);
+    release(thirdPersonAnimator);
+    release(spectatorAnimator);
+    release(projectileAnimator);
+    release(freeCameraAnimator);
+    release(collisionAnimator);
+}
+
+void View::releaseCamera()
+{
+    // Requests of animators that are about to go are void.
+    pendingCameraChanges.clear();
+    releaseCameraAnimators();
+    replaceGrabbed<irr::scene::ICameraSceneNode>(camera, nullptr);
+}
+
+void View::addCameraCollision()
+{
+    if (collisionAnimator)
+    {
+        if (camera)
+            camera->removeAnimator(collisionAnimator);
+        release(collisionAnimator);
+    }
+    if (!world || !world->getMap() || !camera || !sceneManager || !world->getCollisionSelector())
+        return;
+    collisionAnimator = sceneManager->createCollisionResponseAnimator(
+        world->getCollisionSelector(), camera, irr::core::vector3df(1.f, 1.f, 1.f), irr::core::vector3df(0.f, 0.f, 0.f),
+        irr::core::vector3df(0.f, 0.f, 0.f), 0.1f);
+    camera->addAnimator(collisionAnimator);
+}
+
+bool View::isAttached(const ISceneNodeAnimator* animator) const
+{
+    if (!camera || !animator)
+        return false;
+    for (const ISceneNodeAnimator* attached : camera->getAnimators())
+        if (attached == animator)
+            return true;
+    return false;
+}
+
+// The engine adds an animator as often as it is given; the camera carries each once.
+void View::attach(ISceneNodeAnimator* animator)
+{
+    if (camera && animator && !isAttached(animator))
+        camera->addAnimator(animator);
+}
+
+void View::detach(ISceneNodeAnimator* animator)
+{
+    if (camera && animator)
+        camera->removeAnimator(animator);
+}
+
+void View::removeKillCameras()
+{
+    if (!camera)
+        return;
+    std::vector<ISceneNodeAnimator*> killCameras;
+    for (ISceneNodeAnimator* animator : camera->getAnimators())
+        if (animator->getType() == irr::scene::ESNAT_FLY_STRAIGHT)
+            killCameras.push_back(animator);
+    for (ISceneNodeAnimator* animator : killCameras)
+        camera->removeAnimator(animator);
+}
+
+void View::leaveCameraMode(s32 target)
+{
+    const s32 current = cameraMode;
+    if (!isLeavableMode(current))
+        return; // mode 4 leaves every animator where it is
+    previousCameraMode = current;
+    if (current == kCameraFirstPerson || current == kCameraThirdPerson)
+        lastTankCameraMode = current;
+    if (target != kCameraNone)
+    {
+        detach(firstPersonAnimator);
+        detach(thirdPersonAnimator);
+        detach(spectatorAnimator);
+        detach(projectileAnimator);
+    }
+    detach(freeCameraAnimator);
+}
+
+void View::setCameraMode(s32 mode)
+{
+    if (drawingScene)
+    {
+        pendingCameraChanges.push_back({false, mode});
+        return;
+    }
+    const s32 from = cameraMode;
+    leaveCameraMode(mode);
+    switch (mode)
+    {
+    case kCameraFree: attach(freeCameraAnimator); break;
+    case kCameraFirstPerson:
+        removeKillCameras(); // a respawn before the kill camera ended
+        attach(firstPersonAnimator);
+        break;
+    case kCameraThirdPerson:
+        removeKillCameras();
+        attach(thirdPersonAnimator);
+        break;
+    case kCameraSpectator: enterSpectatorMode(from); break;
+    case kCameraNone: break;
+    case kCameraProjectile: attach(projectileAnimator); break;
+    default: mode = kCameraFree; break;
+    }
+    cameraMode = mode;
+    bumpLightKey = 0;
+}
+
+// The spectator runs together with the free camera. Coming from another mode it starts
+// without a player: given none, the spectator itself switches to the free camera (mode 0),
+// which saves the mode left; then it joins.
+void View::enterSpectatorMode(s32 from)
+{
+    if (!spectatorAnimator)
+    {
+        setCameraMode(kCameraFree);
+        return;
+    }
+    if (from == kCameraSpectator)
+    {
+        if (!spectatorAnimator->getFollowedPlayer())
+            spectatorAnimator->switchPlayer(false);
+    }
+    else
+        spectatorAnimator->updateCaption(nullptr, false);
+    attach(spectatorAnimator);
+}
+
+void View::setPreviousCameraMode(s32 mode)
+{
+    if (drawingScene)
+        pendingCameraChanges.push_back({true, mode});
+    else
+        previousCameraMode = mode;
+}
+
+void View::changeCamera()
+{
+    s32 target;
+    if (world && hasLivingTank(world->getLocalPlayer()))
+        target = cameraMode == kCameraFirstPerson ? kCameraThirdPerson : kCameraFirstPerson;
+    else if (cameraMode == kCameraNone)
+        return;
+    else
+        target = cameraMode == kCameraFree ? kCameraSpectator : kCameraFree;
+    if (target != cameraMode)
+        setCameraMode(target);
+}
+
+void View::suspendCamera()
+{
+    const s32 mode = cameraMode;
+    if (isLeavableMode(mode))
+    {
+        previousCameraMode = mode;
+        if (mode == kCameraFirstPerson || mode == kCameraThirdPerson)
+            lastTankCameraMode = mode;
+        detach(freeCameraAnimator);
+    }
+    cameraMode = kCameraNone;
+    bumpLightKey = 0;
+}
+
+void View::resumeCamera(s32 mode)
+{
+    // Entering the spectator mode anew would drop the followed player and the winner's
+    // orbit of the end-of-match statistics at every inactive-window frame.
+    if (mode == kCameraSpectator && cameraMode == kCameraNone && isAttached(spectatorAnimator))
+    {
+        attach(freeCameraAnimator);
+        cameraMode = kCameraSpectator;
+        bumpLightKey = 0;
+        return;
+    }
+    setCameraMode(mode);
+}
+
+void View::startKillCamera(irr::u32 durationSec, const irr::core::vector3df& start,
+                           const irr::core::vector3df& lookAt)
+{
+    if (!camera)
+        return;
+    removeKillCameras();
+    auto* killCamera =
+        new irr::scene::KillCameraAnimator(*this, std::min(durationSec, kLongestKillCameraSec), start, lookAt);
+    camera->addAnimator(killCamera);
+    killCamera->drop(); // the camera holds the only reference
+}
+
+void View::drawMainScene()
+{
+    drawingScene = true;
+    sceneManager->drawAll();
+    drawingScene = false;
+    applyPendingCameraChanges();
+}
+
+void View::applyPendingCameraChanges()
+{
+    std::vector<PendingCameraChange> changes;
+    changes.swap(pendingCameraChanges);
+    for (const PendingCameraChange& change : changes)
+    {
+        if (change.previousOnly)
+            previousCameraMode = change.mode;
+        else
+            setCameraMode(change.mode);
+    }
+}

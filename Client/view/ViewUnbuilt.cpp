@@ -1,0 +1,83 @@
+// What the View calls of parts that are not built yet: effect managers, decals, tank
+// effects, particle systems, the tank workshop's hangar, the lens flare, the sun following
+// the camera and the wind on vegetation. Each says so once in the detail log; its own code
+// replaces it here when it is written.
+#include "view/View.h"
+
+#include "core/Logger.h"
+
+namespace
+{
+void notBuiltYet(bool& said, const char* what)
+{
+    if (said)
+        return;
+    said = true;
+    Logger::getInstance().logf(0, "%s: not built yet", what);
+}
+} // namespace
+
+void View::createEffectManagers()
+{
+    static bool said = false;
+    notBuiltYet(said, "Decal and particle managers");
+}
+
+void View::releaseEffectManagers() {}
+
+void View::addDecalMeshes()
+{
+    static bool said = false;
+    notBuiltYet(said, "View::addDecalMeshes");
+}
+
+void View::updateTankEffects()
+{
+    static bool said = false;
+    notBuiltYet(said, "View::updateTankEffects");
+}
+
+void View::freezeParticleSystems()
+{
+    static bool said = false;
+    notBuiltYet(said, "Freezing the particle systems");
+}
+
+void View::forgetMap()
+{
+    static bool said = false;
+    notBuiltYet(said, "The effect presets' map");
+}
+
+irr::scene::ISceneManager* View::getWorkshopSceneManager() const
+{
+    static bool said = false;
+    notBuiltYet(said, "The tank workshop's scene");
+    return nullptr;
+}
+
+void View::addLensFlare(irr::scene::IMeshSceneNode*)
+{
+    static bool said = false;
+    notBuiltYet(said, "The sun's lens flare");
+}
+
+void View::applyLensFlareStrength()
+{
+    if (!lensFlare)
+        return;
+    static bool said = false;
+    notBuiltYet(said, "The lens flare's strength");
+}
+
+void View::followCameraWithLight(irr::scene::ISceneNode*)
+{
+    static bool said = false;
+    notBuiltYet(said, "The sun following the camera");
+}
+
+void View::applyWindMaterialsToVegetation()
+{
+    static bool said = false;
+    notBuiltYet(said, "Wind materials on vegetation and trees");
+}

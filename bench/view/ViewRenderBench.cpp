@@ -1,0 +1,185 @@
+// One frame of the match view, with 16 tanks on the largest generated map at 1280x720, beside
+// a bare frame of the same scene (begin, scene, GUI, end). Process CPU time per frame, so the
+// renderer's own threads (llvmpipe under Xvfb) count. Run it inside an X server:
+//   tests/support/with_xvfb.sh build/rel/bench/view/view_bench
+#include "core/Config.h"
+#include "core/DefaultSettings.h"
+#include "core/Globals.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "ui/hud/HUD.h"
+#include "ui/menus/Menu.h"
+#include "view/View.h"
+#include "world/Map.h"
+#include "world/Player.h"
+#include "world/Tank.h"
+#include "world/TankBuilder.h"
+#include "world/World.h"
+
+#include <benchmark/benchmark.h>
+#include <irrlicht.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace
+{
+constexpr int kTanks = 16;
+
+// The largest ".map" file in media/maps (relative to the run folder).
+std::string largestGeneratedMap()
+{
+    std::string largest;
+    std::uintmax_t largestSize = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("media/maps"))
+        if (entry.path().extension() == ".map" && entry.file_size() > largestSize)
+        {
+            largestSize = entry.file_size();
+            largest = "media/maps/" + entry.path().filename().string();
+        }
+    return largest;
+}
+
+// The match as a player sees it: map, weather, 16 bump-mapped tanks in a ring in front of
+// the camera, the HUD over it. Built once per process and kept until exit.
+struct Match
+{
+    irr::IrrlichtDevice* device = nullptr;
+    std::unique_ptr<World> world;
+    std::unique_ptr<View> view;
+
+    bool build()
+    {
+        std::filesystem::current_path(BRAKMOR_RUN_DIR);
+        const auto settings = std::filesystem::temp_directory_path() / ("view-bench-" + std::to_string(getpid()) + ".ini");
+        Config::setFileName(settings.c_str());
+        Config::getInstance()->setDefaults(createDefaultSettingsDocument(DesktopMode{1280, 720, 24}));
+        irr::SIrrlichtCreationParameters parameters;
+        parameters.DriverType = irr::video::EDT_OPENGL;
+        parameters.WindowSize = irr::core::dimension2du(1280, 720);
+        parameters.LoggingLevel = irr::ELL_ERROR;
+        device = irr::createDeviceEx(parameters);
+        if (!device)
+            return false;
+        gDevice = device;
+        gSceneManager = device->getSceneManager();
+        world = std::make_unique<World>(device);
+        const std::string path = largestGeneratedMap();
+        if (!world->loadMap(std::make_unique<Map>("bench", path.c_str(), 600, 16, true)))
+            return false;
+        world->setActive(true);
+        view = std::make_unique<View>();
+        view->setWorld(world.get());
+        view->init();
+        view->createCamera();
+        view->addCameraCollision();
+        view->addWeatherEffect();
+        addTanks();
+        view->fixBumpMaps(gSceneManager);
+        view->applyWindShader();
+        view->getMenu()->hideMenu();
+        view->getHud()->show();
+        // A fixed view over the tanks: no mode animator, so the mouse does not turn it.
+        view->setCameraMode(kCameraNone);
+        aimCamera();
+        for (int i = 0; i < 10; ++i) // the window is mapped and the caches are warm
+            view->render();
+        std::printf("map %s, %d tanks, bump material %d\n", path.c_str(), kTanks, view->getBumpMaterial());
+        return true;
+    }
+
+    void addTanks()
+    {
+        const irr::core::vector3df centre = world->getTerrainBounds().getCenter();
+        world->addLocalPlayer();
+        for (int i = 0; i < kTanks; ++i)
+        {
+            Player* player = i == 0 ? world->getLocalPlayer() : world->addPlayer(std::make_unique<Player>());
+            player->setId(i + 1);
+            TankBuilder builder(gSceneManager);
+            builder.setPhysicsWorld(world->getPhysicsWorld());
+            TankPartIndices parts;
+            parts.platform = irr::u32(i % 3);
+            parts.armor = irr::u32((i / 3) % 3);
+            parts.turret = parts.primaryWeapon = irr::u32(i % 3);
+            parts.secondaryWeapon = irr::u32(i % 4);
+            parts.camouflage = irr::u32(i % 9);
+            player->setTank(builder.build(parts));
+            const float angle = irr::core::PI * 2.f * float(i) / float(kTanks);
+            irr::core::matrix4 place;
+            place.setTranslation(centre + irr::core::vector3df(std::cos(angle) * 40.f, 60.f, std::sin(angle) * 40.f));
+            if (physics::RigidBody* body = player->getTank()->getBody())
+                body->setCenterOfMassTransform(place);
+        }
+        for (int i = 0; i < 120; ++i) // the tanks settle on the ground
+            world->getPhysicsWorld()->stepSimulation(1.f / 60.f, 1, 1.f / 60.f);
+    }
+
+    void aimCamera()
+    {
+        const irr::core::vector3df centre = world->getTerrainBounds().getCenter();
+        irr::scene::ICameraSceneNode* camera = view->getCamera();
+        camera->setPosition(centre + irr::core::vector3df(0.f, 60.f, -90.f));
+        camera->setTarget(centre + irr::core::vector3df(0.f, 30.f, 0.f));
+    }
+};
+
+Match* match()
+{
+    static Match* built = [] {
+        auto* m = new Match();
+        if (!m->build())
+        {
+            std::fprintf(stderr, "view_bench needs an X display and the generated media\n");
+            return static_cast<Match*>(nullptr);
+        }
+        return m;
+    }();
+    return built;
+}
+
+void BM_ViewRenderFrame(benchmark::State& state)
+{
+    Match* m = match();
+    if (!m)
+    {
+        state.SkipWithError("no match scene");
+        return;
+    }
+    for (auto _ : state)
+    {
+        m->device->run(); // the frame loop's event pass
+        m->view->render();
+    }
+}
+
+void BM_BareFrame(benchmark::State& state)
+{
+    Match* m = match();
+    if (!m)
+    {
+        state.SkipWithError("no match scene");
+        return;
+    }
+    irr::video::IVideoDriver* driver = m->device->getVideoDriver();
+    irr::scene::ISceneManager* scene = m->device->getSceneManager();
+    irr::gui::IGUIEnvironment* gui = m->device->getGUIEnvironment();
+    for (auto _ : state)
+    {
+        m->device->run();
+        driver->beginScene(true, true, irr::video::SColor(0x00000000));
+        scene->drawAll();
+        gui->drawAll();
+        driver->endScene();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(5.0);
+BENCHMARK(BM_ViewRenderFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(5.0);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ViewFixture.h"
+
+#include "support/X11Display.h"
+
+// The View on an OpenGL window of 1280x720 (the test runs inside its own Xvfb), with the
+// menus put away so that the scene shows.
+class OpenGlViewFixture : public ViewFixture
+{
+protected:
+    irr::IrrlichtDevice* makeDevice() override
+    {
+        irr::SIrrlichtCreationParameters parameters;
+        parameters.DriverType = irr::video::EDT_OPENGL;
+        parameters.WindowSize = screenSize;
+        parameters.LoggingLevel = irr::ELL_ERROR;
+        return irr::createDeviceEx(parameters);
+    }
+    // A few frames, so that the window is mapped and the last one is on screen.
+    void frames(int count)
+    {
+        for (int i = 0; i < count && device->run(); ++i)
+            view->render();
+    }
+    X11Display::Image screen(int frameCount = 5)
+    {
+        frames(frameCount);
+        return display.captureScreen();
+    }
+
+    X11Display display;
+};
