@@ -1,6 +1,7 @@
 #include "view/View.h"
 
-#include "core/Config.h"
+#include "core/ScopedSettings.h"
+#include "core/SettingsSchema.h"
 #include "core/Globals.h"
 #include "core/IrrIni.h"
 #include "core/Logger.h"
@@ -100,20 +101,26 @@ void View::cleanup()
 void View::loadVideoSettings(irr::io::IrrIni* document)
 {
     Logger::getInstance().log(0, "Loading video settings");
-    const bool opened = document == nullptr;
-    if (opened)
-        document = Config::getInstance()->open();
-    if (!document)
+    if (document)
+    {
+        readVideoSettings(*document);
+        return;
+    }
+    ScopedSettings settings;
+    if (!settings)
     {
         Logger::getInstance().log(1, "No settings to read the video settings from");
         return;
     }
-    decalLevel = document->getValueAsUInt("video", "decal_level");
-    particleEffectsLevel = document->getValueAsUInt("video", "particle_effects_level");
-    stencil = document->getValueAsBool("device", "stencil");
-    postProcess = document->getValueAsBool("video", "postprocess_effects") ? 2 : 0;
-    if (opened)
-        Config::getInstance()->close();
+    readVideoSettings(*settings);
+}
+
+void View::readVideoSettings(const irr::io::IrrIni& document)
+{
+    decalLevel = getValueAsUInt(document, Setting::kDecalLevel);
+    particleEffectsLevel = getValueAsUInt(document, Setting::kParticleEffectsLevel);
+    stencil = getValueAsBool(document, Setting::kStencil);
+    postProcess = getValueAsBool(document, Setting::kPostprocessEffects) ? 2 : 0;
 }
 
 void View::render()

@@ -178,6 +178,7 @@ public:
     irr::scene::ISceneManager* getWorkshopSceneManager() const;
 
 private:
+    void readVideoSettings(const irr::io::IrrIni& document);
     struct PendingCameraChange
     {
         bool previousOnly; // setPreviousCameraMode rather than setCameraMode

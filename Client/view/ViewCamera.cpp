@@ -1,7 +1,8 @@
 // The View's camera: its node, its mode animators and the camera modes.
 #include "view/View.h"
 
-#include "core/Config.h"
+#include "core/ScopedSettings.h"
+#include "core/SettingsSchema.h"
 #include "core/Grabbed.h"
 #include "core/IrrIni.h"
 #include "view/FirstPersonCameraAnimator.h"
@@ -88,11 +89,8 @@ void View::createCamera()
 void View::createModeAnimators()
 {
     bool invertMouse = false;
-    if (irr::io::IrrIni* settings = Config::getInstance()->open())
-    {
-        invertMouse = settings->getValueAsBool("controls", "invert_mouse");
-        Config::getInstance()->close();
-    }
+    if (ScopedSettings settings; settings)
+        invertMouse = getValueAsBool(*settings, Setting::kInvertMouse);
     freeCameraAnimator = createFreeCameraAnimator(invertMouse);
     IHud& hudFace = userInterface.hud();
     firstPersonAnimator = new irr::scene::FirstPersonCameraAnimator(world, hudFace);

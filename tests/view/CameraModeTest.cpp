@@ -229,10 +229,10 @@ TEST_F(CameraModeTest, SwitchesAskedForInsideTheScenePassWaitUntilItIsOver)
         Names attached;
     };
     const ReentryCase cases[] = {
-        // The projectile is gone: back to the previous mode, which takes the projectile
-        // camera (next in the camera's list) off while the engine walks that list.
-        {"projectile gone", kCameraProjectile,
-         [](View& v, irr::scene::ISceneNode*, RequestingAnimator*) { v.setCameraMode(v.getPreviousCameraMode()); },
+        // The projectile is gone: the projectile camera itself (it follows no shot here)
+        // asks for the previous mode, which takes it off the camera while the engine walks
+        // the camera's list; the mode left becomes the previous one.
+        {"projectile gone", kCameraProjectile, [](View&, irr::scene::ISceneNode*, RequestingAnimator*) {},
          kCameraThirdPerson, kCameraProjectile, {"other", "third"}},
         // No one left to watch: free camera, and the previous mode forgets the spectator,
         // in that order.
