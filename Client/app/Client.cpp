@@ -5,6 +5,7 @@
 #include "core/DefaultSettings.h"
 #include "core/DesktopMode.h"
 #include "app/DeviceFactory.h"
+#include "core/DisplayConnection.h"
 #include "core/Globals.h"
 #include "app/InputController.h"
 #include "app/ObjectGraph.h"
@@ -27,7 +28,7 @@ const char* const kLoadScreen = "media/textures/menu/load_screen.jpg";
 constexpr irr::u32 kInactiveSleepMs = 200;
 } // namespace
 
-Client::Client()
+Client::Client() : startupDisplay(std::make_unique<DisplayConnection>())
 {
     // A null device tells the desktop's video mode and gives the settings a file system.
     createTemporaryDevice();
@@ -57,6 +58,7 @@ bool Client::init()
     inputController = std::make_unique<InputController>();
     inputController->setController(controller.get());
     createDevice(settings, inputController.get());
+    startupDisplay.reset(); // the window's own connection keeps the server from now on
     if (!gDevice)
     {
         logger.log(1, "Could not create device");

@@ -1,6 +1,7 @@
 #include "app/DeviceFactory.h"
 
 #include "core/DesktopMode.h"
+#include "core/DisplayConnection.h"
 #include "core/Globals.h"
 #include "core/IrrIni.h"
 
@@ -114,6 +115,9 @@ irr::SIrrlichtCreationParameters readDeviceSettings(irr::io::IrrIni* settings, i
 
 void createDevice(irr::io::IrrIni* settings, irr::IEventReceiver* receiver)
 {
+    // Held until the new window has its own connection: the desktop query and the closing
+    // of the temporary device must not let the server reset under the window's creation.
+    DisplayConnection held;
     XSetErrorHandler(&logXError);
     if (!gDevice)
         createTemporaryDevice();
