@@ -5,6 +5,7 @@
 #include "core/DefaultSettings.h"
 #include "core/DesktopMode.h"
 #include "app/DeviceFactory.h"
+#include "app/FrameLimiter.h"
 #include "core/DisplayConnection.h"
 #include "core/Globals.h"
 #include "app/InputController.h"
@@ -118,8 +119,11 @@ void Client::run()
 {
     Timer timer;
     timer.getElapsedMs(); // the first reading measures from an arbitrary origin
+    FrameLimiter limiter;
     while (gDevice->run())
     {
+        // Asked each frame: a device restart may bring another driver.
+        limiter.setRate(deviceFrameRateLimit());
         // Network handlers run first so that this frame's update sees what they changed.
         if (!controller->pollNetwork())
             break;
@@ -129,6 +133,7 @@ void Client::run()
             runActiveFrame(deltaMs);
         else
             runInactiveFrame();
+        limiter.endFrame();
     }
     gDevice->closeDevice();
 }
