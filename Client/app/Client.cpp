@@ -113,6 +113,10 @@ void Client::drawLoadingScreen()
         driver->draw2DImage(texture, destination, source, nullptr, nullptr, false);
     }
     driver->endScene();
+    // Shown once: the loading menu loads the picture again when it is first drawn. Until
+    // then its 8 MiB (decoded copy and texture) are not held at the start menu.
+    if (texture)
+        driver->removeTexture(texture);
 }
 
 void Client::run()
