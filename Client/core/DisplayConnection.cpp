@@ -16,6 +16,9 @@ constexpr std::chrono::milliseconds kRetryPause(50);
 
 // The open connections in the order they were opened (start-up is on the main thread).
 std::vector<Display*> openDisplays;
+// Set when the last open found no server even after waiting: the next ones do not wait
+// again, so a DISPLAY that names no server delays the start-up only once.
+bool serverAway = false;
 
 bool displayNamed()
 {
@@ -27,11 +30,13 @@ Display* openWithRetries()
 {
     Display* display = XOpenDisplay(nullptr);
     // Without a display name there is nothing to wait for.
-    for (int attempt = 1; !display && attempt < kOpenAttempts && displayNamed(); ++attempt)
+    const int attempts = serverAway || !displayNamed() ? 1 : kOpenAttempts;
+    for (int attempt = 1; !display && attempt < attempts; ++attempt)
     {
         std::this_thread::sleep_for(kRetryPause);
         display = XOpenDisplay(nullptr);
     }
+    serverAway = display == nullptr;
     return display;
 }
 } // namespace
