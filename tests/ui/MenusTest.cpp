@@ -1,3 +1,4 @@
+#include "support/GameProcess.h"
 #include "support/LogCapture.h"
 #include "support/NullDeviceFixture.h"
 #include "support/TempDir.h"
@@ -135,6 +136,62 @@ TEST_F(MenusTest, SwitchingMenusHidesThePreviousOneAndTheDecorationForInGame)
     menu()->showMenu(kMenuLoading);
     EXPECT_TRUE(menu()->getLoadingMenu()->getTextArea()->isVisible());
     EXPECT_TRUE(menu()->getVersionText()->isVisible());
+}
+
+// The first child of a menu with a full-screen picture is its picture element; the name
+// of the picture it shows, "" for none.
+std::string pictureOf(irr::gui::IGUIElement* menu)
+{
+    const irr::video::ITexture* texture = static_cast<irr::gui::IGUIImage*>(*menu->getChildren().begin())->getImage();
+    return texture ? texture->getName().getPath().c_str() : "";
+}
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Whether the driver holds a texture loaded from path (the cache names them absolutely).
+bool driverHolds(irr::video::IVideoDriver* driver, const std::string& path)
+{
+    for (irr::u32 i = 0; i < driver->getTextureCount(); ++i)
+        if (endsWith(driver->getTextureByIndex(i)->getName().getPath().c_str(), path))
+            return true;
+    return false;
+}
+
+TEST_F(MenusTest, FullScreenPicturesAreLoadedWhenTheirMenuIsFirstDrawnAndKeptThen)
+{
+    // The menus built again, with the media at hand this time.
+    linkMedia(tempDir.path());
+    view.cleanup();
+    view.init();
+    irr::video::IVideoDriver* driver = device->getVideoDriver();
+    const std::string logo = "media/textures/menu/logo.jpg";
+    const std::string inGame = "media/textures/menu/in_game.jpg";
+    const std::string loadScreen = "media/textures/menu/load_screen.jpg";
+    // Built, none drawn yet: no picture is held.
+    for (const std::string& path : {logo, inGame, loadScreen})
+        EXPECT_FALSE(driverHolds(driver, path)) << path;
+
+    view.render(); // the start menu
+    EXPECT_PRED2(endsWith, pictureOf(start()), logo);
+    EXPECT_FALSE(driverHolds(driver, inGame)) << "the in-game menu is not drawn at the start menu";
+    EXPECT_FALSE(driverHolds(driver, loadScreen));
+    EXPECT_EQ(pictureOf(menu()->getInGameMenu()), "");
+
+    menu()->showMenu(kMenuInGame);
+    view.render();
+    EXPECT_PRED2(endsWith, pictureOf(menu()->getInGameMenu()), inGame);
+    menu()->showMenu(kMenuLoading);
+    view.render();
+    EXPECT_PRED2(endsWith, pictureOf(menu()->getLoadingMenu()), loadScreen);
+
+    // Shown again later, each keeps the picture it was given.
+    menu()->showMenu(kMenuStart);
+    view.render();
+    EXPECT_PRED2(endsWith, pictureOf(start()), logo);
+    EXPECT_PRED2(endsWith, pictureOf(menu()->getInGameMenu()), inGame);
 }
 
 TEST_F(MenusTest, ServerRowsAreAddressedByIdAndShowTheirState)

@@ -39,6 +39,39 @@ IMenuView::IMenuView(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment* e
     IMenuView::hide();
 }
 
+IMenuView::~IMenuView()
+{
+    for (WaitingPicture& waiting : waitingPictures)
+        waiting.image->drop();
+}
+
+void IMenuView::draw()
+{
+    if (!isVisible())
+        return;
+    loadWaitingPictures();
+    IGUIElement::draw();
+}
+
+void IMenuView::setPictureWhenFirstDrawn(irr::gui::IGUIImage* image, const char* path, const std::string& missingLine)
+{
+    image->grab();
+    waitingPictures.push_back(WaitingPicture {image, path, missingLine});
+}
+
+void IMenuView::loadWaitingPictures()
+{
+    for (WaitingPicture& waiting : waitingPictures)
+    {
+        irr::video::ITexture* texture = Environment->getVideoDriver()->getTexture(waiting.path.c_str());
+        if (!texture)
+            Logger::getInstance().log(1, waiting.missingLine.c_str());
+        waiting.image->setImage(texture);
+        waiting.image->drop();
+    }
+    waitingPictures.clear();
+}
+
 void IMenuView::show() { showViewAndChildren(this, true); }
 void IMenuView::hide() { showViewAndChildren(this, false); }
 void IMenuView::enableAll() { enableViewAndChildren(this, true); }
@@ -70,10 +103,7 @@ void IMenuView::addFullScreenImage(const char* path, irr::video::SColor tint)
     if (!image)
         return;
     sendToBack(image); // the first child: drawn below the menu's buttons
-    irr::video::ITexture* texture = Environment->getVideoDriver()->getTexture(path);
-    if (!texture)
-        Logger::getInstance().logf(1, "Missing menu picture %s", path);
-    image->setImage(texture);
+    setPictureWhenFirstDrawn(image, path, std::string("Missing menu picture ") + path);
     image->setScaleImage(true);
     image->setColor(tint);
 }

@@ -1,12 +1,10 @@
 #include "ui/menus/LoadingMenu.h"
 
-#include "core/Logger.h"
 #include "ui/widgets/TextArea.h"
 
 #include <IGUIButton.h>
 #include <IGUIEnvironment.h>
 #include <IGUIImage.h>
-#include <IVideoDriver.h>
 
 LoadingMenu::LoadingMenu(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment* environment)
     : IMenuView(parent, environment)
@@ -14,10 +12,7 @@ LoadingMenu::LoadingMenu(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironmen
     const irr::s32 w = screenWidth();
     const irr::s32 h = screenHeight();
     irr::gui::IGUIImage* background = environment->addImage(irr::core::recti(0, 0, w, h), this, -1, nullptr, true);
-    irr::video::ITexture* picture = environment->getVideoDriver()->getTexture("media/textures/menu/load_screen.jpg");
-    if (!picture)
-        Logger::getInstance().log(1, "Missing loading screen picture");
-    background->setImage(picture);
+    setPictureWhenFirstDrawn(background, "media/textures/menu/load_screen.jpg", "Missing loading screen picture");
     background->setScaleImage(true);
 
     cancelButton = environment->addButton(irr::core::recti(w / 2 - 100, h / 2 - 15, w / 2 + 100, h / 2 + 15), this,
