@@ -124,7 +124,7 @@ public:
     void resumeCamera(irr::s32 mode);
     void startKillCamera(irr::u32 durationSec, const irr::core::vector3df& start,
                          const irr::core::vector3df& lookAt) override;
-    irr::scene::ICameraSceneNode* getCamera() const { return camera; }
+    irr::scene::ICameraSceneNode* getCamera() const override { return camera; }
     irr::scene::ISceneNodeAnimatorCameraFPS* getFreeCameraAnimator() const { return freeCameraAnimator; }
     irr::scene::FirstPersonCameraAnimator* getFirstPersonAnimator() const { return firstPersonAnimator; }
     irr::scene::ThirdPersonCameraAnimator* getThirdPersonAnimator() const { return thirdPersonAnimator; }
