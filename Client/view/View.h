@@ -133,7 +133,7 @@ public:
     void placeCamera(const irr::core::vector3df& position, const irr::core::vector3df& target) override;
     // The fader brings the screen back from black (the way into the tank workshop).
     void fadeIn(irr::u32 durationMs) override;
-    irr::scene::ICameraSceneNode* getCamera() const { return camera; }
+    irr::scene::ICameraSceneNode* getCamera() const override { return camera; }
     irr::scene::ISceneNodeAnimatorCameraFPS* getFreeCameraAnimator() const { return freeCameraAnimator; }
     irr::scene::FirstPersonCameraAnimator* getFirstPersonAnimator() const { return firstPersonAnimator; }
     irr::scene::ThirdPersonCameraAnimator* getThirdPersonAnimator() const { return thirdPersonAnimator; }
