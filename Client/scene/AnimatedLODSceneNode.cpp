@@ -13,8 +13,7 @@ AnimatedLODSceneNode::AnimatedLODSceneNode(IAnimatedMesh* mesh, ISceneNode* pare
                                            const core::vector3df& rotation, const core::vector3df& scale,
                                            const core::array<f32>& distances)
     : IAnimatedMeshSceneNode(parent, lodSceneManager(parent, sceneManager), -1, position, rotation, scale),
-      Box(-1, -1, -1, 1, 1, 1), Levels(distances, reduction), PassCount(0), DrawnLevel(0), Animator(nullptr),
-      Shadow(nullptr)
+      Box(-1, -1, -1, 1, 1, 1), Levels(distances, reduction), PassCount(0), DrawnLevel(0), Animator(nullptr)
 {
     setMesh(mesh);
     setAutomaticCulling(EAC_FRUSTUM_BOX);
@@ -22,8 +21,6 @@ AnimatedLODSceneNode::AnimatedLODSceneNode(IAnimatedMesh* mesh, ISceneNode* pare
 
 AnimatedLODSceneNode::~AnimatedLODSceneNode()
 {
-    if (Shadow)
-        Shadow->drop();
     if (Animator)
     {
         // Back into the list for a moment so the engine clears its parent pointer: a joint
@@ -181,13 +178,11 @@ IShadowVolumeSceneNode* AnimatedLODSceneNode::addShadowVolumeSceneNode(const IMe
     {
         // Replaced, not kept alongside: one node casts one shadow.
         Shadow->remove();
-        Shadow->drop();
-        Shadow = nullptr;
+        Shadow.reset();
     }
-    Shadow = Animator->addShadowVolumeSceneNode(shadowMesh ? shadowMesh : Levels.getBase(), id, zfailmethod, infinity);
-    if (Shadow)
-        Shadow->grab();
-    return Shadow;
+    Shadow = shareRef(
+        Animator->addShadowVolumeSceneNode(shadowMesh ? shadowMesh : Levels.getBase(), id, zfailmethod, infinity));
+    return Shadow.get();
 }
 
 ISceneNode* AnimatedLODSceneNode::clone(ISceneNode* newParent, ISceneManager* newManager)

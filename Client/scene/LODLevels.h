@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/EngineRef.h"
+
 #include <irrlicht.h>
+
+#include <vector>
 
 namespace irr
 {
@@ -21,17 +25,16 @@ class LODLevels
 {
 public:
     LODLevels(const core::array<f32>& distances, f32 reduction);
-    ~LODLevels();
     LODLevels(const LODLevels&) = delete;
     LODLevels& operator=(const LODLevels&) = delete;
 
     // Makes `mesh` level 0 and fills the reduced levels from the cache or by simplifying.
     void setMesh(IMesh* mesh, ISceneManager* sceneManager);
 
-    IMesh* getBase() const { return levels.empty() ? nullptr : levels[0]; }
+    IMesh* getBase() const { return levels.empty() ? nullptr : levels[0].get(); }
     // The mesh of a level; at or beyond the last level, the last.
     IMesh* getLevel(u32 level) const;
-    u32 getLevelCount() const { return levels.size(); }
+    u32 getLevelCount() const { return static_cast<u32>(levels.size()); }
     // The first level whose distance is at least `distance`; beyond all, the last.
     u32 chooseLevel(f32 distance) const;
     // The level for a node seen from the scene's active camera (0 without a camera).
@@ -53,7 +56,7 @@ private:
 
     core::array<f32> distances;
     f32 reduction;
-    core::array<IMesh*> levels;
+    std::vector<EngineRef<IMesh>> levels; // each level holds its mesh
     io::path modelName;
 };
 

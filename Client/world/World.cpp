@@ -83,7 +83,7 @@ void World::construct()
     Logger::getInstance().log(1, "New Player");
     game = std::make_unique<Game>();
     resetSceneLighting();
-    collisionSelector = getDevice()->getSceneManager()->createMetaTriangleSelector();
+    collisionSelector = adoptRef(getDevice()->getSceneManager()->createMetaTriangleSelector());
     userDataSerializer = std::make_unique<irr::scene::SceneUserDataSerializer>(this);
     mapLoader = std::make_unique<MapLoader>(*this);
 }
@@ -94,9 +94,7 @@ World::~World()
 {
     mapLoader.reset();
     userDataSerializer.reset();
-    if (collisionSelector)
-        collisionSelector->drop();
-    collisionSelector = nullptr;
+    collisionSelector.reset();
     clear();
     game.reset();
     localPlayer.reset();
@@ -116,9 +114,7 @@ void World::resetSceneLighting()
 
 void World::replaceCollisionSelector()
 {
-    if (collisionSelector)
-        collisionSelector->drop();
-    collisionSelector = getDevice()->getSceneManager()->createMetaTriangleSelector();
+    collisionSelector = adoptRef(getDevice()->getSceneManager()->createMetaTriangleSelector());
 }
 
 // ---- per-frame update ----

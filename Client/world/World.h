@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EngineRef.h"
 #include "core/Globals.h"
 #include "world/Game.h"
 #include "world/LandMine.h"
@@ -163,7 +164,7 @@ public:
     // The terrain node's bounding box; (-1,-1,-1)..(1,1,1) while no terrain is loaded.
     const irr::core::aabbox3df& getTerrainBounds() const { return terrainBounds; }
     // Every static collision triangle of the map (camera collision). Not grabbed for the caller.
-    irr::scene::IMetaTriangleSelector* getCollisionSelector() const { return collisionSelector; }
+    irr::scene::IMetaTriangleSelector* getCollisionSelector() const { return collisionSelector.get(); }
     bool getAntialias() const { return antialias; }
     bool getAnisotropicFiltering() const { return anisotropicFiltering; }
     irr::scene::SceneUserDataSerializer* getSceneUserDataSerializer() const { return userDataSerializer.get(); }
@@ -194,7 +195,7 @@ private:
     bool antialias = false;
     bool anisotropicFiltering = false;
     std::vector<SpawnPosition> spawnPositions;
-    irr::scene::IMetaTriangleSelector* collisionSelector = nullptr;
+    EngineRef<irr::scene::IMetaTriangleSelector> collisionSelector;
     std::unique_ptr<irr::scene::SceneUserDataSerializer> userDataSerializer;
     std::unique_ptr<MapLoader> mapLoader;
 };

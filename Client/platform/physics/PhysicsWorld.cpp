@@ -13,7 +13,7 @@ namespace physics
 {
 
 PhysicsWorld::PhysicsWorld(irr::IrrlichtDevice* device)
-    : device(device),
+    : device(shareRef(device)),
       configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
@@ -21,16 +21,12 @@ PhysicsWorld::PhysicsWorld(irr::IrrlichtDevice* device)
       world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       configuration.get()))
 {
-    if (device)
-        device->grab();
     btGImpactCollisionAlgorithm::registerAlgorithm(dispatcher.get());
 }
 
 PhysicsWorld::~PhysicsWorld()
 {
     bodies.clear();
-    if (device)
-        device->drop();
 }
 
 int PhysicsWorld::stepSimulation(float seconds, int maxSubSteps, float fixedStepSec)

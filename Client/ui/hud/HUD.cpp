@@ -1,5 +1,6 @@
 #include "ui/hud/HUD.h"
 
+#include "core/EngineRef.h"
 #include "core/Logger.h"
 #include "ui/widgets/TextArea.h"
 
@@ -77,8 +78,7 @@ void HUD::setSkinFont()
 
 TextArea* HUD::addTextArea(irr::s32 x, irr::s32 y, irr::s32 width, irr::s32 height, irr::u32 lines)
 {
-    auto* area = new TextArea(Environment, this);
-    area->drop(); // the HUD keeps it as a child
+    TextArea* area = keptByParent(new TextArea(Environment, this));
     area->setSize(width, height);
     area->setPosition(x, y);
     area->setMaxLines(lines);

@@ -1,5 +1,6 @@
 #include "ui/menus/Menu.h"
 
+#include "core/EngineRef.h"
 #include "core/Globals.h"
 #include "core/Logger.h"
 #include "ui/menus/AddServerWindow.h"
@@ -36,9 +37,7 @@ irr::core::recti screenRect(irr::gui::IGUIEnvironment* environment)
 template <typename MenuView, typename... Args>
 MenuView* addMenu(Args&&... args)
 {
-    MenuView* menu = new MenuView(args...);
-    menu->drop(); // the container keeps it as a child
-    return menu;
+    return keptByParent(new MenuView(args...));
 }
 } // namespace
 
