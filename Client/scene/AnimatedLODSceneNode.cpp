@@ -105,21 +105,7 @@ void AnimatedLODSceneNode::OnRegisterSceneNode()
 // on them, the shadow volume) are registered as if the animator had been.
 void AnimatedLODSceneNode::registerReducedLevel()
 {
-    video::IVideoDriver* driver = SceneManager->getVideoDriver();
-    bool solid = false;
-    bool transparent = false;
-    const u32 count = getMaterialCount();
-    for (u32 i = 0; i < count && !(solid && transparent); ++i)
-    {
-        if (isTransparentMaterial(driver, getMaterial(i)))
-            transparent = true;
-        else
-            solid = true;
-    }
-    if (solid)
-        SceneManager->registerNodeForRendering(this, ESNRP_SOLID);
-    if (transparent)
-        SceneManager->registerNodeForRendering(this, ESNRP_TRANSPARENT);
+    registerForMaterialPasses(*this, *SceneManager);
     const core::list<ISceneNode*>& children = Animator->getChildren();
     for (core::list<ISceneNode*>::ConstIterator it = children.begin(); it != children.end(); ++it)
         (*it)->OnRegisterSceneNode();

@@ -19,6 +19,25 @@ bool isTransparentMaterial(video::IVideoDriver* driver, const video::SMaterial& 
     return renderer && renderer->isTransparent();
 }
 
+void registerForMaterialPasses(ISceneNode& node, ISceneManager& sceneManager)
+{
+    video::IVideoDriver* driver = sceneManager.getVideoDriver();
+    bool solid = false;
+    bool transparent = false;
+    const u32 count = node.getMaterialCount();
+    for (u32 i = 0; i < count && !(solid && transparent); ++i)
+    {
+        if (isTransparentMaterial(driver, node.getMaterial(i)))
+            transparent = true;
+        else
+            solid = true;
+    }
+    if (solid)
+        sceneManager.registerNodeForRendering(&node, ESNRP_SOLID);
+    if (transparent)
+        sceneManager.registerNodeForRendering(&node, ESNRP_TRANSPARENT);
+}
+
 LODLevels::LODLevels(const core::array<f32>& levelDistances, f32 levelReduction)
     : LevelOfDetailOn(true), distances(levelDistances), reduction(levelReduction), levels(levelDistances.size())
 {

@@ -14,6 +14,11 @@ namespace scene
 // True when the driver draws the material in the transparent pass.
 bool isTransparentMaterial(video::IVideoDriver* driver, const video::SMaterial& material);
 
+// Registers a node that draws its materials itself for the solid pass when any of them is
+// solid and for the transparent pass when any is transparent, so each buffer is drawn in
+// the pass its material belongs to.
+void registerForMaterialPasses(ISceneNode& node, ISceneManager& sceneManager);
+
 // The meshes of a level-of-detail node, one per distance: level 0 is the model itself,
 // level k a copy reduced by edge collapse to 1 - reduction * k / (n - 1) of each buffer's
 // triangles, every level continuing the simplification of the one before. Reduced levels
