@@ -1,5 +1,6 @@
 #include "app/Client.h"
 
+#include "core/BuildConfig.h"
 #include "core/Config.h"
 #include "app/Controller.h"
 #include "core/DefaultSettings.h"
@@ -51,7 +52,7 @@ bool Client::init()
 {
     Logger& logger = Logger::getInstance();
     logger.log(1, "Brakmor Client");
-    logger.logf(1, "Version: %s", "1.2.1");
+    logger.logf(1, "Version: %s", buildconfig::kVersion);
 
     {
         // Closed at the end of this block, on every return path too.

@@ -5,10 +5,14 @@
 
 #include "core/Config.h"
 #include "app/Controller.h"
+#include "app/InputController.h"
 #include "app/ObjectGraph.h"
 #include "core/DefaultSettings.h"
+#include "core/EngineRef.h"
 #include "core/Globals.h"
 #include "core/MD5.h"
+#include "network/NetworkController.h"
+#include "network/PacketTypes.h"
 #include "ui/menus/AddServerWindow.h"
 #include "ui/menus/InGameMenu.h"
 #include "ui/menus/LoadingMenu.h"
@@ -27,6 +31,7 @@
 
 #include <irrlicht.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -406,4 +411,57 @@ TEST_F(MenusTest, CleanupRemovesTheMenus)
     EXPECT_NE(&view.getUserInterface().menu(), liveMenu);
     EXPECT_EQ(view.getUserInterface().menu().getCurrentMenuId(), kMenuNone);
 }
+
+// A device restart detaches the user interface, removes the menus and the HUD and builds
+// new ones. What was wired once, before it (the network controller, the input controller
+// and, through the Controller, the menu controller), must then act on the new menus. The
+// old start menu is kept alive here, so an effect that lands on it shows as a changed old
+// window; the rest of the old user interface is freed, where a stale use trips ASan.
+TEST_F(MenusTest, HoldersWiredOnceActOnTheUserInterfaceBuiltAfterARestart)
+{
+    InputController input;
+    ObjectGraph graph;
+    graph.controller = controller.get();
+    graph.world = world.get();
+    graph.view = &view;
+    graph.input = &input;
+    graph.wire();
+    EngineRef<StartMenu> oldStart = shareRef(start());
+    oldStart->getAddServerWindow()->show();
+
+    view.cleanup();
+    view.init();
+    ASSERT_NE(start(), oldStart.get());
+    auto click = [this, &input](irr::s32 id) {
+        irr::SEvent event{};
+        event.EventType = irr::EET_GUI_EVENT;
+        event.GUIEvent.Caller = start()->getElementFromId(id, true);
+        event.GUIEvent.EventType = irr::gui::EGET_BUTTON_CLICKED;
+        ASSERT_NE(event.GUIEvent.Caller, nullptr) << id;
+        input.OnEvent(event);
+    };
+
+    ErrorMessage refusal{};
+    refusal.header = {sizeof(refusal), PACKET_ERROR_LOGIN};
+    std::strcpy(refusal.message, "Wrong password");
+    Packet packet{};
+    std::memcpy(&packet, &refusal, sizeof(refusal));
+    controller->getNetworkController()->onPacketErrorLogin(packet, nullptr);
+    EXPECT_TRUE(login()->isVisible());
+    EXPECT_TRUE(login()->isErrorVisible());
+    EXPECT_EQ(std::wstring(login()->getErrorText().c_str()), L"Wrong password");
+    EXPECT_FALSE(oldStart->getLoginWindow()->isErrorVisible());
+
+    click(kGuiShowRegister); // input -> menu controller -> the register window
+    EXPECT_FALSE(login()->isVisible());
+    EXPECT_TRUE(registration()->isVisible());
+    EXPECT_FALSE(oldStart->getRegisterWindow()->isVisible());
+
+    click(kGuiShowAddServer);
+    EXPECT_TRUE(start()->getAddServerWindow()->isVisible());
+    click(kGuiCloseAddServer); // the input controller's own use of the user interface
+    EXPECT_FALSE(start()->getAddServerWindow()->isVisible());
+    EXPECT_TRUE(oldStart->getAddServerWindow()->isVisible()) << "the removed window is left alone";
+}
+
 } // namespace

@@ -31,7 +31,7 @@ btDefaultCollisionConstructionInfo poolSizes()
 } // namespace
 
 PhysicsWorld::PhysicsWorld(irr::IrrlichtDevice* device)
-    : device(device),
+    : device(shareRef(device)),
       configuration(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
@@ -39,16 +39,12 @@ PhysicsWorld::PhysicsWorld(irr::IrrlichtDevice* device)
       world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       configuration.get()))
 {
-    if (device)
-        device->grab();
     btGImpactCollisionAlgorithm::registerAlgorithm(dispatcher.get());
 }
 
 PhysicsWorld::~PhysicsWorld()
 {
     bodies.clear();
-    if (device)
-        device->drop();
 }
 
 int PhysicsWorld::stepSimulation(float seconds, int maxSubSteps, float fixedStepSec)

@@ -1,5 +1,6 @@
 #include "ui/hud/HUD.h"
 
+#include "core/EngineRef.h"
 #include "core/Logger.h"
 #include "ui/Line.h"
 #include "ui/hud/Crosshair.h"
@@ -243,8 +244,7 @@ void HUD::fillPowerUpNotice()
 
 TextArea* HUD::addTextArea(s32 x, s32 y, s32 width, s32 height, u32 lines)
 {
-    auto* area = new TextArea(Environment, this);
-    area->drop(); // the HUD keeps it as a child
+    TextArea* area = keptByParent(new TextArea(Environment, this));
     area->setSize(width, height);
     area->setPosition(x, y);
     area->setMaxLines(lines);

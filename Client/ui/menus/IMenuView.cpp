@@ -1,6 +1,7 @@
 #include "ui/menus/IMenuView.h"
 
 #include "core/Logger.h"
+#include "ui/ScreenRect.h"
 
 #include <IGUIEnvironment.h>
 #include <IGUIImage.h>
@@ -24,17 +25,8 @@ void enableViewAndChildren(irr::gui::IGUIElement* view, bool enabled)
         child->setEnabled(enabled);
 }
 
-namespace
-{
-irr::core::recti screenRect(irr::gui::IGUIEnvironment* environment)
-{
-    const irr::core::dimension2du size = environment->getVideoDriver()->getScreenSize();
-    return irr::core::recti(0, 0, static_cast<irr::s32>(size.Width), static_cast<irr::s32>(size.Height));
-}
-} // namespace
-
 IMenuView::IMenuView(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment* environment)
-    : IGUIElement(irr::gui::EGUIET_ELEMENT, environment, parent, -1, screenRect(environment))
+    : IGUIElement(irr::gui::EGUIET_ELEMENT, environment, parent, -1, screenRect(*environment->getVideoDriver()))
 {
     IMenuView::hide();
 }
@@ -99,7 +91,8 @@ void IMenuView::addInGameBackground()
 
 void IMenuView::addFullScreenImage(const char* path, irr::video::SColor tint)
 {
-    irr::gui::IGUIImage* image = Environment->addImage(screenRect(Environment), this, -1, nullptr, true);
+    irr::gui::IGUIImage* image =
+        Environment->addImage(screenRect(*Environment->getVideoDriver()), this, -1, nullptr, true);
     if (!image)
         return;
     sendToBack(image); // the first child: drawn below the menu's buttons

@@ -1,5 +1,6 @@
 #include "ui/menus/LoadingMenu.h"
 
+#include "core/EngineRef.h"
 #include "core/Logger.h"
 #include "ui/Line.h"
 #include "ui/widgets/TextArea.h"
@@ -23,14 +24,13 @@ LoadingMenu::LoadingMenu(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironmen
                                           kGuiCancelLoading, L"Cancel");
     cancelButton->setTabStop(false);
 
-    textArea = new TextArea(environment, this);
+    textArea = keptByParent(new TextArea(environment, this));
     textArea->setSize(800, 70);
     textArea->setMaxLines(3);
     textArea->setBorderWidth(0);
     textArea->setBackgroundColor(irr::video::SColor(0x00000000));
     textArea->setTextAlignment(TextArea::kAlignCentre);
     textArea->setPosition(w / 2 - 400, h - 70);
-    textArea->drop();
     IMenuView::hide();
 }
 
