@@ -1,5 +1,7 @@
 #include "core/DisplayConnection.h"
 
+#include "core/Logger.h"
+
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -18,7 +20,9 @@ constexpr int kOpenAttempts = 40;
 constexpr std::chrono::milliseconds kRetryPause(50);
 // A connection that arrives while the server resets can be accepted and then never
 // answered: the handshake waits without end. Past this the attempt is given up.
-constexpr std::chrono::seconds kHandshakeLimit(3);
+constexpr std::chrono::seconds kHandshakeLimit(2);
+// However the attempts end, the start-up waits for the display this long at most.
+constexpr std::chrono::seconds kOpenPatience(20);
 
 // The open connections in the order they were opened (start-up is on the main thread).
 std::vector<Display*> openDisplays;
@@ -61,7 +65,11 @@ Display* openOnce()
     }).detach();
     std::unique_lock<std::mutex> lock(attempt->mutex);
     if (!attempt->finished.wait_for(lock, kHandshakeLimit, [&] { return attempt->done; }))
+    {
         attempt->abandoned = true;
+        Logger::getInstance().logf(1, "The X display did not answer within %d s; trying again",
+                                   static_cast<int>(kHandshakeLimit.count()));
+    }
     return attempt->display;
 }
 
@@ -70,7 +78,8 @@ Display* openWithRetries()
     Display* display = openOnce();
     // Without a display name there is nothing to wait for.
     const int attempts = serverAway || !displayNamed() ? 1 : kOpenAttempts;
-    for (int attempt = 1; !display && attempt < attempts; ++attempt)
+    const auto deadline = std::chrono::steady_clock::now() + kOpenPatience;
+    for (int attempt = 1; !display && attempt < attempts && std::chrono::steady_clock::now() < deadline; ++attempt)
     {
         std::this_thread::sleep_for(kRetryPause);
         display = openOnce();
