@@ -100,7 +100,7 @@ std::vector<std::size_t> GameStats::rowOrder() const
     std::vector<std::size_t> order;
     if (!world)
         return order;
-    const std::vector<Player*>& players = world->getPlayers();
+    const PlayerList& players = world->getPlayers();
     const std::size_t count = players.size();
     std::vector<u32> kills;
     for (std::size_t i = 0; i < count; ++i)
