@@ -71,6 +71,7 @@ bool Client::init()
         }
         drawLoadingScreen();
         inputController->loadKeyBindings(settings.get());
+        inputController->setCursorControl(gDevice->getCursorControl());
 
         world = std::make_unique<World>();
         soundController = std::make_unique<SoundController>(view.get(), world.get());
@@ -148,10 +149,7 @@ void Client::run()
 
 void Client::runActiveFrame(float deltaMs)
 {
-    (void)deltaMs;
-    // The game input that turns held keys into actions is not built yet: the frame only
-    // ages the key states so that presses and releases last exactly one frame.
-    inputController->endFrame();
+    inputController->update(deltaMs, *world);
     if (soundController->hasAudioManager())
         soundController->update();
     view->render();

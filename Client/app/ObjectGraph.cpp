@@ -7,6 +7,7 @@
 #include "ui/IViewHost.h"
 #include "ui/UserInterface.h"
 #include "ui/menus/MenuController.h"
+#include "view/View.h"
 
 namespace
 {
@@ -49,5 +50,7 @@ void ObjectGraph::wire() const
         input->setController(controller);
         input->setUserInterface(ui);
         input->setSoundController(sound);
+        // The game input works on the View itself; a test's stand-in view host gives none.
+        input->setView(dynamic_cast<View*>(view));
     }
 }

@@ -193,11 +193,11 @@ void SoundController::playSound(const char* file, const irr::core::vector3df& po
     oneShotSources.push_back(std::move(source));
 }
 
-void SoundController::playSound2d(const char* file)
+void SoundController::playOneShot2d(const char* name, const char* file)
 {
     if (!audioManager->isInitialized())
         return;
-    std::unique_ptr<sound::AudioSource> source = audioManager->create(file, file, false);
+    std::unique_ptr<sound::AudioSource> source = audioManager->create(name, file, false);
     if (!source)
         return;
     source->setVolume(soundVolume);

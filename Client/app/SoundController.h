@@ -44,7 +44,9 @@ public:
     void playSound(const char* file, const irr::core::vector3df& position, irr::f32 maxDistance,
                    irr::f32 minDistance) override;
     // A one-shot sound without position (menu effects).
-    void playSound2d(const char* file) override;
+    void playSound2d(const char* file) override { playOneShot2d(file, file); }
+    // The same with the sound's own name (the night-vision switch names its sounds).
+    void playOneShot2d(const char* name, const char* file);
     // Starts the music unless some music is already playing.
     void playMusic(const char* file) override;
     void stopMusic() override;

@@ -74,8 +74,9 @@ public:
         sendBytes(&message, sizeof(Message));
     }
     // The packet's bytes, of which `available` may be read: the record is made of them
-    // alone. A size field asking for more than that is refused like a short one.
-    void sendBytes(const void* packet, size_t available);
+    // alone. A size field asking for more than that is refused like a short one. Virtual so
+    // that a harness can keep what would have been written.
+    virtual void sendBytes(const void* packet, size_t available);
 
     // Closes the link with a reason (1 by the client). With closeAfterSend, the queued
     // packets are written first. The closed callback is posted once, whatever the calls.

@@ -21,6 +21,7 @@
 #include "world/World.h"
 
 #include <ISceneManager.h>
+#include <IVideoDriver.h>
 #include <IrrlichtDevice.h>
 
 #include <algorithm>
@@ -232,6 +233,18 @@ void setUpMatchView(World& world, UserInterface& ui, ISoundController* sound)
         sound->createAmbientSounds();
 }
 
+// The image the minimap lays under its blips, from the folder of the map's scene; none
+// without a driver (the engine logs a file it cannot read).
+irr::video::ITexture* miniMapImage(const World& world)
+{
+    irr::IrrlichtDevice* device = world.getDevice();
+    irr::video::IVideoDriver* driver = device ? device->getVideoDriver() : nullptr;
+    const Map* map = world.getMap();
+    if (!driver || !map)
+        return nullptr;
+    return driver->getTexture(map->getScenePath() + "minimap.jpg");
+}
+
 // A match is over: every sound of every tank goes quiet (muted, not stopped).
 void silenceSoundsUnder(irr::scene::ISceneNode* node)
 {
@@ -287,14 +300,14 @@ void NetworkController::onPacketMapStatus(const Packet& packet, const Connection
         sound->stopMusic();
         sound->releaseSounds();
     }
-    // The score table is hidden here, once it is built.
+    ui().hud().setScoreTableVisible(false);
     clearPreviousMatch(*world);
     replaceScene(*world, ui());
     loadAnnouncedMap(*world, status, wallClockSeconds());
     addTeams(*world, status);
     setUpMatchView(*world, ui(), sound);
     world->getPhysicsWorld()->setPaused(false);
-    // The minimap takes the map's "minimap.jpg" here, once the minimap is built.
+    ui().hud().setMapTexture(miniMapImage(*world));
     ui().menu().hideMenu();
     ui().hud().show();
 
@@ -361,7 +374,8 @@ void NetworkController::onPacketShowStats(const Packet&, const ConnectionPtr&)
         sound->stopMusic();
     ui().menu().hideMenu();
     ui().hud().show();
-    // The centre text is hidden and the score table shown here, once both are built.
+    ui().hud().setCenterTextVisible(false);
+    ui().hud().setScoreTableVisible(true);
     Logger::getInstance().log(0, "[Server] Show Stats");
 }
 

@@ -191,7 +191,8 @@ void NetworkController::onPacketPlayerLeave(const Packet& packet, const Connecti
 
     removeTankHusk(*player);
     ui().hud().getChatArea().addLine(leaveLine(*player, *world, leave.reason));
-    // The minimap stops centring on this player here, once the minimap is built.
+    if (ui().hud().getTrackedPlayer() == player)
+        ui().hud().setTrackedPlayer(nullptr);
     world->removeExplosivesOf(player);
     IMatchView& view = ui().view();
     const bool followed = view.getFollowedPlayer() == player;

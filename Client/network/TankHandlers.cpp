@@ -332,10 +332,10 @@ void NetworkController::onPacketTankRespawn(const Packet& packet, const Connecti
         const bool inTank = mode == kCameraFirstPerson || mode == kCameraThirdPerson;
         view.setCameraMode(inTank ? view.getLastTankCameraMode() : kCameraFirstPerson);
         setTankVisible(*tank, true);
-        // The crosshair's hit indicators are cleared here, once the crosshair is built.
+        ui().hud().resetIndicators();
         ui().menu().hideMenu();
         ui().hud().show();
-        // The minimap centres on the player here, once the minimap is built.
+        ui().hud().setTrackedPlayer(player);
         view.setNightVision(false);
     }
     silenceSecondaryFire(*tank);

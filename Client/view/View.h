@@ -118,6 +118,10 @@ public:
     irr::s32 getLastTankCameraMode() const override { return lastTankCameraMode; }
     // The "change_camera" key, while no menu is shown.
     void changeCamera();
+    // The projectile-camera key: mode 5 at once. Leaving modes 0-3 or 5, the mode is saved
+    // as setCameraMode saves it and every mode animator comes off; from mode 4 nothing is
+    // saved or taken off.
+    void enterProjectileCamera();
     // Mode 4 the short way, as the inactive window and the in-game menu take it: the modes
     // left are saved and only the free camera's animator comes off, so the tank, spectator
     // or projectile camera keeps following behind.
@@ -182,6 +186,8 @@ public:
 
     // ---- not built yet (ViewUnbuilt.cpp) ----
     void addDecalMeshes() override;
+    // The screenshot key's picture of the frame.
+    void takeScreenshot();
     void updateTankEffects();
     // Every particle system of the scene stops moving (the end-of-match statistics).
     void freezeParticleSystems() override;

@@ -272,6 +272,25 @@ void View::changeCamera()
         setCameraMode(target);
 }
 
+void View::enterProjectileCamera()
+{
+    const s32 mode = cameraMode;
+    if (isLeavableMode(mode))
+    {
+        previousCameraMode = mode;
+        if (mode == kCameraFirstPerson || mode == kCameraThirdPerson)
+            lastTankCameraMode = mode;
+        detach(firstPersonAnimator.get());
+        detach(thirdPersonAnimator.get());
+        detach(spectatorAnimator.get());
+        detach(projectileAnimator.get());
+        detach(freeCameraAnimator.get());
+    }
+    attach(projectileAnimator.get());
+    cameraMode = kCameraProjectile;
+    bumpLightKey = 0;
+}
+
 void View::suspendCamera()
 {
     const s32 mode = cameraMode;

@@ -87,3 +87,9 @@ void View::applyWindMaterialsToVegetation()
     static bool said = false;
     notBuiltYet(said, "Wind materials on vegetation and trees");
 }
+
+void View::takeScreenshot()
+{
+    static bool said = false;
+    notBuiltYet(said, "View::takeScreenshot");
+}

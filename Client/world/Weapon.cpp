@@ -17,9 +17,9 @@ std::unique_ptr<TankPart> Weapon::clone() const
     return copy;
 }
 
-void Weapon::fireShot(irr::u32 tickMs)
+void Weapon::spend(irr::s32 amount, irr::u32 tickMs)
 {
-    --ammunition;
+    ammunition -= amount;
     firing = true;
     if (ammunition > 0)
     {

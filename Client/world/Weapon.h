@@ -19,7 +19,10 @@ public:
     // One shot out of the clip: an empty clip starts the reload (countdown = reload time,
     // reload start = tickMs); shots left keep the reload start at 0. Callers check that a
     // shot is allowed.
-    void fireShot(irr::u32 tickMs);
+    void fireShot(irr::u32 tickMs) { spend(1, tickMs); }
+    // The clip falls by amount (shots; the secondary's clip counts milliseconds of fire),
+    // with the reload rules of fireShot.
+    void spend(irr::s32 amount, irr::u32 tickMs);
     // Counts a running reload down by elapsedMs; at 0 or below the clip is refilled and the
     // firing and reloading flags cleared. Returns true when the reload ended.
     bool advanceReload(irr::s32 elapsedMs);

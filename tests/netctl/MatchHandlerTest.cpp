@@ -124,11 +124,15 @@ std::vector<MatchCase> matchCases()
              EXPECT_EQ(h.world->getServerName(), "Peer Server");
              EXPECT_EQ(h.ui.journal.lines,
                        (std::vector<std::string>{
-                           "hud.hide", "menu.showMenu 3", "view.setCameraMode 4", "view.render", "view.createCamera",
-                           "view.addCameraCollision", "view.addDecalMeshes", "view.setPresetsMap map",
-                           "view.setCameraMode 0", "view.placeCamera", "chatArea.clear", "damageArea.clear",
-                           "killFeedArea.clear", "view.addWeatherEffect", "view.fixWorkshopBumpMaps",
-                           "view.fixSceneBumpMaps", "view.applyWindShader", "menu.hideMenu", "hud.show"}));
+                           "hud.hide", "menu.showMenu 3", "view.setCameraMode 4", "view.render",
+                           "hud.scoreTable hidden", "view.createCamera", "view.addCameraCollision",
+                           "view.addDecalMeshes", "view.setPresetsMap map", "view.setCameraMode 0", "view.placeCamera",
+                           "chatArea.clear", "damageArea.clear", "killFeedArea.clear", "view.addWeatherEffect",
+                           "view.fixWorkshopBumpMaps", "view.fixSceneBumpMaps", "view.applyWindShader",
+                           "hud.setMapTexture", "menu.hideMenu", "hud.show"}));
+             ASSERT_NE(h.ui.hud.mapTexture, nullptr) << "the map's own minimap image";
+             EXPECT_EQ(std::string(h.ui.hud.mapTexture->getName().getPath().c_str()),
+                       h.world->getMap()->getScenePath().c_str() + std::string("minimap.jpg"));
              EXPECT_EQ(h.ui.view.cameraPosition, h.world->getMap()->getCameraPosition());
              EXPECT_EQ(h.ui.view.cameraTarget, h.world->getMap()->getCameraTarget());
              EXPECT_EQ(h.sounds.calls,
@@ -219,7 +223,8 @@ std::vector<MatchCase> matchCases()
              EXPECT_EQ(h.ui.view.getFollowedPlayer(), h.player(23));
              EXPECT_EQ(h.ui.journal.lines,
                        (std::vector<std::string>{"view.setCameraMode 3", "view.updateCaption player orbit",
-                                                 "view.freezeParticleSystems", "menu.hideMenu", "hud.show"}));
+                                                 "view.freezeParticleSystems", "menu.hideMenu", "hud.show",
+                                                 "hud.centerText hidden", "hud.scoreTable shown"}));
              EXPECT_TRUE(log.contains("[Player: 23] won the game"));
              EXPECT_FALSE(h.world->isActive());
              EXPECT_TRUE(physicsPaused(h));
@@ -235,7 +240,8 @@ std::vector<MatchCase> matchCases()
          [](MatchHarness& h) { h.deliverHeaderOnly(PACKET_SHOW_STATS); },
          [](MatchHarness& h, LogCapture&) {
              EXPECT_EQ(h.ui.journal.lines,
-                       (std::vector<std::string>{"view.freezeParticleSystems", "menu.hideMenu", "hud.show"}));
+                       (std::vector<std::string>{"view.freezeParticleSystems", "menu.hideMenu", "hud.show",
+                                                 "hud.centerText hidden", "hud.scoreTable shown"}));
              EXPECT_FALSE(h.world->isActive());
              EXPECT_TRUE(physicsPaused(h));
          }},

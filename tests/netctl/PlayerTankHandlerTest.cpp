@@ -111,10 +111,25 @@ std::vector<EdgeCase> respawnCases()
             EXPECT_TRUE(platformOf(h, id).isVisible());
             EXPECT_TRUE(tankOf(h, id).getArmor()->getNode()->isVisible());
             EXPECT_EQ(hitPoints(h, id), tankOf(h, id).getArmor()->getMaxHitPoints()) << "repaired";
-            EXPECT_TRUE(journalHasInOrder(h.ui.journal, {"menu.hideMenu", "hud.show", "view.setNightVision off"}));
+            EXPECT_TRUE(journalHasInOrder(h.ui.journal, {"hud.resetIndicators", "menu.hideMenu", "hud.show",
+                                                         "hud.setTrackedPlayer", "view.setNightVision off"}));
+            EXPECT_EQ(h.ui.hud.trackedPlayer, &h.local()) << "the minimap follows the own tank";
         };
         cases.push_back(c);
     }
+    EdgeCase remote;
+    remote.name = "another player's respawn leaves the crosshair, the minimap and the camera alone";
+    remote.setUp = [](MatchHarness& h) {
+        remoteWithTank(h, 12, "Bot", 0, false);
+        h.ui.hud.setTrackedPlayer(&h.local());
+    };
+    remote.act = [](MatchHarness& h) { h.deliver(tankRespawn(12, vector3df(5.f, 3.f, -4.f))); };
+    remote.check = [](MatchHarness& h, LogCapture&) {
+        EXPECT_EQ(platformOf(h, 12).getPosition(), vector3df(5.f, 3.f, -4.f));
+        EXPECT_TRUE(screenSteps(h.ui.journal).empty());
+        EXPECT_EQ(h.ui.hud.trackedPlayer, &h.local());
+    };
+    cases.push_back(remote);
     return cases;
 }
 
@@ -166,6 +181,32 @@ std::vector<EdgeCase> playerAndTankCases()
          {},
          {},
          [](MatchHarness& h, LogCapture&) { EXPECT_EQ(h.player(12), nullptr); }},
+        {"a leave of the player the minimap follows clears the minimap's player",
+         [](MatchHarness& h) {
+             h.deliver(playerJoin(12, "Bot"));
+             h.ui.hud.setTrackedPlayer(h.player(12));
+         },
+         [](MatchHarness& h) { h.deliver(playerLeave(12, "")); },
+         {{{"Bot", kGrey}, {" has left the game", kWhite}}},
+         {},
+         {},
+         [](MatchHarness& h, LogCapture&) {
+             EXPECT_EQ(h.ui.hud.trackedPlayer, nullptr);
+             EXPECT_TRUE(h.ui.journal.has("hud.setTrackedPlayer none"));
+         }},
+        {"a leave of another player keeps the minimap on the player it follows",
+         [](MatchHarness& h) {
+             h.deliver(playerJoin(12, "Bot"));
+             h.ui.hud.setTrackedPlayer(&h.local());
+         },
+         [](MatchHarness& h) { h.deliver(playerLeave(12, "")); },
+         {{{"Bot", kGrey}, {" has left the game", kWhite}}},
+         {},
+         {},
+         [](MatchHarness& h, LogCapture&) {
+             EXPECT_EQ(h.ui.hud.trackedPlayer, &h.local());
+             EXPECT_FALSE(h.ui.journal.has("hud.setTrackedPlayer none"));
+         }},
         {"a leave with a reason ends with it in brackets",
          [](MatchHarness& h) { h.deliver(playerJoin(12, "Bot")); },
          [](MatchHarness& h) { h.deliver(playerLeave(12, "kicked")); },
