@@ -176,6 +176,40 @@ TEST_F(GameStatsTest, PrivilegedLocalPlayerGetsTheIdColumnOnce)
     EXPECT_EQ(stringw(table->getCellText(1, 5)), stringw(L""));
 }
 
+TEST_F(GameStatsTest, TableFollowsAKillAPingAndALeavingPlayerBetweenFrames)
+{
+    Player* ann = addPlayer("ann", 2, 0);
+    Player* bob = addPlayer("bob", 1, 0);
+    addPlayer("cat", 0, 0);
+    irr::gui::IGUITable* table = stats->getTable();
+    auto column = [table](irr::u32 index) {
+        std::vector<std::string> cells;
+        for (irr::s32 row = 0; row < table->getRowCount(); ++row)
+            cells.push_back(narrow(table->getCellText(row, index)));
+        return cells;
+    };
+
+    stats->fillTable();
+    stats->fillTable(); // an unchanged frame leaves the table as it was
+    EXPECT_EQ(column(0), (std::vector<std::string>{"ann", "bob", "cat"}));
+
+    bob->getStats()->addKill(300);
+    bob->getStats()->addKill(301);
+    stats->fillTable();
+    EXPECT_EQ(column(0), (std::vector<std::string>{"bob", "ann", "cat"}));
+    EXPECT_EQ(column(1), (std::vector<std::string>{"3", "2", "0"}));
+    EXPECT_EQ(column(3), (std::vector<std::string>{"3.00", "2.00", "0.00"}));
+
+    ann->setPing(87);
+    stats->fillTable();
+    EXPECT_EQ(column(4), (std::vector<std::string>{"0", "87", "0"}));
+
+    world->removePlayer(bob);
+    stats->fillTable();
+    EXPECT_EQ(column(0), (std::vector<std::string>{"ann", "cat"}));
+    EXPECT_EQ(table->getActiveColumn(), 1);
+}
+
 TEST_F(GameStatsTest, TimeLeftIsSignedAndNeverWraps)
 {
     struct TimeCase

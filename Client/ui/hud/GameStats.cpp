@@ -139,21 +139,36 @@ std::vector<GameStats::Row> GameStats::buildRows() const
     return rows;
 }
 
+bool GameStats::Row::operator==(const Row& other) const
+{
+    if (nameColour != other.nameColour)
+        return false;
+    for (u32 column = 0; column < 6; ++column)
+        if (cells[column] != other.cells[column])
+            return false;
+    return true;
+}
+
 void GameStats::fillTable()
 {
     addIdColumnWhenPrivileged();
+    std::vector<Row> rows = buildRows();
+    const s32 columns = table->getColumnCount();
+    if (columns == shownColumns && rows == shownRows && table->getRowCount() == static_cast<s32>(rows.size()))
+        return;
     table->clearRows();
-    const u32 columns = static_cast<u32>(table->getColumnCount());
     u32 index = 0;
-    for (const Row& row : buildRows())
+    for (const Row& row : rows)
     {
         table->addRow(index);
         table->setCellText(index, 0, row.cells[0], row.nameColour);
-        for (u32 column = 1; column < columns && column < 6; ++column)
+        for (u32 column = 1; column < static_cast<u32>(columns) && column < 6; ++column)
             table->setCellText(index, column, row.cells[column], kWhite);
         ++index;
     }
     table->setActiveColumn(1, true);
+    shownRows = std::move(rows);
+    shownColumns = columns;
 }
 
 // A tankless player is a spectator: grey, without kills, deaths or K/D.

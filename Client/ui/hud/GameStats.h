@@ -48,6 +48,9 @@ public:
     {
         irr::core::stringw cells[6];
         irr::video::SColor nameColour;
+
+        bool operator==(const Row& other) const;
+        bool operator!=(const Row& other) const { return !(*this == other); }
     };
     // A team's coloured band behind its line.
     struct TeamBand
@@ -63,8 +66,9 @@ public:
 
     // The rows from the World in row order.
     std::vector<Row> buildRows() const;
-    // Writes the rows into the table (adding the "ID" column once for a privileged local
-    // player), as every drawn frame does.
+    // Brings the table up to the rows (adding the "ID" column once for a privileged local
+    // player), as every drawn frame does. The table is rewritten only when a row or the
+    // columns differ from what it shows: rewriting it lays out every cell's text again.
     void fillTable();
     // Positions in the World's player list, in the order of the rows: most kills first,
     // players without a tank sinking, in a bounded number of passes.
@@ -94,4 +98,7 @@ private:
 
     World* world;
     irr::gui::IGUITable* table = nullptr;
+    // What the table shows, to tell whether a frame changed anything.
+    std::vector<Row> shownRows;
+    irr::s32 shownColumns = 0;
 };

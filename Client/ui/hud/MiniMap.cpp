@@ -124,6 +124,13 @@ void MiniMap::buildDisc()
     material.TextureLayer[0].TextureWrapU = irr::video::ETC_CLAMP_TO_EDGE;
     material.TextureLayer[0].TextureWrapV = irr::video::ETC_CLAMP_TO_EDGE;
     material.Lighting = false;
+    // The disc is flat and the only thing drawn into its target: a depth test decides
+    // nothing there. The map image is magnified onto the disc, so its smaller mip levels
+    // are never sampled; leaving them out spares the level choice at every pixel of the
+    // million drawn each frame.
+    material.ZBuffer = irr::video::ECFN_NEVER;
+    material.ZWriteEnable = false;
+    material.UseMipMaps = false;
     disc->recalculateBoundingBox();
 }
 
@@ -303,12 +310,13 @@ void MiniMap::draw()
 }
 
 // The unit disc fills the render target, which is then shown inside the frame. Without a
-// render target or a map image there is no disc.
+// render target or a map image there is no disc. Only the colour is cleared: the disc draws
+// without a depth test, so the target's depth is never read.
 void MiniMap::drawDisc()
 {
     if (!renderTarget || !getMapTexture())
         return;
-    driver->setRenderTarget(renderTarget, true, true, irr::video::SColor(0x00000000));
+    driver->setRenderTarget(renderTarget, true, false, irr::video::SColor(0x00000000));
     {
         IdentityTransforms clipSpace(driver);
         driver->setMaterial(disc->Material);
