@@ -36,54 +36,89 @@ bool displayNamed()
     return name && *name;
 }
 
-// One attempt at XOpenDisplay that gives up after kHandshakeLimit. The attempt runs on a
-// thread of its own (Xlib is thread-safe by default since 1.8); a given-up attempt closes
-// whatever it opens later itself, so nothing leaks into the caller.
-Display* openOnce()
+// The attempts at opening the display of one DisplayConnection. Each runs XOpenDisplay on
+// a thread of its own (Xlib is thread-safe by default since 1.8), so an attempt whose
+// handshake is never answered cannot hold the start-up. An attempt that is not answered in
+// time is not closed when it is answered later: closing it could be the server's last
+// client leaving, which resets the server under the next attempt. Such late connections
+// are kept as spares and closed with the last DisplayConnection.
+struct Opening
 {
-    struct Attempt
-    {
-        std::mutex mutex;
-        std::condition_variable finished;
-        bool done = false;
-        bool abandoned = false;
-        Display* display = nullptr;
-    };
-    auto attempt = std::make_shared<Attempt>();
-    std::thread([attempt] {
-        Display* display = XOpenDisplay(nullptr);
-        std::lock_guard<std::mutex> lock(attempt->mutex);
-        if (attempt->abandoned)
-        {
-            if (display)
-                XCloseDisplay(display);
-            return;
-        }
-        attempt->display = display;
-        attempt->done = true;
-        attempt->finished.notify_one();
-    }).detach();
-    std::unique_lock<std::mutex> lock(attempt->mutex);
-    if (!attempt->finished.wait_for(lock, kHandshakeLimit, [&] { return attempt->done; }))
-    {
-        attempt->abandoned = true;
-        Logger::getInstance().logf(1, "The X display did not answer within %d s; trying again",
-                                   static_cast<int>(kHandshakeLimit.count()));
-    }
-    return attempt->display;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Display*> opened;
+    int started = 0;
+    int refused = 0;
+    bool over = false;
+};
+
+std::mutex sparesMutex;
+std::vector<Display*> spareDisplays;
+
+void keepAsSpare(Display* display)
+{
+    std::lock_guard<std::mutex> lock(sparesMutex);
+    spareDisplays.push_back(display);
 }
 
+void closeSpares()
+{
+    std::lock_guard<std::mutex> lock(sparesMutex);
+    for (Display* display : spareDisplays)
+        XCloseDisplay(display);
+    spareDisplays.clear();
+}
+
+void startAttempt(const std::shared_ptr<Opening>& opening)
+{
+    ++opening->started;
+    std::thread([opening] {
+        Display* display = XOpenDisplay(nullptr);
+        std::lock_guard<std::mutex> lock(opening->mutex);
+        if (display && opening->over)
+            keepAsSpare(display);
+        else if (display)
+            opening->opened.push_back(display);
+        else
+            ++opening->refused;
+        opening->changed.notify_all();
+    }).detach();
+}
+
+// The first connection the server answers; a refused attempt is tried again after a short
+// pause (the server may be resetting), an unanswered one is left running beside a new one.
 Display* openWithRetries()
 {
-    Display* display = openOnce();
     // Without a display name there is nothing to wait for.
-    const int attempts = serverAway || !displayNamed() ? 1 : kOpenAttempts;
+    const int maxAttempts = serverAway || !displayNamed() ? 1 : kOpenAttempts;
     const auto deadline = std::chrono::steady_clock::now() + kOpenPatience;
-    for (int attempt = 1; !display && attempt < attempts && std::chrono::steady_clock::now() < deadline; ++attempt)
+    auto opening = std::make_shared<Opening>();
+    std::unique_lock<std::mutex> lock(opening->mutex);
+    startAttempt(opening);
+    while (opening->opened.empty())
     {
-        std::this_thread::sleep_for(kRetryPause);
-        display = openOnce();
+        const bool settled = opening->changed.wait_for(lock, kHandshakeLimit, [&] {
+            return !opening->opened.empty() || opening->refused == opening->started;
+        });
+        if (!opening->opened.empty() || opening->started >= maxAttempts || std::chrono::steady_clock::now() >= deadline)
+            break;
+        if (!settled)
+            Logger::getInstance().logf(1, "The X display did not answer within %d s; trying again",
+                                       static_cast<int>(kHandshakeLimit.count()));
+        else
+        {
+            lock.unlock();
+            std::this_thread::sleep_for(kRetryPause);
+            lock.lock();
+            if (!opening->opened.empty())
+                break;
+        }
+        startAttempt(opening);
     }
+    opening->over = true;
+    Display* display = opening->opened.empty() ? nullptr : opening->opened.front();
+    for (std::size_t i = 1; i < opening->opened.size(); ++i)
+        keepAsSpare(opening->opened[i]);
     serverAway = display == nullptr;
     return display;
 }
@@ -101,6 +136,8 @@ DisplayConnection::~DisplayConnection()
         return;
     openDisplays.erase(std::find(openDisplays.begin(), openDisplays.end(), display));
     XCloseDisplay(display);
+    if (openDisplays.empty())
+        closeSpares();
 }
 
 Display* DisplayConnection::current()
