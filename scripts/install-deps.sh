@@ -11,5 +11,5 @@ apt-get install -y --no-install-recommends \
   libfreetype-dev fonts-dejavu-core zlib1g-dev libzip-dev libexpat1-dev \
   libx11-dev libxrandr-dev libgl1-mesa-dri libgl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev libmeshoptimizer-dev \
-  clang libclang-rt-dev \
+  clang libclang-rt-dev clang-format \
   xvfb xauth xdotool x11-utils

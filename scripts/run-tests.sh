@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test (those that need a window start their
+# Installs the dependencies, checks the layout of the sources (.clang-format), builds
+# everything with AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test (those that need a window start their
 # own Xvfb). Where clang is installed it also builds the libFuzzer targets in a second
 # tree and runs each of them for a bounded time as a test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+bash scripts/check-format.sh
 jobs="$(nproc)"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAKMOR_SANITIZE=ON -DBRAKMOR_BENCH=ON
 cmake --build build/test -j"$jobs"

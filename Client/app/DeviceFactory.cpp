@@ -1,8 +1,8 @@
 #include "app/DeviceFactory.h"
 
+#include "app/FramePacing.h"
 #include "core/DesktopMode.h"
 #include "core/DisplayConnection.h"
-#include "app/FramePacing.h"
 #include "core/Globals.h"
 #include "core/IrrIni.h"
 #include "core/SettingsSchema.h"
@@ -30,8 +30,8 @@ irr::video::E_DRIVER_TYPE driverToCreate(irr::video::E_DRIVER_TYPE stored)
 irr::video::E_DRIVER_TYPE readDriver(irr::io::IrrIni* settings)
 {
     irr::video::E_DRIVER_TYPE stored = getValueAsDriverType(*settings, Setting::kDriver);
-    bool accepted = stored == irr::video::EDT_DIRECT3D9 || stored == irr::video::EDT_OPENGL ||
-                    stored == irr::video::EDT_DIRECT3D8;
+    bool accepted =
+        stored == irr::video::EDT_DIRECT3D9 || stored == irr::video::EDT_OPENGL || stored == irr::video::EDT_DIRECT3D8;
     if (accepted)
         return stored;
     setValue(*settings, Setting::kDriver, settingDefinition(Setting::kDriver).text);
@@ -97,8 +97,8 @@ double deviceFrameRateLimit()
 void createTemporaryDevice()
 {
     XSetErrorHandler(&logXError);
-    gDevice = irr::createDevice(irr::video::EDT_NULL, irr::core::dimension2du(640, 480), 16, false, false, false,
-                                nullptr);
+    gDevice =
+        irr::createDevice(irr::video::EDT_NULL, irr::core::dimension2du(640, 480), 16, false, false, false, nullptr);
 }
 
 irr::SIrrlichtCreationParameters readDeviceSettings(irr::io::IrrIni* settings, irr::IEventReceiver* receiver)

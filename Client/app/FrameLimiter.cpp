@@ -26,8 +26,8 @@ void FrameLimiter::setRate(double framesPerSecond)
     rate = newRate;
     scheduled = false;
     if (rate > 0.0)
-        period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(1.0 / rate));
+        period =
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / rate));
 }
 
 void FrameLimiter::endFrame()

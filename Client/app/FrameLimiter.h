@@ -40,7 +40,7 @@ public:
 private:
     Clock& clock;
     double rate = 0.0;
-    std::chrono::steady_clock::duration period {};
+    std::chrono::steady_clock::duration period{};
     bool scheduled = false;
-    TimePoint nextFrame {};
+    TimePoint nextFrame{};
 };

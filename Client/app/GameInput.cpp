@@ -143,7 +143,8 @@ void InputController::escapeToInGameMenu(const Frame& frame)
     if (!secondary)
         return;
     secondary->setFiring(false);
-    sendPlayerRequest(network(), frame.player, buildTankShootSecondaryStop(static_cast<uint32_t>(frame.player.getId())));
+    sendPlayerRequest(network(), frame.player,
+                      buildTankShootSecondaryStop(static_cast<uint32_t>(frame.player.getId())));
     Logger::getInstance().log(0, "[Send] Stop shooting secondary weapon");
 }
 

@@ -45,8 +45,8 @@ public:
     // State of a key or mouse button.
     enum KeyState : irr::s32
     {
-        kPressed = 0,  // went down since it was last up
-        kHeld = 1,     // the keyboard repeated it, or a button stayed down a frame
+        kPressed = 0, // went down since it was last up
+        kHeld = 1, // the keyboard repeated it, or a button stayed down a frame
         kReleased = 2, // went up this frame
         kUp = 3
     };
@@ -124,7 +124,7 @@ private:
     {
         World& world;
         Player& player; // the local player
-        HUD* hud;       // none before the View is initialised
+        HUD* hud; // none before the View is initialised
         irr::f32 deltaMs;
         Tank* tank() const;
     };

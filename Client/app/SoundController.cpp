@@ -6,6 +6,7 @@
 #include "core/Logger.h"
 #include "core/ScopedSettings.h"
 #include "core/SettingsSchema.h"
+#include "platform/physics/RaycastVehicle.h"
 #include "platform/sound/AudioDeviceList.h"
 #include "platform/sound/AudioManager.h"
 #include "scene/SoundSceneNode.h"
@@ -15,14 +16,12 @@
 #include "world/Player.h"
 #include "world/Tank.h"
 #include "world/World.h"
-#include "platform/physics/RaycastVehicle.h"
 
 #include <irrlicht.h>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
-
 
 namespace
 {
@@ -61,8 +60,8 @@ std::string SoundController::getDeviceName(int index) const
     return deviceList->getDeviceName(index);
 }
 
-irr::f32 SoundController::fallOffVolume(irr::f32 volume, irr::f32 distance, irr::f32 minDistance,
-                                        irr::f32 maxDistance, irr::f32 rolloff)
+irr::f32 SoundController::fallOffVolume(irr::f32 volume, irr::f32 distance, irr::f32 minDistance, irr::f32 maxDistance,
+                                        irr::f32 rolloff)
 {
     if (minDistance >= distance)
         return volume;
@@ -206,8 +205,8 @@ void SoundController::playOneShot2d(const char* name, const char* file)
 }
 
 irr::scene::SoundSceneNode* SoundController::createSoundSceneNode(const char* file, irr::scene::ISceneNode* parent,
-                                                                  bool startSilent, bool loop,
-                                                                  irr::f32 minDistance, irr::f32 maxDistance)
+                                                                  bool startSilent, bool loop, irr::f32 minDistance,
+                                                                  irr::f32 maxDistance)
 {
     if (!audioManager->isInitialized() || !gSceneManager)
         return nullptr;
@@ -296,8 +295,8 @@ void SoundController::updateTankSounds()
         auto* idle = static_cast<irr::scene::SoundSceneNode*>(tank->getPlatform()->getSound("idle"));
         auto* move = static_cast<irr::scene::SoundSceneNode*>(tank->getPlatform()->getSound("move"));
         irr::scene::ISceneNode* platformNode = tank->getPlatform()->getNode();
-        bool running = world->isActive() && tank->getArmor() && tank->getArmor()->getHitPoints() > 0 &&
-                       platformNode && platformNode->isTrulyVisible();
+        bool running = world->isActive() && tank->getArmor() && tank->getArmor()->getHitPoints() > 0 && platformNode &&
+                       platformNode->isTrulyVisible();
         irr::f32 speed = tank->getVehicle() ? tank->getVehicle()->getCurrentSpeedKmHour() : 0.0f;
         auto [moveVolume, idleVolume] = engineMix(speed, soundVolume);
         for (auto [node, volume] : {std::pair{move, moveVolume}, std::pair{idle, idleVolume}})

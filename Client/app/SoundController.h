@@ -37,9 +37,8 @@ public:
     SoundController(const SoundController&) = delete;
     SoundController& operator=(const SoundController&) = delete;
 
-    irr::scene::SoundSceneNode* createSoundSceneNode(const char* file, irr::scene::ISceneNode* parent,
-                                                     bool startSilent, bool loop, irr::f32 minDistance,
-                                                     irr::f32 maxDistance) override;
+    irr::scene::SoundSceneNode* createSoundSceneNode(const char* file, irr::scene::ISceneNode* parent, bool startSilent,
+                                                     bool loop, irr::f32 minDistance, irr::f32 maxDistance) override;
     // A one-shot 3D sound at a position, with the linear fall-off between the distances.
     void playSound(const char* file, const irr::core::vector3df& position, irr::f32 maxDistance,
                    irr::f32 minDistance) override;
@@ -73,8 +72,8 @@ public:
 
     // Volume of a one-shot heard at distance from the listener: full up to the minimum
     // distance, silent beyond the maximum, linear (scaled by rolloff) between.
-    static irr::f32 fallOffVolume(irr::f32 soundVolume, irr::f32 distance, irr::f32 minDistance,
-                                  irr::f32 maxDistance, irr::f32 rolloff);
+    static irr::f32 fallOffVolume(irr::f32 soundVolume, irr::f32 distance, irr::f32 minDistance, irr::f32 maxDistance,
+                                  irr::f32 rolloff);
 
     // The engine mix of a tank: the "move" volume grows with speed up to 150 km/h and the
     // "idle" volume takes the rest. Returns {move, idle}.

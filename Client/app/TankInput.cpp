@@ -96,7 +96,8 @@ void InputController::tankInput(const Frame& frame)
 {
     Tank* tank = frame.tank();
     // A tank just set or respawned ignores its controls for one to two seconds.
-    const bool blocked = static_cast<irr::s64>(wallClockSeconds()) <= static_cast<irr::s64>(frame.player.getTankSetTime()) + 1;
+    const bool blocked =
+        static_cast<irr::s64>(wallClockSeconds()) <= static_cast<irr::s64>(frame.player.getTankSetTime()) + 1;
     if (!tank || tank->getArmor()->getHitPoints() <= 0 || !frame.world.isActive() || blocked)
         return;
     if (!(frame.hud && frame.hud->isChatOpen()))
@@ -202,9 +203,9 @@ void InputController::firePrimary(const Frame& frame, Tank& tank)
     // really flies; this one is gone at the end of the block, node and all.
     const std::unique_ptr<Projectile> shot = tank.shootPrimary();
     primary.setFiring(true);
-    sendPlayerRequest(network(), frame.player,
-                      buildShootPrimary(idOf(frame.player), shot->getPosition(), shot->getDirection(),
-                                        rotationOf(shot->getNode())));
+    sendPlayerRequest(
+        network(), frame.player,
+        buildShootPrimary(idOf(frame.player), shot->getPosition(), shot->getDirection(), rotationOf(shot->getNode())));
     Logger::getInstance().log(0, "[Send] Shoot Primary weapon");
 }
 

@@ -24,7 +24,7 @@ namespace
 const c8* const kBlanks = " \t\n\r";
 const c8* const kCommentMarks = ";# \t\n\r";
 
-const c8* const kDriverNames[] = {"EDT_NULL",      "EDT_SOFTWARE", "EDT_BURNINGSVIDEO",
+const c8* const kDriverNames[] = {"EDT_NULL",      "EDT_SOFTWARE",  "EDT_BURNINGSVIDEO",
                                   "EDT_DIRECT3D8", "EDT_DIRECT3D9", "EDT_OPENGL"};
 
 bool isOneOf(c8 c, const c8* set)
@@ -71,7 +71,7 @@ std::string readRegularFile(const c8* path, std::string& bytes)
     int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? std::string() : std::strerror(errno);
-    struct stat info {};
+    struct stat info = {};
     std::string reason;
     if (::fstat(fd, &info) != 0)
         reason = std::strerror(errno);
@@ -99,7 +99,7 @@ bool fileHoldsSize(const c8* path, size_t expected)
     int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat info {};
+    struct stat info = {};
     bool complete = ::fstat(fd, &info) == 0 && static_cast<size_t>(info.st_size) == expected && ::fsync(fd) == 0;
     ::close(fd);
     return complete;

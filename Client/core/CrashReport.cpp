@@ -59,7 +59,7 @@ long currentThreadId()
 
 void endWithDefaultAction(int signal)
 {
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     sigaction(signal, &action, nullptr);
@@ -84,7 +84,7 @@ void onTerminate()
 void installAlternateStack()
 {
     static char stack[64 * 1024];
-    stack_t alternate {};
+    stack_t alternate{};
     alternate.ss_sp = stack;
     alternate.ss_size = sizeof(stack);
     sigaltstack(&alternate, nullptr);
@@ -109,7 +109,7 @@ void writeCrashLine(int fd, long threadId, const void* address, unsigned long co
 void installCrashReport()
 {
     installAlternateStack();
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_sigaction = &onSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
     sigemptyset(&action.sa_mask);

@@ -40,7 +40,7 @@ DesktopMode fromX11()
     if (Display* held = DisplayConnection::current())
         return fromX11(held);
     DisplayConnection own;
-    return own.get() ? fromX11(own.get()) : DesktopMode {};
+    return own.get() ? fromX11(own.get()) : DesktopMode{};
 }
 } // namespace
 
@@ -52,7 +52,7 @@ DesktopMode queryDesktopMode()
     if (mode.width == 0 || mode.height == 0)
         mode = fromX11();
     if (mode.width == 0 || mode.height == 0)
-        mode = DesktopMode {1024, 768, mode.depth};
+        mode = DesktopMode{1024, 768, mode.depth};
     if (mode.depth == 0)
         mode.depth = 24;
     return mode;

@@ -97,9 +97,8 @@ Display* openWithRetries()
     startAttempt(opening);
     while (opening->opened.empty())
     {
-        const bool settled = opening->changed.wait_for(lock, kHandshakeLimit, [&] {
-            return !opening->opened.empty() || opening->refused == opening->started;
-        });
+        const bool settled = opening->changed.wait_for(
+            lock, kHandshakeLimit, [&] { return !opening->opened.empty() || opening->refused == opening->started; });
         if (!opening->opened.empty() || opening->started >= maxAttempts || std::chrono::steady_clock::now() >= deadline)
             break;
         if (!settled)

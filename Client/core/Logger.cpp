@@ -22,7 +22,7 @@ Logger::Logger() : output(stdout), minimumLevel(buildconfig::kLogVerbose ? 0 : 1
 std::string Logger::timePrefix()
 {
     std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
     char buffer[kPrefixBufferSize];
     size_t length = std::strftime(buffer, sizeof(buffer), "[%d-%m @ %X] ", &local);

@@ -2,9 +2,7 @@
 
 #include "core/Config.h"
 
-ScopedSettings::ScopedSettings() : document(Config::getInstance()->open())
-{
-}
+ScopedSettings::ScopedSettings() : document(Config::getInstance()->open()) {}
 
 ScopedSettings::~ScopedSettings()
 {

@@ -89,11 +89,11 @@ enum class Setting : std::size_t
 // Where a key's default comes from.
 enum class SettingDefault
 {
-    kText,          // the row's text
-    kDesktopWidth,  // the desktop's, known only when the defaults are built
+    kText, // the row's text
+    kDesktopWidth, // the desktop's, known only when the defaults are built
     kDesktopHeight, //
-    kDesktopDepth,  //
-    kNone,          // no default: a fresh file lacks the key and the repair does not add it
+    kDesktopDepth, //
+    kNone, // no default: a fresh file lacks the key and the repair does not add it
 };
 
 struct SettingDefinition

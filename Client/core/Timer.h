@@ -15,8 +15,8 @@ void initTimerStatics();
 class Timer
 {
 public:
-    using CounterSource = int64_t (*)();  // counts at `frequency` per second
-    using TickSource = uint32_t (*)();    // milliseconds, wrapping at 2^32
+    using CounterSource = int64_t (*)(); // counts at `frequency` per second
+    using TickSource = uint32_t (*)(); // milliseconds, wrapping at 2^32
 
     Timer();
     // Tests give the timer their own clock.

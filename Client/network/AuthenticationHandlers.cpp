@@ -5,9 +5,9 @@
 
 #include "network/NetworkController.h"
 
-#include "network/IFrameController.h"
 #include "core/Logger.h"
 #include "core/StoredAccount.h"
+#include "network/IFrameController.h"
 #include "network/PacketBuilders.h"
 #include "network/PacketReader.h"
 #include "network/PacketTypes.h"

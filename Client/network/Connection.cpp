@@ -27,9 +27,9 @@ constexpr int kSocketBufferTries = 8;
 
 Connection::Connection(IOServicePool& pool)
     : pool(pool), resolver(pool.getMainIOService()), socket(pool.getIOService()), port(0), lastReceiveTime(0),
-      entryId(-1), player(nullptr), connecting(false), connectFailed(false), closeAfterSend(false),
-      pendingReason(0), closeReason(kNotClosed), reading(false), receiveBuffer(new uint8_t[kReceiveBufferSize]),
-      receiveStart(0), receiveEnd(0), writing(false), recordsInFlight(0), deliveryPosted(false)
+      entryId(-1), player(nullptr), connecting(false), connectFailed(false), closeAfterSend(false), pendingReason(0),
+      closeReason(kNotClosed), reading(false), receiveBuffer(new uint8_t[kReceiveBufferSize]), receiveStart(0),
+      receiveEnd(0), writing(false), recordsInFlight(0), deliveryPosted(false)
 {
 }
 
@@ -63,12 +63,14 @@ bool Connection::connect(const std::string& hostText, const std::string& service
     host = hostText;
     ConnectionPtr self = shared_from_this();
     resolver.async_resolve(hostText, service, tcp::resolver::address_configured,
-                           [self](const boost::system::error_code& error, const tcp::resolver::results_type& results)
-                           { self->resolveHandler(error, results); });
+                           [self](const boost::system::error_code& error, const tcp::resolver::results_type& results) {
+                               self->resolveHandler(error, results);
+                           });
     return true;
 }
 
-void Connection::resolveHandler(const boost::system::error_code& lookupError, const tcp::resolver::results_type& results)
+void Connection::resolveHandler(const boost::system::error_code& lookupError,
+                                const tcp::resolver::results_type& results)
 {
     boost::system::error_code outcome = lookupError;
     {
@@ -278,8 +280,9 @@ void Connection::readSome()
 {
     ConnectionPtr self = shared_from_this();
     socket.async_read_some(boost::asio::buffer(receiveBuffer.get() + receiveEnd, kReceiveBufferSize - receiveEnd),
-                           bindToSlot(readSlot, [self](const boost::system::error_code& outcome, size_t bytes)
-                                      { self->readHandler(outcome, bytes); }));
+                           bindToSlot(readSlot, [self](const boost::system::error_code& outcome, size_t bytes) {
+                               self->readHandler(outcome, bytes);
+                           }));
 }
 
 void Connection::continueReading()
@@ -432,8 +435,9 @@ void Connection::sendBytes(const void* packet, size_t available)
         uint16_t sizeField = 0;
         if (available >= sizeof(sizeField))
             std::memcpy(&sizeField, packet, sizeof(sizeField));
-        Logger::getInstance().logf(0, "Not sent: a packet with the size field %d in %d bytes (shorter than its "
-                                      "header, or longer than given)",
+        Logger::getInstance().logf(0,
+                                   "Not sent: a packet with the size field %d in %d bytes (shorter than its "
+                                   "header, or longer than given)",
                                    sizeField, static_cast<int>(available));
         return;
     }
@@ -464,9 +468,10 @@ void Connection::writeSome()
     recordsInFlight = fillGather();
     writing = true;
     ConnectionPtr self = shared_from_this();
-    boost::asio::async_write(socket, GatherView {gather, recordsInFlight},
-                             bindToSlot(writeSlot, [self](const boost::system::error_code& outcome, size_t)
-                                        { self->writeHandler(outcome); }));
+    boost::asio::async_write(socket, GatherView{gather, recordsInFlight},
+                             bindToSlot(writeSlot, [self](const boost::system::error_code& outcome, size_t) {
+                                 self->writeHandler(outcome);
+                             }));
 }
 
 void Connection::writeHandler(const boost::system::error_code& outcome)

@@ -13,7 +13,8 @@ IOServicePool::IOServicePool(unsigned poolSize)
     {
         boost::shared_ptr<Service> service(new Service());
         services.push_back(service);
-        workGuards.push_back(boost::shared_ptr<boost::asio::io_service::work>(new boost::asio::io_service::work(*service)));
+        workGuards.push_back(
+            boost::shared_ptr<boost::asio::io_service::work>(new boost::asio::io_service::work(*service)));
     }
 }
 

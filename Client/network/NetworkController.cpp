@@ -2,8 +2,8 @@
 
 #include "core/BuildConfig.h"
 #include "core/Globals.h"
-#include "core/Logger.h"
 #include "core/ISoundController.h"
+#include "core/Logger.h"
 #include "network/IFrameController.h"
 #include "network/Networking.h"
 #include "network/PacketBuilders.h"
@@ -52,12 +52,10 @@ ConnectionPtr NetworkController::makeLink(LinkKind kind, int authServerId)
 {
     ConnectionPtr link(new Connection(Networking::getInstance()->getIOServicePool()));
     std::weak_ptr<bool> guard = alive;
-    link->setConnectCallback(
-        [this, guard](const ConnectionPtr& connected, const boost::system::error_code& error)
-        {
-            if (guard.lock())
-                onConnect(connected, error);
-        });
+    link->setConnectCallback([this, guard](const ConnectionPtr& connected, const boost::system::error_code& error) {
+        if (guard.lock())
+            onConnect(connected, error);
+    });
     links[link].role = LinkRole{kind, authServerId};
     return link;
 }
@@ -236,18 +234,14 @@ void NetworkController::onConnected(const ConnectionPtr& link, const LinkRole& r
     Logger::getInstance().logf(1, "Connected to %s", describe(link).c_str());
     link->setRawReceiveCallback(&NetworkController::echoPing);
     std::weak_ptr<bool> guard = alive;
-    link->setPacketCallback(
-        [this, guard](const ConnectionPtr& from, std::unique_ptr<Packet> packet)
-        {
-            if (guard.lock())
-                onPacket(from, std::move(packet));
-        });
-    link->setClosedCallback(
-        [this, guard](const ConnectionPtr& closed)
-        {
-            if (guard.lock())
-                onConnectionClosed(closed);
-        });
+    link->setPacketCallback([this, guard](const ConnectionPtr& from, std::unique_ptr<Packet> packet) {
+        if (guard.lock())
+            onPacket(from, std::move(packet));
+    });
+    link->setClosedCallback([this, guard](const ConnectionPtr& closed) {
+        if (guard.lock())
+            onConnectionClosed(closed);
+    });
     link->startReadHeader();
     if (role.kind == LinkKind::StatusQuery)
     {

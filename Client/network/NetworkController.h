@@ -38,8 +38,8 @@ public:
     enum class LinkKind
     {
         Authentication, // the main link to an authentication server
-        Game,           // the main link to a game server
-        StatusQuery     // a short link asking a game server for one server-list row
+        Game, // the main link to a game server
+        StatusQuery // a short link asking a game server for one server-list row
     };
 
     explicit NetworkController(IFrameController* controller);

@@ -35,7 +35,7 @@ using Handler = void (NetworkController::*)(const Packet&, const ConnectionPtr&)
 enum LinkKinds : uint8_t
 {
     kFromAuthenticationLink = 1, // any link to an authentication server
-    kFromGameLink = 2,           // the current game link only: an old one no longer acts
+    kFromGameLink = 2, // the current game link only: an old one no longer acts
     kFromStatusQuery = 4,
 };
 
@@ -215,8 +215,8 @@ void NetworkController::refuse(const ConnectionPtr& link, LinkInfo* info, Refusa
         logger.logf(1, "Ignored %s from %s: %s", packetName(packet.type), describe(link).c_str(), detail);
         break;
     case Refusal::Malformed:
-        logger.logf(1, "Dropped %s from %s: %s [%s]", packetName(packet.type), describe(link).c_str(),
-                    detail, hexDump(packet).c_str());
+        logger.logf(1, "Dropped %s from %s: %s [%s]", packetName(packet.type), describe(link).c_str(), detail,
+                    hexDump(packet).c_str());
         break;
     }
 }

@@ -38,8 +38,7 @@ boost::asio::ip::tcp::endpoint Networking::resolve(const std::string& host, cons
     using boost::asio::ip::tcp;
     boost::system::error_code error;
     tcp::resolver resolver(pool.getMainIOService());
-    tcp::resolver::results_type results =
-        resolver.resolve(host, service, tcp::resolver::address_configured, error);
+    tcp::resolver::results_type results = resolver.resolve(host, service, tcp::resolver::address_configured, error);
     if (!error)
     {
         for (const auto& entry : results)

@@ -46,8 +46,7 @@ ChatMessage chatMessage(uint16_t type, const std::string& text)
 }
 } // namespace
 
-RegisterMessage buildRegister(const std::string& userName, const std::string& passwordDigest,
-                              const std::string& email)
+RegisterMessage buildRegister(const std::string& userName, const std::string& passwordDigest, const std::string& email)
 {
     RegisterMessage message = emptyMessage<RegisterMessage>(PACKET_REGISTER);
     copyText(message.userName, userName);

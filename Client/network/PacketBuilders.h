@@ -25,8 +25,7 @@ struct TankStateReport
     irr::core::vector3df barrelRotation;
 };
 
-RegisterMessage buildRegister(const std::string& userName, const std::string& passwordDigest,
-                              const std::string& email);
+RegisterMessage buildRegister(const std::string& userName, const std::string& passwordDigest, const std::string& email);
 // Carries the client version (buildconfig::kVersion).
 LoginMessage buildLogin(const std::string& userName, const std::string& passwordDigest);
 PlayerIdentityMessage buildPlayerJoin(uint32_t playerId, const std::string& name);

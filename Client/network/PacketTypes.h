@@ -32,11 +32,11 @@ struct WireVector
 };
 static_assert(sizeof(WireVector) == 12, "a vector is three f32");
 
-#define BRAKMOR_CHECK_MESSAGE(Message, bytes)                                                            \
-    static_assert(sizeof(Message) == (bytes), #Message " has the wrong size");                           \
-    static_assert(std::is_standard_layout<Message>::value && std::is_trivially_copyable<Message>::value, \
+#define BRAKMOR_CHECK_MESSAGE(Message, bytes)                                                                          \
+    static_assert(sizeof(Message) == (bytes), #Message " has the wrong size");                                         \
+    static_assert(std::is_standard_layout<Message>::value && std::is_trivially_copyable<Message>::value,               \
                   #Message " must be plain bytes")
-#define BRAKMOR_CHECK_FIELD(Message, field, offset) \
+#define BRAKMOR_CHECK_FIELD(Message, field, offset)                                                                    \
     static_assert(offsetof(Message, field) == (offset), #Message "::" #field " is not at +" #offset)
 
 // ---------------------------------------------------------------------------------------

@@ -97,8 +97,7 @@ uint32_t decodePlayerId(const Packet& packet)
 
 void requireRoomForPlayer(const World& world, const Packet& packet, size_t idOffset)
 {
-    PacketValidator(packet).require(world.getPlayers().size() < kMaxListedPlayers, "The player list is full",
-                                    idOffset);
+    PacketValidator(packet).require(world.getPlayers().size() < kMaxListedPlayers, "The player list is full", idOffset);
 }
 
 std::unique_ptr<Player> makePlayer(const NewPlayer& fields)

@@ -11,8 +11,8 @@
 enum class Refusal
 {
     UnknownType, // no handler for its type
-    WrongLink,   // a handled type that is not acted on from this kind of link
-    Malformed,   // its handler found it invalid (PacketError)
+    WrongLink, // a handled type that is not acted on from this kind of link
+    Malformed, // its handler found it invalid (PacketError)
 };
 
 // What one link's dispatcher dropped. The first packet of each type and reason is logged

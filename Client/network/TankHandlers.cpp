@@ -50,7 +50,7 @@ struct SetTank
     uint32_t playerId = 0;
     TankPartIndices parts;
     uint32_t teamId = 0; // the team to join in team deathmatch, when the player has none yet
-    bool alive = true;   // false: the tank is built destroyed
+    bool alive = true; // false: the tank is built destroyed
 };
 
 // 22
@@ -116,8 +116,7 @@ void validateSetTank(const SetTank& message, const Packet& packet)
     check.partIndex(TankPartList::Armor, message.parts.armor, offsetof(SetTankMessage, armor));
     check.partIndex(TankPartList::Platform, message.parts.platform, offsetof(SetTankMessage, platform));
     check.partIndex(TankPartList::Turret, message.parts.turret, offsetof(SetTankMessage, turret));
-    check.partIndex(TankPartList::PrimaryWeapon, message.parts.primaryWeapon,
-                    offsetof(SetTankMessage, primaryWeapon));
+    check.partIndex(TankPartList::PrimaryWeapon, message.parts.primaryWeapon, offsetof(SetTankMessage, primaryWeapon));
     check.partIndex(TankPartList::SecondaryWeapon, message.parts.secondaryWeapon,
                     offsetof(SetTankMessage, secondaryWeapon));
     check.partIndex(TankPartList::Kit, message.parts.kit, offsetof(SetTankMessage, kit));

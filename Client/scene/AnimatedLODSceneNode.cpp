@@ -2,7 +2,6 @@
 
 #include "scene/LODSceneNode.h"
 
-
 namespace irr
 {
 namespace scene
@@ -156,7 +155,7 @@ void AnimatedLODSceneNode::render()
 }
 
 IShadowVolumeSceneNode* AnimatedLODSceneNode::addShadowVolumeSceneNode(const IMesh* shadowMesh, s32 id,
-                                                                        bool zfailmethod, f32 infinity)
+                                                                       bool zfailmethod, f32 infinity)
 {
     if (!Animator || !SceneManager->getVideoDriver()->queryFeature(video::EVDF_STENCIL_BUFFER))
         return nullptr;

@@ -31,8 +31,8 @@ public:
     // `sceneManager` may be null: the parent's manager is used, or the process-wide one
     // without a parent. At least one distance is expected; without any, nothing is drawn.
     AnimatedLODSceneNode(IAnimatedMesh* mesh, ISceneNode* parent, ISceneManager* sceneManager, f32 reduction,
-                         const core::vector3df& position, const core::vector3df& rotation,
-                         const core::vector3df& scale, const core::array<f32>& distances);
+                         const core::vector3df& position, const core::vector3df& rotation, const core::vector3df& scale,
+                         const core::array<f32>& distances);
     ~AnimatedLODSceneNode() override;
 
     void OnRegisterSceneNode() override;
@@ -47,8 +47,8 @@ public:
 
     void setMesh(IAnimatedMesh* mesh) override;
     IAnimatedMesh* getMesh() override;
-    IShadowVolumeSceneNode* addShadowVolumeSceneNode(const IMesh* shadowMesh = 0, s32 id = -1,
-                                                     bool zfailmethod = true, f32 infinity = 1000.0f) override;
+    IShadowVolumeSceneNode* addShadowVolumeSceneNode(const IMesh* shadowMesh = 0, s32 id = -1, bool zfailmethod = true,
+                                                     f32 infinity = 1000.0f) override;
 
     // Animation and joints: those of the level-0 animator.
     void setCurrentFrame(f32 frame) override;

@@ -56,8 +56,8 @@ private:
     f32 castRay(const core::vector3df& start, const core::vector3df& end);
     // The direction of the node's +Z axis in world space, Range long.
     core::vector3df worldForward() const;
-    void drawSegments(video::IVideoDriver* driver, const core::vector3df& cameraPosition,
-                      const core::vector3df& muzzle, f32 sprayLength);
+    void drawSegments(video::IVideoDriver* driver, const core::vector3df& cameraPosition, const core::vector3df& muzzle,
+                      f32 sprayLength);
 
     core::aabbox3d<f32> Box;
     video::SMaterial Material;

@@ -26,7 +26,8 @@ EngineRef<IMeshBuffer> createBuffer(video::E_VERTEX_TYPE type)
     }
 }
 
-template <class T> void resizeTyped(IMeshBuffer* buffer, u32 vertexCount, u32 indexCount)
+template <class T>
+void resizeTyped(IMeshBuffer* buffer, u32 vertexCount, u32 indexCount)
 {
     CMeshBuffer<T>* typed = static_cast<CMeshBuffer<T>*>(buffer);
     typed->Vertices.reallocate(vertexCount);
@@ -71,10 +72,7 @@ void copyTyped(const CBatchingMesh::SBufferReference& ref, IMeshBuffer* destinat
 
 } // namespace
 
-CBatchingMesh::CBatchingMesh()
-    : BoundingBox(core::vector3df(0, 0, 0)), NeedsUpdate(false), Finalized(false)
-{
-}
+CBatchingMesh::CBatchingMesh() : BoundingBox(core::vector3df(0, 0, 0)), NeedsUpdate(false), Finalized(false) {}
 
 core::array<s32> CBatchingMesh::addMesh(IMesh* mesh, core::vector3df position, core::vector3df rotation,
                                         core::vector3df scale)
@@ -134,8 +132,8 @@ s32 CBatchingMesh::addMeshBuffer(IMeshBuffer* buffer, const core::matrix4& trans
 
 // The first destination of equal material and vertex type that still has room; its wanted
 // counts grow by the buffer's.
-s32 CBatchingMesh::findDestination(const video::SMaterial& material, video::E_VERTEX_TYPE type,
-                                   u32 vertexCount, u32 indexCount)
+s32 CBatchingMesh::findDestination(const video::SMaterial& material, video::E_VERTEX_TYPE type, u32 vertexCount,
+                                   u32 indexCount)
 {
     for (u32 m = 0; m < MaterialRefs.size(); ++m)
     {
@@ -153,8 +151,8 @@ s32 CBatchingMesh::findDestination(const video::SMaterial& material, video::E_VE
     return -1;
 }
 
-s32 CBatchingMesh::addDestination(const video::SMaterial& material, video::E_VERTEX_TYPE type,
-                                  u32 vertexCount, u32 indexCount)
+s32 CBatchingMesh::addDestination(const video::SMaterial& material, video::E_VERTEX_TYPE type, u32 vertexCount,
+                                  u32 indexCount)
 {
     EngineRef<IMeshBuffer> buffer = createBuffer(type);
     buffer->getMaterial() = material;

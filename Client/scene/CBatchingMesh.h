@@ -31,8 +31,7 @@ public:
     CBatchingMesh& operator=(const CBatchingMesh&) = delete;
 
     // Adds every buffer of the mesh placed by scale, then rotation (degrees), then position.
-    core::array<s32> addMesh(IMesh* mesh, core::vector3df position, core::vector3df rotation,
-                             core::vector3df scale);
+    core::array<s32> addMesh(IMesh* mesh, core::vector3df position, core::vector3df rotation, core::vector3df scale);
     // Adds every buffer of the mesh, in order; each slot holds a buffer reference index or -1.
     core::array<s32> addMeshMatrix(IMesh* mesh, const core::matrix4& transform);
     // Records one buffer; -1 when it is missing, of an unknown vertex type, too large for a
@@ -91,10 +90,8 @@ public:
     const core::array<SBufferReference>& getBufferReferences() const { return BufferRefs; }
 
 private:
-    s32 findDestination(const video::SMaterial& material, video::E_VERTEX_TYPE type,
-                        u32 vertexCount, u32 indexCount);
-    s32 addDestination(const video::SMaterial& material, video::E_VERTEX_TYPE type,
-                       u32 vertexCount, u32 indexCount);
+    s32 findDestination(const video::SMaterial& material, video::E_VERTEX_TYPE type, u32 vertexCount, u32 indexCount);
+    s32 addDestination(const video::SMaterial& material, video::E_VERTEX_TYPE type, u32 vertexCount, u32 indexCount);
     void holdSource(IMeshBuffer* buffer);
     void resizeDestination(SDestBufferReference& dest);
     void copySource(const SBufferReference& ref);

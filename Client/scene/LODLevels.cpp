@@ -99,7 +99,8 @@ void LODLevels::buildLevels(IMesh* mesh, ISceneManager* sceneManager)
         for (u32 i = 0; i < bufferCount; ++i)
         {
             const f32 total = static_cast<f32>(triangleCounts[i]);
-            const u32 target = static_cast<u32>(total - total * reduction / static_cast<f32>(steps) * static_cast<f32>(k));
+            const u32 target =
+                static_cast<u32>(total - total * reduction / static_cast<f32>(steps) * static_cast<f32>(k));
             Logger::getInstance().logf(0, "Contracting till Triangles: %d:", static_cast<int>(target));
             simplifiers[i]->contract(target);
             reduced->addMeshBuffer(simplifiers[i]->getMeshBuffer().get());

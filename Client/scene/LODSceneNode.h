@@ -33,8 +33,8 @@ public:
 
     void setMesh(IMesh* mesh) override;
     IMesh* getMesh() override { return Levels.getBase(); }
-    IShadowVolumeSceneNode* addShadowVolumeSceneNode(const IMesh* shadowMesh = 0, s32 id = -1,
-                                                     bool zfailmethod = true, f32 infinity = 1000.0f) override;
+    IShadowVolumeSceneNode* addShadowVolumeSceneNode(const IMesh* shadowMesh = 0, s32 id = -1, bool zfailmethod = true,
+                                                     f32 infinity = 1000.0f) override;
     void setReadOnlyMaterials(bool) override {}
     bool isReadOnlyMaterials() const override { return true; }
 

@@ -24,7 +24,8 @@ const u32 Dead = ~0u;
 
 // weight * p * p^T for the plane p = (a, b, c, d): element (i, j) is p[i] * p[j] * weight,
 // stored as the upper triangle.
-template <class Q> void planeQuadric(const f32 p[4], f32 weight, Q& q)
+template <class Q>
+void planeQuadric(const f32 p[4], f32 weight, Q& q)
 {
     q.m[0] = p[0] * p[0] * weight;
     q.m[1] = p[0] * p[1] * weight;
@@ -38,12 +39,14 @@ template <class Q> void planeQuadric(const f32 p[4], f32 weight, Q& q)
     q.m[9] = p[3] * p[3] * weight;
 }
 
-template <class Q> void clearQuadric(Q& q)
+template <class Q>
+void clearQuadric(Q& q)
 {
     std::memset(q.m, 0, sizeof(q.m));
 }
 
-template <class Q> void addQuadric(Q& sum, const Q& q)
+template <class Q>
+void addQuadric(Q& sum, const Q& q)
 {
     for (int k = 0; k < 10; ++k)
         sum.m[k] += q.m[k];
@@ -52,7 +55,8 @@ template <class Q> void addQuadric(Q& sum, const Q& q)
 // (x, 1)^T Q (x, 1), summed row by row over the full matrix with the rounding of the plain
 // 4x4 product: row i = ((Qi0 x + Qi1 y) + Qi2 z) + Qi3, then x row0 + y row1 + z row2 + row3,
 // each sum starting from 0 as a loop would. Written out so no table lookup is left.
-template <class Q> f32 quadricError(const Q& q, const core::vector3df& x)
+template <class Q>
+f32 quadricError(const Q& q, const core::vector3df& x)
 {
     const f32* m = q.m;
     const f32 row0 = 0.0f + m[0] * x.X + m[1] * x.Y + m[2] * x.Z + m[3] * 1.0f;
@@ -166,8 +170,9 @@ void ProgressiveMeshBuffer::readTriangles(IMeshBuffer* buffer)
             vertexLists.push_back(trianglesOf(triangles[t].corner[c]), t);
     aliveTriangles = triangles.size();
     if (droppedTriangles > 0)
-        Logger::getInstance().logf(1, "Mesh simplification: left out %u malformed triangles (index beyond %u vertices or a repeated corner)",
-                                   droppedTriangles, vertexCount);
+        Logger::getInstance().logf(
+            1, "Mesh simplification: left out %u malformed triangles (index beyond %u vertices or a repeated corner)",
+            droppedTriangles, vertexCount);
 }
 
 // Each face's quadric is added to its corners in triangle order, which is the order of
@@ -512,7 +517,8 @@ EngineRef<IMeshBuffer> ProgressiveMeshBuffer::getMeshBuffer()
     return result;
 }
 
-template <class Index> void ProgressiveMeshBuffer::writeIndices(Index* out, const std::vector<u32>& newIds) const
+template <class Index>
+void ProgressiveMeshBuffer::writeIndices(Index* out, const std::vector<u32>& newIds) const
 {
     for (const Triangle& triangle : triangles)
     {

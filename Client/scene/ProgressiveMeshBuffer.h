@@ -122,7 +122,8 @@ private:
     void removeUpdatedEdge(u32 edgeIndex, u32 otherEnd);
 
     void writeIndices(IIndexBuffer& indexBuffer, const std::vector<u32>& newIds) const;
-    template <class Index> void writeIndices(Index* out, const std::vector<u32>& newIds) const;
+    template <class Index>
+    void writeIndices(Index* out, const std::vector<u32>& newIds) const;
 
     EngineRef<IMeshBuffer> source;
     video::E_VERTEX_TYPE vertexType;

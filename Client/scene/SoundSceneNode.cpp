@@ -83,9 +83,8 @@ f32 SoundSceneNode::areaDistance(const core::vector3df& listener) const
     const core::vector3df toCentre = centre - listener;
     const f32 reach = toCentre.getLength();
     const BoxFace faces[6] = {
-        {{-1.0f, 0.0f, 0.0f}, box.MinEdge}, {{1.0f, 0.0f, 0.0f}, box.MaxEdge},
-        {{0.0f, 0.0f, -1.0f}, box.MinEdge}, {{0.0f, 0.0f, 1.0f}, box.MaxEdge},
-        {{0.0f, 1.0f, 0.0f}, box.MaxEdge},  {{0.0f, -1.0f, 0.0f}, box.MinEdge},
+        {{-1.0f, 0.0f, 0.0f}, box.MinEdge}, {{1.0f, 0.0f, 0.0f}, box.MaxEdge}, {{0.0f, 0.0f, -1.0f}, box.MinEdge},
+        {{0.0f, 0.0f, 1.0f}, box.MaxEdge},  {{0.0f, 1.0f, 0.0f}, box.MaxEdge}, {{0.0f, -1.0f, 0.0f}, box.MinEdge},
     };
     // The faces that the line from the listener to the centre crosses between the two;
     // the farthest of their planes gives the distance.
@@ -112,7 +111,8 @@ f32 SoundSceneNode::fallOffVolume(f32 distance) const
         return 0.0f;
     if (distance <= minDistance)
         return BaseVolume;
-    return BaseVolume - BaseVolume * Source->getRolloffFactor() * (distance - minDistance) / (maxDistance - minDistance);
+    return BaseVolume -
+           BaseVolume * Source->getRolloffFactor() * (distance - minDistance) / (maxDistance - minDistance);
 }
 
 void SoundSceneNode::queueDeletion()

@@ -28,8 +28,8 @@ class SoundSceneNode : public ISceneNode
 public:
     // Places the source at the node, takes its volume as base volume (0: muted) and starts
     // it in 3D with its own strength and looping flag.
-    SoundSceneNode(std::unique_ptr<sound::AudioSource> source, sound::AudioManager* audioManager,
-                   ISceneNode* parent, ISceneManager* sceneManager);
+    SoundSceneNode(std::unique_ptr<sound::AudioSource> source, sound::AudioManager* audioManager, ISceneNode* parent,
+                   ISceneManager* sceneManager);
     ~SoundSceneNode() override;
 
     void OnAnimate(u32 timeMs) override;

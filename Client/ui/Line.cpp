@@ -11,9 +11,7 @@ Line::Line(irr::u32 lifetimeSec)
 {
 }
 
-Line::Line(irr::gui::IGUIFont* fontOverride) : lifetime(0), created(0), font(fontOverride)
-{
-}
+Line::Line(irr::gui::IGUIFont* fontOverride) : lifetime(0), created(0), font(fontOverride) {}
 
 Line::~Line() = default;
 

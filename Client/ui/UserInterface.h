@@ -6,9 +6,9 @@
 //
 // Everything here is called on the main thread only.
 
+#include <SColor.h>
 #include <irrString.h>
 #include <irrTypes.h>
-#include <SColor.h>
 #include <vector3d.h>
 
 #include <cstddef>

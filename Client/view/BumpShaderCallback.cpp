@@ -7,8 +7,7 @@
 namespace
 {
 const char* const kStrengthNames[4] = {"fLightStrength1", "fLightStrength2", "fLightStrength3", "fLightStrength4"};
-const char* const kPositionNames[4] = {"fvLightPosition1", "fvLightPosition2", "fvLightPosition3",
-                                       "fvLightPosition4"};
+const char* const kPositionNames[4] = {"fvLightPosition1", "fvLightPosition2", "fvLightPosition3", "fvLightPosition4"};
 const char* const kColourNames[4] = {"fvLight1Color", "fvLight2Color", "fvLight3Color", "fvLight4Color"};
 
 void setColour(irr::video::IMaterialRendererServices* services, const char* name, const irr::video::SColorf& colour)

@@ -42,8 +42,7 @@ irr::core::vector3df chasePoint(const irr::core::vector3df& platformPosition, co
 // Turns the point about the vertical axis through the pivot by angleDeg degrees (positive
 // from +X towards +Z). Computed in double precision: cameras far from the origin would
 // otherwise tremble with the rounding of the turn.
-irr::core::vector3df turnAbout(const irr::core::vector3df& point, const irr::core::vector3df& pivot,
-                               irr::f32 angleDeg);
+irr::core::vector3df turnAbout(const irr::core::vector3df& point, const irr::core::vector3df& pivot, irr::f32 angleDeg);
 
 // The chase placement: the chase point of the platform node, turned about the platform's
 // relative position by angleDeg. The platform node's absolute position must be current.

@@ -17,7 +17,7 @@ namespace scene
 namespace
 {
 constexpr f32 LOOK_DISTANCE = 15.f;
-constexpr f32 TARGET_SHAKE = 1.f;    // the target moves up to half a unit either way
+constexpr f32 TARGET_SHAKE = 1.f; // the target moves up to half a unit either way
 constexpr f32 POSITION_SHAKE = 0.4f; // the eye moves up to 0.2 either way
 
 // One axis of a shake: a fresh draw of the game's generator, centred on 0.

@@ -43,8 +43,7 @@ void ProjectileCameraAnimator::animateNode(ISceneNode* node, u32)
         MatchView.setCameraMode(MatchView.getPreviousCameraMode());
         return;
     }
-    core::vector3d<f64> trail(projectile->getDirection().X, projectile->getDirection().Y,
-                              projectile->getDirection().Z);
+    core::vector3d<f64> trail(projectile->getDirection().X, projectile->getDirection().Y, projectile->getDirection().Z);
     trail.normalize(); // a zero direction stays zero: the camera then sits on the shell
     trail *= TRAIL_DISTANCE;
     const core::vector3df at = shell->getAbsolutePosition();

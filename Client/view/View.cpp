@@ -1,11 +1,11 @@
 #include "view/View.h"
 
 #include "core/EngineRef.h"
-#include "core/ScopedSettings.h"
-#include "core/SettingsSchema.h"
 #include "core/Globals.h"
 #include "core/IrrIni.h"
 #include "core/Logger.h"
+#include "core/ScopedSettings.h"
+#include "core/SettingsSchema.h"
 #include "ui/hud/HUD.h"
 #include "ui/menus/Menu.h"
 #include "view/BumpShaderCallback.h"
@@ -21,14 +21,13 @@
 #include <IGUIEnvironment.h>
 #include <IGUIInOutFader.h>
 #include <ISceneManager.h>
-#include <IVideoDriver.h>
 #include <ISceneNodeAnimatorCameraFPS.h>
+#include <IVideoDriver.h>
 #include <IrrlichtDevice.h>
 
 View::View()
     : bumpCallback(adoptRef(new BumpShaderCallback())), vegetationCallback(adoptRef(new VegetationShaderCallback())),
-      bumpMaterial(irr::video::EMT_NORMAL_MAP_SOLID),
-      windOpaqueMaterial(irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF),
+      bumpMaterial(irr::video::EMT_NORMAL_MAP_SOLID), windOpaqueMaterial(irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF),
       windBlendedMaterial(irr::video::EMT_ONETEXTURE_BLEND)
 {
 }

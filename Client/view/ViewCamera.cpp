@@ -1,9 +1,9 @@
 // The View's camera: its node, its mode animators and the camera modes.
 #include "view/View.h"
 
+#include "core/IrrIni.h"
 #include "core/ScopedSettings.h"
 #include "core/SettingsSchema.h"
-#include "core/IrrIni.h"
 #include "view/FirstPersonCameraAnimator.h"
 #include "view/KillCameraAnimator.h"
 #include "view/ProjectileCameraAnimator.h"
@@ -213,7 +213,9 @@ void View::setCameraMode(s32 mode)
     leaveCameraMode(mode);
     switch (mode)
     {
-    case kCameraFree: attach(freeCameraAnimator.get()); break;
+    case kCameraFree:
+        attach(freeCameraAnimator.get());
+        break;
     case kCameraFirstPerson:
         removeKillCameras(); // a respawn before the kill camera ended
         attach(firstPersonAnimator.get());
@@ -222,10 +224,17 @@ void View::setCameraMode(s32 mode)
         removeKillCameras();
         attach(thirdPersonAnimator.get());
         break;
-    case kCameraSpectator: enterSpectatorMode(from); break;
-    case kCameraNone: break;
-    case kCameraProjectile: attach(projectileAnimator.get()); break;
-    default: mode = kCameraFree; break;
+    case kCameraSpectator:
+        enterSpectatorMode(from);
+        break;
+    case kCameraNone:
+        break;
+    case kCameraProjectile:
+        attach(projectileAnimator.get());
+        break;
+    default:
+        mode = kCameraFree;
+        break;
     }
     cameraMode = mode;
     bumpLightKey = 0;
@@ -319,8 +328,7 @@ void View::resumeCamera(s32 mode)
     setCameraMode(mode);
 }
 
-void View::startKillCamera(irr::u32 durationSec, const irr::core::vector3df& start,
-                           const irr::core::vector3df& lookAt)
+void View::startKillCamera(irr::u32 durationSec, const irr::core::vector3df& start, const irr::core::vector3df& lookAt)
 {
     if (!camera)
         return;

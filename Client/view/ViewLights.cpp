@@ -33,10 +33,14 @@ f32 effectLightDamping(irr::s32 id)
 {
     switch (id)
     {
-    case View::kPrimaryShotLightId: return 0.06f;
-    case View::kSecondaryFireLightId: return 0.08f;
-    case View::kExplosionLightId: return 0.05f;
-    default: return 1.f;
+    case View::kPrimaryShotLightId:
+        return 0.06f;
+    case View::kSecondaryFireLightId:
+        return 0.08f;
+    case View::kExplosionLightId:
+        return 0.05f;
+    default:
+        return 1.f;
     }
 }
 

@@ -83,9 +83,9 @@ void View::applyWindShader()
     {
         windMaterialsCompiled = true;
         auto compile = [&](irr::video::E_MATERIAL_TYPE base) {
-            return services->addHighLevelShaderMaterialFromFiles(
-                kWindVertexShader, "main", irr::video::EVST_VS_1_1, kWindPixelShader, "main",
-                irr::video::EPST_PS_1_1, vegetationCallback.get(), base, 0);
+            return services->addHighLevelShaderMaterialFromFiles(kWindVertexShader, "main", irr::video::EVST_VS_1_1,
+                                                                 kWindPixelShader, "main", irr::video::EPST_PS_1_1,
+                                                                 vegetationCallback.get(), base, 0);
         };
         windOpaqueMaterial = compiledOr(compile(irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF),
                                         irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF, "wind");
@@ -126,8 +126,9 @@ void View::setNightVision(bool on)
     if (postProcess == 0 && sceneManager)
     {
         irr::scene::ISceneNode* node = sceneManager->getSceneNodeFromName("light1");
-        auto* sunLight =
-            node && node->getType() == irr::scene::ESNT_LIGHT ? static_cast<irr::scene::ILightSceneNode*>(node) : nullptr;
+        auto* sunLight = node && node->getType() == irr::scene::ESNT_LIGHT
+                             ? static_cast<irr::scene::ILightSceneNode*>(node)
+                             : nullptr;
         if (on && sunLight)
         {
             sunLight->setRadius(0.f);
@@ -158,7 +159,8 @@ void View::setTankNightVision(const Tank& tank, bool on, SColor flatColour)
     irr::scene::ISceneNode* platformNode = tank.getPlatform()->getNode();
     irr::scene::ISceneNode* armorNode = tank.getArmor()->getNode();
     irr::scene::ISceneNode* turretNode = tank.getTurret()->getNode();
-    irr::scene::ISceneNode* barrelNode = tank.getTurret()->getBarrel() ? tank.getTurret()->getBarrel()->getNode() : nullptr;
+    irr::scene::ISceneNode* barrelNode =
+        tank.getTurret()->getBarrel() ? tank.getTurret()->getBarrel()->getNode() : nullptr;
     irr::scene::ISceneNode* secondaryNode = tank.getSecondaryWeapon() ? tank.getSecondaryWeapon()->getNode() : nullptr;
     irr::scene::ISceneNode* const nodes[] = {platformNode, armorNode, turretNode, barrelNode, secondaryNode};
     for (irr::scene::ISceneNode* node : nodes)
@@ -187,11 +189,11 @@ void View::setTankNightVision(const Tank& tank, bool on, SColor flatColour)
 void View::restoreTankTextures(const Tank& tank)
 {
     irr::scene::ISceneNode* platformNode = tank.getPlatform()->getNode();
-    irr::scene::ISceneNode* barrelNode = tank.getTurret()->getBarrel() ? tank.getTurret()->getBarrel()->getNode() : nullptr;
+    irr::scene::ISceneNode* barrelNode =
+        tank.getTurret()->getBarrel() ? tank.getTurret()->getBarrel()->getNode() : nullptr;
     irr::scene::ISceneNode* secondaryNode = tank.getSecondaryWeapon() ? tank.getSecondaryWeapon()->getNode() : nullptr;
     auto texture = [this](const irr::core::stringc& path) { return driver->getTexture(path); };
-    const u32 camouflage =
-        u32(tank.getCamouflage()) < TankWorkshop::CAMOUFLAGE_COUNT ? u32(tank.getCamouflage()) : 0;
+    const u32 camouflage = u32(tank.getCamouflage()) < TankWorkshop::CAMOUFLAGE_COUNT ? u32(tank.getCamouflage()) : 0;
     if (platformNode && platformNode->getMaterialCount() > 0)
     {
         const u32 set = u32(tank.getPlatform()->getIndex());

@@ -38,8 +38,7 @@ void setAllMaterials(irr::scene::ISceneNode* node, irr::video::ITexture* texture
     }
 }
 
-irr::scene::IParticleSystemSceneNode* addWeatherSystem(irr::scene::ISceneManager* scene,
-                                                       irr::scene::ISceneNode* parent)
+irr::scene::IParticleSystemSceneNode* addWeatherSystem(irr::scene::ISceneManager* scene, irr::scene::ISceneNode* parent)
 {
     return scene->addParticleSystemSceneNode(false, parent, -1, vector3df(0.f, 0.f, 0.f), vector3df(0.f, 0.f, 0.f),
                                              vector3df(1.f, 1.f, 1.f));
@@ -107,9 +106,8 @@ void View::buildSun(irr::scene::ISceneNode* light)
     sun->setScale(vector3df(25.f, 25.f, 25.f));
     sun->setName("sun");
 
-    irr::scene::IBillboardSceneNode* sprite =
-        sceneManager->addBillboardSceneNode(sun, irr::core::dimension2df(10.f, 10.f), vector3df(0.f, 0.f, 0.f), -1,
-                                            SColor(0xFFFFFFFF), SColor(0xFFFFFFFF));
+    irr::scene::IBillboardSceneNode* sprite = sceneManager->addBillboardSceneNode(
+        sun, irr::core::dimension2df(10.f, 10.f), vector3df(0.f, 0.f, 0.f), -1, SColor(0xFFFFFFFF), SColor(0xFFFFFFFF));
     if (sprite)
     {
         setAllMaterials(sprite, driver->getTexture(kSunSpriteTexture), irr::video::EMT_TRANSPARENT_ADD_COLOR);
@@ -123,8 +121,8 @@ void View::buildSun(irr::scene::ISceneNode* light)
 
 void View::addRain(irr::scene::IParticleSystemSceneNode* rain)
 {
-    giveEmitter(rain, irr::core::aabbox3df(-270.f, -200.f, -270.f, 270.f, 300.f, 300.f), 1000, 2000,
-                SColor(0x64C8C8FF), SColor(0x64C8C8FF), 8000, 10000);
+    giveEmitter(rain, irr::core::aabbox3df(-270.f, -200.f, -270.f, 270.f, 300.f, 300.f), 1000, 2000, SColor(0x64C8C8FF),
+                SColor(0x64C8C8FF), 8000, 10000);
     giveGravity(rain, vector3df(0.f, -10.f, 0.f), 10000);
     setAllMaterials(rain, driver->getTexture(kRaindropTexture), irr::video::EMT_TRANSPARENT_ADD_COLOR);
 }

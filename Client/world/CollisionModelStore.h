@@ -22,8 +22,7 @@ class CollisionModelStore
 public:
     // The grown model, or null (with a log line) when it cannot be loaded or the path is
     // empty. Not grabbed for the caller: the mesh cache holds it.
-    static irr::scene::IAnimatedMesh* load(irr::scene::ISceneManager* sceneManager,
-                                           const irr::core::stringc& path);
+    static irr::scene::IAnimatedMesh* load(irr::scene::ISceneManager* sceneManager, const irr::core::stringc& path);
 
     static constexpr float GROWTH = 1.01f;
 };

@@ -10,8 +10,8 @@ Kit::Kit(irr::s32 type, irr::s32 cooldownSec, std::unique_ptr<Explosive> explosi
 
 std::unique_ptr<TankPart> Kit::clone() const
 {
-    auto copy = std::make_unique<Kit>(getType(), cooldownSec,
-                                      explosiveTemplate ? clonePart(*explosiveTemplate) : nullptr);
+    auto copy =
+        std::make_unique<Kit>(getType(), cooldownSec, explosiveTemplate ? clonePart(*explosiveTemplate) : nullptr);
     copy->takeNodeCopyOf(*this, false);
     return copy;
 }

@@ -19,8 +19,8 @@ public:
         THUNDERSTORM = 4
     };
 
-    Map(const irr::core::stringc& name, const irr::core::stringc& filePath, irr::s32 timeLimitSec,
-        irr::s32 maxPlayers, bool timerRunning);
+    Map(const irr::core::stringc& name, const irr::core::stringc& filePath, irr::s32 timeLimitSec, irr::s32 maxPlayers,
+        bool timerRunning);
     virtual ~Map() = default;
 
     const irr::core::stringc& getName() const { return name; }

@@ -222,10 +222,9 @@ void MapLoader::fixClouds()
     irr::scene::ISceneManager* scene = world.getDevice()->getSceneManager();
     irr::core::array<irr::scene::ISceneNode*> clouds;
     scene->getSceneNodesFromType(irr::scene::ESCENE_NODE_TYPE(MAKE_IRR_ID('c', 'l', 'o', 'u')), clouds);
-    const irr::f32 blend =
-        irr::video::pack_textureBlendFunc(irr::video::EBF_SRC_ALPHA, irr::video::EBF_ONE_MINUS_SRC_ALPHA,
-                                          irr::video::EMFN_MODULATE_1X,
-                                          irr::video::EAS_VERTEX_COLOR | irr::video::EAS_TEXTURE);
+    const irr::f32 blend = irr::video::pack_textureBlendFunc(
+        irr::video::EBF_SRC_ALPHA, irr::video::EBF_ONE_MINUS_SRC_ALPHA, irr::video::EMFN_MODULATE_1X,
+        irr::video::EAS_VERTEX_COLOR | irr::video::EAS_TEXTURE);
     for (irr::u32 i = 0; i < clouds.size(); ++i)
         if (clouds[i]->getMaterialCount() > 0)
             clouds[i]->getMaterial(0).MaterialTypeParam = blend;
@@ -395,9 +394,8 @@ void MapLoader::createInvisibleWalls(irr::scene::ITerrainSceneNode* terrain)
     terrain->getBoundingBox().getEdges(corners);
     EngineRef<irr::scene::SMeshBuffer> buffer = adoptRef(new irr::scene::SMeshBuffer());
     for (const vector3df& corner : corners)
-        buffer->Vertices.push_back(irr::video::S3DVertex(corner, vector3df(0.f, 0.f, 0.f),
-                                                         irr::video::SColor(0, 255, 255, 255),
-                                                         irr::core::vector2df(0.f, 0.f)));
+        buffer->Vertices.push_back(irr::video::S3DVertex(
+            corner, vector3df(0.f, 0.f, 0.f), irr::video::SColor(0, 255, 255, 255), irr::core::vector2df(0.f, 0.f)));
     static const irr::u16 faces[] = {3, 0, 2, 3, 1, 0, 3, 2, 7, 7, 2, 6, 7, 6, 4,
                                      5, 7, 4, 5, 4, 0, 5, 0, 1, 1, 3, 7, 1, 7, 5};
     for (irr::u16 index : faces)

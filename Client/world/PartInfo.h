@@ -18,7 +18,7 @@ struct PartInfo
     irr::core::stringc destroyedModelPath;
     irr::core::stringc iconPath;
     std::vector<irr::core::stringc> soundPaths;
-    irr::u32 mass = 0;     // kg
+    irr::u32 mass = 0; // kg
     irr::u32 topSpeed = 0; // km/h
     irr::core::stringw description;
     irr::u32 cost = 0; // points

@@ -5,9 +5,7 @@
 
 #include <IBillboardTextSceneNode.h>
 
-Player::Player() : name("New Player"), stats(std::make_unique<PlayerStats>())
-{
-}
+Player::Player() : name("New Player"), stats(std::make_unique<PlayerStats>()) {}
 
 Player::~Player()
 {

@@ -99,11 +99,16 @@ u32 RandomTankGenerator::listLength(Category category) const
 {
     switch (category)
     {
-    case PLATFORM: return catalogue.getPlatformCount();
-    case ARMOR: return catalogue.getArmorCount();
-    case TURRET: return catalogue.getTurretCount();
-    case SECONDARY_WEAPON: return catalogue.getSecondaryWeaponCount();
-    default: return catalogue.getKitCount();
+    case PLATFORM:
+        return catalogue.getPlatformCount();
+    case ARMOR:
+        return catalogue.getArmorCount();
+    case TURRET:
+        return catalogue.getTurretCount();
+    case SECONDARY_WEAPON:
+        return catalogue.getSecondaryWeaponCount();
+    default:
+        return catalogue.getKitCount();
     }
 }
 
@@ -111,11 +116,16 @@ u32 RandomTankGenerator::cost(Category category, u32 index) const
 {
     switch (category)
     {
-    case PLATFORM: return catalogue.getPlatform(index)->cost;
-    case ARMOR: return catalogue.getArmor(index)->cost;
-    case TURRET: return catalogue.getTurret(index)->cost;
-    case SECONDARY_WEAPON: return catalogue.getSecondaryWeapon(index)->cost;
-    default: return catalogue.getKit(index)->cost;
+    case PLATFORM:
+        return catalogue.getPlatform(index)->cost;
+    case ARMOR:
+        return catalogue.getArmor(index)->cost;
+    case TURRET:
+        return catalogue.getTurret(index)->cost;
+    case SECONDARY_WEAPON:
+        return catalogue.getSecondaryWeapon(index)->cost;
+    default:
+        return catalogue.getKit(index)->cost;
     }
 }
 

@@ -97,13 +97,9 @@ void readMapValue(io::IAttributes* userData, const c8* key, Map* map, Read read,
 }
 } // namespace
 
-SceneUserDataSerializer::SceneUserDataSerializer(World* world) : world(world)
-{
-}
+SceneUserDataSerializer::SceneUserDataSerializer(World* world) : world(world) {}
 
-void SceneUserDataSerializer::OnCreateNode(ISceneNode*)
-{
-}
+void SceneUserDataSerializer::OnCreateNode(ISceneNode*) {}
 
 video::SColor SceneUserDataSerializer::toColor(const video::SColorf& color)
 {

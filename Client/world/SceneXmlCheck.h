@@ -55,7 +55,7 @@ private:
     };
     std::unique_ptr<XML_ParserStruct, ParserFree> parser;
     Encoding encoding = Encoding::Unknown;
-    std::string pending;            // bytes not parsed yet: before the mark is known, a part unit
+    std::string pending; // bytes not parsed yet: before the mark is known, a part unit
     std::uint32_t highSurrogate = 0; // the first half of a UTF-16 pair
     std::optional<std::string> problem;
 };

@@ -64,8 +64,8 @@ physics::WheelTuning TankBody::wheelTuning()
 
 irr::scene::IMesh* TankBody::collisionMesh(const Tank& tank)
 {
-    const stringc name = cacheName(tank.getPlatform()->getIndex(), tank.getArmor()->getIndex(),
-                                   tank.getTurret()->getIndex());
+    const stringc name =
+        cacheName(tank.getPlatform()->getIndex(), tank.getArmor()->getIndex(), tank.getTurret()->getIndex());
     irr::scene::IMeshCache* cache = sceneManager->getMeshCache();
     if (cache->isMeshLoaded(name))
     {

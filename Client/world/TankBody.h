@@ -47,8 +47,8 @@ public:
 
     // The vehicle on the body with the wheels of the platform node's joints whose third
     // letter is 'W' (see the .cpp for the extra front wheel); wheel size by platform index.
-    physics::RaycastVehicle* createVehicle(irr::scene::IAnimatedMeshSceneNode* platformNode,
-                                           physics::RigidBody* body, irr::s32 platformIndex);
+    physics::RaycastVehicle* createVehicle(irr::scene::IAnimatedMeshSceneNode* platformNode, physics::RigidBody* body,
+                                           irr::s32 platformIndex);
 
     // The batched collision mesh of the combination, from the mesh cache when it is there;
     // null when none of the three models can be loaded.

@@ -61,8 +61,7 @@ void convertToTangents(irr::scene::IAnimatedMesh* mesh)
 
 // A new level-of-detail node of the mesh under the scene root, held by the root alone as
 // a node from addAnimatedMeshSceneNode is.
-IAnimatedMeshSceneNode* newLevelOfDetailNode(irr::scene::ISceneManager* sceneManager,
-                                              irr::scene::IAnimatedMesh* mesh)
+IAnimatedMeshSceneNode* newLevelOfDetailNode(irr::scene::ISceneManager* sceneManager, irr::scene::IAnimatedMesh* mesh)
 {
     return keptByParent(new irr::scene::AnimatedLODSceneNode(
         mesh, sceneManager->getRootSceneNode(), sceneManager, LOD_REDUCTION, vector3df(0, 0, 0), vector3df(0, 0, 0),
@@ -78,8 +77,7 @@ irr::scene::IAnimatedMesh* loadPartModel(irr::scene::ISceneManager* sceneManager
     }
     irr::scene::IAnimatedMesh* mesh = path.empty() ? nullptr : sceneManager->getMesh(path);
     if (!mesh)
-        Logger::getInstance().logf(1, "Tank part model \"%s\" could not be loaded: the part is left out",
-                                   path.c_str());
+        Logger::getInstance().logf(1, "Tank part model \"%s\" could not be loaded: the part is left out", path.c_str());
     return mesh;
 }
 
@@ -372,12 +370,11 @@ void TankBuilder::finishPart(IAnimatedMeshSceneNode* node, const PartInfo& entry
         node->addShadowVolumeSceneNode(shadow, -1, true, 1000.0f);
     // The camouflage index comes from a server: one that names no texture takes the first.
     const irr::u32 pattern = irr::u32(camouflage) < TankWorkshop::CAMOUFLAGE_COUNT ? irr::u32(camouflage) : 0;
-    applyTextures(node, TankWorkshop::getCamouflageTexturePath(set, pattern),
-                  TankWorkshop::getNormalMapPath(set), PART_SHININESS);
+    applyTextures(node, TankWorkshop::getCamouflageTexturePath(set, pattern), TankWorkshop::getNormalMapPath(set),
+                  PART_SHININESS);
 }
 
-void TankBuilder::applyTextures(ISceneNode* node, const stringc& diffuse, const stringc& normalMap,
-                                irr::f32 shininess)
+void TankBuilder::applyTextures(ISceneNode* node, const stringc& diffuse, const stringc& normalMap, irr::f32 shininess)
 {
     irr::video::IVideoDriver* driver = sceneManager->getVideoDriver();
     irr::video::ITexture* diffuseTexture = driver->getTexture(diffuse);
@@ -443,13 +440,13 @@ void TankBuilder::createPlayerNameNode(Player& player)
         return;
     }
     const irr::core::stringw text(player.getName().c_str());
-    const irr::video::SColor colour = player.getTeam() ? player.getTeam()->getColor()
-                                                       : irr::video::SColor(255, 180, 0, 0);
+    const irr::video::SColor colour =
+        player.getTeam() ? player.getTeam()->getColor() : irr::video::SColor(255, 180, 0, 0);
     const irr::core::dimension2du pixels = font->getDimension(text.c_str());
     const irr::f32 width = pixels.Height > 0 ? irr::f32(pixels.Width) / irr::f32(pixels.Height) : 0.0f;
-    irr::scene::IBillboardTextSceneNode* label = scene->addBillboardTextSceneNode(
-        font, text.c_str(), platformNode, irr::core::dimension2df(width, 1.0f), vector3df(0.f, 5.f, 0.f), -1, colour,
-        colour);
+    irr::scene::IBillboardTextSceneNode* label =
+        scene->addBillboardTextSceneNode(font, text.c_str(), platformNode, irr::core::dimension2df(width, 1.0f),
+                                         vector3df(0.f, 5.f, 0.f), -1, colour, colour);
     player.setNameTag(label);
 }
 

@@ -83,8 +83,7 @@ public:
     void buildSecondaryWeapon(const PartInfo& entry, std::unique_ptr<Weapon> weapon);
     // The tank's body and raycast vehicle in the physics world; see TankBody.
     void buildCollisionBody();
-    physics::RaycastVehicle* createVehicle(irr::scene::IAnimatedMeshSceneNode* platformNode,
-                                           physics::RigidBody* body);
+    physics::RaycastVehicle* createVehicle(irr::scene::IAnimatedMeshSceneNode* platformNode, physics::RigidBody* body);
 
     // A hidden animated node of the model under the scene root, named by its path and held
     // by the scene only: a level-of-detail node while level of detail is on, otherwise the
@@ -106,8 +105,7 @@ private:
                     bool secondaryWeapon);
     void applyTextures(irr::scene::ISceneNode* node, const irr::core::stringc& diffuse,
                        const irr::core::stringc& normalMap, irr::f32 shininess);
-    void applyArmorScales(irr::scene::ISceneNode* platformNode, irr::scene::ISceneNode* armorNode,
-                          irr::s32 armorIndex);
+    void applyArmorScales(irr::scene::ISceneNode* platformNode, irr::scene::ISceneNode* armorNode, irr::s32 armorIndex);
     // Puts child at the joint of the parent and under it (see the .cpp for missing pieces).
     void mount(irr::scene::ISceneNode* child, irr::scene::ISceneNode* parent, const char* joint);
     void addPlatformSounds(const PartInfo& entry, Platform& platform, irr::scene::ISceneNode* node);

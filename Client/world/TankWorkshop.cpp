@@ -11,9 +11,9 @@
 
 #include "core/Logger.h"
 
+using irr::u32;
 using irr::core::stringc;
 using irr::core::vector3df;
-using irr::u32;
 
 namespace
 {
@@ -69,11 +69,21 @@ TankWorkshop::~TankWorkshop() = default;
 
 void TankWorkshop::addPlatforms()
 {
-    struct Row { irr::f32 engineForce; u32 mass, topSpeed, cost; const wchar_t* description; };
+    struct Row
+    {
+        irr::f32 engineForce;
+        u32 mass, topSpeed, cost;
+        const wchar_t* description;
+    };
     const Row rows[] = {
-        {4600.0f, 20000, 58, 3, L"This platform is powered by a liquid-cooled turbocharged diesel. At its current battle weight of 20 tons."},
-        {5800.0f, 25000, 70, 4, L"This platform is powered by a liquid-cooled four-stroke V-12 piston engine. The fuel tanks are reinforced with armour plating."},
-        {7500.0f, 25000, 90, 5, L"This platform is powered by a high powered turbocharged diesel engine. Giving it a top speed of up to 90 km/h."},
+        {4600.0f, 20000, 58, 3,
+         L"This platform is powered by a liquid-cooled turbocharged diesel. At its current battle weight of 20 tons."},
+        {5800.0f, 25000, 70, 4,
+         L"This platform is powered by a liquid-cooled four-stroke V-12 piston engine. The fuel tanks are reinforced "
+         L"with armour plating."},
+        {7500.0f, 25000, 90, 5,
+         L"This platform is powered by a high powered turbocharged diesel engine. Giving it a top speed of up to 90 "
+         L"km/h."},
     };
     for (u32 i = 0; i < 3; ++i)
     {
@@ -92,11 +102,22 @@ void TankWorkshop::addPlatforms()
 
 void TankWorkshop::addArmors()
 {
-    struct Row { irr::s32 hitPoints; u32 mass, cost; const wchar_t* description; };
+    struct Row
+    {
+        irr::s32 hitPoints;
+        u32 mass, cost;
+        const wchar_t* description;
+    };
     const Row rows[] = {
-        {100, 10000, 2, L"Currently, the actual armor composition of this armor remains unknown. The armor's front armor protection is claimed to be equivalent to 1,000~1,200 mm of steel armor."},
-        {150, 15000, 3, L"This armor consists of a mixture of modern armor: steel armor plating, explosive reactive armor and composite armor."},
-        {220, 20000, 4, L"This armor was designed for survivability and rapid repair. Classified composite matrix of laminated ceramic-steel-nickel alloy."},
+        {100, 10000, 2,
+         L"Currently, the actual armor composition of this armor remains unknown. The armor's front armor protection "
+         L"is claimed to be equivalent to 1,000~1,200 mm of steel armor."},
+        {150, 15000, 3,
+         L"This armor consists of a mixture of modern armor: steel armor plating, explosive reactive armor and "
+         L"composite armor."},
+        {220, 20000, 4,
+         L"This armor was designed for survivability and rapid repair. Classified composite matrix of laminated "
+         L"ceramic-steel-nickel alloy."},
     };
     for (u32 i = 0; i < 3; ++i)
     {
@@ -144,7 +165,11 @@ void TankWorkshop::addTurretsAndBarrels()
 
 void TankWorkshop::addPrimaryWeapons()
 {
-    struct Row { irr::s32 reloadMs, clip, damage; irr::f32 radius, speed, mass, range; };
+    struct Row
+    {
+        irr::s32 reloadMs, clip, damage;
+        irr::f32 radius, speed, mass, range;
+    };
     const Row rows[] = {
         {1000, 1, 20, 10.0f, 400.0f, 50.0f, 700.0f},
         {1500, 1, 40, 17.0f, 400.0f, 50.0f, 1000.0f},
@@ -167,7 +192,13 @@ void TankWorkshop::addPrimaryWeapons()
 
 void TankWorkshop::addSecondaryWeapons()
 {
-    struct Row { irr::s32 reloadMs, clip, damage; irr::f32 range; u32 cost; const wchar_t* description; };
+    struct Row
+    {
+        irr::s32 reloadMs, clip, damage;
+        irr::f32 range;
+        u32 cost;
+        const wchar_t* description;
+    };
     const Row rows[] = {
         {2000, 2000, 10, 150.0f, 2, L"Light machine gun."},
         {2000, 2500, 12, 150.0f, 3, L"Medium machine gun."},
@@ -264,13 +295,22 @@ stringc TankWorkshop::getCamouflageTexturePath(u32 set, u32 camouflage)
     return path;
 }
 
-stringc TankWorkshop::getNormalMapPath(u32 set) { return indexed("./media/models/tank_parts_", set, "/normal.png"); }
-stringc TankWorkshop::getTracksTexturePath(u32 set) { return indexed("./media/models/tank_parts_", set, "/tracks.png"); }
+stringc TankWorkshop::getNormalMapPath(u32 set)
+{
+    return indexed("./media/models/tank_parts_", set, "/normal.png");
+}
+stringc TankWorkshop::getTracksTexturePath(u32 set)
+{
+    return indexed("./media/models/tank_parts_", set, "/tracks.png");
+}
 stringc TankWorkshop::getTracksNormalMapPath(u32 set)
 {
     return indexed("./media/models/tank_parts_", set, "/tracks_normal.png");
 }
-stringc TankWorkshop::getWheelsTexturePath(u32 set) { return indexed("./media/models/tank_parts_", set, "/wheels.png"); }
+stringc TankWorkshop::getWheelsTexturePath(u32 set)
+{
+    return indexed("./media/models/tank_parts_", set, "/wheels.png");
+}
 stringc TankWorkshop::getWheelsNormalMapPath(u32 set)
 {
     return indexed("./media/models/tank_parts_", set, "/wheels_normal.png");
@@ -283,7 +323,19 @@ stringc TankWorkshop::getSecondaryWeaponNormalMapPath(u32 set)
 {
     return indexed("./media/models/tank_parts_", set, "/secondary_weapon_normal.png");
 }
-stringc TankWorkshop::getPowerUpModelPath() { return "./media/models/powerup_pickup.b3d"; }
-stringc TankWorkshop::getPowerUpTexturePath() { return "./media/models/POWERUP.JPG"; }
-stringc TankWorkshop::getPowerUpNormalMapPath() { return "./media/models/CRATE_NORMAL.PNG"; }
-stringc TankWorkshop::getPowerUpPickupSoundPath() { return "./media/sounds/effects/crate_break.wav"; }
+stringc TankWorkshop::getPowerUpModelPath()
+{
+    return "./media/models/powerup_pickup.b3d";
+}
+stringc TankWorkshop::getPowerUpTexturePath()
+{
+    return "./media/models/POWERUP.JPG";
+}
+stringc TankWorkshop::getPowerUpNormalMapPath()
+{
+    return "./media/models/CRATE_NORMAL.PNG";
+}
+stringc TankWorkshop::getPowerUpPickupSoundPath()
+{
+    return "./media/sounds/effects/crate_break.wav";
+}

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 
-Team::Team() : name(L"TeamName"), color(255, 0, 255, 255)
-{
-}
+Team::Team() : name(L"TeamName"), color(255, 0, 255, 255) {}
 
 Team::~Team()
 {

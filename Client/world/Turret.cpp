@@ -1,8 +1,6 @@
 #include "world/Turret.h"
 
-Turret::Turret() : barrel(std::make_unique<Barrel>())
-{
-}
+Turret::Turret() : barrel(std::make_unique<Barrel>()) {}
 
 std::unique_ptr<TankPart> Turret::clone() const
 {

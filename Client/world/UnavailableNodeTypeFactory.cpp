@@ -11,8 +11,7 @@ UnavailableNodeTypeFactory::UnavailableNodeTypeFactory(irr::scene::ISceneManager
 {
 }
 
-irr::scene::ISceneNode* UnavailableNodeTypeFactory::addSceneNode(irr::scene::ESCENE_NODE_TYPE,
-                                                                 irr::scene::ISceneNode*)
+irr::scene::ISceneNode* UnavailableNodeTypeFactory::addSceneNode(irr::scene::ESCENE_NODE_TYPE, irr::scene::ISceneNode*)
 {
     return nullptr;
 }

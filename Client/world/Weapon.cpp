@@ -1,8 +1,6 @@
 #include "world/Weapon.h"
 
-Weapon::Weapon() : projectileTemplate(std::make_unique<Projectile>())
-{
-}
+Weapon::Weapon() : projectileTemplate(std::make_unique<Projectile>()) {}
 
 Weapon::Weapon(irr::s32 reloadTimeMs, irr::s32 clipSize, std::unique_ptr<Projectile> projectileTemplate)
     : reloadTimeMs(reloadTimeMs), clipSize(clipSize), ammunition(clipSize),

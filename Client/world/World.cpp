@@ -5,8 +5,8 @@
 #include "platform/physics/GImpactMeshShape.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastVehicle.h"
-#include "world/SceneUserDataSerializer.h"
 #include "world/MapLoader.h"
+#include "world/SceneUserDataSerializer.h"
 #include "world/Tank.h"
 
 #include <irrlicht.h>
@@ -121,7 +121,7 @@ void World::replaceCollisionSelector()
 
 namespace
 {
-constexpr irr::s32 kRecoilMs = 750;       // the barrel is back at its mount after this
+constexpr irr::s32 kRecoilMs = 750; // the barrel is back at its mount after this
 constexpr irr::s32 kRecoilWindowMs = 1000; // after this the barrel is left alone
 constexpr irr::f32 kRecoilDistance = 0.3f;
 constexpr irr::f32 kTrackScrollPerKmh = 1.f / 1500.f;

@@ -22,8 +22,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -164,13 +164,11 @@ public:
             for (auto& batch : batches)
             {
                 std::vector<std::unique_ptr<Packet>>* delivery = &batch;
-                boost::asio::post(mainService,
-                                  [network, this, delivery]
-                                  {
-                                      for (std::unique_ptr<Packet>& packet : *delivery)
-                                          network->onPacket(link, std::move(packet));
-                                      delivery->clear();
-                                  });
+                boost::asio::post(mainService, [network, this, delivery] {
+                    for (std::unique_ptr<Packet>& packet : *delivery)
+                        network->onPacket(link, std::move(packet));
+                    delivery->clear();
+                });
             }
             controller->pollNetwork();
         }
@@ -206,8 +204,8 @@ private:
         for (const Player* player : world->getPlayers())
             withTank += player->getTank() != nullptr;
         if (withTank != kPlayers)
-            std::fprintf(stderr, "only %zu of %u players got a tank: is the media tree in %s?\n", withTank,
-                         kPlayers, BRAKMOR_RUN_DIR);
+            std::fprintf(stderr, "only %zu of %u players got a tank: is the media tree in %s?\n", withTank, kPlayers,
+                         BRAKMOR_RUN_DIR);
     }
 
     std::FILE* sink = nullptr;

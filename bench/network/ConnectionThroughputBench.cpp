@@ -22,7 +22,7 @@
 
 namespace
 {
-std::atomic<uint64_t> allocationCount {0};
+std::atomic<uint64_t> allocationCount{0};
 } // namespace
 
 void* operator new(std::size_t size)
@@ -79,8 +79,7 @@ private:
     void read()
     {
         socket.async_read_some(boost::asio::buffer(buffer),
-                               [this](const boost::system::error_code& error, size_t bytes)
-                               {
+                               [this](const boost::system::error_code& error, size_t bytes) {
                                    if (error)
                                        return;
                                    boost::asio::write(socket, boost::asio::buffer(buffer, bytes));
@@ -115,8 +114,10 @@ struct ConnectionClient
     {
         pool.run();
         link.reset(new Connection(pool));
-        link->setConnectCallback([](const ConnectionPtr& connected, const boost::system::error_code& error)
-                                 { if (!error) connected->startReadHeader(); });
+        link->setConnectCallback([](const ConnectionPtr& connected, const boost::system::error_code& error) {
+            if (!error)
+                connected->startReadHeader();
+        });
         link->setPacketCallback([this](const ConnectionPtr&, std::unique_ptr<Packet>) { ++received; });
         link->connect("127.0.0.1", port);
         while (!link->isOpen() || link->isConnecting())

@@ -38,8 +38,8 @@ GeneratedMesh makeTerrain(int n)
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x)
         {
-            const float height = 3.0f * std::sin(x * 0.07f) * std::cos(z * 0.05f) + 1.5f * std::sin(x * 0.23f + z * 0.17f) +
-                                 0.2f * gameRandUnit();
+            const float height = 3.0f * std::sin(x * 0.07f) * std::cos(z * 0.05f) +
+                                 1.5f * std::sin(x * 0.23f + z * 0.17f) + 0.2f * gameRandUnit();
             mesh.positions.insert(mesh.positions.end(), {static_cast<float>(x), height, static_cast<float>(z)});
         }
     for (int z = 0; z + 1 < n; ++z)
@@ -55,8 +55,9 @@ EngineRef<scene::SMeshBuffer> toBuffer(const GeneratedMesh& mesh)
 {
     EngineRef<scene::SMeshBuffer> buffer = adoptRef(new scene::SMeshBuffer());
     for (size_t v = 0; v < mesh.positions.size() / 3; ++v)
-        buffer->Vertices.push_back(video::S3DVertex(mesh.positions[v * 3], mesh.positions[v * 3 + 1], mesh.positions[v * 3 + 2],
-                                                    0, 1, 0, video::SColor(255, 255, 255, 255), 0, 0));
+        buffer->Vertices.push_back(video::S3DVertex(mesh.positions[v * 3], mesh.positions[v * 3 + 1],
+                                                    mesh.positions[v * 3 + 2], 0, 1, 0,
+                                                    video::SColor(255, 255, 255, 255), 0, 0));
     for (unsigned i : mesh.indices)
         buffer->Indices.push_back(static_cast<u16>(i));
     return buffer;

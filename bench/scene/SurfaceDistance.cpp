@@ -12,11 +12,26 @@ struct V3
     double x, y, z;
 };
 
-V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 operator*(V3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-double dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V3 cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+V3 operator-(V3 a, V3 b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+V3 operator+(V3 a, V3 b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+V3 operator*(V3 a, double s)
+{
+    return {a.x * s, a.y * s, a.z * s};
+}
+double dot(V3 a, V3 b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+V3 cross(V3 a, V3 b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 
 // Nearest point of triangle abc to p (Ericson, Real-Time Collision Detection 5.1.5).
 V3 closestOnTriangle(V3 p, V3 a, V3 b, V3 c)
@@ -87,11 +102,13 @@ public:
             for (int z = cz - ring; z <= cz + ring; ++z)
                 for (int x = cx - ring; x <= cx + ring; ++x)
                 {
-                    if (std::max(std::abs(z - cz), std::abs(x - cx)) != ring || x < 0 || z < 0 || x >= cells || z >= cells)
+                    if (std::max(std::abs(z - cz), std::abs(x - cx)) != ring || x < 0 || z < 0 || x >= cells ||
+                        z >= cells)
                         continue;
                     for (unsigned t : buckets[static_cast<size_t>(z) * cells + x])
                     {
-                        const V3 q = closestOnTriangle(p, vertex(idx[t * 3]), vertex(idx[t * 3 + 1]), vertex(idx[t * 3 + 2]));
+                        const V3 q =
+                            closestOnTriangle(p, vertex(idx[t * 3]), vertex(idx[t * 3 + 1]), vertex(idx[t * 3 + 2]));
                         best = std::min(best, std::sqrt(dot(q - p, q - p)));
                     }
                 }

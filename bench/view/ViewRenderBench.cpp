@@ -59,7 +59,8 @@ struct Match
     bool build()
     {
         std::filesystem::current_path(BRAKMOR_RUN_DIR);
-        const auto settings = std::filesystem::temp_directory_path() / ("view-bench-" + std::to_string(getpid()) + ".ini");
+        const auto settings =
+            std::filesystem::temp_directory_path() / ("view-bench-" + std::to_string(getpid()) + ".ini");
         Config::setFileName(settings.c_str());
         Config::getInstance()->setDefaults(createDefaultSettingsDocument(DesktopMode{1280, 720, 24}));
         irr::SIrrlichtCreationParameters parameters;

@@ -1,7 +1,7 @@
+#include "app/DeviceFactory.h"
 #include "core/CIrrIniStub.h"
 #include "core/DefaultSettings.h"
 #include "core/DesktopMode.h"
-#include "app/DeviceFactory.h"
 #include "support/NullDeviceFixture.h"
 #include "support/TempDir.h"
 
@@ -29,22 +29,22 @@ struct DeviceCase
 };
 
 const DeviceCase kCases[] = {
-    {"fresh file", "EDT_DIRECT3D9", "1920", "1080", "true", irr::video::EDT_OPENGL, 1920, 1080, true,
-     "EDT_DIRECT3D9", "1920", "1080", "true"},
-    {"width too large", "EDT_OPENGL", "4000", "600", "false", irr::video::EDT_OPENGL, 1920, 1080, true,
-     "EDT_OPENGL", "1920", "600", "true"},
-    {"height too large", "EDT_OPENGL", "1280", "5000", "false", irr::video::EDT_OPENGL, 1920, 1080, true,
-     "EDT_OPENGL", "1280", "1080", "true"},
-    {"zero width", "EDT_OPENGL", "0", "720", "false", irr::video::EDT_OPENGL, 1920, 1080, true, "EDT_OPENGL",
-     "1920", "720", "true"},
-    {"windowed fits", "edt_opengl", "1280", "720", "false", irr::video::EDT_OPENGL, 1280, 720, false,
-     "edt_opengl", "1280", "720", "false"},
-    {"unknown driver", "EDT_VULKAN", "800", "600", "false", irr::video::EDT_OPENGL, 800, 600, false,
-     "EDT_DIRECT3D9", "800", "600", "false"},
-    {"software driver", "EDT_SOFTWARE", "800", "600", "false", irr::video::EDT_OPENGL, 800, 600, false,
-     "EDT_DIRECT3D9", "800", "600", "false"},
-    {"direct3d 8 keeps its text", "EDT_DIRECT3D8", "800", "600", "false", irr::video::EDT_OPENGL, 800, 600,
-     false, "EDT_DIRECT3D8", "800", "600", "false"},
+    {"fresh file", "EDT_DIRECT3D9", "1920", "1080", "true", irr::video::EDT_OPENGL, 1920, 1080, true, "EDT_DIRECT3D9",
+     "1920", "1080", "true"},
+    {"width too large", "EDT_OPENGL", "4000", "600", "false", irr::video::EDT_OPENGL, 1920, 1080, true, "EDT_OPENGL",
+     "1920", "600", "true"},
+    {"height too large", "EDT_OPENGL", "1280", "5000", "false", irr::video::EDT_OPENGL, 1920, 1080, true, "EDT_OPENGL",
+     "1280", "1080", "true"},
+    {"zero width", "EDT_OPENGL", "0", "720", "false", irr::video::EDT_OPENGL, 1920, 1080, true, "EDT_OPENGL", "1920",
+     "720", "true"},
+    {"windowed fits", "edt_opengl", "1280", "720", "false", irr::video::EDT_OPENGL, 1280, 720, false, "edt_opengl",
+     "1280", "720", "false"},
+    {"unknown driver", "EDT_VULKAN", "800", "600", "false", irr::video::EDT_OPENGL, 800, 600, false, "EDT_DIRECT3D9",
+     "800", "600", "false"},
+    {"software driver", "EDT_SOFTWARE", "800", "600", "false", irr::video::EDT_OPENGL, 800, 600, false, "EDT_DIRECT3D9",
+     "800", "600", "false"},
+    {"direct3d 8 keeps its text", "EDT_DIRECT3D8", "800", "600", "false", irr::video::EDT_OPENGL, 800, 600, false,
+     "EDT_DIRECT3D8", "800", "600", "false"},
 };
 
 class DeviceSettings : public NullDeviceFixture
@@ -53,7 +53,7 @@ protected:
     void SetUp() override
     {
         NullDeviceFixture::SetUp();
-        DesktopMode desktop {1920, 1080, 32};
+        DesktopMode desktop{1920, 1080, 32};
         setDesktopModeOverride(&desktop);
     }
     void TearDown() override
@@ -70,7 +70,7 @@ TEST_F(DeviceSettings, CorrectsWhatTheMachineCannotHonourAndStoresTheCorrections
     {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        EngineRef<irr::io::IrrIni> ini = createDefaultSettingsDocument(DesktopMode {1920, 1080, 32});
+        EngineRef<irr::io::IrrIni> ini = createDefaultSettingsDocument(DesktopMode{1920, 1080, 32});
         ini->setFileSystem(fileSystem);
         ini->setFileName("client.ini");
         ini->setValue("device", "driver", c.driver);
@@ -95,7 +95,7 @@ TEST_F(DeviceSettings, CorrectsWhatTheMachineCannotHonourAndStoresTheCorrections
 TEST_F(DeviceSettings, ReadsDepthStencilAntialiasAndVsync)
 {
     TempDir dir;
-    EngineRef<irr::io::IrrIni> ini = createDefaultSettingsDocument(DesktopMode {1920, 1080, 32});
+    EngineRef<irr::io::IrrIni> ini = createDefaultSettingsDocument(DesktopMode{1920, 1080, 32});
     ini->setFileSystem(fileSystem);
     ini->setFileName("client.ini");
     ini->setValue("device", "bits", "0");

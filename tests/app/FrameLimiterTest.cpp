@@ -25,9 +25,9 @@ public:
             time = wakeUp;
     }
     void advance(std::chrono::steady_clock::duration work) { time += work; }
-    double elapsedMs() const { return Ms(time - FrameLimiter::TimePoint {}).count(); }
+    double elapsedMs() const { return Ms(time - FrameLimiter::TimePoint{}).count(); }
 
-    FrameLimiter::TimePoint time {};
+    FrameLimiter::TimePoint time{};
     std::vector<double> sleeps;
 };
 
@@ -127,11 +127,11 @@ TEST(FramePacing, TheLoopIsLimitedOnlyWhenVsyncWasAskedForAndNotSet)
         double limit;
     };
     const Case cases[] = {
-        {false, false, 0.0, 0.0},    // vsync=false: free, as designed
-        {false, false, 75.0, 0.0},   //
-        {true, true, 60.0, 0.0},     // vertical sync paces the loop
-        {true, false, 0.0, 60.0},    // refused, refresh rate unknown (Xvfb)
-        {true, false, -1.0, 60.0},   //
+        {false, false, 0.0, 0.0}, // vsync=false: free, as designed
+        {false, false, 75.0, 0.0}, //
+        {true, true, 60.0, 0.0}, // vertical sync paces the loop
+        {true, false, 0.0, 60.0}, // refused, refresh rate unknown (Xvfb)
+        {true, false, -1.0, 60.0}, //
         {true, false, 144.0, 144.0}, // refused on a display that says its rate
     };
     for (const Case& c : cases)

@@ -59,7 +59,8 @@ TEST(FreshStartOnAResettingServer, EveryStartStoresTheScreensSize)
                 std::cout << "start " << start << ":\n" << game.output();
         } // killed: the next start meets a server that has just lost its last client
         const std::string settings = readWholeFile(dir.file("client.ini"));
-        const std::string size = settingOf(settings, "resolution_width") + "x" + settingOf(settings, "resolution_height");
+        const std::string size =
+            settingOf(settings, "resolution_width") + "x" + settingOf(settings, "resolution_height");
         if (!windowMade || size != "1280x720")
             wrongStarts.push_back("start " + std::to_string(start) + ": " + size + (windowMade ? "" : ", no window"));
     }

@@ -7,8 +7,8 @@
 #include "core/ScopedSettings.h"
 #include "core/SettingsSchema.h"
 #include "network/PacketTypes.h"
-#include "world/Team.h"
 #include "world/Tank.h"
+#include "world/Team.h"
 #include "world/WallClock.h"
 
 #include <IGUIEditBox.h>
@@ -73,7 +73,10 @@ std::string chatText(const SentMessage& message)
 std::vector<InputCase> menuCases()
 {
     return {
-        {"EscapeWhileLoadingClosesTheLinkAtOnce", [](F& f) { toMenu(f, kMenuLoading); }, escape, {},
+        {"EscapeWhileLoadingClosesTheLinkAtOnce",
+         [](F& f) { toMenu(f, kMenuLoading); },
+         escape,
+         {},
          [](F& f) { EXPECT_EQ(f.link->getCloseReason(), Connection::kClosedByClient); }},
         {"EscapeInTheWorkshopBringsTheMatchAndTheEffectsVolumeBack",
          [](F& f) {
@@ -86,7 +89,8 @@ std::vector<InputCase> menuCases()
              f.hud().hide();
              f.sound->setSoundVolume(0);
          },
-         escape, {},
+         escape,
+         {},
          [](F& f) {
              EXPECT_EQ(f.menuId(), kMenuNone);
              EXPECT_TRUE(f.hud().isVisible());
@@ -100,7 +104,8 @@ std::vector<InputCase> menuCases()
              tank.getPlatform()->setBrake(true);
              tank.getSecondaryWeapon()->setFiring(true);
          },
-         escape, {PACKET_TANK_SHOOT_SECONDARY_STOP},
+         escape,
+         {PACKET_TANK_SHOOT_SECONDARY_STOP},
          [](F& f) {
              EXPECT_EQ(f.menuId(), kMenuInGame);
              EXPECT_EQ(f.view->getCameraMode(), kCameraNone);
@@ -120,7 +125,8 @@ std::vector<InputCase> menuCases()
              f.clearSent();
              f.cursor.relative = irr::core::position2df(0.1f, 0.9f);
          },
-         escape, {},
+         escape,
+         {},
          [](F& f) {
              EXPECT_EQ(f.menuId(), kMenuNone);
              EXPECT_TRUE(f.hud().isEnabled());
@@ -132,13 +138,17 @@ std::vector<InputCase> menuCases()
              toMenu(f, kMenuInGame);
              f.dropLink();
          },
-         escape, {}, [](F& f) { EXPECT_EQ(f.menuId(), kMenuInGame); }},
+         escape,
+         {},
+         [](F& f) { EXPECT_EQ(f.menuId(), kMenuInGame); }},
         {"EscapeBeforeAGameWasJoinedDoesNothing",
          [](F& f) {
              f.world->removePlayer(f.world->getLocalPlayer());
              toMenu(f, kMenuLoading);
          },
-         escape, {}, [](F& f) { EXPECT_EQ(f.link->getCloseReason(), Connection::kNotClosed); }},
+         escape,
+         {},
+         [](F& f) { EXPECT_EQ(f.link->getCloseReason(), Connection::kNotClosed); }},
     };
 }
 
@@ -157,7 +167,8 @@ std::vector<InputCase> cameraAndKitCases()
              EXPECT_EQ(f.view->getFollowedPlayer(), f.world->getPlayer(11));
              click(f, irr::EMIE_RMOUSE_PRESSED_DOWN, irr::EMIE_RMOUSE_LEFT_UP);
          },
-         {}, [](F& f) { EXPECT_EQ(f.view->getFollowedPlayer(), f.world->getPlayer(12)); }},
+         {},
+         [](F& f) { EXPECT_EQ(f.view->getFollowedPlayer(), f.world->getPlayer(12)); }},
         {"PEntersTheProjectileCameraAtOnce",
          [](F& f) {
              f.giveTank();
@@ -188,7 +199,8 @@ std::vector<InputCase> cameraAndKitCases()
              EXPECT_EQ(f.view->getPreviousCameraMode(), kCameraFree);
              EXPECT_EQ(f.view->getCameraMode(), kCameraThirdPerson);
          }},
-        {"TheNightVisionKitSwitchesTheViewOnAndOffEachWithItsSound", [](F& f) { f.giveTank(3, 1); },
+        {"TheNightVisionKitSwitchesTheViewOnAndOffEachWithItsSound",
+         [](F& f) { f.giveTank(3, 1); },
          [](F& f) {
              ASSERT_TRUE(f.sound->hasAudioManager());
              f.tapBinding(InputController::kUseKit);
@@ -203,7 +215,8 @@ std::vector<InputCase> cameraAndKitCases()
              EXPECT_FALSE(f.view->getNightVision());
              EXPECT_EQ(f.sound->getOneShotCount(), 2u);
          }},
-        {"TheLandMineKitAsksForOneMineWhereThePlatformStandsThenCoolsDown", [](F& f) { f.giveTank(3, 3); },
+        {"TheLandMineKitAsksForOneMineWhereThePlatformStandsThenCoolsDown",
+         [](F& f) { f.giveTank(3, 3); },
          [](F& f) {
              for (int i = 0; i < 2; ++i)
              {
@@ -218,13 +231,16 @@ std::vector<InputCase> cameraAndKitCases()
              EXPECT_EQ(mine.u32At(4), static_cast<uint32_t>(F::kLocalId));
              EXPECT_EQ(mine.vectorAt(8), f.tank().getPlatform()->getNode()->getAbsolutePosition());
          }},
-        {"TheChangeTankKeyWithATankAsksToDeleteIt", [](F& f) { f.giveTank(); },
+        {"TheChangeTankKeyWithATankAsksToDeleteIt",
+         [](F& f) { f.giveTank(); },
          [](F& f) {
              f.tapBinding(InputController::kChangeTank);
              f.frame();
          },
-         {PACKET_DELETE_TANK}, [](F& f) { EXPECT_EQ(f.sent()[0].u32At(4), static_cast<uint32_t>(F::kLocalId)); }},
-        {"ReturnWithoutATankOpensTheWorkshop", nullptr,
+         {PACKET_DELETE_TANK},
+         [](F& f) { EXPECT_EQ(f.sent()[0].u32At(4), static_cast<uint32_t>(F::kLocalId)); }},
+        {"ReturnWithoutATankOpensTheWorkshop",
+         nullptr,
          [](F& f) {
              f.tap(irr::KEY_RETURN);
              f.frame();
@@ -241,8 +257,10 @@ std::vector<InputCase> cameraAndKitCases()
 std::vector<InputCase> chatCases()
 {
     return {
-        {"AChatLineOf300CharactersGoesOutAsItsFirst255", nullptr,
-         [](F& f) { sendChatLine(f, InputController::kChat, std::wstring(300, L'x')); }, {PACKET_CHAT},
+        {"AChatLineOf300CharactersGoesOutAsItsFirst255",
+         nullptr,
+         [](F& f) { sendChatLine(f, InputController::kChat, std::wstring(300, L'x')); },
+         {PACKET_CHAT},
          [](F& f) {
              const SentMessage chat = f.sent()[0];
              EXPECT_EQ(chat.bytes.size(), 264u);
@@ -250,7 +268,8 @@ std::vector<InputCase> chatCases()
              EXPECT_EQ(chatText(chat), std::string(255, 'x'));
              EXPECT_FALSE(f.hud().isChatOpen());
          }},
-        {"TypingStopsAt255Characters", nullptr,
+        {"TypingStopsAt255Characters",
+         nullptr,
          [](F& f) {
              f.tapBinding(InputController::kChat);
              f.frame();
@@ -259,15 +278,20 @@ std::vector<InputCase> chatCases()
              f.tap(irr::KEY_RETURN);
              f.frame();
          },
-         {PACKET_CHAT}, [](F& f) { EXPECT_EQ(chatText(f.sent()[0]), std::string(255, 'y')); }},
-        {"SlashFpsInCapitalsTogglesTheFrameRateAndSendsNothing", nullptr,
-         [](F& f) { sendChatLine(f, InputController::kChat, L"/FPS"); }, {},
+         {PACKET_CHAT},
+         [](F& f) { EXPECT_EQ(chatText(f.sent()[0]), std::string(255, 'y')); }},
+        {"SlashFpsInCapitalsTogglesTheFrameRateAndSendsNothing",
+         nullptr,
+         [](F& f) { sendChatLine(f, InputController::kChat, L"/FPS"); },
+         {},
          [](F& f) {
              EXPECT_TRUE(f.hud().getShowFps());
              EXPECT_FALSE(f.hud().isChatOpen());
          }},
-        {"AnEmptyLineSendsNothingButClosesTheBox", nullptr,
-         [](F& f) { sendChatLine(f, InputController::kChat, L""); }, {},
+        {"AnEmptyLineSendsNothingButClosesTheBox",
+         nullptr,
+         [](F& f) { sendChatLine(f, InputController::kChat, L""); },
+         {},
          [](F& f) {
              EXPECT_FALSE(f.hud().isChatOpen());
              EXPECT_FALSE(f.hud().getChatBox()->isVisible());
@@ -278,23 +302,29 @@ std::vector<InputCase> chatCases()
              team->setId(1);
              team->addPlayer(f.world->getLocalPlayer());
          },
-         [](F& f) { sendChatLine(f, InputController::kTeamChat, L"hello"); }, {PACKET_TEAM_CHAT},
+         [](F& f) { sendChatLine(f, InputController::kTeamChat, L"hello"); },
+         {PACKET_TEAM_CHAT},
          [](F& f) { EXPECT_EQ(chatText(f.sent()[0]), "hello"); }},
-        {"TheTeamChatKeyOutsideATeamOpensNothing", nullptr,
+        {"TheTeamChatKeyOutsideATeamOpensNothing",
+         nullptr,
          [](F& f) {
              f.tapBinding(InputController::kTeamChat);
              f.frame();
          },
-         {}, [](F& f) { EXPECT_FALSE(f.hud().isChatOpen()); }},
-        {"ABoxOfAnotherModeSendsNothing", nullptr,
+         {},
+         [](F& f) { EXPECT_FALSE(f.hud().isChatOpen()); }},
+        {"ABoxOfAnotherModeSendsNothing",
+         nullptr,
          [](F& f) {
              f.hud().openChat(3);
              f.hud().getChatBox()->setText(L"hello");
              f.tap(irr::KEY_RETURN);
              f.frame();
          },
-         {}, [](F& f) { EXPECT_FALSE(f.hud().isChatOpen()); }},
-        {"OpeningTheChatStopsTheTankAndItsKeysDriveNothing", [](F& f) { f.giveTank(); },
+         {},
+         [](F& f) { EXPECT_FALSE(f.hud().isChatOpen()); }},
+        {"OpeningTheChatStopsTheTankAndItsKeysDriveNothing",
+         [](F& f) { f.giveTank(); },
          [](F& f) {
              f.keyDown('W');
              f.frame();
@@ -313,13 +343,16 @@ std::vector<InputCase> chatCases()
 std::vector<InputCase> aimAndWeaponCases()
 {
     return {
-        {"ACursorRestingInTheMiddleAimsNothing", [](F& f) { f.giveTank(); },
+        {"ACursorRestingInTheMiddleAimsNothing",
+         [](F& f) { f.giveTank(); },
          [](F& f) {
              for (int i = 0; i < 5; ++i)
                  f.frame(20.0f);
          },
-         {}, [](F& f) { EXPECT_EQ(f.cursor.centred, 5); }},
-        {"AMovedCursorAimsOncePer16MsOfFrameTime", [](F& f) { f.giveTank(); },
+         {},
+         [](F& f) { EXPECT_EQ(f.cursor.centred, 5); }},
+        {"AMovedCursorAimsOncePer16MsOfFrameTime",
+         [](F& f) { f.giveTank(); },
          [](F& f) {
              Turret& turret = *f.tank().getTurret();
              const vector3df turretStart = turret.getNode()->getRotation();
@@ -334,8 +367,10 @@ std::vector<InputCase> aimAndWeaponCases()
              EXPECT_NEAR(first.vectorAt(8).Y, turretStart.Y + 3 * 0.1f * turret.getAimSpeed(), 0.001f);
              EXPECT_FLOAT_EQ(first.vectorAt(20).X, barrelStart.X);
          },
-         {PACKET_TANK_AIM, PACKET_TANK_AIM}, [](F& f) { EXPECT_EQ(f.cursor.relative.X, 0.5f); }},
-        {"AMovedCursorAimsTheBarrelBeforeItsLimits", [](F& f) { f.giveTank(); },
+         {PACKET_TANK_AIM, PACKET_TANK_AIM},
+         [](F& f) { EXPECT_EQ(f.cursor.relative.X, 0.5f); }},
+        {"AMovedCursorAimsTheBarrelBeforeItsLimits",
+         [](F& f) { f.giveTank(); },
          [](F& f) {
              f.cursor.relative = irr::core::position2df(0.5f, 0.0f); // far beyond any pitch limit
              f.frame(20.0f);
@@ -346,7 +381,8 @@ std::vector<InputCase> aimAndWeaponCases()
              EXPECT_FLOAT_EQ(f.sent()[0].f32At(20), -0.5f * turret.getAimSpeed());
              EXPECT_EQ(turret.getBarrel()->getNode()->getRotation().X, 0.0f) << "the tank keeps its pitch";
          }},
-        {"ALeftClickFiresOnePrimaryShotThatLeavesNothingBehind", [](F& f) { f.giveTank(); },
+        {"ALeftClickFiresOnePrimaryShotThatLeavesNothingBehind",
+         [](F& f) { f.giveTank(); },
          [](F& f) {
              const irr::u32 nodes = f.smgr->getRootSceneNode()->getChildren().size();
              f.mouse(irr::EMIE_LMOUSE_PRESSED_DOWN);
@@ -374,22 +410,25 @@ std::vector<InputCase> aimAndWeaponCases()
              f.frame();
              f.frame();
          },
-         {}, [](F& f) { EXPECT_EQ(f.tank().getPlatform()->getLeftDrive(), 0.0f); }},
-        {"WithoutALinkTheTankStillDrivesButNothingIsSent", [](F& f) { f.giveTank(); },
+         {},
+         [](F& f) { EXPECT_EQ(f.tank().getPlatform()->getLeftDrive(), 0.0f); }},
+        {"WithoutALinkTheTankStillDrivesButNothingIsSent",
+         [](F& f) { f.giveTank(); },
          [](F& f) {
              f.dropLink();
              f.keyDown('W');
              f.frame();
          },
-         {}, [](F& f) { EXPECT_GT(f.tank().getPlatform()->getLeftDrive(), 0.0f); }},
+         {},
+         [](F& f) { EXPECT_GT(f.tank().getPlatform()->getLeftDrive(), 0.0f); }},
     };
 }
 
 std::vector<InputCase> allCases()
 {
     std::vector<InputCase> cases;
-    for (auto* group : {&menuCases, &cameraAndKitCases, &chatCases, &aimAndWeaponCases, &secondaryAndPowerUpCases,
-                        &workshopCases})
+    for (auto* group :
+         {&menuCases, &cameraAndKitCases, &chatCases, &aimAndWeaponCases, &secondaryAndPowerUpCases, &workshopCases})
         for (InputCase& c : (*group)())
             cases.push_back(std::move(c));
     return cases;

@@ -108,7 +108,8 @@ std::vector<InputCase> secondaryAndPowerUpCases()
          {PACKET_TANK_SHOOT_SECONDARY_START, PACKET_TANK_SHOOT_SECONDARY_STOP, PACKET_TANK_RELOAD_SECONDARY,
           PACKET_TANK_RELOAD_SECONDARY, PACKET_TANK_SHOOT_SECONDARY_START},
          [](F& f) { EXPECT_EQ(f.sent()[1].u32At(4), static_cast<uint32_t>(F::kLocalId)); }},
-        {"FramesShorterThanAMillisecondUseNoAmmunition", [](F& f) { f.giveTank(0); },
+        {"FramesShorterThanAMillisecondUseNoAmmunition",
+         [](F& f) { f.giveTank(0); },
          [](F& f) {
              f.mouse(irr::EMIE_RMOUSE_PRESSED_DOWN);
              f.frame(0.5f);
@@ -120,9 +121,11 @@ std::vector<InputCase> secondaryAndPowerUpCases()
              EXPECT_EQ(secondary.getAmmunition(), secondary.getClipSize());
              EXPECT_TRUE(secondary.isFiring());
          }},
-        {"ReleasingTheRightButtonStopsTheSecondary", [](F& f) { f.giveTank(0); },
+        {"ReleasingTheRightButtonStopsTheSecondary",
+         [](F& f) { f.giveTank(0); },
          [](F& f) { click(f, irr::EMIE_RMOUSE_PRESSED_DOWN, irr::EMIE_RMOUSE_LEFT_UP); },
-         {PACKET_TANK_SHOOT_SECONDARY_START, PACKET_TANK_SHOOT_SECONDARY_STOP}, nullptr},
+         {PACKET_TANK_SHOOT_SECONDARY_START, PACKET_TANK_SHOOT_SECONDARY_STOP},
+         nullptr},
         {"TheReloadKeyAsksWhileTheClipIsNotFull",
          [](F& f) { f.giveTank(0).getSecondaryWeapon()->setAmmunition(5); },
          [](F& f) {
@@ -132,20 +135,26 @@ std::vector<InputCase> secondaryAndPowerUpCases()
              f.tank().getSecondaryWeapon()->setReloading(true);
              f.frame();
          },
-         {PACKET_TANK_RELOAD_SECONDARY, PACKET_TANK_RELOAD_SECONDARY}, nullptr},
-        {"TwoKillsBuyNoPowerUp", [](F& f) { f.giveTank(0); },
+         {PACKET_TANK_RELOAD_SECONDARY, PACKET_TANK_RELOAD_SECONDARY},
+         nullptr},
+        {"TwoKillsBuyNoPowerUp",
+         [](F& f) { f.giveTank(0); },
          [](F& f) {
              killsSinceLastPowerUp(f, 2);
              pressPowerUpKeys(f, "123456");
          },
-         {}, nullptr},
-        {"ThreeKillsAndFiveWithoutASecondaryBuyNothing", [](F& f) { f.giveTank(3); },
+         {},
+         nullptr},
+        {"ThreeKillsAndFiveWithoutASecondaryBuyNothing",
+         [](F& f) { f.giveTank(3); },
          [](F& f) {
              killsSinceLastPowerUp(f, 3);
              pressPowerUpKeys(f, "5");
          },
-         {}, nullptr},
-        {"FiveAndSixWithASecondaryAskForKind4", [](F& f) { f.giveTank(0); },
+         {},
+         nullptr},
+        {"FiveAndSixWithASecondaryAskForKind4",
+         [](F& f) { f.giveTank(0); },
          [](F& f) {
              killsSinceLastPowerUp(f, 3);
              pressPowerUpKeys(f, "56");
@@ -160,20 +169,23 @@ std::vector<InputCase> secondaryAndPowerUpCases()
              EXPECT_EQ(request.u32At(16), 0u);
              EXPECT_GE(f.world->getLocalPlayer()->getPowerUpTime() + 1, wallClockSeconds());
          }},
-        {"FiveAndSixWithoutASecondaryAskForKind5", [](F& f) { f.giveTank(3); },
+        {"FiveAndSixWithoutASecondaryAskForKind5",
+         [](F& f) { f.giveTank(3); },
          [](F& f) {
              killsSinceLastPowerUp(f, 3);
              pressPowerUpKeys(f, "56");
              f.frame(); // the keys stay pressed, but the kills were spent
          },
-         {PACKET_TANK_USE_POWER_UP}, [](F& f) { EXPECT_EQ(f.sent()[0].u32At(12), 5u); }},
+         {PACKET_TANK_USE_POWER_UP},
+         [](F& f) { EXPECT_EQ(f.sent()[0].u32At(12), 5u); }},
     };
 }
 
 std::vector<InputCase> workshopCases()
 {
     return {
-        {"AFinishedAssemblySendsTheTankOnceSavesItAndReturnsToTheMatch", finishAssembly,
+        {"AFinishedAssemblySendsTheTankOnceSavesItAndReturnsToTheMatch",
+         finishAssembly,
          [](F& f) {
              f.frame();
              toMenu(f, kMenuTankWorkshop);
@@ -201,12 +213,14 @@ std::vector<InputCase> workshopCases()
              finishAssembly(f);
              f.dropLink();
          },
-         [](F& f) { f.frame(); }, {},
+         [](F& f) { f.frame(); },
+         {},
          [](F& f) {
              EXPECT_EQ(f.menuId(), kMenuNone);
              EXPECT_EQ(settingsText(f).find("kit=3"), std::string::npos);
          }},
-        {"TheWorkshopsArrowsAndReturnRunItsActions", [](F& f) { toMenu(f, kMenuTankWorkshop); },
+        {"TheWorkshopsArrowsAndReturnRunItsActions",
+         [](F& f) { toMenu(f, kMenuTankWorkshop); },
          [](F& f) {
              f.tap(irr::KEY_LEFT);
              f.tap(irr::KEY_RIGHT);
@@ -221,4 +235,3 @@ std::vector<InputCase> workshopCases()
          }},
     };
 }
-

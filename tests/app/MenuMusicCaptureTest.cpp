@@ -1,8 +1,8 @@
 // The menu music through the sound controller, captured with OpenAL Soft's wave backend
 // (it writes the mixed output to a file as a device would play it). OpenAL reads its
 // backend once per process, so this executable holds only this test.
-#include "core/CIrrIniStub.h"
 #include "app/SoundController.h"
+#include "core/CIrrIniStub.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ namespace
 // Share of frames whose loudest channel is above a whisper.
 double audibleShare(const std::string& wavPath, int& rate)
 {
-    SF_INFO info {};
+    SF_INFO info{};
     SNDFILE* file = sf_open(wavPath.c_str(), SFM_READ, &info);
     if (!file)
         return 0.0;

@@ -2,9 +2,9 @@
 // crash, the game starts, and the folder holds afterwards exactly what it held before (the
 // user's file neither truncated nor replaced, nothing left beside it).
 #include "app/Client.h"
+#include "core/FreshSettingsFile.h"
 #include "support/GameProcess.h"
 #include "support/TempDir.h"
-#include "core/FreshSettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +36,8 @@ struct Outcome
 // has neither capability, and the call changes nothing.
 void loseFilePermissionOverride()
 {
-    __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] {};
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
     if (syscall(SYS_capget, &header, data) != 0)
         _exit(4);
     for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
@@ -53,7 +53,7 @@ void loseFilePermissionOverride()
 void limitFileSizeToZero()
 {
     std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit none {0, 0};
+    const rlimit none{0, 0};
     if (setrlimit(RLIMIT_FSIZE, &none) != 0)
         _exit(4);
 }
@@ -90,7 +90,7 @@ Outcome runClient(const std::string& dir, void (*limit)())
     Outcome outcome;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     char buffer[4096];
-    pollfd reader {pipeEnds[0], POLLIN, 0};
+    pollfd reader{pipeEnds[0], POLLIN, 0};
     while (std::chrono::steady_clock::now() < deadline && poll(&reader, 1, 200) >= 0)
     {
         if (!(reader.revents & (POLLIN | POLLHUP)))
@@ -123,7 +123,7 @@ std::string folderSnapshot(const std::string& dir)
     {
         if (entry.path().filename() == "media")
             continue;
-        struct stat info {};
+        struct stat info = {};
         lstat(entry.path().c_str(), &info);
         snapshot += entry.path().filename().string() + " mode " + std::to_string(info.st_mode) + " inode " +
                     std::to_string(info.st_ino);

@@ -1,6 +1,6 @@
+#include "app/SoundController.h"
 #include "core/CIrrIniStub.h"
 #include "core/Globals.h"
-#include "app/SoundController.h"
 #include "platform/sound/AudioManager.h"
 #include "platform/sound/AudioSource.h"
 #include "scene/SoundSceneNode.h"
@@ -60,8 +60,7 @@ TEST(SoundControllerMath, OneShotFallOffIsLinearBetweenTheDistances)
         float distance, expected;
     } cases[] = {{0.0f, 1.0f}, {10.0f, 1.0f}, {20.0f, 0.75f}, {30.0f, 0.5f}, {50.0f, 0.0f}, {50.1f, 0.0f}};
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(SoundController::fallOffVolume(1.0f, c.distance, 10.0f, 50.0f, 1.0f), c.expected)
-            << c.distance;
+        EXPECT_FLOAT_EQ(SoundController::fallOffVolume(1.0f, c.distance, 10.0f, 50.0f, 1.0f), c.expected) << c.distance;
     EXPECT_FLOAT_EQ(SoundController::fallOffVolume(0.5f, 30.0f, 10.0f, 50.0f, 1.0f), 0.25f);
     EXPECT_FLOAT_EQ(SoundController::fallOffVolume(1.0f, 30.0f, 30.0f, 30.0f, 1.0f), 1.0f);
 }
@@ -71,8 +70,8 @@ TEST(SoundControllerMath, EngineMixFollowsTheSpeedUpTo150KmH)
     const struct
     {
         float speed, move, idle;
-    } cases[] = {{0.0f, 0.0f, 1.0f}, {75.0f, 0.5f, 0.5f}, {-75.0f, 0.5f, 0.5f}, {150.0f, 1.0f, 0.0f},
-                 {400.0f, 1.0f, 0.0f}};
+    } cases[] = {
+        {0.0f, 0.0f, 1.0f}, {75.0f, 0.5f, 0.5f}, {-75.0f, 0.5f, 0.5f}, {150.0f, 1.0f, 0.0f}, {400.0f, 1.0f, 0.0f}};
     for (const auto& c : cases)
     {
         auto [move, idle] = SoundController::engineMix(c.speed, 1.0f);

@@ -1,8 +1,8 @@
+#include "core/FreshSettingsFile.h"
 #include "support/GameProcess.h"
 #include "support/NullDeviceFixture.h"
 #include "support/TempDir.h"
 #include "support/X11Display.h"
-#include "core/FreshSettingsFile.h"
 
 #include <gtest/gtest.h>
 #include <irrlicht.h>
@@ -117,7 +117,7 @@ TEST(Startup, OpensTheWindowOnTheLoadScreenWritesFreshSettingsAndExitsCleanlyWhe
     EXPECT_FALSE(game.outputContains("Could not create device"));
 
     EXPECT_EQ(readWholeFile(dir.file("client.ini")), kFreshFile);
-    struct stat info {};
+    struct stat info = {};
     ASSERT_EQ(stat(dir.file("client.ini").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }

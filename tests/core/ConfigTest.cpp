@@ -1,10 +1,10 @@
 #include "core/Config.h"
+#include "FreshSettingsFile.h"
 #include "core/DefaultSettings.h"
 #include "core/ScopedSettings.h"
 #include "core/SettingsSchema.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "FreshSettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace
 {
 ino_t inodeOf(const std::string& path)
 {
-    struct stat info {};
+    struct stat info = {};
     stat(path.c_str(), &info);
     return info.st_ino;
 }
@@ -29,7 +29,7 @@ protected:
     {
         Config::destroyInstance();
         Config::setFileName("client.ini");
-        Config::getInstance()->setDefaults(createDefaultSettingsDocument(DesktopMode {1280, 720, 24}));
+        Config::getInstance()->setDefaults(createDefaultSettingsDocument(DesktopMode{1280, 720, 24}));
     }
     void TearDown() override { Config::destroyInstance(); }
 

@@ -1,7 +1,7 @@
 // The display connection the start-up holds open, in its own Xvfb: the desktop query asks
 // through the connection opened last and still open, whatever order they close in.
-#include "core/DesktopMode.h"
 #include "core/DisplayConnection.h"
+#include "core/DesktopMode.h"
 
 #include <gtest/gtest.h>
 

@@ -47,8 +47,7 @@ TEST_F(IniDocument, LoadThenSaveGivesTheExpectedBytes)
         // the text ends at the first zero byte
         {std::string("[s]\nbefore=1\nzero=2\0\nafter=3\n", 30), "[s]\r\nbefore=1\r\nzero=2\r\n\r\n"},
         // a value holding brackets stays a key (a user name such as "[x]")
-        {"[authentication]\nusername=[x]\npassword=abc\n",
-         "[authentication]\r\nusername=[x]\r\npassword=abc\r\n\r\n"},
+        {"[authentication]\nusername=[x]\npassword=abc\n", "[authentication]\r\nusername=[x]\r\npassword=abc\r\n\r\n"},
         // no line feed at all: nothing is parsed
         {"[s]", ""},
     };
@@ -191,7 +190,7 @@ TEST_F(IniDocument, SaveFailsWithoutNameOrFileSystemAndWritesOwnerOnly)
     EXPECT_FALSE(ini.save()) << "no file system";
     ini.setFileSystem(fileSystem);
     ASSERT_TRUE(ini.save());
-    struct stat info {};
+    struct stat info = {};
     ASSERT_EQ(stat(dir.file("client.ini").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     ini.setFileName(dir.file("no/such/dir/client.ini").c_str());

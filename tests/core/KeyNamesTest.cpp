@@ -6,20 +6,20 @@
 
 TEST(KeyNames, ReadingIgnoresCaseAndUnknownNamesReadAsZero)
 {
-    const std::pair<const char*, int> cases[] = {
-        {"mouse_l", 1}, {"MOUSE_R", 2}, {"MOUSE_M", 4}, {"space", 32}, {"Space", 32}, {"a", 65},
-        {"EXECUT", 43}, {"NUMPAD9", 105}, {"DIVIDE", 111}, {"F12", 123}, {"numlock", 144},
-        {"PERIOD", 190}, {"ZOOM", 251}, {"0", 48}, {"9", 57},
-        {"NONE", 0}, {"", 0}, {"F13", 0}, {"EXECUTE", 0}};
+    const std::pair<const char*, int> cases[] = {{"mouse_l", 1},  {"MOUSE_R", 2}, {"MOUSE_M", 4},   {"space", 32},
+                                                 {"Space", 32},   {"a", 65},      {"EXECUT", 43},   {"NUMPAD9", 105},
+                                                 {"DIVIDE", 111}, {"F12", 123},   {"numlock", 144}, {"PERIOD", 190},
+                                                 {"ZOOM", 251},   {"0", 48},      {"9", 57},        {"NONE", 0},
+                                                 {"", 0},         {"F13", 0},     {"EXECUTE", 0}};
     for (const auto& [name, code] : cases)
         EXPECT_EQ(keyCodeFromName(name), code) << name;
 }
 
 TEST(KeyNames, WritingUsesTheTableWithItsTwoExceptions)
 {
-    const std::pair<int, const char*> cases[] = {
-        {32, "SPACE"}, {9, "TAB"}, {1, "MOUSE_L"}, {123, "F12"}, {88, "x"}, {3, "MOUSE_M"},
-        {7, "NONE"}, {0, "NONE"}, {252, "NONE"}, {-1, "NONE"}, {94, "NONE"}, {251, "ZOOM"}};
+    const std::pair<int, const char*> cases[] = {{32, "SPACE"}, {9, "TAB"},     {1, "MOUSE_L"}, {123, "F12"},
+                                                 {88, "x"},     {3, "MOUSE_M"}, {7, "NONE"},    {0, "NONE"},
+                                                 {252, "NONE"}, {-1, "NONE"},   {94, "NONE"},   {251, "ZOOM"}};
     for (const auto& [code, name] : cases)
         EXPECT_STREQ(keyNameFromCode(code), name) << code;
 }

@@ -77,7 +77,7 @@ TEST(Timer, TruncatesToWholeMillisecondsWithoutCarryingTheRemainder)
     Timer timer(&readFakeCounter, 1'000'000'000);
     timer.getElapsedMs();
     const std::pair<int64_t, float> steps[] = {
-        {900'000, 0.0f},     // under one millisecond
+        {900'000, 0.0f}, // under one millisecond
         {16'900'000, 16.0f}, // 16.9 ms
         {16'900'000, 16.0f}, // the lost 0.9 ms is not added to the next frame
         {1'000'000, 1.0f},

@@ -1,6 +1,6 @@
+#include "core/SettingsSchema.h"
 #include "core/CIrrIniStub.h"
 #include "core/DefaultSettings.h"
-#include "core/SettingsSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 
 namespace
 {
-const DesktopMode kDesktop {1280, 720, 24};
+const DesktopMode kDesktop{1280, 720, 24};
 
 // None for a key without a default.
 std::optional<std::string> expectedDefault(const SettingDefinition& row)
@@ -59,8 +59,8 @@ bool isWordCharacter(char c)
 // section and a key (two arguments at least): "->getValueAsInt(a, b" or ".setValue(a, b".
 bool callsANamedOperation(const std::string& text)
 {
-    static const char* const kOperations[] = {"getValue", "setValue", "keyExists", "getComment", "setSectionComment",
-                                              "setKeyComment"};
+    static const char* const kOperations[] = {"getValue",   "setValue",          "keyExists",
+                                              "getComment", "setSectionComment", "setKeyComment"};
     for (const char* operation : kOperations)
         for (size_t at = text.find(operation); at != std::string::npos; at = text.find(operation, at + 1))
         {
@@ -93,7 +93,7 @@ TEST(SettingsSchema, EveryKeyAReaderCanNameIsInTheDefaultsWithItsDefault)
             withoutDefault.push_back(row.name);
     }
     // The options menus write it; a fresh file does not hold it and the repair never adds it.
-    EXPECT_EQ(withoutDefault, std::vector<std::string> {"tree_detail_distance"});
+    EXPECT_EQ(withoutDefault, std::vector<std::string>{"tree_detail_distance"});
 }
 
 TEST(SettingsSchema, TheDefaultsHoldNothingButTheSchemaInItsOrder)
@@ -113,7 +113,7 @@ TEST(SettingsSchema, TheDefaultsHoldNothingButTheSchemaInItsOrder)
     for (irr::u32 s = 0; s < sections.size(); ++s)
         sectionNames.push_back(sections[s]->name.c_str());
     EXPECT_EQ(sectionNames,
-              (std::vector<std::string> {"device", "video", "audio", "controls", "tank", "authentication"}));
+              (std::vector<std::string>{"device", "video", "audio", "controls", "tank", "authentication"}));
 }
 
 // Outside the settings core, nothing asks the document for a key by a name of its own: a
@@ -121,9 +121,9 @@ TEST(SettingsSchema, TheDefaultsHoldNothingButTheSchemaInItsOrder)
 TEST(SettingsSchema, NoCodeOutsideTheSettingsCoreNamesAKeyItself)
 {
     const std::filesystem::path client = std::filesystem::path(BRAKMOR_SOURCE_DIR) / "Client";
-    const std::vector<std::string> settingsCore = {"core/CIrrIniStub.cpp", "core/CIrrIniStub.h", "core/IrrIni.h",
-                                                   "core/Config.cpp", "core/DefaultSettings.cpp",
-                                                   "core/SettingsSchema.cpp"};
+    const std::vector<std::string> settingsCore = {
+        "core/CIrrIniStub.cpp", "core/CIrrIniStub.h",       "core/IrrIni.h",
+        "core/Config.cpp",      "core/DefaultSettings.cpp", "core/SettingsSchema.cpp"};
     std::vector<std::string> offenders;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(client))
     {

@@ -1,7 +1,7 @@
+#include "core/Utilities.h"
 #include "core/EmailCheck.h"
 #include "core/GameRandom.h"
 #include "core/MD5.h"
-#include "core/Utilities.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -55,13 +55,13 @@ TEST(EmailCheck, MatchesOnlyWholeAddressesOfThePattern)
         {"player@example.com", true},
         {"first.last-name_1@mail.example.org", true},
         {"a@b-c.de", true},
-        {"player@example.c", false},       // final label of one letter
-        {"player@examplecom", false},      // no dot after the at sign
-        {"player@example.c0m", false},     // digit in the final label
-        {"pla yer@example.com", false},    // blank
-        {"player@example..com", false},    // two dots in a row
-        {"@example.com", false},           // empty local part
-        {"player@x@example.com", false},   // second at sign
+        {"player@example.c", false}, // final label of one letter
+        {"player@examplecom", false}, // no dot after the at sign
+        {"player@example.c0m", false}, // digit in the final label
+        {"pla yer@example.com", false}, // blank
+        {"player@example..com", false}, // two dots in a row
+        {"@example.com", false}, // empty local part
+        {"player@x@example.com", false}, // second at sign
         {"", false},
     };
     for (const auto& [text, valid] : cases)

@@ -50,8 +50,7 @@ TEST_F(LoginFlowTest, StoredCredentialsLogInByThemselvesAndTheListShowsAnUnnamed
     EXPECT_TRUE(game->outputContains("] Trying to log in\n"));
     EXPECT_TRUE(game->outputContains("] Success login\n"));
     EXPECT_EQ(ofType(*auth, 5).size(), 1u) << "one login only";
-    EXPECT_NE(readWholeFile(dir.file("client.ini")).find(std::string("password=") + kStoredDigest),
-              std::string::npos)
+    EXPECT_NE(readWholeFile(dir.file("client.ini")).find(std::string("password=") + kStoredDigest), std::string::npos)
         << "the stored account stays";
 }
 
@@ -73,8 +72,8 @@ TEST_F(LoginFlowTest, TheLoginWindowSendsTheDigestOfTheTypedPasswordAndNeverTheP
     const std::vector<RecordedPacket> logins = auth->waitForPackets(1, kStepTimeoutMs);
     ASSERT_EQ(logins.size(), 1u) << game->output();
     EXPECT_EQ(logins[0].bytes, loginBytes("tanker", kSecret1Digest));
-    ASSERT_TRUE(waitForScreen([](const X11Display::Image& image) { return serverListShowsRows(image, 1); },
-                              "server-list"))
+    ASSERT_TRUE(
+        waitForScreen([](const X11Display::Image& image) { return serverListShowsRows(image, 1); }, "server-list"))
         << game->output();
     for (const RecordedPacket& packet : auth->packets())
         EXPECT_FALSE(contains(packet.bytes, "secret1")) << "the password itself never leaves the game";

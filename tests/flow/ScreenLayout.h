@@ -72,7 +72,10 @@ constexpr Point kRefreshButton =
 constexpr Point kConnectButton =
     kServerList.bottomButton(kServerList.clientWidth() - 110, kServerList.clientWidth() - 10);
 
-constexpr Point row(int index) { return {kServerList.left() + 200, kFirstRowTop + index * kRowHeight + kRowHeight / 2}; }
+constexpr Point row(int index)
+{
+    return {kServerList.left() + 200, kFirstRowTop + index * kRowHeight + kRowHeight / 2};
+}
 constexpr ScreenRegion symbolCell(int index)
 {
     return {kServerList.left() + 5, kFirstRowTop + index * kRowHeight, kServerList.left() + 30,

@@ -47,13 +47,34 @@ std::vector<std::pair<int, int>> bands(const std::vector<int>& rows)
     return result;
 }
 
-bool isPureGreen(const uint8_t* c) { return c[1] > 180 && c[0] < 90 && c[2] < 90; }
-bool isPureRed(const uint8_t* c) { return c[0] > 200 && c[1] < 60 && c[2] < 60; }
-bool isOrange(const uint8_t* c) { return c[0] > 200 && c[1] > 100 && c[1] < 170 && c[2] < 60; }
-bool isYellow(const uint8_t* c) { return c[0] > 180 && c[1] > 180 && c[2] < 90; }
-bool isBright(const uint8_t* c) { return c[0] > 170 && c[1] > 170 && c[2] > 170; }
-bool isDark(const uint8_t* c) { return c[0] < 70 && c[1] < 70 && c[2] < 70; }
-bool isErrorRed(const uint8_t* c) { return c[0] > 170 && c[0] < 230 && c[1] > 30 && c[1] < 80 && c[2] > 30 && c[2] < 80; }
+bool isPureGreen(const uint8_t* c)
+{
+    return c[1] > 180 && c[0] < 90 && c[2] < 90;
+}
+bool isPureRed(const uint8_t* c)
+{
+    return c[0] > 200 && c[1] < 60 && c[2] < 60;
+}
+bool isOrange(const uint8_t* c)
+{
+    return c[0] > 200 && c[1] > 100 && c[1] < 170 && c[2] < 60;
+}
+bool isYellow(const uint8_t* c)
+{
+    return c[0] > 180 && c[1] > 180 && c[2] < 90;
+}
+bool isBright(const uint8_t* c)
+{
+    return c[0] > 170 && c[1] > 170 && c[2] > 170;
+}
+bool isDark(const uint8_t* c)
+{
+    return c[0] < 70 && c[1] < 70 && c[2] < 70;
+}
+bool isErrorRed(const uint8_t* c)
+{
+    return c[0] > 170 && c[0] < 230 && c[1] > 30 && c[1] < 80 && c[2] > 30 && c[2] < 80;
+}
 
 double matchPicture(const X11Display::Image& image, const std::string& picturePath)
 {
@@ -97,8 +118,9 @@ bool savePng(const X11Display::Image& image, const std::string& path)
     // The engine's 24-bit format keeps red, green, blue in memory order, as captured.
     std::vector<uint8_t> rgb(image.rgb);
     irr::video::IImage* picture = driver->createImageFromData(
-        irr::video::ECF_R8G8B8, irr::core::dimension2du(static_cast<irr::u32>(image.width), static_cast<irr::u32>(image.height)),
-        rgb.data(), false, false);
+        irr::video::ECF_R8G8B8,
+        irr::core::dimension2du(static_cast<irr::u32>(image.width), static_cast<irr::u32>(image.height)), rgb.data(),
+        false, false);
     const bool written = picture && driver->writeImageToFile(picture, path.c_str());
     if (picture)
         picture->drop();

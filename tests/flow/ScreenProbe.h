@@ -13,7 +13,7 @@ struct ScreenRegion
 {
     int left;
     int top;
-    int right;  // exclusive
+    int right; // exclusive
     int bottom; // exclusive
 };
 
@@ -26,13 +26,13 @@ std::vector<int> rowsWith(const X11Display::Image& image, const ScreenRegion& re
 std::vector<std::pair<int, int>> bands(const std::vector<int>& rows);
 
 // Colour classes the menus draw with.
-bool isPureGreen(const uint8_t* rgb);   // the "answered" symbol
-bool isPureRed(const uint8_t* rgb);     // the "unreachable" symbol
-bool isOrange(const uint8_t* rgb);      // "querying" and "connected"
-bool isYellow(const uint8_t* rgb);      // the disconnect notice's text
-bool isBright(const uint8_t* rgb);      // the skin's white text
-bool isDark(const uint8_t* rgb);        // the text typed into an edit box
-bool isErrorRed(const uint8_t* rgb);    // the error box behind a window's message
+bool isPureGreen(const uint8_t* rgb); // the "answered" symbol
+bool isPureRed(const uint8_t* rgb); // the "unreachable" symbol
+bool isOrange(const uint8_t* rgb); // "querying" and "connected"
+bool isYellow(const uint8_t* rgb); // the disconnect notice's text
+bool isBright(const uint8_t* rgb); // the skin's white text
+bool isDark(const uint8_t* rgb); // the text typed into an edit box
+bool isErrorRed(const uint8_t* rgb); // the error box behind a window's message
 
 // The share (0..1) of a 16 x 10 grid of screen points that show the picture file's colour
 // there, the picture stretched over the whole screen: which full-screen menu is up.

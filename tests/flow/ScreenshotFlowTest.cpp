@@ -43,7 +43,8 @@ protected:
         X11Display::Image image;
         ASSERT_TRUE(waitForScreen([&](const X11Display::Image& image) { return !playHovered(image) && shows(image); },
                                   name, &image))
-            << name << "\n" << game->output();
+            << name << "\n"
+            << game->output();
         if (updatingDocs())
         {
             EXPECT_TRUE(savePng(image, std::string(BRAKMOR_SOURCE_DIR) + "/docs/screenshots/" + name + ".png"));
@@ -91,8 +92,9 @@ TEST_F(ScreenshotFlowTest, StartMenuLoginRegistrationErrorAndServerList)
     typeText("tanker@example.com");
     click(layout::kRegisterButton.x, layout::kRegisterButton.y);
     // "Passwords are not the same" on the red error box; nothing is sent.
-    takePicture([](const X11Display::Image& image) { return countPixels(image, layout::kRegisterError, isErrorRed) > 5000; },
-                "register_window_error");
+    takePicture(
+        [](const X11Display::Image& image) { return countPixels(image, layout::kRegisterError, isErrorRed) > 5000; },
+        "register_window_error");
     EXPECT_TRUE(ofType(*auth, 4).empty()) << "a form that fails its checks sends no registration";
 
     click(layout::kBackToLoginButton.x, layout::kBackToLoginButton.y);

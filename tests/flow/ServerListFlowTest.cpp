@@ -19,7 +19,7 @@ const char* const kStoredDigest = "5f4dcc3b5aa765d61d8327deb882cf99";
 int unusedPort()
 {
     const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
+    sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof(address);
@@ -38,7 +38,8 @@ std::string row(const std::string& name, int port)
 
 uint32_t readU32(const std::vector<uint8_t>& bytes, size_t offset)
 {
-    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 | static_cast<uint32_t>(bytes[offset + 3]) << 24;
+    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
+           static_cast<uint32_t>(bytes[offset + 3]) << 24;
 }
 
 // The columns that yellow pixels span in the region, or -1 when there are none.
@@ -74,8 +75,7 @@ TEST_F(ServerListFlowTest, RefreshAndAddServerQueryGameServersAndTheirRowsTurnAn
     startAuthServer(R"({"servers": [)" + row("Alpha", gameServer.port()) + "," + row("Dead", dead) + "," +
                     row("Spare", dead) + "]}");
     startGame();
-    ASSERT_TRUE(waitForScreen([](const X11Display::Image& image) { return serverListShowsRows(image, 3); },
-                              "listed"))
+    ASSERT_TRUE(waitForScreen([](const X11Display::Image& image) { return serverListShowsRows(image, 3); }, "listed"))
         << game->output();
 
     click(layout::kRefreshButton.x, layout::kRefreshButton.y);
@@ -122,18 +122,16 @@ TEST_F(ServerListFlowTest, ConnectShowsLoadingCancelReturnsAndALostLinkShowsTheD
     PeerServer silent("game", R"({"auto": false})");
     PeerServer resetting("game", R"({"auto": false, "on_packet": {"10": [{"reset": true}]}})");
     ASSERT_TRUE(silent.running() && resetting.running());
-    startAuthServer(R"({"servers": [)" + row("Silent", silent.port()) + "," + row("Resetting", resetting.port()) + "]}");
+    startAuthServer(R"({"servers": [)" + row("Silent", silent.port()) + "," + row("Resetting", resetting.port()) +
+                    "]}");
     startGame();
-    ASSERT_TRUE(waitForScreen([](const X11Display::Image& image) { return serverListShowsRows(image, 2); },
-                              "listed"))
+    ASSERT_TRUE(waitForScreen([](const X11Display::Image& image) { return serverListShowsRows(image, 2); }, "listed"))
         << game->output();
 
     // Select the first row (the last added is selected), then Connect.
     click(layout::row(0).x, layout::row(0).y);
     click(layout::kConnectButton.x, layout::kConnectButton.y);
-    ASSERT_TRUE(waitForScreen(
-        showsLoadingMenu, "loading"))
-        << game->output();
+    ASSERT_TRUE(waitForScreen(showsLoadingMenu, "loading")) << game->output();
     ASSERT_TRUE(waitUntil([&] { return ofType(silent, 10).size() == 1; })) << game->output();
     const RecordedPacket join = ofType(silent, 10)[0];
     EXPECT_EQ(join.size, 40);
@@ -143,14 +141,13 @@ TEST_F(ServerListFlowTest, ConnectShowsLoadingCancelReturnsAndALostLinkShowsTheD
     click(layout::kCancelLoading.x, layout::kCancelLoading.y);
     ASSERT_TRUE(silent.waitForClosed(0, kStepTimeoutMs)) << game->output();
     X11Display::Image screen;
-    ASSERT_TRUE(waitForScreen(showsStartMenu, "cancelled", &screen))
-        << game->output();
+    ASSERT_TRUE(waitForScreen(showsStartMenu, "cancelled", &screen)) << game->output();
     EXPECT_EQ(countPixels(screen, layout::kNotice, isYellow), 0) << "a link the player closed shows no notice";
 
     // Back to the list; the second click on the same row connects.
     click(layout::kPlay.x, layout::kPlay.y);
-    ASSERT_TRUE(waitForScreen([](const X11Display::Image& image) { return serverListShowsRows(image, 2); },
-                              "listed-again"))
+    ASSERT_TRUE(
+        waitForScreen([](const X11Display::Image& image) { return serverListShowsRows(image, 2); }, "listed-again"))
         << game->output();
     click(layout::row(1).x, layout::row(1).y);
     click(layout::row(1).x, layout::row(1).y);

@@ -134,8 +134,10 @@ std::vector<uint8_t> StartFlowFixture::loginBytes(const std::string& userName, c
 {
     std::vector<uint8_t> bytes(114, 0);
     bytes[0] = 114; // size, little-endian
-    bytes[2] = 5;   // type
-    auto put = [&bytes](size_t offset, const std::string& text) { std::copy(text.begin(), text.end(), bytes.begin() + offset); };
+    bytes[2] = 5; // type
+    auto put = [&bytes](size_t offset, const std::string& text) {
+        std::copy(text.begin(), text.end(), bytes.begin() + offset);
+    };
     put(4, userName);
     put(34, digest);
     put(74, "1.2.1");

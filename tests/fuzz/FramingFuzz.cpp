@@ -43,8 +43,8 @@ constexpr std::chrono::seconds kPatience(5);
 struct ReferenceFraming
 {
     std::vector<std::vector<uint8_t>> packets; // each as it arrived: max(size, 4) bytes
-    bool refused = false;                      // a header above 2048 ends the stream
-    std::vector<uint8_t> echo;                 // what the client must write back
+    bool refused = false; // a header above 2048 ends the stream
+    std::vector<uint8_t> echo; // what the client must write back
 };
 
 // Written from the framing rule, not from the link's code: a packet ends where its size
@@ -120,17 +120,16 @@ Harness& harness()
 ConnectionPtr makeLink(Outcome& outcome)
 {
     ConnectionPtr link(new Connection(harness().pool));
-    link->setConnectCallback(
-        [&outcome](const ConnectionPtr& connected, const boost::system::error_code& error)
-        {
-            outcome.connected = !error;
-            outcome.failed = static_cast<bool>(error);
-            if (!error)
-                connected->startReadHeader();
-        });
+    link->setConnectCallback([&outcome](const ConnectionPtr& connected, const boost::system::error_code& error) {
+        outcome.connected = !error;
+        outcome.failed = static_cast<bool>(error);
+        if (!error)
+            connected->startReadHeader();
+    });
     link->setRawReceiveCallback(&NetworkController::echoPing);
-    link->setPacketCallback([&outcome](const ConnectionPtr&, std::unique_ptr<Packet> packet)
-                            { outcome.delivered.push_back(std::move(packet)); });
+    link->setPacketCallback([&outcome](const ConnectionPtr&, std::unique_ptr<Packet> packet) {
+        outcome.delivered.push_back(std::move(packet));
+    });
     link->setClosedCallback([&outcome](const ConnectionPtr&) { outcome.closed = true; });
     return link;
 }
@@ -142,14 +141,12 @@ bool accept(tcp::socket& peer, const ConnectionPtr& link, Outcome& outcome)
     if (!link->connect("127.0.0.1", h.acceptor.local_endpoint().port()))
         return false;
     bool accepted = false;
-    bool ready = h.pollUntil(
-        [&]
-        {
-            boost::system::error_code error;
-            if (!accepted)
-                accepted = !h.acceptor.accept(peer, error);
-            return (accepted && outcome.connected) || outcome.failed;
-        });
+    bool ready = h.pollUntil([&] {
+        boost::system::error_code error;
+        if (!accepted)
+            accepted = !h.acceptor.accept(peer, error);
+        return (accepted && outcome.connected) || outcome.failed;
+    });
     return ready && accepted && outcome.connected;
 }
 
@@ -158,10 +155,11 @@ std::vector<uint8_t> readFromClient(tcp::socket& peer, size_t count)
 {
     std::vector<uint8_t> bytes;
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    pollfd wait {peer.native_handle(), POLLIN, 0};
+    pollfd wait{peer.native_handle(), POLLIN, 0};
     while (count == 0 || bytes.size() < count)
     {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || ::poll(&wait, 1, static_cast<int>(left.count())) <= 0)
             fail("the client never wrote what it should, or never ended the stream");
         uint8_t chunk[4096];

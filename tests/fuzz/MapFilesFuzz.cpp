@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const bool archive = size >= 2 && data[0] == 'P' && data[1] == 'K';
     const std::string path = gScratch + (archive ? "/fuzz.map" : "/fuzz.irr");
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     gWorld->setMap(std::make_unique<Map>("fuzz", path.c_str(), 600, 8, false));
     gWorld->createMap(path.c_str());
     forgetTheMap();

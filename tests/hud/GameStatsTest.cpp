@@ -20,7 +20,10 @@ namespace
 using irr::core::position2di;
 using irr::core::stringw;
 
-std::string narrow(const stringw& text) { return irr::core::stringc(text).c_str(); }
+std::string narrow(const stringw& text)
+{
+    return irr::core::stringc(text).c_str();
+}
 
 class GameStatsTest : public NullDeviceFixture
 {
@@ -281,8 +284,8 @@ TEST_F(GameStatsTest, TeamSectionNeedsTeamDeathmatchAndTwoTeams)
     const std::vector<GameStats::TextLine> lines = stats->informationLines(0);
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(narrow(lines[3].text), "Gamemode: Team Deathmatch");
-    const char* const teamTexts[6] = {"Blue: 9", "Players: 1", "Red: 4", "Players: 0", "Friendly fire: ON",
-                                      "Auto balance: OFF"};
+    const char* const teamTexts[6] = {"Blue: 9",    "Players: 1",        "Red: 4",
+                                      "Players: 0", "Friendly fire: ON", "Auto balance: OFF"};
     const position2di places[6] = {{470, 400}, {620, 400}, {470, 430}, {620, 430}, {470, 460}, {470, 480}};
     for (int i = 0; i < 6; ++i)
     {

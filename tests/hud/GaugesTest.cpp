@@ -82,10 +82,10 @@ TEST_F(GaugesTest, BarFillGrowsFromTheLeftOrFromTheBottom)
     };
     const recti box(10, 20, 30, 120); // 20 x 100
     const FillCase cases[] = {
-        {true, 0, recti(10, 120, 30, 120)},   // empty: only background and border show
-        {true, 100, recti(10, 20, 30, 120)},  // the whole bar
-        {true, 25, recti(10, 95, 30, 120)},   {false, 50, recti(10, 20, 20, 120)},
-        {false, 0, recti(10, 20, 10, 120)},   {false, 100, recti(10, 20, 30, 120)},
+        {true, 0, recti(10, 120, 30, 120)}, // empty: only background and border show
+        {true, 100, recti(10, 20, 30, 120)}, // the whole bar
+        {true, 25, recti(10, 95, 30, 120)},  {false, 50, recti(10, 20, 20, 120)},
+        {false, 0, recti(10, 20, 10, 120)},  {false, 100, recti(10, 20, 30, 120)},
     };
     ProgressBar* bar = add<ProgressBar>();
     for (const FillCase& c : cases)

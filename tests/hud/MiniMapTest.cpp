@@ -162,7 +162,8 @@ TEST_F(MiniMapTest, TerrainWithoutWidthOrDepthKeepsTheLastCoordinates)
          {irr::core::aabbox3df(5, 0, 0, 5, 10, 1000), irr::core::aabbox3df(0, 0, 7, 1000, 10, 7)})
     {
         miniMap->projectFrom(vector3df(100.f, 0.f, 100.f), 45.f, flat);
-        const irr::video::S3DVertex after = static_cast<const irr::video::S3DVertex*>(miniMap->getDisc().getVertices())[1];
+        const irr::video::S3DVertex after =
+            static_cast<const irr::video::S3DVertex*>(miniMap->getDisc().getVertices())[1];
         EXPECT_EQ(after.TCoords, before.TCoords);
         EXPECT_EQ(miniMap->getLastPosition(), vector3df(500.f, 0.f, 500.f));
         EXPECT_FALSE(std::isnan(after.TCoords.X));
@@ -186,8 +187,8 @@ TEST_F(MiniMapTest, BlipsLieWithin275UnitsAndFadeFrom250)
         const char* blip;
     };
     const BlipCase cases[] = {
-        {{0, 0, 100}, "100,74 255"},   {{150, 0, 0}, "140,100 255"}, {{0, 0, -250}, "100,166 255"},
-        {{260, 0, 0}, "169,100 204"},  {{0, 0, 275}, "100,27 128"},  {{0, 0, 276}, ""},
+        {{0, 0, 100}, "100,74 255"},  {{150, 0, 0}, "140,100 255"}, {{0, 0, -250}, "100,166 255"},
+        {{260, 0, 0}, "169,100 204"}, {{0, 0, 275}, "100,27 128"},  {{0, 0, 276}, ""},
         {{0, 30, 274}, ""}, // height counts in the distance
     };
     placeCamera(vector3df(0, 0, 0), 0.f);
@@ -227,7 +228,7 @@ TEST_F(MiniMapTest, RadarJammerHidesOtherTanksAlsoDestroyedButNeverTheLocalOne)
         const char* blip;
     };
     const JammerCase cases[] = {
-        {"other", false, false, false, "101,98 255"},     {"other, jammer", false, true, false, ""},
+        {"other", false, false, false, "101,98 255"},       {"other, jammer", false, true, false, ""},
         {"other, jammer, dead", false, true, true, ""},     {"other, dead", false, false, true, "101,98 255 dead"},
         {"local, jammer", true, true, false, "101,98 255"},
     };

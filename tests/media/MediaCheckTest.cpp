@@ -78,9 +78,9 @@ TEST(MediaRegistry, SpellsCaseSensitiveNamesAsTheGameDoes)
     std::set<std::string> paths;
     for (const MediaEntry& entry : registry.entries())
         paths.insert(entry.path);
-    for (const char* path : {"media/models/POWERUP.JPG", "media/models/CRATE_NORMAL.PNG",
-                             "media/textures/hud/crosshair_Damage.png", "media/textures/quillfen_logo.png",
-                             "media/fonts/fontlucida.png", "media/sounds/ambient/wind.ogg"})
+    for (const char* path :
+         {"media/models/POWERUP.JPG", "media/models/CRATE_NORMAL.PNG", "media/textures/hud/crosshair_Damage.png",
+          "media/textures/quillfen_logo.png", "media/fonts/fontlucida.png", "media/sounds/ambient/wind.ogg"})
         EXPECT_EQ(paths.count(path), 1u) << path;
 }
 
@@ -167,9 +167,9 @@ TEST(MediaSounds, LoopedEffectsJoinWithoutAClick)
     for (int set = 0; set < 3; ++set)
     {
         std::string index = std::to_string(set);
-        for (std::string path : {"platform_" + index + "/idle.wav", "platform_" + index + "/move.wav",
-                                 "turret_" + index + "/rotate.wav", "primary_weapon_" + index + "/projectile_flyby.wav",
-                                 "secondary_weapon_" + index + "/shoot.wav"})
+        for (std::string path :
+             {"platform_" + index + "/idle.wav", "platform_" + index + "/move.wav", "turret_" + index + "/rotate.wav",
+              "primary_weapon_" + index + "/projectile_flyby.wav", "secondary_weapon_" + index + "/shoot.wav"})
         {
             SCOPED_TRACE(path);
             SF_INFO info;
@@ -197,11 +197,13 @@ TEST(MediaText, EveryTextFileHasContent)
 TEST(MediaText, ShadersDeclareTheUniformsTheGameSets)
 {
     const std::map<std::string, std::vector<std::string>> uniforms = {
-        {"bump_vs.glsl", {"mat4 matWorldInverse", "vec3 fvLightPosition1", "vec3 fvLightPosition4", "gl_MultiTexCoord1",
-                          "gl_MultiTexCoord2", "gl_ModelViewProjectionMatrix"}},
-        {"bump_ps.glsl", {"sampler2D baseMap", "sampler2D bumpMap", "float fLightStrength1", "float fLightStrength4",
-                          "vec4 fvAmbient", "vec4 fvLight1Color", "vec4 fvLight4Color", "float fSpecularPower",
-                          "float fSpecularStrength", "float fBumpStrength"}},
+        {"bump_vs.glsl",
+         {"mat4 matWorldInverse", "vec3 fvLightPosition1", "vec3 fvLightPosition4", "gl_MultiTexCoord1",
+          "gl_MultiTexCoord2", "gl_ModelViewProjectionMatrix"}},
+        {"bump_ps.glsl",
+         {"sampler2D baseMap", "sampler2D bumpMap", "float fLightStrength1", "float fLightStrength4", "vec4 fvAmbient",
+          "vec4 fvLight1Color", "vec4 fvLight4Color", "float fSpecularPower", "float fSpecularStrength",
+          "float fBumpStrength"}},
         {"vegetation.vert", {"mat4 ModelViewProjectionMatrix", "float time", "float windStrength"}},
     };
     for (const auto& [file, names] : uniforms)
@@ -227,8 +229,8 @@ TEST(MediaManifest, ListsEveryGeneratedFileWithItsSize)
             continue;
         listed[path] = size;
     }
-    for (const MediaEntry& entry : entriesOfKind({MediaKind::Image, MediaKind::ImageFont, MediaKind::XmlFont,
-                                                  MediaKind::Sound, MediaKind::Text}))
+    for (const MediaEntry& entry :
+         entriesOfKind({MediaKind::Image, MediaKind::ImageFont, MediaKind::XmlFont, MediaKind::Sound, MediaKind::Text}))
     {
         SCOPED_TRACE(entry.path);
         ASSERT_EQ(listed.count(entry.path), 1u);
@@ -242,12 +244,21 @@ TEST_F(MediaCheck, ParticleAtlasHasASpriteInEveryCellThePresetsUse)
         driver->createImageFromFile(runPath("media/textures/particles/explosion_particles_alpha.png").c_str());
     ASSERT_NE(atlas, nullptr);
     const float third = 1.0f / 12.0f;
-    const float cells[][4] = {{0, 0, 0.25f, 0.25f},       {0.25f, 0.25f, 0.5f, 0.5f}, {0.25f, 0, 0.5f, 0.25f},
-                              {0, 0.25f, 0.25f, 0.5f},    {0.5f, 0, 0.75f, 0.25f},    {0.75f, 0, 1, 0.25f},
-                              {0, 0.5f, 0.5f, 0.625f},    {0, 0.625f, 0.5f, 0.75f},   {0, 0.75f, 0.5f, 0.875f},
-                              {0.5f, 0.5f, 0.5f + third, 0.5f + third}, {0.5f + 2 * third, 0.5f, 0.75f, 0.5f + third},
-                              {0.5f, 0.5f + 2 * third, 0.5f + third, 0.75f}, {0.75f, 0.5f, 1, 0.75f},
-                              {0.5f, 0.75f, 0.75f, 1},    {0.75f, 0.75f, 1, 1}};
+    const float cells[][4] = {{0, 0, 0.25f, 0.25f},
+                              {0.25f, 0.25f, 0.5f, 0.5f},
+                              {0.25f, 0, 0.5f, 0.25f},
+                              {0, 0.25f, 0.25f, 0.5f},
+                              {0.5f, 0, 0.75f, 0.25f},
+                              {0.75f, 0, 1, 0.25f},
+                              {0, 0.5f, 0.5f, 0.625f},
+                              {0, 0.625f, 0.5f, 0.75f},
+                              {0, 0.75f, 0.5f, 0.875f},
+                              {0.5f, 0.5f, 0.5f + third, 0.5f + third},
+                              {0.5f + 2 * third, 0.5f, 0.75f, 0.5f + third},
+                              {0.5f, 0.5f + 2 * third, 0.5f + third, 0.75f},
+                              {0.75f, 0.5f, 1, 0.75f},
+                              {0.5f, 0.75f, 0.75f, 1},
+                              {0.75f, 0.75f, 1, 1}};
     for (const auto& cell : cells)
     {
         int x0 = static_cast<int>(cell[0] * 512), y0 = static_cast<int>(cell[1] * 512);

@@ -91,7 +91,10 @@ public:
     {
         return index < 4 ? kinds[index].type : scene::ESNT_UNKNOWN;
     }
-    const c8* getCreateableSceneNodeTypeName(u32 index) const override { return index < 4 ? kinds[index].name : nullptr; }
+    const c8* getCreateableSceneNodeTypeName(u32 index) const override
+    {
+        return index < 4 ? kinds[index].name : nullptr;
+    }
     const c8* getCreateableSceneNodeTypeName(scene::ESCENE_NODE_TYPE type) const override
     {
         for (const Kind& kind : kinds)
@@ -107,10 +110,11 @@ private:
         const c8* name;
         u32 materials;
     };
-    const Kind kinds[4] = {{static_cast<scene::ESCENE_NODE_TYPE>(MAKE_IRR_ID('t', 'r', 'e', 'e')), "tree", 1},
-                           {static_cast<scene::ESCENE_NODE_TYPE>(MAKE_IRR_ID('r', 'w', 't', 'r')), "realistic_water", 0},
-                           {static_cast<scene::ESCENE_NODE_TYPE>(MAKE_IRR_ID('c', 'l', 'o', 'u')), "cloud", 1},
-                           {static_cast<scene::ESCENE_NODE_TYPE>(MAKE_IRR_ID('e', 'd', 'c', 'l')), "decal", 1}};
+    const Kind kinds[4] = {
+        {static_cast<scene::ESCENE_NODE_TYPE>(MAKE_IRR_ID('t', 'r', 'e', 'e')), "tree", 1},
+        {static_cast<scene::ESCENE_NODE_TYPE>(MAKE_IRR_ID('r', 'w', 't', 'r')), "realistic_water", 0},
+        {static_cast<scene::ESCENE_NODE_TYPE>(MAKE_IRR_ID('c', 'l', 'o', 'u')), "cloud", 1},
+        {static_cast<scene::ESCENE_NODE_TYPE>(MAKE_IRR_ID('e', 'd', 'c', 'l')), "decal", 1}};
     scene::ISceneManager* manager;
 };
 
@@ -154,7 +158,8 @@ bool isClosed(scene::IMesh* mesh)
         for (u32 i = 0; i + 2 < buffer->getIndexCount(); i += 3)
             for (int k = 0; k < 3; ++k)
             {
-                std::string a = key(buffer->getPosition(indices[i + k])), c = key(buffer->getPosition(indices[i + (k + 1) % 3]));
+                std::string a = key(buffer->getPosition(indices[i + k])),
+                            c = key(buffer->getPosition(indices[i + (k + 1) % 3]));
                 if (a == c)
                     continue;
                 edges[{a, c}] += 1;
@@ -344,7 +349,8 @@ private:
     {
         if (node.getType() == static_cast<scene::ESCENE_NODE_TYPE>(MAKE_IRR_ID('c', 'l', 'o', 'u')))
         {
-            for (const char* key : {"InnerRadius", "OuterRadius", "CenterHeight", "InnerHeight", "OuterHeight", "TextureScale"})
+            for (const char* key :
+                 {"InnerRadius", "OuterRadius", "CenterHeight", "InnerHeight", "OuterHeight", "TextureScale"})
                 EXPECT_EQ(node.values.count(key), 1u) << key;
             EXPECT_GT(std::stof(node.values.at("OuterRadius")), 0.0f);
         }
@@ -363,7 +369,8 @@ private:
 
     void checkSpawnKeys(const std::set<std::string>& keys)
     {
-        for (const char* key : {"AmbientColor", "ShadowColor", "WeatherType", "CameraPosition", "CameraTarget", "WindDirection"})
+        for (const char* key :
+             {"AmbientColor", "ShadowColor", "WeatherType", "CameraPosition", "CameraTarget", "WindDirection"})
             EXPECT_EQ(keys.count(key), 1u) << key;
         int spawns = 0;
         for (int team = 1; team <= 15; ++team)

@@ -13,8 +13,7 @@ protected:
     // What the real login action does once it found the boxes equal to the stored values.
     void sendStoredLoginOnAutoLogin()
     {
-        menuController->hooks["login false"] = [this]
-        {
+        menuController->hooks["login false"] = [this] {
             network->sendToAuthServer(buildLogin(storedValue(Setting::kUserName), storedValue(Setting::kPassword)));
         };
     }

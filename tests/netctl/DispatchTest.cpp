@@ -38,7 +38,7 @@ protected:
 
     static ServerInfoMessage serverRow(const char* name, const char* host, uint16_t port)
     {
-        ServerInfoMessage row {};
+        ServerInfoMessage row{};
         row.header = {sizeof(row), PACKET_SERVER_INFO};
         std::strncpy(row.serverName, name, sizeof(row.serverName) - 1);
         std::strncpy(row.host, host, sizeof(row.host) - 1);
@@ -50,7 +50,7 @@ protected:
 
     static ServerStatusMessage status(const char* name)
     {
-        ServerStatusMessage message {};
+        ServerStatusMessage message{};
         message.header = {sizeof(message), PACKET_SERVER_STATUS};
         std::strncpy(message.serverName, name, sizeof(message.serverName) - 1);
         return message;
@@ -100,7 +100,7 @@ TEST_F(DispatchTest, EachMessageActsOnlyFromTheKindsOfLinkItBelongsTo)
         link->setEntryId(c.kind == Kind::StatusQuery ? row : -1);
         if (!c.current)
             adopt(Kind::Game); // another main link is the current one now
-        ErrorMessage error {};
+        ErrorMessage error{};
         error.header = {sizeof(error), c.type};
         std::strcpy(error.message, "acted");
         if (c.type == PACKET_SERVER_STATUS)
@@ -126,7 +126,8 @@ TEST_F(DispatchTest, AMalformedMessageIsLoggedWithItsBytesAndDroppedAndTheLinkGo
     EXPECT_EQ(ui.serverListWindow.rows[0]->name, "Alpha");
     const std::string text = log.text();
     EXPECT_NE(text.find("Dropped PACKET_SERVER_INFO from :0: Server-list row without a host: type=5000 offset=212 "
-                        "size=276 [14018813" "4e6f7768657265"),
+                        "size=276 [14018813"
+                        "4e6f7768657265"),
               std::string::npos)
         << "name, reason, field, size and the first bytes in hex:\n"
         << text;
@@ -180,7 +181,7 @@ TEST_F(DispatchTest, ATextFieldFilledToItsEndWithoutANulIsCutAtTheFieldsEnd)
     EXPECT_EQ(entry.players, 2);
     EXPECT_EQ(entry.maxPlayers, 8);
 
-    ErrorMessage refusal {};
+    ErrorMessage refusal{};
     refusal.header = {sizeof(refusal), PACKET_ERROR_LOGIN};
     std::memset(refusal.message, 'e', sizeof(refusal.message));
     deliver(auth, refusal);

@@ -1,9 +1,9 @@
 #include "support/RecordingUserInterface.h"
 
-#include "core/CIrrIniStub.h"
 #include "app/Controller.h"
 #include "app/InputController.h"
 #include "app/ObjectGraph.h"
+#include "core/CIrrIniStub.h"
 #include "support/NullDeviceFixture.h"
 
 #include <irrlicht.h>
@@ -78,15 +78,19 @@ TEST_P(KeyStateTest, EventsThenOneFrame)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyStateTest,
-    ::testing::Values(KeyCase{"UntouchedIsUp", {}, InputController::kUp, InputController::kUp},
-                      KeyCase{"PressedWithoutRepeatStaysPressed", {true}, InputController::kPressed,
-                              InputController::kPressed},
-                      KeyCase{"RepeatMakesItHeld", {true, true}, InputController::kHeld, InputController::kHeld},
-                      KeyCase{"PressAndReleaseBetweenFramesIsReleasedOnce", {true, false}, InputController::kReleased,
-                              InputController::kUp},
-                      KeyCase{"AnUpWithoutDownChangesNothing", {false}, InputController::kUp, InputController::kUp},
-                      KeyCase{"PressedAgainAfterReleaseIsPressed", {true, false, true}, InputController::kPressed,
-                              InputController::kPressed}),
+    ::testing::Values(
+        KeyCase{"UntouchedIsUp", {}, InputController::kUp, InputController::kUp},
+        KeyCase{"PressedWithoutRepeatStaysPressed", {true}, InputController::kPressed, InputController::kPressed},
+        KeyCase{"RepeatMakesItHeld", {true, true}, InputController::kHeld, InputController::kHeld},
+        KeyCase{"PressAndReleaseBetweenFramesIsReleasedOnce",
+                {true, false},
+                InputController::kReleased,
+                InputController::kUp},
+        KeyCase{"AnUpWithoutDownChangesNothing", {false}, InputController::kUp, InputController::kUp},
+        KeyCase{"PressedAgainAfterReleaseIsPressed",
+                {true, false, true},
+                InputController::kPressed,
+                InputController::kPressed}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
 
 TEST_F(InputControllerTest, APressedKeyIsDownAndKeyCodesOutsideTheTableAreUp)
@@ -163,8 +167,8 @@ class ButtonRoutingTest : public InputControllerTest, public ::testing::WithPara
 TEST_P(ButtonRoutingTest, AClickRunsItsAction)
 {
     irr::IrrlichtDevice* device = createNullDevice();
-    irr::gui::IGUIButton* button = device->getGUIEnvironment()->addButton(irr::core::recti(0, 0, 10, 10), nullptr,
-                                                                         GetParam().first);
+    irr::gui::IGUIButton* button =
+        device->getGUIEnvironment()->addButton(irr::core::recti(0, 0, 10, 10), nullptr, GetParam().first);
     irr::SEvent click{};
     click.EventType = irr::EET_GUI_EVENT;
     click.GUIEvent.Caller = button;

@@ -155,7 +155,8 @@ TEST(MatchMessageDispatch, MatchMessagesActOnlyFromTheCurrentGameLink)
     {
         const char* name;
         Kind kind;
-    } links[] = {{"status query", Kind::StatusQuery}, {"authentication link", Kind::Authentication},
+    } links[] = {{"status query", Kind::StatusQuery},
+                 {"authentication link", Kind::Authentication},
                  {"old game link", Kind::Game}};
     for (const auto& link : links)
     {

@@ -63,9 +63,8 @@ void expectRefused(MatchHarness& h, LogCapture& log, const std::string& ownDiges
     EXPECT_EQ(h.gameLink->getCloseReason(), Connection::kClosedByClient);
     EXPECT_EQ(h.world->getMap(), nullptr);
     EXPECT_FALSE(h.world->isActive());
-    EXPECT_EQ(h.ui.journal.lines,
-              (std::vector<std::string>{"hud.hide", "menu.showMenu 3", "view.setCameraMode 4", "view.render",
-                                        "loginWindow.show"}));
+    EXPECT_EQ(h.ui.journal.lines, (std::vector<std::string>{"hud.hide", "menu.showMenu 3", "view.setCameraMode 4",
+                                                            "view.render", "loginWindow.show"}));
     EXPECT_FALSE(log.contains("[Server] Map Status"));
 }
 
@@ -81,29 +80,27 @@ std::vector<MatchCase> refusedMapCases()
 {
     const MapIndexEntry map = mapIndexEntry("proving_ground");
     return {
-        {"a digest that differs only in letter case is not ours",
-         nullptr,
+        {"a digest that differs only in letter case is not ours", nullptr,
          [map](MatchHarness& h) { h.deliver(withDigest(mapStatus("proving_ground"), upper(map.md5))); },
          [map](MatchHarness& h, LogCapture& log) {
              expectRefused(h, log, map.md5);
              EXPECT_TRUE(log.contains("Receiving Hash: " + upper(map.md5)));
          }},
-        {"a map path that leaves the working directory is refused whatever its digest",
-         nullptr,
+        {"a map path that leaves the working directory is refused whatever its digest", nullptr,
          [map](MatchHarness& h) { h.deliver(withPath(mapStatus("proving_ground"), "../run/" + map.path)); },
          [](MatchHarness& h, LogCapture& log) {
              expectRefused(h, log, "");
              EXPECT_TRUE(log.contains("Map path refused"));
          }},
-        {"an absolute map path is refused",
-         nullptr,
+        {"an absolute map path is refused", nullptr,
          [map](MatchHarness& h) {
              h.deliver(withPath(mapStatus("proving_ground"), std::string(BRAKMOR_RUN_DIR) + "/" + map.path));
          },
          [](MatchHarness& h, LogCapture& log) { expectRefused(h, log, ""); }},
-        {"a missing map file is refused even when the server announces no digest either",
-         nullptr,
-         [](MatchHarness& h) { h.deliver(withDigest(withPath(mapStatus("proving_ground"), "media/maps/gone.map"), "")); },
+        {"a missing map file is refused even when the server announces no digest either", nullptr,
+         [](MatchHarness& h) {
+             h.deliver(withDigest(withPath(mapStatus("proving_ground"), "media/maps/gone.map"), ""));
+         },
          [](MatchHarness& h, LogCapture& log) { expectRefused(h, log, ""); }},
     };
 }
@@ -111,8 +108,7 @@ std::vector<MatchCase> refusedMapCases()
 std::vector<MatchCase> matchCases()
 {
     std::vector<MatchCase> cases = {
-        {"a map status loads the map, sets the match up in order and answers",
-         nullptr,
+        {"a map status loads the map, sets the match up in order and answers", nullptr,
          [](MatchHarness& h) { h.deliver(mapStatus("proving_ground")); },
          [](MatchHarness& h, LogCapture& log) {
              ASSERT_NE(h.world->getMap(), nullptr);
@@ -122,21 +118,33 @@ std::vector<MatchCase> matchCases()
              EXPECT_FALSE(physicsPaused(h));
              EXPECT_EQ(h.world->getGame()->getRespawnDelay(), 5);
              EXPECT_EQ(h.world->getServerName(), "Peer Server");
-             EXPECT_EQ(h.ui.journal.lines,
-                       (std::vector<std::string>{
-                           "hud.hide", "menu.showMenu 3", "view.setCameraMode 4", "view.render",
-                           "hud.scoreTable hidden", "view.createCamera", "view.addCameraCollision",
-                           "view.addDecalMeshes", "view.setPresetsMap map", "view.setCameraMode 0", "view.placeCamera",
-                           "chatArea.clear", "damageArea.clear", "killFeedArea.clear", "view.addWeatherEffect",
-                           "view.fixWorkshopBumpMaps", "view.fixSceneBumpMaps", "view.applyWindShader",
-                           "hud.setMapTexture", "menu.hideMenu", "hud.show"}));
+             EXPECT_EQ(h.ui.journal.lines, (std::vector<std::string>{"hud.hide",
+                                                                     "menu.showMenu 3",
+                                                                     "view.setCameraMode 4",
+                                                                     "view.render",
+                                                                     "hud.scoreTable hidden",
+                                                                     "view.createCamera",
+                                                                     "view.addCameraCollision",
+                                                                     "view.addDecalMeshes",
+                                                                     "view.setPresetsMap map",
+                                                                     "view.setCameraMode 0",
+                                                                     "view.placeCamera",
+                                                                     "chatArea.clear",
+                                                                     "damageArea.clear",
+                                                                     "killFeedArea.clear",
+                                                                     "view.addWeatherEffect",
+                                                                     "view.fixWorkshopBumpMaps",
+                                                                     "view.fixSceneBumpMaps",
+                                                                     "view.applyWindShader",
+                                                                     "hud.setMapTexture",
+                                                                     "menu.hideMenu",
+                                                                     "hud.show"}));
              ASSERT_NE(h.ui.hud.mapTexture, nullptr) << "the map's own minimap image";
              EXPECT_EQ(std::string(h.ui.hud.mapTexture->getName().getPath().c_str()),
                        h.world->getMap()->getScenePath().c_str() + std::string("minimap.jpg"));
              EXPECT_EQ(h.ui.view.cameraPosition, h.world->getMap()->getCameraPosition());
              EXPECT_EQ(h.ui.view.cameraTarget, h.world->getMap()->getCameraTarget());
-             EXPECT_EQ(h.sounds.calls,
-                       (std::vector<std::string>{"stopMusic", "releaseSounds", "createAmbientSounds"}));
+             EXPECT_EQ(h.sounds.calls, (std::vector<std::string>{"stopMusic", "releaseSounds", "createAmbientSounds"}));
              EXPECT_TRUE(log.contains("Teams amount: 0")) << "deathmatch makes no team";
              EXPECT_TRUE(h.world->getTeams().empty());
              EXPECT_FALSE(log.contains("not sent")) << "the answer goes out on the game link";
@@ -172,8 +180,7 @@ std::vector<MatchCase> matchCases()
              EXPECT_EQ(teams[1]->getScore(), 20);
              EXPECT_TRUE(log.contains("Teams amount: 2"));
          }},
-        {"with the timer running, 30 s played of 600 leaves 570 s",
-         [](MatchHarness& h) { h.makeMapRecord(300, true); },
+        {"with the timer running, 30 s played of 600 leaves 570 s", [](MatchHarness& h) { h.makeMapRecord(300, true); },
          [](MatchHarness& h) { h.deliver(gameStatus(600, 30, 8, 1)); },
          [](MatchHarness& h, LogCapture&) {
              const Map& map = *h.world->getMap();
@@ -191,15 +198,13 @@ std::vector<MatchCase> matchCases()
              EXPECT_EQ(map.getTimeLeft(map.getTimerStart()), 600);
              EXPECT_FALSE(map.isTimerRunning());
          }},
-        {"a game status before any map sets the game alone",
-         nullptr,
+        {"a game status before any map sets the game alone", nullptr,
          [](MatchHarness& h) { h.deliver(gameStatus(600, 30, 8, 1)); },
          [](MatchHarness& h, LogCapture&) {
              EXPECT_EQ(h.world->getMap(), nullptr);
              EXPECT_EQ(h.world->getGame()->getRespawnDelay(), 8);
          }},
-        {"a respawn delay is read unsigned and cut at an hour",
-         nullptr,
+        {"a respawn delay is read unsigned and cut at an hour", nullptr,
          [](MatchHarness& h) { h.deliver(gameStatus(600, 30, 0x80000000u, 0)); },
          [](MatchHarness& h, LogCapture& log) {
              EXPECT_EQ(h.world->getGame()->getRespawnDelay(), 3600);
@@ -256,9 +261,7 @@ std::vector<MatchCase> matchCases()
              EXPECT_EQ(linesOf(h.ui.loadingMenu.lines),
                        (Lines{{{"Welcome", 0xFFFFFF64}}, {{"Two bots drive here", 0xFFFFFFFF}}}));
          }},
-        {"a refused tank is only logged",
-         nullptr,
-         [](MatchHarness& h) { h.deliverHeaderOnly(PACKET_TANK_ERROR); },
+        {"a refused tank is only logged", nullptr, [](MatchHarness& h) { h.deliverHeaderOnly(PACKET_TANK_ERROR); },
          [](MatchHarness& h, LogCapture& log) {
              EXPECT_TRUE(log.contains("[Server] Tank Error"));
              EXPECT_TRUE(h.ui.journal.lines.empty());
@@ -302,8 +305,8 @@ TEST(MapAndMatchMessages, TheScoreOrderComparesKillsThenDeaths)
         irr::u32 killsA, deathsA, killsB, deathsB;
         bool aFirst;
     };
-    const Case cases[] = {{7, 9, 5, 1, true}, {5, 1, 5, 2, true}, {5, 2, 5, 1, false}, {5, 2, 5, 2, false},
-                          {0, 0, 1, 0, false}};
+    const Case cases[] = {
+        {7, 9, 5, 1, true}, {5, 1, 5, 2, true}, {5, 2, 5, 1, false}, {5, 2, 5, 2, false}, {0, 0, 1, 0, false}};
     for (const Case& c : cases)
     {
         auto a = player(c.killsA, c.deathsA);

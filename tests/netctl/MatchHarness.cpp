@@ -9,10 +9,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 std::ostream& operator<<(std::ostream& out, const Piece& piece)
 {
@@ -133,8 +133,8 @@ void MatchHarness::makeTeamGame()
 
 Map& MatchHarness::makeMapRecord(irr::s32 timeLimitSec, bool timerRunning)
 {
-    world->setMap(std::make_unique<Map>("proving_ground", "media/maps/proving_ground.map", timeLimitSec, 16,
-                                        timerRunning));
+    world->setMap(
+        std::make_unique<Map>("proving_ground", "media/maps/proving_ground.map", timeLimitSec, 16, timerRunning));
     return *world->getMap();
 }
 
@@ -143,7 +143,7 @@ namespace
 template <typename Message>
 Message withHeader(uint16_t type)
 {
-    Message message {};
+    Message message{};
     message.header = {sizeof(Message), type};
     return message;
 }
@@ -266,8 +266,7 @@ MapStatusMessage mapStatus(const std::string& mapName)
     return message;
 }
 
-GameStatusMessage gameStatus(uint32_t timeLimitSec, uint32_t elapsedSec, uint32_t respawnDelaySec,
-                             uint32_t gameMode)
+GameStatusMessage gameStatus(uint32_t timeLimitSec, uint32_t elapsedSec, uint32_t respawnDelaySec, uint32_t gameMode)
 {
     auto message = withHeader<GameStatusMessage>(PACKET_GAME_STATUS);
     message.timeLimit = timeLimitSec;

@@ -6,8 +6,8 @@
 #include "network/Connection.h"
 #include "network/NetworkController.h"
 #include "network/PacketTypes.h"
-#include "support/TempDir.h"
 #include "platform/physics/RigidBody.h"
+#include "support/TempDir.h"
 #include "world/Tank.h"
 #include "world/World.h"
 
@@ -30,7 +30,10 @@ public:
     {
         return nullptr;
     }
-    void playSound(const char* file, const irr::core::vector3df&, irr::f32, irr::f32) override { calls.push_back(file); }
+    void playSound(const char* file, const irr::core::vector3df&, irr::f32, irr::f32) override
+    {
+        calls.push_back(file);
+    }
     void playSound2d(const char* file) override { calls.push_back(file); }
     void playMusic(const char* file) override { calls.push_back(std::string("playMusic ") + file); }
     void stopMusic() override { calls.push_back("stopMusic"); }
@@ -120,8 +123,7 @@ TankStateMessage tankState(uint32_t id, uint32_t pingMs, uint32_t hitPoints, con
 // The map of the map index's line with that name ("media/maps/index.txt"), as the server
 // announces it: its path and digest, deathmatch, a 600 s limit, 5 s respawn delay.
 MapStatusMessage mapStatus(const std::string& mapName);
-GameStatusMessage gameStatus(uint32_t timeLimitSec, uint32_t elapsedSec, uint32_t respawnDelaySec,
-                             uint32_t gameMode);
+GameStatusMessage gameStatus(uint32_t timeLimitSec, uint32_t elapsedSec, uint32_t respawnDelaySec, uint32_t gameMode);
 ShowAdMessage showAd(const char* title, const char* text);
 
 // "name path md5" of the map index's line with that name; all empty when there is none.

@@ -2,12 +2,12 @@
 
 #include "support/RecordingUserInterface.h"
 
-#include "core/Config.h"
-#include "core/ScopedSettings.h"
-#include "core/SettingsSchema.h"
 #include "app/Controller.h"
 #include "app/ObjectGraph.h"
+#include "core/Config.h"
 #include "core/Globals.h"
+#include "core/ScopedSettings.h"
+#include "core/SettingsSchema.h"
 #include "network/NetworkController.h"
 #include "network/Networking.h"
 #include "network/PacketTypes.h"

@@ -151,7 +151,8 @@ TEST_F(NetworkLinksTest, AGameLinkLostOnAnErrorShowsTheNoticeAndReturnsToTheStar
     EXPECT_EQ(ui.disconnectNotice.colours[0], 0xFFFFFF00u);
     EXPECT_EQ(ui.disconnectNotice.displayTime, 4u);
     EXPECT_TRUE(ui.disconnectNotice.visible);
-    for (const char* step : {"view.createCamera", "loadingMenu.clearText", "hud.hide", "view.forgetMap", "menu.showMenu 1"})
+    for (const char* step :
+         {"view.createCamera", "loadingMenu.clearText", "hud.hide", "view.forgetMap", "menu.showMenu 1"})
         EXPECT_TRUE(ui.journal.has(step)) << step;
     EXPECT_FALSE(network->getConnection());
     EXPECT_FALSE(world->getLocalPlayer()->getConnection());
@@ -189,8 +190,7 @@ TEST_F(NetworkLinksTest, ARefusedJoinShowsTheServersTextAndClosesTheLink)
 TEST_F(NetworkLinksTest, AuthenticationMessagesFromAGameServerAreIgnored)
 {
     storeAccount("tanker", "0123456789abcdef0123456789abcdef");
-    menuController->hooks["login false"] = [&]
-    { ADD_FAILURE() << "the greeting of a game server started a login"; };
+    menuController->hooks["login false"] = [&] { ADD_FAILURE() << "the greeting of a game server started a login"; };
     PeerServer game("game", R"({"auto": false, "on_accept": [
         {"send": 1}, {"send": 8}, {"send": 7, "fields": {"message": "x"}},
         {"send": 9, "fields": {"player_id": 99, "name": "evil"}},
@@ -211,9 +211,17 @@ TEST_F(NetworkLinksTest, AuthenticationMessagesFromAGameServerAreIgnored)
 
 TEST_F(NetworkLinksTest, APingIsEchoedAtAnySizeAndAnUnknownTypeKeepsTheLink)
 {
-    const std::string ping16 = "1000e903" "01000000" "02000000" "03000000";
-    const std::string ping20 = "1400e903" "0a000000" "0b000000" "0c000000" "0d000000";
-    const std::string ping8 = "0800e903" "05000000";
+    const std::string ping16 = "1000e903"
+                               "01000000"
+                               "02000000"
+                               "03000000";
+    const std::string ping20 = "1400e903"
+                               "0a000000"
+                               "0b000000"
+                               "0c000000"
+                               "0d000000";
+    const std::string ping8 = "0800e903"
+                              "05000000";
     PeerServer game("game", R"({"auto": false, "on_accept": [{"raw": ")" + ping16 + R"("}, {"raw": ")" + ping20 +
                                 R"("}, {"raw": ")" + ping8 + R"("}, {"raw": ")" + rawPacketHex(304, 4) +
                                 R"("}, {"send": 5001, "fields": {"name": "after"}}]})");

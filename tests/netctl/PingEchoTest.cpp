@@ -14,7 +14,10 @@ constexpr const char* kDigest = "5f4dcc3b5aa765d61d8327deb882cf99";
 // Type 1001 with a size field of 0 and of 1: four bytes on the wire each.
 constexpr const char* kShortPings[] = {"0000e903", "0100e903"};
 // A well-formed ping sent after them: its echo shows the link still writes.
-constexpr const char* kPing = "1000e903" "11111111" "22222222" "33333333";
+constexpr const char* kPing = "1000e903"
+                              "11111111"
+                              "22222222"
+                              "33333333";
 
 std::string hexOf(const std::vector<uint8_t>& bytes)
 {
@@ -39,7 +42,7 @@ std::string shortPingsThen(const std::string& marker)
 
 double processCpuSeconds()
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
@@ -74,10 +77,10 @@ protected:
 TEST_F(PingEchoTest, OnTheAuthenticationLinkAfterALogin)
 {
     storeAccount("tanker", kDigest);
-    menuController->hooks["login false"] = [this]
-    { network->sendToAuthServer(buildLogin("tanker", kDigest)); };
-    PeerServer auth("auth", R"({"on_packet": {"5": [)" +
-                                shortPingsThen(R"({"send": 5000, "fields": {"name": "after", "host": "10.0.0.1",
+    menuController->hooks["login false"] = [this] { network->sendToAuthServer(buildLogin("tanker", kDigest)); };
+    PeerServer auth("auth",
+                    R"({"on_packet": {"5": [)" +
+                        shortPingsThen(R"({"send": 5000, "fields": {"name": "after", "host": "10.0.0.1",
                                                    "port": 20000}}]}})"),
                     Networking::kPrimaryAuthPort);
     initWithAuthServer();

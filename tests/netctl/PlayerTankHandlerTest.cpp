@@ -413,11 +413,12 @@ std::vector<EdgeCase> playerAndTankCases()
          [](MatchHarness& h, LogCapture&) {
              EXPECT_EQ(h.local().getTank(), nullptr);
              EXPECT_EQ(h.local().getStats()->getDeaths(), 1);
-             EXPECT_EQ(screenSteps(h.ui.journal), (std::vector<std::string>{"view.fadeIn 1000", "hud.hide",
-                                                                      "menu.showMenu 7", "view.setCameraMode 0"}));
-             EXPECT_TRUE(journalHasInOrder(
-                 Journal{std::vector<std::string>(h.sounds.calls)},
-                 {std::string("playMusic ") + ISoundController::hangarMusic, "setSoundVolume 0"}));
+             EXPECT_EQ(
+                 screenSteps(h.ui.journal),
+                 (std::vector<std::string>{"view.fadeIn 1000", "hud.hide", "menu.showMenu 7", "view.setCameraMode 0"}));
+             EXPECT_TRUE(
+                 journalHasInOrder(Journal{std::vector<std::string>(h.sounds.calls)},
+                                   {std::string("playMusic ") + ISoundController::hangarMusic, "setSoundVolume 0"}));
          }},
         {"another player's destroyed tank deleted: no line, the team left",
          [](MatchHarness& h) {

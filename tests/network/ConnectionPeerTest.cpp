@@ -51,7 +51,9 @@ protected:
 TEST_F(ConnectionPeerTest, DeliversABodilessPacketAndTheOneRightBehindItZeroFilledPastTheirBytes)
 {
     // Size 4 type 1, then size 8 type 21 with body 42, in one write.
-    PeerServer peer("game", onAccept(raw("04000100" "08001500" "2a000000")));
+    PeerServer peer("game", onAccept(raw("04000100"
+                                         "08001500"
+                                         "2a000000")));
     ConnectionPtr link = connectTo(peer);
     ASSERT_TRUE(pollUntil([&] { return received.size() == 2; }));
     ASSERT_EQ(connectResults.size(), 1u);
@@ -73,8 +75,11 @@ TEST_F(ConnectionPeerTest, DeliversABodilessPacketAndTheOneRightBehindItZeroFill
 
 TEST_F(ConnectionPeerTest, AcceptsA2048BytePacketAndClosesAsAnErrorOnAHeaderOver2048)
 {
-    std::string full = "0008" "6400" + std::string(2 * kMaxPacketBodySize, 'a'); // 2048 bytes of type 100
-    PeerServer peer("game", onAccept(raw(full + "0108" "0700")));               // then 2049 of type 7
+    std::string full = "0008"
+                       "6400" +
+                       std::string(2 * kMaxPacketBodySize, 'a'); // 2048 bytes of type 100
+    PeerServer peer("game", onAccept(raw(full + "0108"
+                                                "0700"))); // then 2049 of type 7
     LogCapture log;
     ConnectionPtr link = connectTo(peer);
     ASSERT_TRUE(pollUntil([&] { return closedNotices == 1; }));
@@ -93,8 +98,7 @@ TEST_F(ConnectionPeerTest, KeepsEveryPacketWholeAndInOrderWhenTwoThreadsSend)
     ConnectionPtr link = connectTo(peer);
     ASSERT_TRUE(pollUntil([&] { return connected(); }));
     constexpr uint32_t kPerThread = 300;
-    auto sender = [&link](uint32_t threadId)
-    {
+    auto sender = [&link](uint32_t threadId) {
         for (uint32_t i = 0; i < kPerThread; ++i)
         {
             TankStateMessage state = buildTankState(TankStateReport());
@@ -128,8 +132,9 @@ TEST_F(ConnectionPeerTest, WritesAPacketSentWhileConnectingBeforeTheConnectCallb
     size_t seenByPeerAtCallback = 0;
     // The main thread is held inside the callback: the packet can only reach the peer if
     // its write was started before the callback.
-    onConnect = [&](const ConnectionPtr&, const boost::system::error_code&)
-    { seenByPeerAtCallback = peer.waitForPackets(1).size(); };
+    onConnect = [&](const ConnectionPtr&, const boost::system::error_code&) {
+        seenByPeerAtCallback = peer.waitForPackets(1).size();
+    };
     ConnectionPtr link = connectTo(peer);
     EXPECT_TRUE(link->isConnecting());
     IdMessage loaded = buildMapLoaded(5);
@@ -185,35 +190,35 @@ TEST_F(ConnectionPeerTest, AResetAndALocalCloseTogetherGiveOneClosedNotice)
 
 TEST_F(ConnectionPeerTest, EchoesAPingOnTheNetworkThreadBeforeTheMainThreadSeesIt)
 {
-    const std::string ping = "1000" "e903" "01000000" "02000000" "00000000";
+    const std::string ping = "1000"
+                             "e903"
+                             "01000000"
+                             "02000000"
+                             "00000000";
     PeerServer peer("game", onAccept(raw(ping)));
     ConnectionPtr link = makeLink();
     std::mutex orderMutex;
     std::vector<std::string> order;
     std::thread::id echoThread;
-    link->setRawReceiveCallback(
-        [&](const ConnectionPtr& from, const Packet& packet)
-        {
-            std::lock_guard<std::mutex> lock(orderMutex);
-            order.push_back("raw");
-            echoThread = std::this_thread::get_id();
-            if (packet.type == PACKET_PING)
-                from->send(&packet);
-        });
-    link->setPacketCallback(
-        [&](const ConnectionPtr&, std::unique_ptr<Packet> packet)
-        {
-            std::lock_guard<std::mutex> lock(orderMutex);
-            order.push_back("main");
-            received.push_back(std::move(packet));
-        });
+    link->setRawReceiveCallback([&](const ConnectionPtr& from, const Packet& packet) {
+        std::lock_guard<std::mutex> lock(orderMutex);
+        order.push_back("raw");
+        echoThread = std::this_thread::get_id();
+        if (packet.type == PACKET_PING)
+            from->send(&packet);
+    });
+    link->setPacketCallback([&](const ConnectionPtr&, std::unique_ptr<Packet> packet) {
+        std::lock_guard<std::mutex> lock(orderMutex);
+        order.push_back("main");
+        received.push_back(std::move(packet));
+    });
     ASSERT_TRUE(link->connect("127.0.0.1", static_cast<uint16_t>(peer.port())));
     ASSERT_TRUE(pollUntil([&] { return received.size() == 1; }));
     std::vector<RecordedPacket> echoed = peer.waitForPackets(1);
     ASSERT_EQ(echoed.size(), 1u);
     EXPECT_EQ(hexOf(echoed[0].bytes.data(), echoed[0].bytes.size()), ping) << "returned byte for byte";
     std::lock_guard<std::mutex> lock(orderMutex);
-    EXPECT_EQ(order, (std::vector<std::string> {"raw", "main"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"raw", "main"}));
     EXPECT_NE(echoThread, std::this_thread::get_id());
 }
 
@@ -224,12 +229,10 @@ TEST_F(ConnectionPeerTest, ClosesAsAnErrorWhenAWriteFails)
     ASSERT_TRUE(pollUntil([&] { return connected(); }));
     ASSERT_FALSE(connectResults[0]);
     // The first write may still leave before the reset arrives; a later one cannot.
-    bool closed = pollUntil(
-        [&]
-        {
-            link->send(buildDeleteTank(1));
-            return closedNotices > 0;
-        });
+    bool closed = pollUntil([&] {
+        link->send(buildDeleteTank(1));
+        return closedNotices > 0;
+    });
     ASSERT_TRUE(closed);
     EXPECT_EQ(link->getCloseReason(), Connection::kClosedOnError);
     EXPECT_EQ(link->getRemoteAddress(), "127.0.0.1") << "falls back to the stored address";
@@ -267,8 +270,8 @@ TEST_F(ConnectionPeerTest, ALinkThatCannotBeSetUpIsReportedAsAFailedConnect)
 {
     PeerServer peer("game", script("\"on_accept\": []"));
     ConnectionPtr link(new UnqueryableConnection(pool));
-    link->setConnectCallback([this](const ConnectionPtr&, const boost::system::error_code& error)
-                             { connectResults.push_back(error); });
+    link->setConnectCallback(
+        [this](const ConnectionPtr&, const boost::system::error_code& error) { connectResults.push_back(error); });
     link->setClosedCallback([this](const ConnectionPtr&) { ++closedNotices; });
     link->send(buildDeleteTank(1));
     ASSERT_TRUE(link->connect("127.0.0.1", static_cast<uint16_t>(peer.port())));

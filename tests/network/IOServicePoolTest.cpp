@@ -1,5 +1,5 @@
-#include "network/Connection.h"
 #include "network/IOServicePool.h"
+#include "network/Connection.h"
 #include "network/Networking.h"
 
 #include <boost/asio/ip/tcp.hpp>
@@ -25,7 +25,7 @@ TEST(IOServicePool, HandsOutItsServicesInTurnAndWraps)
 {
     IOServicePool pool(20);
     boost::asio::io_service* first = &pool.getIOService();
-    std::set<boost::asio::io_service*> seen {first};
+    std::set<boost::asio::io_service*> seen{first};
     for (int i = 1; i < 20; ++i)
         seen.insert(&pool.getIOService());
     EXPECT_EQ(seen.size(), 20u);

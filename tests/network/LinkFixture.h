@@ -33,16 +33,15 @@ protected:
     {
         ConnectionPtr link(new Connection(pool));
         link->setConnectCallback(
-            [this, startReading](const ConnectionPtr& connected, const boost::system::error_code& error)
-            {
+            [this, startReading](const ConnectionPtr& connected, const boost::system::error_code& error) {
                 connectResults.push_back(error);
                 if (onConnect)
                     onConnect(connected, error);
                 if (!error && startReading)
                     connected->startReadHeader();
             });
-        link->setPacketCallback([this](const ConnectionPtr&, std::unique_ptr<Packet> packet)
-                                { received.push_back(std::move(packet)); });
+        link->setPacketCallback(
+            [this](const ConnectionPtr&, std::unique_ptr<Packet> packet) { received.push_back(std::move(packet)); });
         link->setClosedCallback([this](const ConnectionPtr&) { ++closedNotices; });
         links.push_back(link);
         return link;

@@ -20,7 +20,7 @@ std::unique_ptr<Packet> packetOf(const void* message, size_t size)
 
 TEST(PacketReader, ReadsTheFieldsOfAMessageInOrder)
 {
-    ServerInfoMessage info {};
+    ServerInfoMessage info{};
     info.header = {sizeof(info), PACKET_SERVER_INFO};
     std::strcpy(info.serverName, "Server One");
     info.players = 3;
@@ -47,7 +47,7 @@ TEST(PacketReader, ReadsTheFieldsOfAMessageInOrder)
 
 TEST(PacketReader, ReadsVectorsAndFlags)
 {
-    TankStateMessage state {};
+    TankStateMessage state{};
     state.header = {sizeof(state), PACKET_TANK_STATE};
     state.position = {1.5f, -2.0f, 3.25f};
     state.brake = 1;
@@ -76,7 +76,11 @@ TEST(PacketReader, ThrowsOnePacketErrorWithTypeOffsetAndSizeForEveryReadPastTheE
         {"vector", [](PacketReader& r) { r.readVector(); }},
         {"text of 8", [](PacketReader& r) { r.readText(8); }},
         {"skip 5", [](PacketReader& r) { r.skip(5); }},
-        {"u16 then u16", [](PacketReader& r) { r.readU16(); r.readU16(); }},
+        {"u16 then u16",
+         [](PacketReader& r) {
+             r.readU16();
+             r.readU16();
+         }},
     };
     for (const Attempt& attempt : attempts)
     {
@@ -114,7 +118,7 @@ TEST(PacketReader, NeverReadsBeyondTheRecordWhateverTheSizeField)
 TEST(PacketReader, CutsATextFilledToItsEndWithoutANulAtTheFieldsEnd)
 {
     // The field is followed by bytes that are not text: none of them may join it.
-    ServerInfoMessage info {};
+    ServerInfoMessage info{};
     info.header = {sizeof(info), PACKET_SERVER_INFO};
     std::memset(info.serverName, 'x', sizeof(info.serverName));
     info.players = 0x41414141; // "AAAA" right behind the name
@@ -179,7 +183,7 @@ TEST(PacketReader, FiniteReadsRefuseNanAndInfinityAtTheOffsetOfTheValue)
     };
     for (const Case& c : cases)
     {
-        TankMoveMessage move {};
+        TankMoveMessage move{};
         move.header = {sizeof(move), PACKET_TANK_MOVE};
         move.position = c.position;
         move.leftDrive = c.leftDrive;

@@ -33,7 +33,7 @@ PacketError errorOf(Check check)
 class PacketValidatorTest : public NullDeviceFixture
 {
 protected:
-    const PacketValidator check {PACKET_SET_TANK, sizeof(SetTankMessage)};
+    const PacketValidator check{PACKET_SET_TANK, sizeof(SetTankMessage)};
 };
 
 TEST_F(PacketValidatorTest, FindsListedPlayersByTheirWireIdAndRefusesOthersNamingTheField)

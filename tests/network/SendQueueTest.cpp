@@ -47,7 +47,7 @@ TEST(SendQueue, ARecordIsExactlyTheBytesItWasGivenWhateverTheSlotHeldBefore)
     {
         const char* name;
         uint16_t sizeField;
-        size_t given;     // bytes handed over, header included
+        size_t given; // bytes handed over, header included
         size_t queuedLength; // 0: refused
     };
     const Case cases[] = {

@@ -25,8 +25,8 @@ TEST_P(FilterTest, BodiesCollideOnlyWhenEachGroupIsInTheOthersMask)
 {
     const FilterCase& c = GetParam();
     addGround(0.f, c.groundGroup, c.groundMask);
-    physics::RigidBody* box = addFallingBox(vector3df(1.f, 1.f, 1.f), vector3df(0.f, 2.f, 0.f), 1.f,
-                                            c.fallingGroup, c.fallingMask);
+    physics::RigidBody* box =
+        addFallingBox(vector3df(1.f, 1.f, 1.f), vector3df(0.f, 2.f, 0.f), 1.f, c.fallingGroup, c.fallingMask);
     EXPECT_EQ(box->getCollisionGroup(), c.fallingGroup);
     EXPECT_EQ(box->getCollisionMask(), c.fallingMask);
 
@@ -38,18 +38,17 @@ TEST_P(FilterTest, BodiesCollideOnlyWhenEachGroupIsInTheOthersMask)
         EXPECT_LT(box->getPosition().Y, -3.f) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, FilterTest,
-    ::testing::Values(FilterCase {"tank on terrain", 16, 1502, 4, 120, true},
-                      FilterCase {"tank on scenery", 16, 1502, 2, 120, true},
-                      FilterCase {"tank on invisible wall", 16, 1502, 256, 56, true},
-                      FilterCase {"wreck on terrain", 8, 350, 4, 120, true},
-                      FilterCase {"wreck on wall", 8, 350, 256, 56, true},
-                      FilterCase {"wreck on tank", 8, 350, 16, 1502, true},
-                      FilterCase {"projectile through terrain", 1, -1, 4, 120, false},
-                      FilterCase {"projectile through wall", 1, -1, 256, 56, false},
-                      FilterCase {"ground's mask lacks the group", 16, 1502, 4, 8, false},
-                      FilterCase {"body's mask lacks the ground", 16, 1498, 4, 120, false}));
+INSTANTIATE_TEST_SUITE_P(Pairs, FilterTest,
+                         ::testing::Values(FilterCase{"tank on terrain", 16, 1502, 4, 120, true},
+                                           FilterCase{"tank on scenery", 16, 1502, 2, 120, true},
+                                           FilterCase{"tank on invisible wall", 16, 1502, 256, 56, true},
+                                           FilterCase{"wreck on terrain", 8, 350, 4, 120, true},
+                                           FilterCase{"wreck on wall", 8, 350, 256, 56, true},
+                                           FilterCase{"wreck on tank", 8, 350, 16, 1502, true},
+                                           FilterCase{"projectile through terrain", 1, -1, 4, 120, false},
+                                           FilterCase{"projectile through wall", 1, -1, 256, 56, false},
+                                           FilterCase{"ground's mask lacks the group", 16, 1502, 4, 8, false},
+                                           FilterCase{"body's mask lacks the ground", 16, 1498, 4, 120, false}));
 
 TEST_F(FilterTest, BodyAddedWithoutFilterGetsBulletsDefaultGroupAndFullMask)
 {

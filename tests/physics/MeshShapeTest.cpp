@@ -77,14 +77,18 @@ TEST_P(MeshShapeTest, ShapesTakeTheMeshsRealTrianglesAndLeaveBrokenOnesOut)
 INSTANTIATE_TEST_SUITE_P(
     Meshes, MeshShapeTest,
     ::testing::Values(
-        TriangleCase {"quad 16-bit", irr::video::EIT_16BIT, kQuad, {0, 1, 2, 0, 2, 3}, 2, false},
-        TriangleCase {"quad 32-bit", irr::video::EIT_32BIT, kQuad, {0, 1, 2, 0, 2, 3}, 2, false},
-        TriangleCase {"index past the vertices", irr::video::EIT_16BIT, kQuad, {0, 1, 2, 0, 2, 99}, 1, true},
-        TriangleCase {"non-finite corner", irr::video::EIT_32BIT, {{0, 0, 0}, {1, 0, 0}, {kNaN, 0, 1}, {0, 0, 1}},
-                      {0, 1, 3, 0, 2, 3}, 1, true},
-        TriangleCase {"trailing indices", irr::video::EIT_16BIT, kQuad, {0, 1, 2, 0, 2}, 1, false},
-        TriangleCase {"only broken triangles", irr::video::EIT_16BIT, kQuad, {0, 1, 70000 % 65536}, -1, true},
-        TriangleCase {"no indices", irr::video::EIT_16BIT, kQuad, {}, -1, true}));
+        TriangleCase{"quad 16-bit", irr::video::EIT_16BIT, kQuad, {0, 1, 2, 0, 2, 3}, 2, false},
+        TriangleCase{"quad 32-bit", irr::video::EIT_32BIT, kQuad, {0, 1, 2, 0, 2, 3}, 2, false},
+        TriangleCase{"index past the vertices", irr::video::EIT_16BIT, kQuad, {0, 1, 2, 0, 2, 99}, 1, true},
+        TriangleCase{"non-finite corner",
+                     irr::video::EIT_32BIT,
+                     {{0, 0, 0}, {1, 0, 0}, {kNaN, 0, 1}, {0, 0, 1}},
+                     {0, 1, 3, 0, 2, 3},
+                     1,
+                     true},
+        TriangleCase{"trailing indices", irr::video::EIT_16BIT, kQuad, {0, 1, 2, 0, 2}, 1, false},
+        TriangleCase{"only broken triangles", irr::video::EIT_16BIT, kQuad, {0, 1, 70000 % 65536}, -1, true},
+        TriangleCase{"no indices", irr::video::EIT_16BIT, kQuad, {}, -1, true}));
 
 TEST_F(MeshShapeTest, MissingMeshOrEmptyNodeGivesNoShape)
 {

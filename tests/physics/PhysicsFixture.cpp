@@ -35,8 +35,7 @@ irr::scene::IMeshSceneNode* PhysicsFixture::addBoxNode(const irr::core::vector3d
 }
 
 physics::RigidBody* PhysicsFixture::addFallingBox(const irr::core::vector3df& size,
-                                                  const irr::core::vector3df& position, float mass, int group,
-                                                  int mask)
+                                                  const irr::core::vector3df& position, float mass, int group, int mask)
 {
     irr::scene::IMeshSceneNode* node = addBoxNode(size, position);
     return world->addRigidBody(physics::GImpactMeshShape::create(node, node->getMesh(), mass), group, mask);

@@ -63,11 +63,11 @@ TEST_P(ScalingTest, LocalScalingChangesTheRestingHeight)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScalingTest,
-                         ::testing::Values(ScalingCase {"unscaled", {1, 1, 1}, false, {}, 0.5f},
-                                           ScalingCase {"node scaled", {1, 2, 1}, false, {}, 1.0f},
-                                           ScalingCase {"shape scaled", {1, 1, 1}, true, {2, 3, 2}, 1.5f},
-                                           ScalingCase {"shape scaling replaces node's", {1, 2, 1}, true,
-                                                        {1, 0.5f, 1}, 0.25f}));
+                         ::testing::Values(ScalingCase{"unscaled", {1, 1, 1}, false, {}, 0.5f},
+                                           ScalingCase{"node scaled", {1, 2, 1}, false, {}, 1.0f},
+                                           ScalingCase{"shape scaled", {1, 1, 1}, true, {2, 3, 2}, 1.5f},
+                                           ScalingCase{
+                                               "shape scaling replaces node's", {1, 2, 1}, true, {1, 0.5f, 1}, 0.25f}));
 
 TEST_F(RestingTest, BoxFromAnOffsetBoundingBoxCoversWhatTheNodeShows)
 {

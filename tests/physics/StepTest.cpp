@@ -55,8 +55,8 @@ TEST_F(StepTest, BadStepTimesAreRefusedWithALogLine)
     const float inf = std::numeric_limits<float>::infinity();
     physics::RigidBody* body = addFallingBox(vector3df(1.f, 1.f, 1.f), vector3df(0.f, 5.f, 0.f), 1.f, 16, 1502);
     LogCapture log;
-    const std::pair<float, float> steps[] = {{nan, 1.f / 60.f}, {-1.f, 1.f / 60.f}, {inf, 1.f / 60.f},
-                                              {0.1f, 0.f}, {0.1f, nan}};
+    const std::pair<float, float> steps[] = {
+        {nan, 1.f / 60.f}, {-1.f, 1.f / 60.f}, {inf, 1.f / 60.f}, {0.1f, 0.f}, {0.1f, nan}};
     for (const auto& [seconds, fixedStep] : steps)
         EXPECT_EQ(world->stepSimulation(seconds, 7, fixedStep), 0);
 

@@ -139,12 +139,12 @@ TEST_P(WheelRayTest, WheelRaysIgnoreBodiesOutsideTheirMask)
 }
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, WheelRayTest,
-                         ::testing::Values(RayCase {"wreck is ignored", true, 8, 350, 0.f},
-                                           RayCase {"tank is ignored", true, 16, 1502, 0.f},
-                                           RayCase {"wall is ignored", true, 256, 56, 0.f},
-                                           RayCase {"scenery carries the wheel", true, 2, 120, 1.f},
-                                           RayCase {"scenery whose mask lacks rays is ignored", true, 2, 88, 0.f},
-                                           RayCase {"unfiltered ray hits a full-mask body", false, 8, -1, 1.f}));
+                         ::testing::Values(RayCase{"wreck is ignored", true, 8, 350, 0.f},
+                                           RayCase{"tank is ignored", true, 16, 1502, 0.f},
+                                           RayCase{"wall is ignored", true, 256, 56, 0.f},
+                                           RayCase{"scenery carries the wheel", true, 2, 120, 1.f},
+                                           RayCase{"scenery whose mask lacks rays is ignored", true, 2, 88, 0.f},
+                                           RayCase{"unfiltered ray hits a full-mask body", false, 8, -1, 1.f}));
 
 TEST_F(VehicleTest, DeletingABodyWithAVehicleAndSteppingIsClean)
 {

@@ -94,10 +94,9 @@ TEST_F(AnimatedLODSceneNodeTest, BuildsTangentLevelsFromTheModelAndCachesThem)
         EXPECT_EQ(level->getMeshBuffer(0)->getVertexType(), video::EVT_TANGENTS);
         EXPECT_TRUE(smgr->getMeshCache()->isMeshLoaded(node->getLevelMeshName(k)));
     }
-    EngineRef<scene::AnimatedLODSceneNode> second =
-        adoptRef(new scene::AnimatedLODSceneNode(model, smgr->getRootSceneNode(), nullptr, 0.5f,
-                                                 core::vector3df(0, 0, 0), core::vector3df(0, 0, 0),
-                                                 core::vector3df(1, 1, 1), distances()));
+    EngineRef<scene::AnimatedLODSceneNode> second = adoptRef(
+        new scene::AnimatedLODSceneNode(model, smgr->getRootSceneNode(), nullptr, 0.5f, core::vector3df(0, 0, 0),
+                                        core::vector3df(0, 0, 0), core::vector3df(1, 1, 1), distances()));
     EXPECT_EQ(second->getLODMesh(3), node->getLODMesh(3));
     second->remove();
 }

@@ -1,7 +1,7 @@
 // The simplifier's queue must hand out edges exactly in the order a scan of the edge array
 // for the smallest cost (the earliest on ties, NaN last) would pick them.
-#include "core/GameRandom.h"
 #include "scene/CollapseQueue.h"
+#include "core/GameRandom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The simplifier's per-vertex lists: every operation must leave each list as a plain vector
 // would, also when lists outgrow their blocks and move, or merge into a donor's block.
-#include "core/GameRandom.h"
 #include "scene/IndexListPool.h"
+#include "core/GameRandom.h"
 
 #include <gtest/gtest.h>
 

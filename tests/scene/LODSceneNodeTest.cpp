@@ -48,8 +48,7 @@ protected:
         EngineRef<scene::SMesh> mesh = adoptRef(new scene::SMesh());
         mesh->addMeshBuffer(fixtures::makeGrid(n, seed, 0.5f, 0).get());
         mesh->recalculateBoundingBox();
-        EngineRef<scene::IAnimatedMesh> animated =
-            adoptRef(smgr->getMeshManipulator()->createAnimatedMesh(mesh.get()));
+        EngineRef<scene::IAnimatedMesh> animated = adoptRef(smgr->getMeshManipulator()->createAnimatedMesh(mesh.get()));
         if (!path.empty())
             smgr->getMeshCache()->addMesh(path, animated.get()); // held there, as after ISceneManager::getMesh
         else

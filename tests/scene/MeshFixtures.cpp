@@ -78,8 +78,8 @@ EngineRef<scene::SMeshBuffer> makeStrip(u32 vertexCount, u32 indexCount, video::
 {
     EngineRef<scene::SMeshBuffer> buffer = adoptRef(new scene::SMeshBuffer());
     for (u32 i = 0; i < vertexCount; ++i)
-        buffer->Vertices.push_back(video::S3DVertex(static_cast<f32>(i), 0, 0, 0, 1, 0, video::SColor(255, 255, 255, 255),
-                                                    0, 0));
+        buffer->Vertices.push_back(
+            video::S3DVertex(static_cast<f32>(i), 0, 0, 0, 1, 0, video::SColor(255, 255, 255, 255), 0, 0));
     for (u32 i = 0; i < indexCount; ++i)
         buffer->Indices.push_back(static_cast<u16>(i % vertexCount));
     buffer->getMaterial().setTexture(0, texture);

@@ -31,7 +31,6 @@ EngineRef<irr::scene::SMeshBuffer> makeSoup(int vertexCount, int triangleCount, 
 
 // A buffer of `vertexCount` vertices along x and `indexCount` indices cycling through them,
 // with the given texture in layer 0 (null for none).
-EngineRef<irr::scene::SMeshBuffer> makeStrip(irr::u32 vertexCount, irr::u32 indexCount,
-                                             irr::video::ITexture* texture);
+EngineRef<irr::scene::SMeshBuffer> makeStrip(irr::u32 vertexCount, irr::u32 indexCount, irr::video::ITexture* texture);
 
 } // namespace fixtures

@@ -92,10 +92,9 @@ TEST(ProgressiveMeshBuffer, ResultCarriesTheWholeVertexOfItsType)
 {
     EngineRef<scene::SMeshBufferTangents> source = adoptRef(new scene::SMeshBufferTangents());
     for (int i = 0; i < 4; ++i)
-        source->Vertices.push_back(video::S3DVertexTangents(core::vector3df(f32(i & 1), 0, f32(i >> 1)),
-                                                            core::vector3df(0, 1, 0), video::SColor(255, 10, 20, 30),
-                                                            core::vector2df(0, 0), core::vector3df(1, 0, 0),
-                                                            core::vector3df(0, 0, 1)));
+        source->Vertices.push_back(video::S3DVertexTangents(
+            core::vector3df(f32(i & 1), 0, f32(i >> 1)), core::vector3df(0, 1, 0), video::SColor(255, 10, 20, 30),
+            core::vector2df(0, 0), core::vector3df(1, 0, 0), core::vector3df(0, 0, 1)));
     for (u16 i : {0, 2, 1, 1, 2, 3})
         source->Indices.push_back(i);
     source->getMaterial().Shininess = 7.0f;

@@ -119,7 +119,8 @@ ReferenceSimplifier::ReferenceSimplifier(scene::IMeshBuffer* buffer) : source(bu
     }
     const u16* idx = buffer->getIndices();
     for (u32 i = 0; i + 2 < buffer->getIndexCount(); i += 3)
-        triangles.push_back(new Triangle(vertices[idx[i]].get(), vertices[idx[i + 1]].get(), vertices[idx[i + 2]].get()));
+        triangles.push_back(
+            new Triangle(vertices[idx[i]].get(), vertices[idx[i + 1]].get(), vertices[idx[i + 2]].get()));
     for (auto& vertex : vertices)
         vertex->computeQuadric();
 

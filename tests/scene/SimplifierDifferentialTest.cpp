@@ -18,11 +18,11 @@ namespace
 ::testing::AssertionResult sameResult(scene::IMeshBuffer* fast, const ReferenceSimplifier::Result& reference)
 {
     if (fast->getVertexCount() != reference.positions.size())
-        return ::testing::AssertionFailure() << "vertex count " << fast->getVertexCount() << " vs "
-                                             << reference.positions.size();
+        return ::testing::AssertionFailure()
+               << "vertex count " << fast->getVertexCount() << " vs " << reference.positions.size();
     if (fast->getIndexCount() != reference.indices.size())
-        return ::testing::AssertionFailure() << "index count " << fast->getIndexCount() << " vs "
-                                             << reference.indices.size();
+        return ::testing::AssertionFailure()
+               << "index count " << fast->getIndexCount() << " vs " << reference.indices.size();
     for (u32 v = 0; v < fast->getVertexCount(); ++v)
     {
         if (std::memcmp(&fast->getPosition(v), &reference.positions[v], sizeof(core::vector3df)) != 0 ||
@@ -32,7 +32,8 @@ namespace
     const u16* indices = fast->getIndices();
     for (u32 i = 0; i < fast->getIndexCount(); ++i)
         if (indices[i] != reference.indices[i])
-            return ::testing::AssertionFailure() << "index " << i << ": " << indices[i] << " vs " << reference.indices[i];
+            return ::testing::AssertionFailure()
+                   << "index " << i << ": " << indices[i] << " vs " << reference.indices[i];
     return ::testing::AssertionSuccess();
 }
 

@@ -1,6 +1,6 @@
+#include "platform/sound/AudioManager.h"
 #include "ToneFile.h"
 #include "platform/sound/AudioDeviceList.h"
-#include "platform/sound/AudioManager.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

@@ -82,7 +82,7 @@ TEST_F(AudioSourceTest, SettingsAreClampedAndKeptAcrossPlays)
         float requested;
         float kept;
     };
-    for (const Case& c : {Case {0.25f, 0.25f}, Case {1.5f, 1.0f}, Case {-2.0f, 0.0f}, Case {NAN, 0.0f}})
+    for (const Case& c : {Case{0.25f, 0.25f}, Case{1.5f, 1.0f}, Case{-2.0f, 0.0f}, Case{NAN, 0.0f}})
     {
         source->setVolume(c.requested);
         EXPECT_FLOAT_EQ(source->getVolume(), c.kept) << c.requested;

@@ -22,13 +22,13 @@ namespace
 struct Capture
 {
     int rate = 0;
-    std::vector<float> mono;  // peak of the channels per frame
+    std::vector<float> mono; // peak of the channels per frame
 };
 
 Capture readCapture(const std::string& path)
 {
     Capture capture;
-    SF_INFO info {};
+    SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file)
         return capture;

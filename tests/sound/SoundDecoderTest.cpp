@@ -1,5 +1,5 @@
-#include "ToneFile.h"
 #include "platform/sound/SoundDecoder.h"
+#include "ToneFile.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -28,12 +28,12 @@ std::string wavClaimingGigabytes(std::uint32_t frames)
     putLe(bytes, 0xFFFFFFF0u, 4);
     bytes += "WAVEfmt ";
     putLe(bytes, 16, 4);
-    putLe(bytes, 1, 2);      // PCM
-    putLe(bytes, 1, 2);      // mono
-    putLe(bytes, 44100, 4);  // frames per second
-    putLe(bytes, 88200, 4);  // bytes per second
-    putLe(bytes, 2, 2);      // bytes per frame
-    putLe(bytes, 16, 2);     // bits per sample
+    putLe(bytes, 1, 2); // PCM
+    putLe(bytes, 1, 2); // mono
+    putLe(bytes, 44100, 4); // frames per second
+    putLe(bytes, 88200, 4); // bytes per second
+    putLe(bytes, 2, 2); // bytes per frame
+    putLe(bytes, 16, 2); // bits per sample
     bytes += "data";
     putLe(bytes, 0xFFFFFF00u, 4);
     for (std::uint32_t i = 0; i < frames; ++i)
@@ -75,9 +75,9 @@ TEST_P(SoundDecoderFormats, DecodesTheWholeToneOfEveryShippedFormat)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SoundDecoderFormats,
-                         ::testing::Values(FormatCase {"tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1},
-                                           FormatCase {"tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2},
-                                           FormatCase {"tone.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2}));
+                         ::testing::Values(FormatCase{"tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1},
+                                           FormatCase{"tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2},
+                                           FormatCase{"tone.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2}));
 
 TEST(SoundDecoder, AHeaderClaimingGigabytesAllocatesOnlyTheRealAudio)
 {

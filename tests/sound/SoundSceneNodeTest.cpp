@@ -1,7 +1,7 @@
+#include "scene/SoundSceneNode.h"
 #include "ToneFile.h"
 #include "WaitFor.h"
 #include "platform/sound/AudioManager.h"
-#include "scene/SoundSceneNode.h"
 #include "support/NullDeviceFixture.h"
 #include "support/TempDir.h"
 
@@ -119,16 +119,16 @@ TEST_F(SoundSceneNodeTest, AnAreaMeasuresTheDistanceToItsBox)
         float volume;
     };
     const Case cases[] = {
-        {{100.0f, 0.0f, 0.0f}, 1.0f},   // centre
-        {{109.0f, 9.0f, -9.0f}, 1.0f},  // inside near a corner
-        {{110.0f, 0.0f, 0.0f}, 1.0f},   // on a face
-        {{115.0f, 0.0f, 0.0f}, 0.75f},  // 5 beyond x = max
-        {{85.0f, 0.0f, 0.0f}, 0.75f},   // 5 beyond x = min
-        {{100.0f, 14.0f, 0.0f}, 0.8f},  // 4 above
+        {{100.0f, 0.0f, 0.0f}, 1.0f}, // centre
+        {{109.0f, 9.0f, -9.0f}, 1.0f}, // inside near a corner
+        {{110.0f, 0.0f, 0.0f}, 1.0f}, // on a face
+        {{115.0f, 0.0f, 0.0f}, 0.75f}, // 5 beyond x = max
+        {{85.0f, 0.0f, 0.0f}, 0.75f}, // 5 beyond x = min
+        {{100.0f, 14.0f, 0.0f}, 0.8f}, // 4 above
         {{100.0f, 0.0f, -22.0f}, 0.4f}, // 12 beyond z = min
         {{115.0f, 0.0f, 25.0f}, 0.25f}, // 5 out in x, 15 in z: the farther face counts
         {{100.0f, -30.0f, 0.0f}, 0.0f}, // 20 below
-        {{100.0f, 0.0f, 40.0f}, 0.0f},  // 30 beyond
+        {{100.0f, 0.0f, 40.0f}, 0.0f}, // 30 beyond
     };
     for (const Case& c : cases)
         EXPECT_NEAR(volumeHeardAt(node, c.listener), c.volume, 1e-5f)

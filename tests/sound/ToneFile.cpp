@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <vector>
 
-void writeTone(const std::string& path, int format, double seconds, int channels, int sampleRate,
-               double frequencyHz, double amplitude)
+void writeTone(const std::string& path, int format, double seconds, int channels, int sampleRate, double frequencyHz,
+               double amplitude)
 {
-    SF_INFO info {};
+    SF_INFO info{};
     info.samplerate = sampleRate;
     info.channels = channels;
     info.format = format;

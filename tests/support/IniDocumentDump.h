@@ -9,8 +9,7 @@
 // difference reads as one.
 inline std::string dumpIniDocument(const irr::io::IrrIni& document)
 {
-    auto quoted = [](const irr::core::stringc& text)
-    {
+    auto quoted = [](const irr::core::stringc& text) {
         static const char* const kHex = "0123456789abcdef";
         std::string out = "\"";
         for (irr::u32 i = 0; i < text.size(); ++i)
@@ -31,7 +30,8 @@ inline std::string dumpIniDocument(const irr::io::IrrIni& document)
         for (irr::u32 k = 0; k < sections[s]->keys.size(); ++k)
         {
             const irr::io::IrrIni::SKey* key = sections[s]->keys[k];
-            out += "  key " + quoted(key->name) + " = " + quoted(key->value) + " comment " + quoted(key->comment) + "\n";
+            out +=
+                "  key " + quoted(key->name) + " = " + quoted(key->value) + " comment " + quoted(key->comment) + "\n";
         }
     }
     return out;

@@ -87,7 +87,7 @@ void closeFd(int& fd)
         ::close(fd);
     fd = -1;
 }
-}  // namespace
+} // namespace
 
 PeerServer::PeerServer(const std::string& role, const std::string& scriptJson, int port)
 {
@@ -106,8 +106,8 @@ PeerServer::PeerServer(const std::string& role, const std::string& scriptJson, i
     if (!readPortLine())
     {
         stopChild(); // a server that never listened is not running
-        ADD_FAILURE() << "PeerServer: no \"PORT n\" line from " << kServerScript << " (role " << role
-                      << ") within " << kStartTimeoutMs << " ms; see its messages above";
+        ADD_FAILURE() << "PeerServer: no \"PORT n\" line from " << kServerScript << " (role " << role << ") within "
+                      << kStartTimeoutMs << " ms; see its messages above";
     }
 }
 
@@ -138,9 +138,8 @@ bool PeerServer::start(const std::string& role, int port)
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
 
     const std::string portText = std::to_string(port);
-    std::vector<std::string> args = {"python3",  kServerScript, "--role",   role,
-                                     "--script", scriptPath,    "--record", recordPath,
-                                     "--port",   portText,      "--lifetime", kLifetimeSeconds};
+    std::vector<std::string> args = {"python3",  kServerScript, "--role", role,     "--script",   scriptPath,
+                                     "--record", recordPath,    "--port", portText, "--lifetime", kLifetimeSeconds};
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(&arg[0]);
@@ -171,8 +170,8 @@ bool PeerServer::readPortLine()
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
     while (line.find('\n') == std::string::npos)
     {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
         pollfd waitFor = {stdoutFd, POLLIN, 0};
@@ -184,7 +183,7 @@ bool PeerServer::readPortLine()
         char chunk[64];
         const ssize_t got = ::read(stdoutFd, chunk, sizeof(chunk));
         if (got <= 0)
-            return false;  // the child ended before it listened
+            return false; // the child ended before it listened
         line.append(chunk, static_cast<size_t>(got));
     }
     long value = 0;

@@ -27,7 +27,7 @@ class PeerServer
 public:
     // role "auth" or "game"; scriptJson is the script text; port 0 = any free port.
     explicit PeerServer(const std::string& role, const std::string& scriptJson = "{}", int port = 0);
-    ~PeerServer();  // closes the child's stdin, waits for it (kills after 2 s)
+    ~PeerServer(); // closes the child's stdin, waits for it (kills after 2 s)
     PeerServer(const PeerServer&) = delete;
     PeerServer& operator=(const PeerServer&) = delete;
 
@@ -60,5 +60,5 @@ private:
     int stdinFd = -1;
     int stdoutFd = -1;
     mutable std::mutex childMutex;
-    mutable pid_t child = -1;  // -1 once the child has been reaped
+    mutable pid_t child = -1; // -1 once the child has been reaped
 };

@@ -32,8 +32,16 @@ class RecordingWindow : public virtual IWindow
 {
 public:
     RecordingWindow(Journal& journal, std::string name) : journal(journal), name(std::move(name)) {}
-    void show() override { visible = true; journal.note(name + ".show"); }
-    void hide() override { visible = false; journal.note(name + ".hide"); }
+    void show() override
+    {
+        visible = true;
+        journal.note(name + ".show");
+    }
+    void hide() override
+    {
+        visible = false;
+        journal.note(name + ".hide");
+    }
     bool isVisible() const override { return visible; }
 
     bool visible = false;
@@ -90,14 +98,20 @@ public:
                 return row.get();
         return nullptr;
     }
-    irr::s32 setServerState(irr::s32 id, irr::s32 state) override { return set(id, [&](auto& e) { e.state = state; }); }
+    irr::s32 setServerState(irr::s32 id, irr::s32 state) override
+    {
+        return set(id, [&](auto& e) { e.state = state; });
+    }
     irr::s32 setServerName(irr::s32 id, const irr::core::stringc& name) override
     {
         return set(id, [&](auto& e) { e.name = name; });
     }
     irr::s32 setServerPlayers(irr::s32 id, irr::u16 players, irr::u16 maxPlayers) override
     {
-        return set(id, [&](auto& e) { e.players = players; e.maxPlayers = maxPlayers; });
+        return set(id, [&](auto& e) {
+            e.players = players;
+            e.maxPlayers = maxPlayers;
+        });
     }
     irr::s32 setServerMap(irr::s32 id, const irr::core::stringc& mapName) override
     {
@@ -115,7 +129,10 @@ public:
         return result;
     }
     size_t getServerCount() const override { return rows.size(); }
-    void addServers(std::vector<ServerListEntry*>::const_iterator, std::vector<ServerListEntry*>::const_iterator) override {}
+    void addServers(std::vector<ServerListEntry*>::const_iterator,
+                    std::vector<ServerListEntry*>::const_iterator) override
+    {
+    }
     irr::gui::IGUITable* getTable() override { return table; }
 
     std::vector<std::unique_ptr<ServerListEntry>> rows;
@@ -163,8 +180,16 @@ class RecordingMenu : public IMenu
 {
 public:
     explicit RecordingMenu(Journal& journal) : journal(journal) {}
-    void showMenu(irr::u32 id) override { current = id; journal.note("menu.showMenu " + std::to_string(id)); }
-    void hideMenu() override { current = kMenuNone; journal.note("menu.hideMenu"); }
+    void showMenu(irr::u32 id) override
+    {
+        current = id;
+        journal.note("menu.showMenu " + std::to_string(id));
+    }
+    void hideMenu() override
+    {
+        current = kMenuNone;
+        journal.note("menu.hideMenu");
+    }
     irr::u32 getCurrentMenuId() const override { return current; }
 
     irr::u32 current = kMenuNone;
@@ -320,10 +345,7 @@ public:
     void render() override { journal.note("view.render"); }
     void addCameraCollision() override { journal.note("view.addCameraCollision"); }
     void addDecalMeshes() override { journal.note("view.addDecalMeshes"); }
-    void setPresetsMap(Map* map) override
-    {
-        journal.note(std::string("view.setPresetsMap ") + (map ? "map" : "none"));
-    }
+    void setPresetsMap(Map* map) override { journal.note(std::string("view.setPresetsMap ") + (map ? "map" : "none")); }
     void placeCamera(const irr::core::vector3df& position, const irr::core::vector3df& target) override
     {
         journal.note("view.placeCamera");
@@ -353,8 +375,11 @@ class RecordingMenuController : public IMenuController
 public:
     explicit RecordingMenuController(Journal& journal) : journal(journal) {}
 
-#define RECORD_ACTION(name) \
-    void name() override { act(#name); }
+#define RECORD_ACTION(name)                                                                                            \
+    void name() override                                                                                               \
+    {                                                                                                                  \
+        act(#name);                                                                                                    \
+    }
     RECORD_ACTION(showStartMenu)
     RECORD_ACTION(play)
     RECORD_ACTION(showOptionsMenu)
@@ -385,8 +410,14 @@ public:
     RECORD_ACTION(createTank)
     RECORD_ACTION(quit)
 #undef RECORD_ACTION
-    void login(bool fromButton) override { act(std::string("login ") + (fromButton ? "true" : "false")); }
-    void selectCamouflage(irr::s32 index) override { act("selectCamouflage " + std::to_string(index)); }
+    void login(bool fromButton) override
+    {
+        act(std::string("login ") + (fromButton ? "true" : "false"));
+    }
+    void selectCamouflage(irr::s32 index) override
+    {
+        act("selectCamouflage " + std::to_string(index));
+    }
 
     std::map<std::string, std::function<void()>> hooks;
 

@@ -66,7 +66,7 @@ bool X11Display::windowExists(unsigned long window)
 
 void X11Display::requestClose(unsigned long window)
 {
-    XEvent event {};
+    XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
     event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);

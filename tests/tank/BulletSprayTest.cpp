@@ -75,7 +75,7 @@ TEST_F(BulletSprayTest, FollowsTheWeaponsTurnAndPlace)
 {
     muzzle->setPosition(vector3df(5.f, 1.f, 0.f));
     muzzle->setRotation(vector3df(0.f, 90.f, 0.f)); // +Z turns to +X
-    addBox(vector3df(40.f, 1.f, 0.f), 16, 1502);    // a tank
+    addBox(vector3df(40.f, 1.f, 0.f), 16, 1502); // a tank
     drawFrame();
     EXPECT_NEAR(spray->HitPosition.X, 39.f, 0.05f);
     EXPECT_NEAR(spray->HitPosition.Y, 1.f, 0.05f);
@@ -108,8 +108,8 @@ TEST_F(BulletSprayTest, SeesOnlySceneryTerrainWrecksTanksAndMines)
         bool hit;
     };
     const Case cases[] = {
-        {2, -1, true},    {4, -1, true},    {8, -1, true},  {16, -1, true}, {128, -1, true},
-        {1, -1, false},   {32, -1, false},  {256, -1, false}, // projectiles, wheel rays, walls
+        {2, -1, true},     {4, -1, true},  {8, -1, true},   {16, -1, true},
+        {128, -1, true},   {1, -1, false}, {32, -1, false}, {256, -1, false}, // projectiles, wheel rays, walls
         {4, 4 | 2, false}, // a body whose mask leaves out the spray's group
     };
     for (const Case& c : cases)

@@ -16,8 +16,10 @@ using irr::core::vector3df;
 using irr::scene::IAnimatedMeshSceneNode;
 using irr::scene::ISceneNode;
 
-const irr::scene::ESCENE_NODE_TYPE LOD_TYPE = static_cast<irr::scene::ESCENE_NODE_TYPE>(MAKE_IRR_ID('a', 'l', 'o', 'd'));
-const irr::scene::ESCENE_NODE_TYPE SPRAY_TYPE = static_cast<irr::scene::ESCENE_NODE_TYPE>(MAKE_IRR_ID('b', 'l', 'l', 't'));
+const irr::scene::ESCENE_NODE_TYPE LOD_TYPE =
+    static_cast<irr::scene::ESCENE_NODE_TYPE>(MAKE_IRR_ID('a', 'l', 'o', 'd'));
+const irr::scene::ESCENE_NODE_TYPE SPRAY_TYPE =
+    static_cast<irr::scene::ESCENE_NODE_TYPE>(MAKE_IRR_ID('b', 'l', 'l', 't'));
 
 bool endsWith(const irr::video::ITexture* texture, const std::string& tail)
 {
@@ -189,11 +191,10 @@ TEST_F(TankAssemblyTest, EveryCombinationOfPartsIsMountedOnItsJointsAndTextured)
             for (irr::u32 turret = 0; turret < 3; ++turret)
             {
                 // Every secondary weapon, kit and camouflage comes round several times.
-                const TankPartIndices parts =
-                    indices(platform, armor, turret, built % 4, (built / 2) % 4, built % 9);
-                SCOPED_TRACE("platform " + std::to_string(platform) + " armor " + std::to_string(armor) +
-                             " turret " + std::to_string(turret) + " secondary " +
-                             std::to_string(parts.secondaryWeapon) + " kit " + std::to_string(parts.kit));
+                const TankPartIndices parts = indices(platform, armor, turret, built % 4, (built / 2) % 4, built % 9);
+                SCOPED_TRACE("platform " + std::to_string(platform) + " armor " + std::to_string(armor) + " turret " +
+                             std::to_string(turret) + " secondary " + std::to_string(parts.secondaryWeapon) + " kit " +
+                             std::to_string(parts.kit));
                 std::unique_ptr<Tank> tank = buildTank(parts);
                 expectPartGraph(*tank, parts, false);
                 expectWeaponsAndKit(*tank, parts);
@@ -224,8 +225,8 @@ TEST_F(TankAssemblyTest, PreloadingPutsEveryReducedLevelOfTheBigPartsInTheMeshCa
     irr::scene::IMeshCache* cache = smgr->getMeshCache();
     TankWorkshop* catalogue = TankWorkshop::getInstance();
     for (irr::u32 set = 0; set < 3; ++set)
-        for (const PartInfo* entry :
-             {catalogue->getArmor(set), catalogue->getPlatform(set), catalogue->getTurret(set), catalogue->getBarrel(set)})
+        for (const PartInfo* entry : {catalogue->getArmor(set), catalogue->getPlatform(set), catalogue->getTurret(set),
+                                      catalogue->getBarrel(set)})
         {
             irr::scene::IAnimatedMesh* model = smgr->getMesh(entry->modelPath);
             const irr::io::path name = cache->getMeshName(model).getPath();

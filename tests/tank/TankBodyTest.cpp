@@ -127,8 +127,7 @@ TEST_F(TankBodyTest, ThePlatformsCollisionModelShrinksUnderLighterArmor)
     };
     const Case cases[] = {{0, 0, 0.95f}, {2, 1, 0.95f}, {1, 0, 0.95f}, {1, 1, 1.f}, {0, 2, 1.f}, {2, 2, 1.f}};
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(TankBody::platformCollisionScale(c.platform, c.armor), c.scale)
-            << c.platform << " " << c.armor;
+        EXPECT_FLOAT_EQ(TankBody::platformCollisionScale(c.platform, c.armor), c.scale) << c.platform << " " << c.armor;
 
     std::unique_ptr<Tank> shrunk = buildTank(indices(1, 0, 0));
     const irr::core::aabbox3df platformModel =

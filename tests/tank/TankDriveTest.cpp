@@ -91,9 +91,9 @@ TEST_F(TankDriveTest, WheelRaysSeeOnlySceneryAndTerrain)
         bool carries;
     };
     const Case cases[] = {
-        {2, 120, true},   // static scenery
-        {4, 120, true},   // terrain
-        {8, 350, false},  // a wreck part
+        {2, 120, true}, // static scenery
+        {4, 120, true}, // terrain
+        {8, 350, false}, // a wreck part
         {16, 1502, false}, // another tank
         {256, 56, false}, // an invisible wall
     };

@@ -12,8 +12,7 @@ RecordingSoundController::RecordingSoundController()
 irr::scene::SoundSceneNode* RecordingSoundController::createSoundSceneNode(const char* file,
                                                                            irr::scene::ISceneNode* parent,
                                                                            bool startSilent, bool loop,
-                                                                           irr::f32 minDistance,
-                                                                           irr::f32 maxDistance)
+                                                                           irr::f32 minDistance, irr::f32 maxDistance)
 {
     requests.push_back({file, parent, startSilent, loop, minDistance, maxDistance});
     std::unique_ptr<sound::AudioSource> source = audio.create(file, file, false);

@@ -27,10 +27,12 @@ public:
     };
 
     RecordingSoundController();
-    irr::scene::SoundSceneNode* createSoundSceneNode(const char* file, irr::scene::ISceneNode* parent,
-                                                     bool startSilent, bool loop, irr::f32 minDistance,
-                                                     irr::f32 maxDistance) override;
-    void playSound(const char* file, const irr::core::vector3df&, irr::f32, irr::f32) override { played.push_back(file); }
+    irr::scene::SoundSceneNode* createSoundSceneNode(const char* file, irr::scene::ISceneNode* parent, bool startSilent,
+                                                     bool loop, irr::f32 minDistance, irr::f32 maxDistance) override;
+    void playSound(const char* file, const irr::core::vector3df&, irr::f32, irr::f32) override
+    {
+        played.push_back(file);
+    }
     void playSound2d(const char* file) override { played.push_back(file); }
     void playMusic(const char* file) override { played.push_back(file); }
     void stopMusic() override { played.push_back("stopMusic"); }

@@ -75,7 +75,7 @@ std::vector<uint8_t> packet(uint16_t size, uint16_t type, uint8_t fill)
     bytes[3] = static_cast<uint8_t>(type >> 8);
     return bytes;
 }
-}  // namespace
+} // namespace
 
 TEST(PeerServerLauncher, RecordsWhatItReceivesAndEchoesAsScripted)
 {
@@ -123,9 +123,9 @@ TEST(PeerServerLauncher, OversizedHeaderIsRecordedAndEndsTheLink)
     PeerServer peer("game", R"({"auto": false})");
     RawClient client(peer.port());
     EXPECT_FALSE(peer.sawBadHeader());
-    ASSERT_TRUE(client.send({0x01, 0x08, 0x05, 0x00}));  // 2049 bytes announced
+    ASSERT_TRUE(client.send({0x01, 0x08, 0x05, 0x00})); // 2049 bytes announced
     EXPECT_TRUE(peer.sawBadHeader(5000));
-    EXPECT_TRUE(client.receive(1).empty());  // end of stream
+    EXPECT_TRUE(client.receive(1).empty()); // end of stream
     EXPECT_TRUE(peer.packets().empty());
 }
 

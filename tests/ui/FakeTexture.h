@@ -8,7 +8,8 @@
 class FakeTexture : public irr::video::ITexture
 {
 public:
-    FakeTexture(const char* name, irr::u32 width, irr::u32 height) : ITexture(name), size(width, height), memorySize(size)
+    FakeTexture(const char* name, irr::u32 width, irr::u32 height)
+        : ITexture(name), size(width, height), memorySize(size)
     {
     }
     FakeTexture(const char* name, irr::u32 width, irr::u32 height, irr::u32 memoryWidth, irr::u32 memoryHeight)

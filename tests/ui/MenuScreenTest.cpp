@@ -4,12 +4,12 @@
 #include "support/X11Display.h"
 
 #include "core/Globals.h"
+#include "ui/Line.h"
 #include "ui/menus/LoginWindow.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/RegisterWindow.h"
 #include "ui/menus/ServerListWindow.h"
 #include "ui/menus/StartMenu.h"
-#include "ui/Line.h"
 #include "ui/widgets/Notification.h"
 #include "ui/widgets/TextArea.h"
 #include "view/View.h"

@@ -3,16 +3,17 @@
 #include "support/NullDeviceFixture.h"
 #include "support/TempDir.h"
 
-#include "core/Config.h"
 #include "app/Controller.h"
 #include "app/InputController.h"
 #include "app/ObjectGraph.h"
+#include "core/Config.h"
 #include "core/DefaultSettings.h"
 #include "core/EngineRef.h"
 #include "core/Globals.h"
 #include "core/MD5.h"
 #include "network/NetworkController.h"
 #include "network/PacketTypes.h"
+#include "ui/UiClock.h"
 #include "ui/menus/AddServerWindow.h"
 #include "ui/menus/InGameMenu.h"
 #include "ui/menus/LoadingMenu.h"
@@ -24,7 +25,6 @@
 #include "ui/menus/ServerListWindow.h"
 #include "ui/menus/StartMenu.h"
 #include "ui/widgets/Notification.h"
-#include "ui/UiClock.h"
 #include "view/View.h"
 #include "world/Player.h"
 #include "world/World.h"
@@ -100,9 +100,14 @@ TEST(ServerAddressTest, HostAndPortFromTheTypedText)
         const char* host;
         irr::u16 port;
     } cases[] = {
-        {"10.0.0.5:1234", "10.0.0.5", 1234},  {"10.0.0.5", "10.0.0.5", 20000},   {"", "127.0.0.1", 20000},
-        {"10.0.0.5:abc", "10.0.0.5", 0},      {"10.0.0.5:70000", "10.0.0.5", 4464}, {":1234", "1234", 20000},
-        {"h:: 42x", "h", 42},                 {"h:-1", "h", 65535},
+        {"10.0.0.5:1234", "10.0.0.5", 1234},
+        {"10.0.0.5", "10.0.0.5", 20000},
+        {"", "127.0.0.1", 20000},
+        {"10.0.0.5:abc", "10.0.0.5", 0},
+        {"10.0.0.5:70000", "10.0.0.5", 4464},
+        {":1234", "1234", 20000},
+        {"h:: 42x", "h", 42},
+        {"h:-1", "h", 65535},
         {"h:99999999999999999999999", "h", 65535},
     };
     for (const Case& c : cases)
@@ -238,7 +243,7 @@ TEST_F(MenusTest, ServerRowsAreAddressedByIdAndShowTheirState)
     table->setSelected(1);
     list->deleteSelectedServer();
     EXPECT_EQ(list->setServerState(second, 4), -1); // a late answer finds no row
-    EXPECT_EQ(list->addServer(1, "x", "h"), 3);     // ids are never reused
+    EXPECT_EQ(list->addServer(1, "x", "h"), 3); // ids are never reused
 }
 
 TEST_F(MenusTest, ServerListIsBounded)

@@ -1,9 +1,9 @@
+#include "ui/widgets/TextArea.h"
 #include "FakeTexture.h"
 #include "support/NullDeviceFixture.h"
 #include "ui/Line.h"
-#include "ui/widgets/TextArea.h"
-#include "ui/widgets/TextWords.h"
 #include "ui/UiClock.h"
+#include "ui/widgets/TextWords.h"
 
 #include <irrlicht.h>
 
@@ -153,7 +153,8 @@ TEST_F(TextAreaTest, KeepsABoundedNumberOfLinesDroppingTheOldest)
     for (int i = 0; i < 300; ++i)
         area->addLine(textLine(stringw(i).c_str()));
     ASSERT_EQ(area->getLines().size(), TextArea::defaultMaxStoredLines);
-    EXPECT_EQ(area->getLines().front()->getTexts()[0], stringw(300 - static_cast<int>(TextArea::defaultMaxStoredLines)));
+    EXPECT_EQ(area->getLines().front()->getTexts()[0],
+              stringw(300 - static_cast<int>(TextArea::defaultMaxStoredLines)));
     area->setMaxStoredLines(10);
     EXPECT_EQ(area->getLines().size(), 10u);
     EXPECT_EQ(area->getLines().back()->getTexts()[0], stringw(299));

@@ -62,9 +62,8 @@ Tank* CameraAnimatorFixture::giveLocalJointedTank(const vector3df& at, const vec
     return local->getTank();
 }
 
-irr::scene::IAnimatedMeshSceneNode*
-CameraAnimatorFixture::jointedNode(std::initializer_list<std::pair<const char*, vector3df>> joints,
-                                   irr::scene::ISceneNode* parent)
+irr::scene::IAnimatedMeshSceneNode* CameraAnimatorFixture::jointedNode(
+    std::initializer_list<std::pair<const char*, vector3df>> joints, irr::scene::ISceneNode* parent)
 {
     irr::scene::ISkinnedMesh* mesh = smgr->createSkinnedMesh();
     irr::scene::ISkinnedMesh::SJoint* skeleton = mesh->addJoint(nullptr);

@@ -232,23 +232,33 @@ TEST_F(CameraModeTest, SwitchesAskedForInsideTheScenePassWaitUntilItIsOver)
         // The projectile is gone: the projectile camera itself (it follows no shot here)
         // asks for the previous mode, which takes it off the camera while the engine walks
         // the camera's list; the mode left becomes the previous one.
-        {"projectile gone", kCameraProjectile, [](View&, irr::scene::ISceneNode*, RequestingAnimator*) {},
-         kCameraThirdPerson, kCameraProjectile, {"other", "third"}},
+        {"projectile gone",
+         kCameraProjectile,
+         [](View&, irr::scene::ISceneNode*, RequestingAnimator*) {},
+         kCameraThirdPerson,
+         kCameraProjectile,
+         {"other", "third"}},
         // No one left to watch: free camera, and the previous mode forgets the spectator,
         // in that order.
-        {"spectator fallback", kCameraSpectator,
+        {"spectator fallback",
+         kCameraSpectator,
          [](View& v, irr::scene::ISceneNode*, RequestingAnimator*) {
              v.setCameraMode(kCameraFree);
              v.setPreviousCameraMode(kCameraFree);
          },
-         kCameraFree, kCameraFree, {"free", "other"}},
+         kCameraFree,
+         kCameraFree,
+         {"free", "other"}},
         // The kill camera ends: it takes itself off and hands over to the spectator.
-        {"kill camera end", kCameraNone,
+        {"kill camera end",
+         kCameraNone,
          [](View& v, irr::scene::ISceneNode* node, RequestingAnimator* self) {
              v.setCameraMode(kCameraSpectator);
              node->removeAnimator(self);
          },
-         kCameraSpectator, kCameraThirdPerson, {"free", "spectator"}},
+         kCameraSpectator,
+         kCameraThirdPerson,
+         {"free", "spectator"}},
     };
     for (const ReentryCase& c : cases)
     {

@@ -78,7 +78,7 @@ protected:
 struct Shown
 {
     bool crosshair;
-    bool bars;    // health, primary reload, direction gauge and minimap
+    bool bars; // health, primary reload, direction gauge and minimap
     bool secondary;
     bool powerUp;
 };
@@ -96,34 +96,48 @@ TEST_F(HudFrameTest, PostRenderDecidesTheCentreTextAndTheGaugesFromTheWorld)
 {
     using Fixture = HudFrameTest;
     const FrameCase cases[] = {
-        {"3 s into the match", [](Fixture& f, World&, Player&) { f.giveTank(); }, 1003, "GAME STARTING!",
+        {"3 s into the match",
+         [](Fixture& f, World&, Player&) { f.giveTank(); },
+         1003,
+         "GAME STARTING!",
          {false, true, false, false}},
-        {"4 s into the match", [](Fixture& f, World&, Player&) { f.giveTank(); }, 1004, "",
-         {true, true, false, false}},
+        {"4 s into the match", [](Fixture& f, World&, Player&) { f.giveTank(); }, 1004, "", {true, true, false, false}},
         {"dead, 2 s before the respawn",
          [](Fixture& f, World& w, Player& p) {
              f.giveTank().getArmor()->setHitPoints(0);
              w.getGame()->setRespawnDelay(5);
              p.setDeathTime(1007);
          },
-         1010, "Respawn in: 2", {false, false, false, false}},
+         1010,
+         "Respawn in: 2",
+         {false, false, false, false}},
         {"dead inside the first 3 s: the game start keeps the centre",
          [](Fixture& f, World& w, Player& p) {
              f.giveTank().getArmor()->setHitPoints(0);
              w.getGame()->setRespawnDelay(5);
              p.setDeathTime(1000);
          },
-         1002, "GAME STARTING!", {false, false, false, false}},
+         1002,
+         "GAME STARTING!",
+         {false, false, false, false}},
         {"dead, the server late with the respawn",
          [](Fixture& f, World& w, Player& p) {
              f.giveTank().getArmor()->setHitPoints(-40);
              w.getGame()->setRespawnDelay(5);
              p.setDeathTime(1000);
          },
-         1007, "Respawn in: -2", {false, false, false, false}},
-        {"no tank inside the first 3 s", [](Fixture&, World&, Player&) {}, 1001, "PRESS - ENTER - TO JOIN",
+         1007,
+         "Respawn in: -2",
          {false, false, false, false}},
-        {"no tank, no match", [](Fixture&, World& w, Player&) { w.setActive(false); }, 1001, "",
+        {"no tank inside the first 3 s",
+         [](Fixture&, World&, Player&) {},
+         1001,
+         "PRESS - ENTER - TO JOIN",
+         {false, false, false, false}},
+        {"no tank, no match",
+         [](Fixture&, World& w, Player&) { w.setActive(false); },
+         1001,
+         "",
          {false, false, false, false}},
         {"three kills since the last power-up",
          [](Fixture& f, World&, Player& p) {
@@ -132,7 +146,9 @@ TEST_F(HudFrameTest, PostRenderDecidesTheCentreTextAndTheGaugesFromTheWorld)
              for (irr::u32 t : {400u, 600u, 700u, 800u})
                  p.getStats()->addKill(t);
          },
-         1010, "", {true, true, false, true}},
+         1010,
+         "",
+         {true, true, false, true}},
         {"two kills since the last power-up",
          [](Fixture& f, World&, Player& p) {
              f.giveTank();
@@ -140,7 +156,9 @@ TEST_F(HudFrameTest, PostRenderDecidesTheCentreTextAndTheGaugesFromTheWorld)
              for (irr::u32 t : {600u, 700u, 800u})
                  p.getStats()->addKill(t);
          },
-         1010, "", {true, true, false, false}},
+         1010,
+         "",
+         {true, true, false, false}},
         {"score table over three kills and the game start",
          [](Fixture& f, World&, Player& p) {
              f.giveTank();
@@ -148,12 +166,16 @@ TEST_F(HudFrameTest, PostRenderDecidesTheCentreTextAndTheGaugesFromTheWorld)
                  p.getStats()->addKill(t);
              f.hud().setScoreTableVisible(true);
          },
-         1002, "", {false, true, false, false}},
+         1002,
+         "",
+         {false, true, false, false}},
         {"secondary weapon",
          [](Fixture& f, World&, Player&) {
              f.giveTank().setSecondaryWeapon(std::make_unique<Weapon>(1000, 4, nullptr));
          },
-         1010, "", {true, true, true, false}},
+         1010,
+         "",
+         {true, true, true, false}},
     };
     for (const FrameCase& c : cases)
     {
@@ -163,11 +185,10 @@ TEST_F(HudFrameTest, PostRenderDecidesTheCentreTextAndTheGaugesFromTheWorld)
         frame(c.nowSec);
         EXPECT_EQ(centre(), c.centre);
         EXPECT_EQ(hud().getCrosshair()->isVisible(), c.shown.crosshair);
-        for (irr::gui::IGUIElement* gauge :
-             {static_cast<irr::gui::IGUIElement*>(hud().getHealthBar()),
-              static_cast<irr::gui::IGUIElement*>(hud().getPrimaryReloadBar()),
-              static_cast<irr::gui::IGUIElement*>(hud().getTankDirection()),
-              static_cast<irr::gui::IGUIElement*>(hud().getMiniMap())})
+        for (irr::gui::IGUIElement* gauge : {static_cast<irr::gui::IGUIElement*>(hud().getHealthBar()),
+                                             static_cast<irr::gui::IGUIElement*>(hud().getPrimaryReloadBar()),
+                                             static_cast<irr::gui::IGUIElement*>(hud().getTankDirection()),
+                                             static_cast<irr::gui::IGUIElement*>(hud().getMiniMap())})
             EXPECT_EQ(gauge->isVisible(), c.shown.bars);
         EXPECT_EQ(hud().getSecondaryReloadBar()->isVisible(), c.shown.secondary);
         EXPECT_EQ(hud().getPowerUpTextArea()->isVisible(), c.shown.powerUp);
@@ -221,7 +242,14 @@ TEST_F(HudFrameTest, BarsShowHealthAndReloadsInTheirColours)
     const BarCase cases[] = {
         {"half reloaded", 50, {1000, 500, 1, 0}, {1000, 0, 4, 4}, 50, 50, 0xFF007F00, 100, 0xFF00FF00},
         {"ready", 100, {1000, 0, 1, 1}, {1000, 250, 4, 0}, 100, 100, 0xFF00FF00, 75, 0xFFBFBF00},
-        {"countdown beyond the reload time", 1, {1000, 2000, 1, 0}, {1000, 3000, 4, 0}, 1, 0, 0xFF000000, 0,
+        {"countdown beyond the reload time",
+         1,
+         {1000, 2000, 1, 0},
+         {1000, 3000, 4, 0},
+         1,
+         0,
+         0xFF000000,
+         0,
          0xFF000000},
         {"no reload time, no clip", 150, {0, 500, 1, 0}, {0, 0, 0, 0}, 100, 100, 0xFF00FF00, 0, 0xFF000000},
         {"three rounds of four", 73, {1000, 1000, 1, 0}, {1000, 0, 4, 3}, 73, 0, 0xFF000000, 75, 0xFF00BF00},

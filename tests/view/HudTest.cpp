@@ -183,14 +183,54 @@ TEST_F(HudTest, ShowHideEnableAndDisableSetTheElementsAsTheMatchNeeds)
         bool gaugesVisible;
     };
     const StepCase cases[] = {
-        {"show", {true, true}, {true, true}, {true, true}, {false, false}, {false, false}, {false, false},
-         {false, false}, {false, false}, {false, false}, {false, false}, false},
-        {"disable", {true, false}, {true, false}, {true, false}, {false, false}, {false, false}, {false, false},
-         {false, false}, {false, false}, {false, false}, {false, false}, false},
-        {"enable", {true, true}, {true, true}, {true, true}, {false, true}, {false, true}, {false, true},
-         {false, false}, {false, true}, {false, true}, {false, false}, false},
-        {"hide", {false, false}, {false, false}, {false, false}, {false, false}, {false, false}, {false, false},
-         {false, false}, {false, false}, {false, false}, {false, false}, false},
+        {"show",
+         {true, true},
+         {true, true},
+         {true, true},
+         {false, false},
+         {false, false},
+         {false, false},
+         {false, false},
+         {false, false},
+         {false, false},
+         {false, false},
+         false},
+        {"disable",
+         {true, false},
+         {true, false},
+         {true, false},
+         {false, false},
+         {false, false},
+         {false, false},
+         {false, false},
+         {false, false},
+         {false, false},
+         {false, false},
+         false},
+        {"enable",
+         {true, true},
+         {true, true},
+         {true, true},
+         {false, true},
+         {false, true},
+         {false, true},
+         {false, false},
+         {false, true},
+         {false, true},
+         {false, false},
+         false},
+        {"hide",
+         {false, false},
+         {false, false},
+         {false, false},
+         {false, false},
+         {false, false},
+         {false, false},
+         {false, false},
+         {false, false},
+         {false, false},
+         {false, false},
+         false},
     };
     auto expectState = [](irr::gui::IGUIElement* element, State state, const char* name) {
         EXPECT_EQ(element->isVisible(), state.visible) << name;
@@ -220,12 +260,11 @@ TEST_F(HudTest, ShowHideEnableAndDisableSetTheElementsAsTheMatchNeeds)
         expectState(hud().getCenterTextArea(), c.centre, "centre");
         expectState(hud().getChatBox(), c.chatBox, "chat box");
         EXPECT_FALSE(hud().getGameStats()->getTable()->isVisible());
-        for (irr::gui::IGUIElement* gauge :
-             {static_cast<irr::gui::IGUIElement*>(hud().getCrosshair()),
-              static_cast<irr::gui::IGUIElement*>(hud().getHealthBar()),
-              static_cast<irr::gui::IGUIElement*>(hud().getPrimaryReloadBar()),
-              static_cast<irr::gui::IGUIElement*>(hud().getSecondaryReloadBar()),
-              static_cast<irr::gui::IGUIElement*>(hud().getTankDirection())})
+        for (irr::gui::IGUIElement* gauge : {static_cast<irr::gui::IGUIElement*>(hud().getCrosshair()),
+                                             static_cast<irr::gui::IGUIElement*>(hud().getHealthBar()),
+                                             static_cast<irr::gui::IGUIElement*>(hud().getPrimaryReloadBar()),
+                                             static_cast<irr::gui::IGUIElement*>(hud().getSecondaryReloadBar()),
+                                             static_cast<irr::gui::IGUIElement*>(hud().getTankDirection())})
             EXPECT_EQ(gauge->isVisible(), c.gaugesVisible);
         // Over the match the skin's highlight would outline the HUD's elements.
         const bool clearsHighlight = step == "show" || step == "enable";
@@ -352,7 +391,11 @@ TEST_F(HudTest, FpsCommandTogglesTheFpsBoxInAnyCaseAndIsNotHandedBack)
         bool fps;
     };
     const CommandCase cases[] = {
-        {L"/fps", "", true}, {L"/FPS", "", false}, {L"/Fps", "", true}, {L"", "", true}, {L"/fps now", "/fps now", true},
+        {L"/fps", "", true},
+        {L"/FPS", "", false},
+        {L"/Fps", "", true},
+        {L"", "", true},
+        {L"/fps now", "/fps now", true},
     };
     hud().show();
     for (const CommandCase& c : cases)

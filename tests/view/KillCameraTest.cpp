@@ -13,8 +13,8 @@ namespace
 {
 
 const vector3df START(10, 20, 30);
-const vector3df LOOK_AT(10, 20, 130);     // straight north of the start
-const vector3df BASE_TARGET(10, 20, 45);  // 15 towards the look-at point
+const vector3df LOOK_AT(10, 20, 130); // straight north of the start
+const vector3df BASE_TARGET(10, 20, 45); // 15 towards the look-at point
 
 // An animator that notes the times it ran, to show that the frame goes on past a kill
 // camera that removed itself.
@@ -74,8 +74,8 @@ TEST_F(KillCameraTest, FourSecondsShakeAtMostEveryElevenMsForTheFirst1500ThenRes
 {
     attachKillCamera(4);
     const Tick ticks[] = {
-        {1000, true},  {1005, false}, {1010, false}, {1011, true},  {1012, false}, {1030, true},
-        {2499, true},  {2500, false}, {2511, false}, {3000, false}, {4999, false},
+        {1000, true}, {1005, false}, {1010, false}, {1011, true},  {1012, false}, {1030, true},
+        {2499, true}, {2500, false}, {2511, false}, {3000, false}, {4999, false},
     };
     for (const Tick& tick : ticks)
     {
@@ -127,8 +127,8 @@ struct DurationCase
 
 TEST_F(KillCameraTest, LastsAtMostFourSeconds)
 {
-    const DurationCase cases[] = {{1, 1999}, {4, 4999}, {5, 4999}, {4294968, 4999},
-                                  {std::numeric_limits<irr::u32>::max(), 4999}};
+    const DurationCase cases[] = {
+        {1, 1999}, {4, 4999}, {5, 4999}, {4294968, 4999}, {std::numeric_limits<irr::u32>::max(), 4999}};
     for (const DurationCase& c : cases)
     {
         SCOPED_TRACE(c.durationSec);

@@ -38,8 +38,8 @@ protected:
         if (HasFatalFailure())
             return;
         usePostProcessing(false);
-        sunLight = smgr->addLightSceneNode(nullptr, irr::core::vector3df(0.f, 500.f, 0.f), SColorf(1.f, 1.f, 1.f),
-                                           600.f);
+        sunLight =
+            smgr->addLightSceneNode(nullptr, irr::core::vector3df(0.f, 500.f, 0.f), SColorf(1.f, 1.f, 1.f), 600.f);
         sunLight->setName("light1");
         smgr->setAmbientLight(SColorf(0.3f, 0.3f, 0.35f, 1.f));
         view->addWeatherEffect(); // keeps the map's sun radius and ambient light
@@ -124,7 +124,8 @@ protected:
         expectTextured(tank.getTurret()->getNode(), TankWorkshop::getCamouflageTexturePath(turret, camouflage),
                        TankWorkshop::getNormalMapPath(turret));
         expectTextured(tank.getTurret()->getBarrel()->getNode(),
-                       TankWorkshop::getCamouflageTexturePath(turret, camouflage), TankWorkshop::getNormalMapPath(turret));
+                       TankWorkshop::getCamouflageTexturePath(turret, camouflage),
+                       TankWorkshop::getNormalMapPath(turret));
 
         irr::scene::ISceneNode* platform = tank.getPlatform()->getNode();
         const irr::u32 set = irr::u32(tank.getPlatform()->getIndex());

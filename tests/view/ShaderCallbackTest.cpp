@@ -17,7 +17,10 @@ class ShaderCallbackTest : public OpenGlViewFixture
 {
 };
 
-std::vector<irr::f32> matrixValues(const irr::core::matrix4& m) { return std::vector<irr::f32>(m.pointer(), m.pointer() + 16); }
+std::vector<irr::f32> matrixValues(const irr::core::matrix4& m)
+{
+    return std::vector<irr::f32>(m.pointer(), m.pointer() + 16);
+}
 
 TEST_F(ShaderCallbackTest, BumpCallbackSetsItsGlslConstantsByNameInOrder)
 {
@@ -37,10 +40,10 @@ TEST_F(ShaderCallbackTest, BumpCallbackSetsItsGlslConstantsByNameInOrder)
     callback.OnSetConstants(&services, 0);
 
     const std::vector<std::string> expectedOrder = {
-        "baseMap", "bumpMap", "matWorldInverse", "fLightStrength1", "fLightStrength2", "fLightStrength3",
-        "fLightStrength4", "fvLightPosition1", "fvLightPosition2", "fvLightPosition3", "fvLightPosition4",
-        "fvAmbient", "fvLight1Color", "fvLight2Color", "fvLight3Color", "fvLight4Color", "fSpecularPower",
-        "fSpecularStrength", "fBumpStrength"};
+        "baseMap",          "bumpMap",         "matWorldInverse",   "fLightStrength1",  "fLightStrength2",
+        "fLightStrength3",  "fLightStrength4", "fvLightPosition1",  "fvLightPosition2", "fvLightPosition3",
+        "fvLightPosition4", "fvAmbient",       "fvLight1Color",     "fvLight2Color",    "fvLight3Color",
+        "fvLight4Color",    "fSpecularPower",  "fSpecularStrength", "fBumpStrength"};
     EXPECT_EQ(services.names(), expectedOrder);
     EXPECT_FALSE(services.registerConstants);
     for (const auto& constant : services.constants)
@@ -70,7 +73,8 @@ TEST_F(ShaderCallbackTest, BumpCallbackPassesAWorldWithoutInverseAsItIsAndStarts
     RecordingServices services(driver);
     fresh.OnSetConstants(&services, 0);
     EXPECT_EQ(services.get("matWorldInverse").values, matrixValues(flattened));
-    for (const char* name : {"fLightStrength1", "fLightStrength4", "fSpecularPower", "fSpecularStrength", "fBumpStrength"})
+    for (const char* name :
+         {"fLightStrength1", "fLightStrength4", "fSpecularPower", "fSpecularStrength", "fBumpStrength"})
         EXPECT_EQ(services.get(name).values, std::vector<irr::f32>({0.f})) << name;
     EXPECT_EQ(services.get("fvLightPosition3").values, std::vector<irr::f32>({0.f, 0.f, 0.f}));
     for (const char* name : {"fvAmbient", "fvLight1Color", "fvLight4Color"})

@@ -121,8 +121,8 @@ TEST_F(SpectatorCameraTest, WithNoCandidateLeftTheFreeCameraTakesOver)
 {
     // The followed player has just died and nobody else has a living, visible tank.
     const NoCandidateCase cases[] = {
-        {kCameraSpectator, kCameraFree},    // spectating: the free camera is also the previous mode
-        {kCameraNone, kCameraThirdPerson},  // during a kill camera: the previous mode stays
+        {kCameraSpectator, kCameraFree}, // spectating: the free camera is also the previous mode
+        {kCameraNone, kCameraThirdPerson}, // during a kill camera: the previous mode stays
         {kCameraFree, kCameraThirdPerson},
     };
     spectator->updateCaption(alice, false);

@@ -24,10 +24,7 @@ namespace
 class TankCameraTest : public CameraAnimatorFixture
 {
 protected:
-    void animate(ISceneNodeAnimator& animator, irr::u32 timeMs = 1000)
-    {
-        animator.animateNode(camera, timeMs);
-    }
+    void animate(ISceneNodeAnimator& animator, irr::u32 timeMs = 1000) { animator.animateNode(camera, timeMs); }
 };
 
 // A tank of plain nodes standing at (100, 20, 50), its turret 2 above the platform and its
@@ -190,8 +187,8 @@ TEST_F(TankCameraTest, SpectatorAndProjectileCamerasHideTheCrosshair)
 {
     SpectatorCameraAnimator spectator(gameWorld.get(), ui.view, ui.hud);
     ProjectileCameraAnimator projectile(gameWorld.get(), ui.view, ui.hud);
-    for (ISceneNodeAnimator* animator : {static_cast<ISceneNodeAnimator*>(&spectator),
-                                         static_cast<ISceneNodeAnimator*>(&projectile)})
+    for (ISceneNodeAnimator* animator :
+         {static_cast<ISceneNodeAnimator*>(&spectator), static_cast<ISceneNodeAnimator*>(&projectile)})
     {
         ui.hud.crosshairVisible = true;
         animate(*animator);

@@ -101,9 +101,8 @@ TEST_F(ViewLifecycleTest, CleanupReleasesTheViewsPartsInOrderAndDetachesThem)
     camera->drop();
 
     const std::string text = log.text();
-    const char* const steps[] = {"View::cleanup()", "Menu cleanup..",     "Menu cleanup DONE",
-                                 "HUD cleanup..",   "HUD cleanup DONE",   "Managers cleanup..",
-                                 "View::cleanup() DONE"};
+    const char* const steps[] = {"View::cleanup()",  "Menu cleanup..",     "Menu cleanup DONE",   "HUD cleanup..",
+                                 "HUD cleanup DONE", "Managers cleanup..", "View::cleanup() DONE"};
     size_t at = 0;
     for (const char* step : steps)
     {

@@ -150,11 +150,8 @@ TEST_F(ViewScreenTest, TintCoversTheSceneAndUnderWaterWins)
         int r, g, b; // 0x46005000 and 0x961E3C32 over the black scene
     };
     const TintCase cases[] = {
-        {false, false, 0, 0, 0},
-        {true, false, 0, 22, 0},
-        {true, true, 18, 35, 29},
-        {false, true, 18, 35, 29},
-        {false, false, 0, 0, 0},
+        {false, false, 0, 0, 0},   {true, false, 0, 22, 0}, {true, true, 18, 35, 29},
+        {false, true, 18, 35, 29}, {false, false, 0, 0, 0},
     };
     for (const TintCase& c : cases)
     {

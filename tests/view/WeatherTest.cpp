@@ -158,7 +158,7 @@ TEST_F(WeatherTest, WaterBoxReachesAHundredBelowTheSurface)
 {
     EXPECT_EQ(view->getWaterBox(), irr::core::aabbox3df(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f));
     irr::scene::IMeshSceneNode* water = smgr->addCubeSceneNode(2.f, nullptr, -1, vector3df(0.f, 11.f, 0.f),
-                                                                vector3df(0.f, 0.f, 0.f), vector3df(50.f, 1.f, 30.f));
+                                                               vector3df(0.f, 0.f, 0.f), vector3df(50.f, 1.f, 30.f));
     water->setName("realistic_water");
     view->addWeatherEffect();
     const irr::core::aabbox3df& box = view->getWaterBox();

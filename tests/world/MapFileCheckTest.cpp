@@ -1,8 +1,8 @@
 // The checks a map file passes before the engine's ZIP and XML readers see it.
-#include "world/MapArchiveCheck.h"
-#include "world/SceneXmlCheck.h"
 #include "support/TempDir.h"
 #include "support/ZipBuilder.h"
+#include "world/MapArchiveCheck.h"
+#include "world/SceneXmlCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +109,8 @@ TEST(MapArchiveCheck, SoundArchivesPass)
         {"deflated entries", ZipBuilder().add({"m/m.irr", kScene, true}).add({"m/a.txt", "abc", true}).bytes()},
         {"sizes after the data", ZipBuilder().add({"m/m.irr", kScene, true, true}).add({"m/b/", ""}).bytes()},
         {"no entries", ZipBuilder().bytes()},
-        {"a scene in UTF-32 as the engine writes it", ZipBuilder().add({"m/m.irr", std::string("\xFF\xFE\0\0<\0\0\0a\0\0\0/\0\0\0>\0\0\0", 20)}).bytes()},
+        {"a scene in UTF-32 as the engine writes it",
+         ZipBuilder().add({"m/m.irr", std::string("\xFF\xFE\0\0<\0\0\0a\0\0\0/\0\0\0>\0\0\0", 20)}).bytes()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(checkArchive(c.bytes).value_or("sound"), "sound") << c.what;
@@ -137,8 +138,8 @@ TEST(MapArchiveCheck, BrokenOrHostileArchivesAreRefusedWithTheirReason)
          ZipBuilder::localHeader("a", 1, 99, 0, 0, 0, "\x01\x00"), "not a consistent ZIP archive"},
         {"deflated entry of 4 GiB (39 bytes)", ZipBuilder::localHeader("a.irr", 0, 8, 0, 4, 0xFFFFFFFF) + "abcd",
          "not a consistent ZIP archive"},
-        {"stored entry longer than the file", ZipBuilder::localHeader("a.irr", 0, 0, 0, 0xFFFFFFF0, 0xFFFFFFF0) + "abcd",
-         "not a consistent ZIP archive"},
+        {"stored entry longer than the file",
+         ZipBuilder::localHeader("a.irr", 0, 0, 0, 0xFFFFFFF0, 0xFFFFFFF0) + "abcd", "not a consistent ZIP archive"},
         {"sizes after the data and no end record (31 bytes)", ZipBuilder::localHeader("a", 8, 0, 0, 0, 0),
          "not a consistent ZIP archive"},
         {"unterminated tag in the scene", unterminated, "'x/x.irr' is not well-formed XML"},
@@ -204,7 +205,7 @@ TEST(SceneXmlCheck, MalformedTextIsRefused)
         "<a b=\"1/>",
         std::string("<a>\0</a>", 8),
         std::string("\xFF\xFE\x00\xD8<\0/\0>\0", 10), // a lone surrogate
-        std::string("\xFF\xFE\0\0\0\0\x11\0", 8),       // beyond the last code point
+        std::string("\xFF\xFE\0\0\0\0\x11\0", 8), // beyond the last code point
     };
     for (const std::string& text : texts)
         for (std::size_t piece : {std::size_t(1), std::size_t(5000)})

@@ -2,11 +2,11 @@
 #include "core/MD5.h"
 #include "platform/physics/BoxShape.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "world/SceneUserDataSerializer.h"
 #include "support/LogCapture.h"
 #include "support/NullDeviceFixture.h"
 #include "support/TempDir.h"
 #include "support/ZipBuilder.h"
+#include "world/SceneUserDataSerializer.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -41,14 +41,8 @@ protected:
         NullDeviceFixture::TearDown();
     }
 
-    bool load(const char* path)
-    {
-        return world->loadMap(std::make_unique<Map>("test", path, 600, 8, false));
-    }
-    bool hasDefaultBounds() const
-    {
-        return world->getTerrainBounds() == irr::core::aabbox3df(-1, -1, -1, 1, 1, 1);
-    }
+    bool load(const char* path) { return world->loadMap(std::make_unique<Map>("test", path, 600, 8, false)); }
+    bool hasDefaultBounds() const { return world->getTerrainBounds() == irr::core::aabbox3df(-1, -1, -1, 1, 1, 1); }
 
     std::filesystem::path settingsPath;
     std::unique_ptr<World> world;
@@ -99,7 +93,8 @@ TEST_F(MapLoading, BodyDroppedOnTheTerrainComesToRestAtItsHeight)
     const float x = bounds.MinEdge.X + (bounds.MaxEdge.X - bounds.MinEdge.X) * 0.37f;
     const float z = bounds.MinEdge.Z + (bounds.MaxEdge.Z - bounds.MinEdge.Z) * 0.61f;
     // Dropped from under the walls' lid, which closes the box at the terrain's top.
-    irr::scene::ISceneNode* box = smgr->addCubeSceneNode(1.f, nullptr, -1, vector3df(x, terrain->getHeight(x, z) + 8.f, z));
+    irr::scene::ISceneNode* box =
+        smgr->addCubeSceneNode(1.f, nullptr, -1, vector3df(x, terrain->getHeight(x, z) + 8.f, z));
     physics::RigidBody* body = world->getPhysicsWorld()->addRigidBody(physics::BoxShape::create(box, 5.f), 8, 350);
     ASSERT_NE(body, nullptr);
     for (int frame = 0; frame < 900; ++frame)

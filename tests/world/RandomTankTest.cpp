@@ -99,7 +99,8 @@ TEST(RandomTank, LogsItsTriesAndPoints)
     size_t at = text.find("Generated tank in ");
     ASSERT_NE(at, std::string::npos) << text;
     int tries = 0, used = 0, budget = 0;
-    ASSERT_EQ(std::sscanf(text.c_str() + at, "Generated tank in %d tries -> used points = %d/%d", &tries, &used, &budget), 3);
+    ASSERT_EQ(
+        std::sscanf(text.c_str() + at, "Generated tank in %d tries -> used points = %d/%d", &tries, &used, &budget), 3);
     EXPECT_GE(tries, 1);
     EXPECT_TRUE(used == 14 || used == 15) << used;
     EXPECT_EQ(budget, 15);

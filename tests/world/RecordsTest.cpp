@@ -21,7 +21,11 @@ TEST(PlayerStats, KillsSinceCountOnlyKillsAfterBothTheGivenTimeAndTheLastDeath)
     EXPECT_EQ(stats.getKillsSince(0), 3u) << "no death yet counts every kill after t";
     stats.addDeath(15);
 
-    struct Case { irr::u32 since; irr::u32 expected; };
+    struct Case
+    {
+        irr::u32 since;
+        irr::u32 expected;
+    };
     for (Case c : {Case{0, 2}, Case{15, 2}, Case{20, 1}, Case{29, 1}, Case{30, 0}})
         EXPECT_EQ(stats.getKillsSince(c.since), c.expected) << "since " << c.since;
 
@@ -157,7 +161,7 @@ TEST(Team, MembershipStaysConsistentAcrossJoinsSwitchesAndDeletes)
 
     players[1]->setTeam(blue.get());
     players.erase(players.begin() + 1); // deleted while in blue
-    players.erase(players.begin());     // deleted while in red
+    players.erase(players.begin()); // deleted while in red
     EXPECT_TRUE(blue->getPlayers().empty());
     EXPECT_EQ(red->getPlayers().size(), 4u);
     for (Player* member : red->getPlayers())
@@ -216,12 +220,8 @@ TEST(MapRecord, TimeLeftIsTheLimitWhileStoppedAndNeverNegativeWhileRunning)
         irr::s32 timeLeft;
     };
     const Case cases[] = {
-        {false, 30, 0, 600},
-        {false, 30, 100, 600},
-        {true, 30, 0, 570},
-        {true, 30, 100, 470},
-        {true, 590, 20, 0},
-        {true, std::numeric_limits<irr::s32>::max(), 10, 0},
+        {false, 30, 0, 600},  {false, 30, 100, 600}, {true, 30, 0, 570},
+        {true, 30, 100, 470}, {true, 590, 20, 0},    {true, std::numeric_limits<irr::s32>::max(), 10, 0},
     };
     for (const Case& c : cases)
     {

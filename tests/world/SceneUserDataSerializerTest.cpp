@@ -51,8 +51,8 @@ TEST_F(SceneUserData, WeatherNamesAreReadWithoutRegardToCase)
         const char* name;
         irr::s32 weather;
     };
-    for (Case c : {Case{"Snow", 2}, Case{"rain", 1}, Case{"DESERTWIND", 3}, Case{"ThunderStorm", 4},
-                   Case{"FOG", 0}, Case{"CLEAR", 0}})
+    for (Case c : {Case{"Snow", 2}, Case{"rain", 1}, Case{"DESERTWIND", 3}, Case{"ThunderStorm", 4}, Case{"FOG", 0},
+                   Case{"CLEAR", 0}})
     {
         world->getMap()->setWeather(7);
         attributes->clear();
@@ -113,7 +113,7 @@ TEST_F(SceneUserData, EveryMapValueIsLoggedAndStoredOnlyWhenTheWorldHasAMap)
     attributes->addString("AmbientSound", "wind_loop");
     attributes->addVector3d("WindDirection", vector3df(3, 0, 4));
     attributes->addFloat("WindStrength", 2.5f);
-    const char* const keys[] = {"WeatherType", "DustColor", "CameraPosition", "CameraTarget",
+    const char* const keys[] = {"WeatherType",  "DustColor",     "CameraPosition", "CameraTarget",
                                 "AmbientSound", "WindDirection", "WindStrength"};
     {
         LogCapture log;
@@ -146,10 +146,11 @@ TEST_F(SceneUserData, ColourChannelsOfAnyFiniteSizeKeepTheirLowEightBits)
         float channel;
         irr::u32 byte;
     };
-    for (Case c : {Case{1.5f, 127}, Case{-0.5f, 129}, Case{100.3f, 233}, Case{-3.f, 3}, Case{1e30f, 0},
-                   Case{-1e30f, 0}, Case{FLT_MAX, 0}})
+    for (Case c : {Case{1.5f, 127}, Case{-0.5f, 129}, Case{100.3f, 233}, Case{-3.f, 3}, Case{1e30f, 0}, Case{-1e30f, 0},
+                   Case{FLT_MAX, 0}})
     {
-        const irr::video::SColor color = SceneUserDataSerializer::toColor(irr::video::SColorf(c.channel, 0.f, 0.f, 1.f));
+        const irr::video::SColor color =
+            SceneUserDataSerializer::toColor(irr::video::SColorf(c.channel, 0.f, 0.f, 1.f));
         EXPECT_EQ(color.getRed(), c.byte) << c.channel;
         EXPECT_EQ(color.getAlpha(), 255u);
     }
@@ -217,8 +218,7 @@ TEST_F(SceneUserData, WrittenBlockReadsBackEverySpawnOfEveryTeamInOrder)
     world->getSceneUserDataSerializer()->OnReadUserData(smgr->getRootSceneNode(), block);
     block->drop();
 
-    std::stable_sort(written.begin(), written.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(written.begin(), written.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     EXPECT_EQ(spawns(), written);
     EXPECT_EQ(world->getMap()->getWeather(), Map::THUNDERSTORM);
     EXPECT_FLOAT_EQ(world->getMap()->getWindStrength(), 0.25f);

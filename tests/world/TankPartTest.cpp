@@ -221,7 +221,10 @@ TEST_F(TankPartNodes, PowerUpClonesCopyKindNameValueAndNodeButNotIdOrBody)
 
 TEST(Armor, HealthPercentRoundsUp)
 {
-    struct Case { irr::s32 hitPoints, maximum, percent; };
+    struct Case
+    {
+        irr::s32 hitPoints, maximum, percent;
+    };
     for (Case c : {Case{1, 220, 1}, Case{0, 220, 0}, Case{220, 220, 100}, Case{219, 220, 100}, Case{50, 150, 34},
                    Case{-5, 100, -5}, Case{10, 0, 0}})
     {
@@ -237,7 +240,12 @@ TEST(Kit, CooldownRunsThroughItsLastSecond)
     Kit kit(Kit::LAND_MINES, 60);
     EXPECT_TRUE(kit.isReady(T)) << "never used";
     kit.setLastUse(T);
-    struct Case { irr::u32 now; irr::s32 remaining; bool ready; };
+    struct Case
+    {
+        irr::u32 now;
+        irr::s32 remaining;
+        bool ready;
+    };
     for (Case c : {Case{T, 60, false}, Case{T + 59, 1, false}, Case{T + 60, 0, false}, Case{T + 61, 0, true}})
     {
         EXPECT_EQ(kit.getCooldownRemaining(c.now), c.remaining) << "at T+" << c.now - T;
@@ -285,7 +293,11 @@ TEST(Weapon, TheLastShotOfAClipStartsTheReloadAndShotsLeftKeepTheTickAtZero)
 
 TEST(Weapon, ReloadEndsWhenTheCountdownReachesZeroOrBelow)
 {
-    struct Case { irr::s32 countdown, elapsed, left; bool ended; };
+    struct Case
+    {
+        irr::s32 countdown, elapsed, left;
+        bool ended;
+    };
     for (Case c : {Case{10, 16, 0, true}, Case{16, 16, 0, true}, Case{17, 16, 1, false}, Case{1000, 0, 1000, false}})
     {
         Weapon gun(1000, 2, nullptr);

@@ -58,7 +58,11 @@ TEST(Tank, StartsWithDefaultPartsAndNoOptionalOnes)
 
 TEST_F(TankWithNodes, BarrelPitchIsTakenOnlyStrictlyInsideTheTurretLimits)
 {
-    struct Case { float pitch; float expected; };
+    struct Case
+    {
+        float pitch;
+        float expected;
+    };
     for (Case c : {Case{6.0f, -3.0f}, Case{-25.0f, -3.0f}, Case{5.9f, 5.9f}, Case{-24.9f, -24.9f}, Case{40.0f, -3.0f}})
     {
         barrelNode()->setRotation(vector3df(-3.0f, 0, 0));
@@ -171,9 +175,9 @@ TEST(TankReset, RevertsBoostedPartsFromTheCatalogueAndRefillsEverything)
     EXPECT_EQ(tank.getPrimaryWeapon()->getReloadTime(), 1500);
     EXPECT_EQ(tank.getPrimaryWeapon()->getTemplate()->getDamage(), 40);
     EXPECT_EQ(tank.getSecondaryWeapon()->getTemplate()->getDamage(), 10);
-    for (TankPart* part : {static_cast<TankPart*>(tank.getPlatform()), static_cast<TankPart*>(tank.getArmor()),
-                           static_cast<TankPart*>(tank.getPrimaryWeapon()),
-                           static_cast<TankPart*>(tank.getSecondaryWeapon())})
+    for (TankPart* part :
+         {static_cast<TankPart*>(tank.getPlatform()), static_cast<TankPart*>(tank.getArmor()),
+          static_cast<TankPart*>(tank.getPrimaryWeapon()), static_cast<TankPart*>(tank.getSecondaryWeapon())})
         EXPECT_FALSE(part->isBoosted());
     EXPECT_EQ(tank.getPrimaryWeapon()->getAmmunition(), 1);
     EXPECT_EQ(tank.getPrimaryWeapon()->getReloadCountdown(), 0);

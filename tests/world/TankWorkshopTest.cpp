@@ -1,9 +1,9 @@
+#include "world/TankWorkshop.h"
 #include "world/Armor.h"
 #include "world/Barrel.h"
 #include "world/Kit.h"
 #include "world/LandMine.h"
 #include "world/Platform.h"
-#include "world/TankWorkshop.h"
 #include "world/Turret.h"
 #include "world/Weapon.h"
 
@@ -41,76 +41,258 @@ struct Golden
 
 const PartInfo* lookUp(const TankWorkshop& catalogue, const std::string& list, irr::u32 index)
 {
-    if (list == "platform") return catalogue.getPlatform(index);
-    if (list == "armor") return catalogue.getArmor(index);
-    if (list == "turret") return catalogue.getTurret(index);
-    if (list == "barrel") return catalogue.getBarrel(index);
-    if (list == "primary") return catalogue.getPrimaryWeapon(index);
-    if (list == "secondary") return catalogue.getSecondaryWeapon(index);
+    if (list == "platform")
+        return catalogue.getPlatform(index);
+    if (list == "armor")
+        return catalogue.getArmor(index);
+    if (list == "turret")
+        return catalogue.getTurret(index);
+    if (list == "barrel")
+        return catalogue.getBarrel(index);
+    if (list == "primary")
+        return catalogue.getPrimaryWeapon(index);
+    if (list == "secondary")
+        return catalogue.getSecondaryWeapon(index);
     return catalogue.getKit(index);
 }
 
 const std::vector<Golden>& goldenCatalogue()
 {
     static const std::vector<Golden> table = {
-        {"platform", 0, "./media/models/tank_parts_0/tank_platform.b3d", "./media/models/tank_parts_0/tank_platform_collision.b3d", "", "",
-         {"./media/sounds/tanks/platform_0/idle.wav", "./media/sounds/tanks/platform_0/move.wav"}, 20000, 58, 3,
+        {"platform",
+         0,
+         "./media/models/tank_parts_0/tank_platform.b3d",
+         "./media/models/tank_parts_0/tank_platform_collision.b3d",
+         "",
+         "",
+         {"./media/sounds/tanks/platform_0/idle.wav", "./media/sounds/tanks/platform_0/move.wav"},
+         20000,
+         58,
+         3,
          L"This platform is powered by a liquid-cooled turbocharged diesel. At its current battle weight of 20 tons."},
-        {"platform", 1, "./media/models/tank_parts_1/tank_platform.b3d", "./media/models/tank_parts_1/tank_platform_collision.b3d", "", "",
-         {"./media/sounds/tanks/platform_1/idle.wav", "./media/sounds/tanks/platform_1/move.wav"}, 25000, 70, 4,
-         L"This platform is powered by a liquid-cooled four-stroke V-12 piston engine. The fuel tanks are reinforced with armour plating."},
-        {"platform", 2, "./media/models/tank_parts_2/tank_platform.b3d", "./media/models/tank_parts_2/tank_platform_collision.b3d", "", "",
-         {"./media/sounds/tanks/platform_2/idle.wav", "./media/sounds/tanks/platform_2/move.wav"}, 25000, 90, 5,
-         L"This platform is powered by a high powered turbocharged diesel engine. Giving it a top speed of up to 90 km/h."},
-        {"armor", 0, "./media/models/tank_parts_0/tank_armor.b3d", "./media/models/tank_parts_0/tank_armor_collision.b3d",
-         "./media/models/tank_parts_0/tank_armor_destroyed.b3d", "",
-         {"./media/sounds/tanks/armor_0/hit.wav", "./media/sounds/tanks/armor_0/destroyed.wav"}, 10000, 0, 2,
-         L"Currently, the actual armor composition of this armor remains unknown. The armor's front armor protection is claimed to be equivalent to 1,000~1,200 mm of steel armor."},
-        {"armor", 1, "./media/models/tank_parts_1/tank_armor.b3d", "./media/models/tank_parts_1/tank_armor_collision.b3d",
-         "./media/models/tank_parts_1/tank_armor_destroyed.b3d", "",
-         {"./media/sounds/tanks/armor_1/hit.wav", "./media/sounds/tanks/armor_1/destroyed.wav"}, 15000, 0, 3,
-         L"This armor consists of a mixture of modern armor: steel armor plating, explosive reactive armor and composite armor."},
-        {"armor", 2, "./media/models/tank_parts_2/tank_armor.b3d", "./media/models/tank_parts_2/tank_armor_collision.b3d",
-         "./media/models/tank_parts_2/tank_armor_destroyed.b3d", "",
-         {"./media/sounds/tanks/armor_2/hit.wav", "./media/sounds/tanks/armor_2/destroyed.wav"}, 20000, 0, 4,
-         L"This armor was designed for survivability and rapid repair. Classified composite matrix of laminated ceramic-steel-nickel alloy."},
-        {"turret", 0, "./media/models/tank_parts_0/tank_turret.b3d", "./media/models/tank_parts_0/tank_turret_collision.b3d",
-         "./media/models/tank_parts_0/tank_turret_destroyed.b3d", "", {"./media/sounds/tanks/turret_0/rotate.wav"}, 0, 0, 4,
+        {"platform",
+         1,
+         "./media/models/tank_parts_1/tank_platform.b3d",
+         "./media/models/tank_parts_1/tank_platform_collision.b3d",
+         "",
+         "",
+         {"./media/sounds/tanks/platform_1/idle.wav", "./media/sounds/tanks/platform_1/move.wav"},
+         25000,
+         70,
+         4,
+         L"This platform is powered by a liquid-cooled four-stroke V-12 piston engine. The fuel tanks are reinforced "
+         L"with armour plating."},
+        {"platform",
+         2,
+         "./media/models/tank_parts_2/tank_platform.b3d",
+         "./media/models/tank_parts_2/tank_platform_collision.b3d",
+         "",
+         "",
+         {"./media/sounds/tanks/platform_2/idle.wav", "./media/sounds/tanks/platform_2/move.wav"},
+         25000,
+         90,
+         5,
+         L"This platform is powered by a high powered turbocharged diesel engine. Giving it a top speed of up to 90 "
+         L"km/h."},
+        {"armor",
+         0,
+         "./media/models/tank_parts_0/tank_armor.b3d",
+         "./media/models/tank_parts_0/tank_armor_collision.b3d",
+         "./media/models/tank_parts_0/tank_armor_destroyed.b3d",
+         "",
+         {"./media/sounds/tanks/armor_0/hit.wav", "./media/sounds/tanks/armor_0/destroyed.wav"},
+         10000,
+         0,
+         2,
+         L"Currently, the actual armor composition of this armor remains unknown. The armor's front armor protection "
+         L"is claimed to be equivalent to 1,000~1,200 mm of steel armor."},
+        {"armor",
+         1,
+         "./media/models/tank_parts_1/tank_armor.b3d",
+         "./media/models/tank_parts_1/tank_armor_collision.b3d",
+         "./media/models/tank_parts_1/tank_armor_destroyed.b3d",
+         "",
+         {"./media/sounds/tanks/armor_1/hit.wav", "./media/sounds/tanks/armor_1/destroyed.wav"},
+         15000,
+         0,
+         3,
+         L"This armor consists of a mixture of modern armor: steel armor plating, explosive reactive armor and "
+         L"composite armor."},
+        {"armor",
+         2,
+         "./media/models/tank_parts_2/tank_armor.b3d",
+         "./media/models/tank_parts_2/tank_armor_collision.b3d",
+         "./media/models/tank_parts_2/tank_armor_destroyed.b3d",
+         "",
+         {"./media/sounds/tanks/armor_2/hit.wav", "./media/sounds/tanks/armor_2/destroyed.wav"},
+         20000,
+         0,
+         4,
+         L"This armor was designed for survivability and rapid repair. Classified composite matrix of laminated "
+         L"ceramic-steel-nickel alloy."},
+        {"turret",
+         0,
+         "./media/models/tank_parts_0/tank_turret.b3d",
+         "./media/models/tank_parts_0/tank_turret_collision.b3d",
+         "./media/models/tank_parts_0/tank_turret_destroyed.b3d",
+         "",
+         {"./media/sounds/tanks/turret_0/rotate.wav"},
+         0,
+         0,
+         4,
          L"A 125 mm smoothbore gun."},
-        {"turret", 1, "./media/models/tank_parts_1/tank_turret.b3d", "./media/models/tank_parts_1/tank_turret_collision.b3d",
-         "./media/models/tank_parts_1/tank_turret_destroyed.b3d", "", {"./media/sounds/tanks/turret_1/rotate.wav"}, 0, 0, 6,
+        {"turret",
+         1,
+         "./media/models/tank_parts_1/tank_turret.b3d",
+         "./media/models/tank_parts_1/tank_turret_collision.b3d",
+         "./media/models/tank_parts_1/tank_turret_destroyed.b3d",
+         "",
+         {"./media/sounds/tanks/turret_1/rotate.wav"},
+         0,
+         0,
+         6,
          L"A 125mm 2A46M smoothbore gun, stabilized in two axes and fitted with a thermal sleeve."},
-        {"turret", 2, "./media/models/tank_parts_2/tank_turret.b3d", "./media/models/tank_parts_2/tank_turret_collision.b3d",
-         "./media/models/tank_parts_2/tank_turret_destroyed.b3d", "", {"./media/sounds/tanks/turret_2/rotate.wav"}, 0, 0, 8,
+        {"turret",
+         2,
+         "./media/models/tank_parts_2/tank_turret.b3d",
+         "./media/models/tank_parts_2/tank_turret_collision.b3d",
+         "./media/models/tank_parts_2/tank_turret_destroyed.b3d",
+         "",
+         {"./media/sounds/tanks/turret_2/rotate.wav"},
+         0,
+         0,
+         8,
          L"A 105 mm M68 gun, with highly explosive projectiles."},
-        {"barrel", 0, "./media/models/tank_parts_0/tank_barrel.b3d", "./media/models/tank_parts_0/tank_barrel_collision.b3d",
-         "./media/models/tank_parts_0/tank_barrel_destroyed.b3d", "", {}, 0, 0, 0, L""},
-        {"barrel", 1, "./media/models/tank_parts_1/tank_barrel.b3d", "./media/models/tank_parts_1/tank_barrel_collision.b3d",
-         "./media/models/tank_parts_1/tank_barrel_destroyed.b3d", "", {}, 0, 0, 0, L""},
-        {"barrel", 2, "./media/models/tank_parts_2/tank_barrel.b3d", "./media/models/tank_parts_2/tank_barrel_collision.b3d",
-         "./media/models/tank_parts_2/tank_barrel_destroyed.b3d", "", {}, 0, 0, 0, L""},
-        {"primary", 0, "./media/models/projectile.b3d", "", "", "./media/textures/icons/primary_weapon_0.png",
-         {"./media/sounds/tanks/primary_weapon_0/shoot.wav", "./media/sounds/tanks/primary_weapon_0/projectile_explode.wav",
-          "./media/sounds/tanks/primary_weapon_0/projectile_flyby.wav"}, 0, 0, 0, L""},
-        {"primary", 1, "./media/models/projectile.b3d", "", "", "./media/textures/icons/primary_weapon_1.png",
-         {"./media/sounds/tanks/primary_weapon_1/shoot.wav", "./media/sounds/tanks/primary_weapon_1/projectile_explode.wav",
-          "./media/sounds/tanks/primary_weapon_1/projectile_flyby.wav"}, 0, 0, 0, L""},
-        {"primary", 2, "./media/models/projectile.b3d", "", "", "./media/textures/icons/primary_weapon_2.png",
-         {"./media/sounds/tanks/primary_weapon_2/shoot.wav", "./media/sounds/tanks/primary_weapon_2/projectile_explode.wav",
-          "./media/sounds/tanks/primary_weapon_2/projectile_flyby.wav"}, 0, 0, 0, L""},
-        {"secondary", 0, "./media/models/tank_parts_0/secondary_weapon.b3d", "", "", "./media/textures/icons/secondary_weapon_0.png",
-         {"./media/sounds/tanks/secondary_weapon_0/shoot.wav"}, 0, 0, 2, L"Light machine gun."},
-        {"secondary", 1, "./media/models/tank_parts_1/secondary_weapon.b3d", "", "", "./media/textures/icons/secondary_weapon_1.png",
-         {"./media/sounds/tanks/secondary_weapon_1/shoot.wav"}, 0, 0, 3, L"Medium machine gun."},
-        {"secondary", 2, "./media/models/tank_parts_2/secondary_weapon.b3d", "", "", "./media/textures/icons/secondary_weapon_2.png",
-         {"./media/sounds/tanks/secondary_weapon_2/shoot.wav"}, 0, 0, 4, L"Heavy machine gun."},
+        {"barrel",
+         0,
+         "./media/models/tank_parts_0/tank_barrel.b3d",
+         "./media/models/tank_parts_0/tank_barrel_collision.b3d",
+         "./media/models/tank_parts_0/tank_barrel_destroyed.b3d",
+         "",
+         {},
+         0,
+         0,
+         0,
+         L""},
+        {"barrel",
+         1,
+         "./media/models/tank_parts_1/tank_barrel.b3d",
+         "./media/models/tank_parts_1/tank_barrel_collision.b3d",
+         "./media/models/tank_parts_1/tank_barrel_destroyed.b3d",
+         "",
+         {},
+         0,
+         0,
+         0,
+         L""},
+        {"barrel",
+         2,
+         "./media/models/tank_parts_2/tank_barrel.b3d",
+         "./media/models/tank_parts_2/tank_barrel_collision.b3d",
+         "./media/models/tank_parts_2/tank_barrel_destroyed.b3d",
+         "",
+         {},
+         0,
+         0,
+         0,
+         L""},
+        {"primary",
+         0,
+         "./media/models/projectile.b3d",
+         "",
+         "",
+         "./media/textures/icons/primary_weapon_0.png",
+         {"./media/sounds/tanks/primary_weapon_0/shoot.wav",
+          "./media/sounds/tanks/primary_weapon_0/projectile_explode.wav",
+          "./media/sounds/tanks/primary_weapon_0/projectile_flyby.wav"},
+         0,
+         0,
+         0,
+         L""},
+        {"primary",
+         1,
+         "./media/models/projectile.b3d",
+         "",
+         "",
+         "./media/textures/icons/primary_weapon_1.png",
+         {"./media/sounds/tanks/primary_weapon_1/shoot.wav",
+          "./media/sounds/tanks/primary_weapon_1/projectile_explode.wav",
+          "./media/sounds/tanks/primary_weapon_1/projectile_flyby.wav"},
+         0,
+         0,
+         0,
+         L""},
+        {"primary",
+         2,
+         "./media/models/projectile.b3d",
+         "",
+         "",
+         "./media/textures/icons/primary_weapon_2.png",
+         {"./media/sounds/tanks/primary_weapon_2/shoot.wav",
+          "./media/sounds/tanks/primary_weapon_2/projectile_explode.wav",
+          "./media/sounds/tanks/primary_weapon_2/projectile_flyby.wav"},
+         0,
+         0,
+         0,
+         L""},
+        {"secondary",
+         0,
+         "./media/models/tank_parts_0/secondary_weapon.b3d",
+         "",
+         "",
+         "./media/textures/icons/secondary_weapon_0.png",
+         {"./media/sounds/tanks/secondary_weapon_0/shoot.wav"},
+         0,
+         0,
+         2,
+         L"Light machine gun."},
+        {"secondary",
+         1,
+         "./media/models/tank_parts_1/secondary_weapon.b3d",
+         "",
+         "",
+         "./media/textures/icons/secondary_weapon_1.png",
+         {"./media/sounds/tanks/secondary_weapon_1/shoot.wav"},
+         0,
+         0,
+         3,
+         L"Medium machine gun."},
+        {"secondary",
+         2,
+         "./media/models/tank_parts_2/secondary_weapon.b3d",
+         "",
+         "",
+         "./media/textures/icons/secondary_weapon_2.png",
+         {"./media/sounds/tanks/secondary_weapon_2/shoot.wav"},
+         0,
+         0,
+         4,
+         L"Heavy machine gun."},
         {"secondary", 3, "", "", "", "", {}, 0, 0, 0, L"Choose this, if you don't want a secondary weapon."},
         {"kit", 0, "", "", "", "", {}, 0, 0, 0, L"Choose this, if you don't want a kit"},
-        {"kit", 1, "./media/models/night_vision.b3d", "", "", "",
-         {"./media/sounds/tanks/nightvision_on.wav", "./media/sounds/tanks/nightvision_off.wav"}, 0, 0, 3, L"Night vision"},
+        {"kit",
+         1,
+         "./media/models/night_vision.b3d",
+         "",
+         "",
+         "",
+         {"./media/sounds/tanks/nightvision_on.wav", "./media/sounds/tanks/nightvision_off.wav"},
+         0,
+         0,
+         3,
+         L"Night vision"},
         {"kit", 2, "./media/models/radar_jammer.b3d", "", "", "", {}, 0, 0, 3, L"Radar jammer"},
-        {"kit", 3, "./media/models/mine.b3d", "", "", "",
-         {"./media/sounds/tanks/landmine_deploy.wav", "./media/sounds/tanks/landmine_explode.wav"}, 0, 0, 3, L"Land mines"},
+        {"kit",
+         3,
+         "./media/models/mine.b3d",
+         "",
+         "",
+         "",
+         {"./media/sounds/tanks/landmine_deploy.wav", "./media/sounds/tanks/landmine_explode.wav"},
+         0,
+         0,
+         3,
+         L"Land mines"},
     };
     return table;
 }
@@ -172,7 +354,12 @@ TEST(TankWorkshop, TemplatePartsCarryTheirGameValues)
         EXPECT_NE(dynamic_cast<const Barrel*>(catalogue.getBarrel(i)->part.get()), nullptr);
     }
 
-    struct Gun { irr::u32 index; int reloadMs, clip, damage; float radius, speed, mass, range; };
+    struct Gun
+    {
+        irr::u32 index;
+        int reloadMs, clip, damage;
+        float radius, speed, mass, range;
+    };
     const Gun primaries[] = {{0, 1000, 1, 20, 10.0f, 400.0f, 50.0f, 700.0f},
                              {1, 1500, 1, 40, 17.0f, 400.0f, 50.0f, 1000.0f},
                              {2, 3000, 1, 60, 30.0f, 450.0f, 150.0f, 1300.0f}};
@@ -219,13 +406,15 @@ TEST(TankWorkshop, TemplatePartsCarryTheirGameValues)
 TEST(TankWorkshop, PowerUpTemplatesInKindOrder)
 {
     const TankWorkshop catalogue;
-    struct Row { const wchar_t* name; float value; };
-    const Row rows[] = {{L"[1] Platform speed increase", 1000.0f},
-                        {L"[2] Armor hit points increase", 50.0f},
-                        {L"[3] Primary weapon damage increase", 7.0f},
-                        {L"[4] Primary weapon reload time decrease", 250.0f},
-                        {L"[5] Secondary weapon damage increase", 500.0f},
-                        {L"[6] Repair tank", 0.0f}};
+    struct Row
+    {
+        const wchar_t* name;
+        float value;
+    };
+    const Row rows[] = {
+        {L"[1] Platform speed increase", 1000.0f},         {L"[2] Armor hit points increase", 50.0f},
+        {L"[3] Primary weapon damage increase", 7.0f},     {L"[4] Primary weapon reload time decrease", 250.0f},
+        {L"[5] Secondary weapon damage increase", 500.0f}, {L"[6] Repair tank", 0.0f}};
     ASSERT_EQ(catalogue.getPowerUpCount(), 6u);
     for (irr::u32 kind = 0; kind < 6; ++kind)
     {
@@ -279,7 +468,8 @@ TEST(TankWorkshop, PartSetPathsAndLevelOfDetailDistances)
     EXPECT_EQ(narrow(TankWorkshop::getTracksNormalMapPath(2)), "./media/models/tank_parts_2/tracks_normal.png");
     EXPECT_EQ(narrow(TankWorkshop::getWheelsTexturePath(1)), "./media/models/tank_parts_1/wheels.png");
     EXPECT_EQ(narrow(TankWorkshop::getWheelsNormalMapPath(0)), "./media/models/tank_parts_0/wheels_normal.png");
-    EXPECT_EQ(narrow(TankWorkshop::getSecondaryWeaponTexturePath(2)), "./media/models/tank_parts_2/secondary_weapon.png");
+    EXPECT_EQ(narrow(TankWorkshop::getSecondaryWeaponTexturePath(2)),
+              "./media/models/tank_parts_2/secondary_weapon.png");
     EXPECT_EQ(narrow(TankWorkshop::getSecondaryWeaponNormalMapPath(1)),
               "./media/models/tank_parts_1/secondary_weapon_normal.png");
     EXPECT_EQ(narrow(TankWorkshop::getPowerUpModelPath()), "./media/models/powerup_pickup.b3d");
@@ -302,9 +492,9 @@ TEST(TankWorkshop, LogsItsCountsWhenBuilt)
 {
     LogCapture log;
     TankWorkshop catalogue;
-    const char* lines[] = {"-- Tank Workshop --\n", "Platforms: 3\n", "Armors: 3\n", "Turrets: 3\n",
-                           "Barrels: 3\n", "Primary Weapons: 3\n", "Secondary Weapons: 4\n", "Kits: 4\n",
-                           "Power Ups: 6\n", "--------------\n"};
+    const char* lines[] = {
+        "-- Tank Workshop --\n", "Platforms: 3\n",         "Armors: 3\n", "Turrets: 3\n",   "Barrels: 3\n",
+        "Primary Weapons: 3\n",  "Secondary Weapons: 4\n", "Kits: 4\n",   "Power Ups: 6\n", "--------------\n"};
     std::string text = log.text();
     size_t from = 0;
     for (const char* line : lines)

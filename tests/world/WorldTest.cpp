@@ -24,8 +24,8 @@ protected:
     // A projectile whose node is a cube mesh: what a fired shell looks like to the World.
     std::unique_ptr<Projectile> shell(irr::s32 id, irr::f32 speed = 100.f)
     {
-        auto projectile = std::make_unique<Projectile>(1.f, 10, vector3df(0, 10, 0), vector3df(0, 0, 1), speed,
-                                                       5.f, 1000.f);
+        auto projectile =
+            std::make_unique<Projectile>(1.f, 10, vector3df(0, 10, 0), vector3df(0, 0, 1), speed, 5.f, 1000.f);
         projectile->setIndex(id);
         projectile->setNode(smgr->addCubeSceneNode(0.5f, nullptr, -1, vector3df(0, 10, 0)));
         return projectile;

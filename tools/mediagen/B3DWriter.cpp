@@ -164,9 +164,9 @@ std::string B3DWriter::serialize() const
         out.putString(brush.name);
         for (int i = 0; i < 4; ++i)
             out.putFloat(1.0f); // white, opaque
-        out.putFloat(0.0f);     // shininess
-        out.putInt(1);          // blend: alpha
-        out.putInt(0);          // no effects
+        out.putFloat(0.0f); // shininess
+        out.putInt(1); // blend: alpha
+        out.putInt(0); // no effects
         out.putInt(brush.texture);
     }
     out.end();

@@ -171,8 +171,10 @@ void Canvas::blend(int x, int y, Color c, float coverage)
 void Canvas::shade(float x0, float y0, float x1, float y1, const std::function<float(float, float)>& signedDistance,
                    const std::function<Color(float, float)>& colourAt)
 {
-    int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1), iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
-    int ix1 = std::min(w - 1, static_cast<int>(std::ceil(x1)) + 1), iy1 = std::min(h - 1, static_cast<int>(std::ceil(y1)) + 1);
+    int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1),
+        iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+    int ix1 = std::min(w - 1, static_cast<int>(std::ceil(x1)) + 1),
+        iy1 = std::min(h - 1, static_cast<int>(std::ceil(y1)) + 1);
     for (int y = iy0; y <= iy1; ++y)
     {
         for (int x = ix0; x <= ix1; ++x)
@@ -203,50 +205,58 @@ void Canvas::fillRoundedRect(float x0, float y0, float x1, float y1, float radiu
 void Canvas::gradientRoundedRect(float x0, float y0, float x1, float y1, float radius, Color top, Color bottom)
 {
     float span = std::max(1.0f, y1 - y0);
-    shade(x0, y0, x1, y1, [=](float px, float py) { return roundedRectDistance(px, py, x0, y0, x1, y1, radius); },
-          [=](float, float py) { return mix(top, bottom, clamp01((py - y0) / span)); });
+    shade(
+        x0, y0, x1, y1, [=](float px, float py) { return roundedRectDistance(px, py, x0, y0, x1, y1, radius); },
+        [=](float, float py) { return mix(top, bottom, clamp01((py - y0) / span)); });
 }
 
 void Canvas::strokeRoundedRect(float x0, float y0, float x1, float y1, float radius, float lineWidth, Color color)
 {
     float half = lineWidth * 0.5f;
-    shade(x0, y0, x1, y1,
-          [=](float px, float py) { return std::fabs(roundedRectDistance(px, py, x0, y0, x1, y1, radius) + half) - half; },
-          [=](float, float) { return color; });
+    shade(
+        x0, y0, x1, y1,
+        [=](float px, float py) {
+            return std::fabs(roundedRectDistance(px, py, x0, y0, x1, y1, radius) + half) - half;
+        },
+        [=](float, float) { return color; });
 }
 
 void Canvas::fillCircle(float cx, float cy, float radius, Color color)
 {
-    shade(cx - radius, cy - radius, cx + radius, cy + radius,
-          [=](float px, float py) { return std::hypot(px - cx, py - cy) - radius; }, [=](float, float) { return color; });
+    shade(
+        cx - radius, cy - radius, cx + radius, cy + radius,
+        [=](float px, float py) { return std::hypot(px - cx, py - cy) - radius; }, [=](float, float) { return color; });
 }
 
 void Canvas::fillRing(float cx, float cy, float innerRadius, float outerRadius, Color color)
 {
-    shade(cx - outerRadius, cy - outerRadius, cx + outerRadius, cy + outerRadius,
-          [=](float px, float py) {
-              float d = std::hypot(px - cx, py - cy);
-              return std::max(d - outerRadius, innerRadius - d);
-          },
-          [=](float, float) { return color; });
+    shade(
+        cx - outerRadius, cy - outerRadius, cx + outerRadius, cy + outerRadius,
+        [=](float px, float py) {
+            float d = std::hypot(px - cx, py - cy);
+            return std::max(d - outerRadius, innerRadius - d);
+        },
+        [=](float, float) { return color; });
 }
 
 void Canvas::radialGlow(float cx, float cy, float radius, Color color, float exponent)
 {
-    shade(cx - radius, cy - radius, cx + radius, cy + radius,
-          [=](float px, float py) { return std::hypot(px - cx, py - cy) - radius; },
-          [=](float px, float py) {
-              float t = clamp01(1.0f - std::hypot(px - cx, py - cy) / radius);
-              return withAlpha(color, color.a * std::pow(t, exponent));
-          });
+    shade(
+        cx - radius, cy - radius, cx + radius, cy + radius,
+        [=](float px, float py) { return std::hypot(px - cx, py - cy) - radius; },
+        [=](float px, float py) {
+            float t = clamp01(1.0f - std::hypot(px - cx, py - cy) / radius);
+            return withAlpha(color, color.a * std::pow(t, exponent));
+        });
 }
 
 void Canvas::line(float x0, float y0, float x1, float y1, float lineWidth, Color color)
 {
     float half = lineWidth * 0.5f;
-    shade(std::min(x0, x1) - half, std::min(y0, y1) - half, std::max(x0, x1) + half, std::max(y0, y1) + half,
-          [=](float px, float py) { return segmentDistance(px, py, x0, y0, x1, y1) - half; },
-          [=](float, float) { return color; });
+    shade(
+        std::min(x0, x1) - half, std::min(y0, y1) - half, std::max(x0, x1) + half, std::max(y0, y1) + half,
+        [=](float px, float py) { return segmentDistance(px, py, x0, y0, x1, y1) - half; },
+        [=](float, float) { return color; });
 }
 
 void Canvas::fillPolygon(const std::vector<Point>& points, Color color)
@@ -261,8 +271,9 @@ void Canvas::fillPolygon(const std::vector<Point>& points, Color color)
         x1 = std::max(x1, p.x);
         y1 = std::max(y1, p.y);
     }
-    shade(x0, y0, x1, y1, [&points](float px, float py) { return polygonDistance(points, px, py); },
-          [=](float, float) { return color; });
+    shade(
+        x0, y0, x1, y1, [&points](float px, float py) { return polygonDistance(points, px, py); },
+        [=](float, float) { return color; });
 }
 
 void Canvas::strokePolygon(const std::vector<Point>& points, float lineWidth, Color color)
@@ -365,7 +376,8 @@ void Canvas::grain(float amplitude, unsigned seed, float cellSize, bool tile)
     int period = tile ? static_cast<int>(w / cellSize) : 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            at(x, y) = scaled(at(x, y), 1.0f + amplitude * (valueNoise(x / cellSize, y / cellSize, seed, period) * 2.0f - 1.0f));
+            at(x, y) = scaled(at(x, y),
+                              1.0f + amplitude * (valueNoise(x / cellSize, y / cellSize, seed, period) * 2.0f - 1.0f));
 }
 
 Canvas Canvas::heightToNormalMap(float strength) const
@@ -401,8 +413,8 @@ void Canvas::write(irr::IrrlichtDevice* device, const std::string& path, int jpe
 {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     irr::video::IVideoDriver* driver = device->getVideoDriver();
-    irr::video::IImage* image = driver->createImage(irr::video::ECF_A8R8G8B8,
-                                                    irr::core::dimension2du(static_cast<irr::u32>(w), static_cast<irr::u32>(h)));
+    irr::video::IImage* image = driver->createImage(
+        irr::video::ECF_A8R8G8B8, irr::core::dimension2du(static_cast<irr::u32>(w), static_cast<irr::u32>(h)));
     auto* row = static_cast<uint8_t*>(image->lock());
     auto channel = [](float v) { return static_cast<uint32_t>(std::lround(clamp01(v) * 255.0f)); };
     for (int y = 0; y < h; ++y)

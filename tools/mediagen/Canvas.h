@@ -89,7 +89,10 @@ public:
 
 private:
     // Coverage of a pixel by a shape given as a signed distance (negative inside).
-    static float coverageFromDistance(float distance) { return distance <= -0.5f ? 1.0f : (distance >= 0.5f ? 0.0f : 0.5f - distance); }
+    static float coverageFromDistance(float distance)
+    {
+        return distance <= -0.5f ? 1.0f : (distance >= 0.5f ? 0.0f : 0.5f - distance);
+    }
     // Blends colourAt(x, y) over every pixel of the box, weighted by the coverage the
     // signed distance gives (sampled at pixel centres).
     void shade(float x0, float y0, float x1, float y1, const std::function<float(float, float)>& signedDistance,

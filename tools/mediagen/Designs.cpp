@@ -77,8 +77,8 @@ std::string designXml(const TreeDesign& design)
             out << "  <leaf>\n    " << span("levelRange", l.levels) << "\n    " << span("count", l.count) << "\n    "
                 << span("width", l.width) << "\n    " << span("height", l.height) << "\n    " << span("scale", l.scale)
                 << "\n    " << span("position", l.position) << "\n    " << span("roll", {0, 360}) << "\n    "
-                << span("red", l.red) << "\n    " << span("green", l.green) << "\n    " << span("blue", l.blue) << "\n    "
-                << span("alpha", {255, 255}) << "\n";
+                << span("red", l.red) << "\n    " << span("green", l.green) << "\n    " << span("blue", l.blue)
+                << "\n    " << span("alpha", {255, 255}) << "\n";
             if (l.hanging)
                 out << "    <axis value=\"0,1,0\" />\n    " << span("anchor", {-1, -1}) << "\n";
             out << "  </leaf>\n";
@@ -93,43 +93,102 @@ TreeDesign oak()
 {
     LeafDesign leaves{{1, 2}, {4, 6}, {3, 3}, {3, 3}, {0.8f, 1.2f}, {0.3f, 1}, {200, 255}, {220, 255}, {180, 230}};
     return {"Oak",
-            {{1, {6.5f, 6.5f}, {0.55f, 0.55f}, {0.55f, 0.55f}, {{2, -1, {0.45f, 1}, {0.75f, 0.9f}, {0.6f, 0.75f}, {50, 90}, {45, 65}, {0.02f, 0.08f}, {5, 6}}}, {}},
-             {2, {6.5f, 6.5f}, {0.55f, 0.55f}, {0.45f, 0.45f}, {{2, -1, {0.25f, 1}, {0.6f, 0.75f}, {0.6f, 0.75f}, {100, 140}, {30, 50}, {0.05f, 0.12f}, {3, 4}}}, {leaves}}}};
+            {{1,
+              {6.5f, 6.5f},
+              {0.55f, 0.55f},
+              {0.55f, 0.55f},
+              {{2, -1, {0.45f, 1}, {0.75f, 0.9f}, {0.6f, 0.75f}, {50, 90}, {45, 65}, {0.02f, 0.08f}, {5, 6}}},
+              {}},
+             {2,
+              {6.5f, 6.5f},
+              {0.55f, 0.55f},
+              {0.45f, 0.45f},
+              {{2, -1, {0.25f, 1}, {0.6f, 0.75f}, {0.6f, 0.75f}, {100, 140}, {30, 50}, {0.05f, 0.12f}, {3, 4}}},
+              {leaves}}}};
 }
 
 TreeDesign aspen()
 {
-    LeafDesign leaves{{1, 1}, {5, 7}, {1.9f, 1.9f}, {1.9f, 1.9f}, {0.8f, 1.1f}, {0.2f, 1}, {220, 255}, {230, 255}, {150, 200}};
+    LeafDesign leaves{{1, 1},    {5, 7},     {1.9f, 1.9f}, {1.9f, 1.9f}, {0.8f, 1.1f},
+                      {0.2f, 1}, {220, 255}, {230, 255},   {150, 200}};
     return {"Aspen",
-            {{1, {11, 11}, {0.35f, 0.35f}, {0.3f, 0.3f}, {{2, -1, {0.45f, 1}, {0.35f, 0.5f}, {0.5f, 0.6f}, {70, 110}, {30, 45}, {-0.05f, 0}, {6, 8}}}, {}},
-             {2, {11, 11}, {0.35f, 0.35f}, {0.4f, 0.4f}, {{2, -1, {0.3f, 1}, {0.6f, 0.7f}, {0.6f, 0.6f}, {120, 160}, {25, 40}, {0, 0.05f}, {2, 3}}}, {leaves}}}};
+            {{1,
+              {11, 11},
+              {0.35f, 0.35f},
+              {0.3f, 0.3f},
+              {{2, -1, {0.45f, 1}, {0.35f, 0.5f}, {0.5f, 0.6f}, {70, 110}, {30, 45}, {-0.05f, 0}, {6, 8}}},
+              {}},
+             {2,
+              {11, 11},
+              {0.35f, 0.35f},
+              {0.4f, 0.4f},
+              {{2, -1, {0.3f, 1}, {0.6f, 0.7f}, {0.6f, 0.6f}, {120, 160}, {25, 40}, {0, 0.05f}, {2, 3}}},
+              {leaves}}}};
 }
 
 TreeDesign pine()
 {
-    LeafDesign outer{{3, 3}, {3, 4}, {3.5f, 3.5f}, {2.5f, 2.5f}, {0.8f, 1.2f}, {0.3f, 1}, {200, 240}, {220, 255}, {200, 240}};
+    LeafDesign outer{{3, 3},    {3, 4},     {3.5f, 3.5f}, {2.5f, 2.5f}, {0.8f, 1.2f},
+                     {0.3f, 1}, {200, 240}, {220, 255},   {200, 240}};
     LeafDesign tips{{1, 1}, {2, 3}, {2.2f, 2.2f}, {2, 2}, {0.8f, 1.2f}, {0.4f, 1}, {200, 240}, {220, 255}, {200, 240}};
     return {"Pine",
-            {{1, {16, 16}, {0.45f, 0.45f}, {0.15f, 0.15f}, {{2, -1, {0.15f, 0.98f}, {0.2f, 0.3f}, {0.35f, 0.45f}, {100, 150}, {85, 100}, {0.15f, 0.25f}, {14, 18}}}, {}},
-             {2, {16, 16}, {0.45f, 0.45f}, {0.3f, 0.3f}, {{3, -2, {0.2f, 1}, {0.35f, 0.45f}, {0.6f, 0.6f}, {90, 180}, {50, 70}, {0.1f, 0.1f}, {4, 6}}}, {outer}},
+            {{1,
+              {16, 16},
+              {0.45f, 0.45f},
+              {0.15f, 0.15f},
+              {{2, -1, {0.15f, 0.98f}, {0.2f, 0.3f}, {0.35f, 0.45f}, {100, 150}, {85, 100}, {0.15f, 0.25f}, {14, 18}}},
+              {}},
+             {2,
+              {16, 16},
+              {0.45f, 0.45f},
+              {0.3f, 0.3f},
+              {{3, -2, {0.2f, 1}, {0.35f, 0.45f}, {0.6f, 0.6f}, {90, 180}, {50, 70}, {0.1f, 0.1f}, {4, 6}}},
+              {outer}},
              {3, {16, 16}, {0.45f, 0.45f}, {0.3f, 0.3f}, {}, {tips}}}};
 }
 
 TreeDesign willow()
 {
-    LeafDesign hanging{{1, 2}, {6, 8}, {0.9f, 0.9f}, {3, 3}, {0.8f, 1.2f}, {0.3f, 1}, {210, 250}, {230, 255}, {170, 210}, true};
+    LeafDesign hanging{{1, 2},    {6, 8},     {0.9f, 0.9f}, {3, 3},     {0.8f, 1.2f},
+                       {0.3f, 1}, {210, 250}, {230, 255},   {170, 210}, true};
     return {"Willow",
-            {{1, {5, 5}, {0.7f, 0.7f}, {0.6f, 0.6f}, {{2, -1, {0.7f, 1}, {0.9f, 1.1f}, {0.55f, 0.65f}, {50, 80}, {40, 60}, {-0.05f, -0.05f}, {5, 7}}}, {}},
-             {2, {5, 5}, {0.7f, 0.7f}, {0.5f, 0.5f}, {{3, -1, {0.4f, 1}, {0.8f, 1.0f}, {0.5f, 0.5f}, {90, 150}, {20, 40}, {0.35f, 0.5f}, {3, 4}}}, {}},
-             {3, {5, 5}, {0.7f, 0.7f}, {0.5f, 0.5f}, {{3, -1, {0.3f, 1}, {0.7f, 0.9f}, {0.5f, 0.5f}, {90, 150}, {10, 30}, {0.5f, 0.6f}, {2, 3}}}, {hanging}}}};
+            {{1,
+              {5, 5},
+              {0.7f, 0.7f},
+              {0.6f, 0.6f},
+              {{2, -1, {0.7f, 1}, {0.9f, 1.1f}, {0.55f, 0.65f}, {50, 80}, {40, 60}, {-0.05f, -0.05f}, {5, 7}}},
+              {}},
+             {2,
+              {5, 5},
+              {0.7f, 0.7f},
+              {0.5f, 0.5f},
+              {{3, -1, {0.4f, 1}, {0.8f, 1.0f}, {0.5f, 0.5f}, {90, 150}, {20, 40}, {0.35f, 0.5f}, {3, 4}}},
+              {}},
+             {3,
+              {5, 5},
+              {0.7f, 0.7f},
+              {0.5f, 0.5f},
+              {{3, -1, {0.3f, 1}, {0.7f, 0.9f}, {0.5f, 0.5f}, {90, 150}, {10, 30}, {0.5f, 0.6f}, {2, 3}}},
+              {hanging}}}};
 }
 
 TreeDesign maple()
 {
-    LeafDesign leaves{{1, 2}, {4, 6}, {3.2f, 3.2f}, {3.2f, 3.2f}, {0.8f, 1.2f}, {0.3f, 1}, {230, 255}, {200, 250}, {190, 230}};
+    LeafDesign leaves{{1, 2},    {4, 6},     {3.2f, 3.2f}, {3.2f, 3.2f}, {0.8f, 1.2f},
+                      {0.3f, 1}, {230, 255}, {200, 250},   {190, 230}};
     return {"Maple",
-            {{1, {5.5f, 5.5f}, {0.5f, 0.5f}, {0.6f, 0.6f}, {{2, -1, {0.5f, 1}, {0.85f, 1.0f}, {0.6f, 0.7f}, {70, 100}, {30, 45}, {0, 0}, {4, 5}}}, {}},
-             {2, {5.5f, 5.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {{2, -1, {0.3f, 1}, {0.65f, 0.8f}, {0.65f, 0.65f}, {100, 150}, {35, 55}, {0.02f, 0.02f}, {3, 4}}}, {leaves}}}};
+            {{1,
+              {5.5f, 5.5f},
+              {0.5f, 0.5f},
+              {0.6f, 0.6f},
+              {{2, -1, {0.5f, 1}, {0.85f, 1.0f}, {0.6f, 0.7f}, {70, 100}, {30, 45}, {0, 0}, {4, 5}}},
+              {}},
+             {2,
+              {5.5f, 5.5f},
+              {0.5f, 0.5f},
+              {0.5f, 0.5f},
+              {{2, -1, {0.3f, 1}, {0.65f, 0.8f}, {0.65f, 0.65f}, {100, 150}, {35, 55}, {0.02f, 0.02f}, {3, 4}}},
+              {leaves}}}};
 }
 
 void writeText(const std::string& path, const std::string& text)
@@ -160,9 +219,10 @@ const char* kVegetationXml = R"(<?xml version="1.0"?>
 
 void addTreeTexture(MediaRegistry& registry, const std::string& name, std::function<Canvas()> paint)
 {
-    registry.add(imageEntry("media/textures/trees/" + name, 256, 256), [paint](const GenContext& context, const MediaEntry& e) {
-        paint().write(context.device, outputPath(context, e));
-    });
+    registry.add(imageEntry("media/textures/trees/" + name, 256, 256),
+                 [paint](const GenContext& context, const MediaEntry& e) {
+                     paint().write(context.device, outputPath(context, e));
+                 });
 }
 
 } // namespace
@@ -177,9 +237,9 @@ void registerDesigns(MediaRegistry& registry)
                          writeText(outputPath(context, e), designXml(design));
                      });
     }
-    registry.add(fileEntry("media/vegetation.xml", MediaKind::Text), [](const GenContext& context, const MediaEntry& e) {
-        writeText(outputPath(context, e), kVegetationXml);
-    });
+    registry.add(
+        fileEntry("media/vegetation.xml", MediaKind::Text),
+        [](const GenContext& context, const MediaEntry& e) { writeText(outputPath(context, e), kVegetationXml); });
     addTreeTexture(registry, "bark.png", barkTexture);
     addTreeTexture(registry, "bark_normal.png", [] { return barkTexture().heightToNormalMap(2.0f); });
     addTreeTexture(registry, "leaves_oak.png", [] { return leafTexture(0, rgb(90, 140, 50)); });

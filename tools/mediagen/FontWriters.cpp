@@ -146,8 +146,8 @@ void writeXmlFont(irr::IrrlichtDevice* device, const std::string& xmlPath, const
         // Advance = width + underhang + overhang; an empty glyph (space) is all width.
         int underhang = glyph.width > 0 ? glyph.left : 0;
         int overhang = glyph.advance - box.width - underhang;
-        out << "<c c=\"" << escapeXml(box.code) << "\" r=\"" << box.x << ", " << box.y << ", " << box.x + box.width << ", "
-            << box.y + lineHeight << "\" u=\"" << underhang << "\" o=\"" << overhang << "\" i=\"0\" />\n";
+        out << "<c c=\"" << escapeXml(box.code) << "\" r=\"" << box.x << ", " << box.y << ", " << box.x + box.width
+            << ", " << box.y + lineHeight << "\" u=\"" << underhang << "\" o=\"" << overhang << "\" i=\"0\" />\n";
     }
     out << "</font>\n";
     if (!out)

@@ -17,8 +17,8 @@ public:
     {
         int width = 0;
         int height = 0;
-        int left = 0;    // pen position to the first ink column
-        int top = 0;     // baseline to the first ink row (up is positive)
+        int left = 0; // pen position to the first ink column
+        int top = 0; // baseline to the first ink row (up is positive)
         int advance = 0; // pen movement in pixels
         std::vector<unsigned char> coverage;
     };
@@ -43,7 +43,7 @@ public:
 
 private:
     void* library = nullptr; // FT_Library, kept opaque so FreeType stays out of this header
-    void* face = nullptr;    // FT_Face
+    void* face = nullptr; // FT_Face
     int ascent = 0;
     int descent = 0;
     std::map<unsigned, Glyph> cache;

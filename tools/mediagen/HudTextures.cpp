@@ -121,7 +121,8 @@ Canvas tabs(const std::string& fontDir, int activeTab, bool chatFlashing)
         float x0 = tab * 80.0f + 0.5f, x1 = x0 + 78.0f;
         bool active = tab == activeTab;
         Color top = active ? palette::amberTop : (tab == 0 && chatFlashing ? rgb(110, 200, 90) : rgb(60, 68, 58, 220));
-        Color bottom = active ? palette::amberBottom : (tab == 0 && chatFlashing ? rgb(40, 110, 40) : rgb(26, 30, 26, 220));
+        Color bottom =
+            active ? palette::amberBottom : (tab == 0 && chatFlashing ? rgb(40, 110, 40) : rgb(26, 30, 26, 220));
         canvas.gradientRoundedRect(x0, 1, x1, 30, 6, top, bottom);
         canvas.strokeRoundedRect(x0, 1, x1, 30, 6, 1.2f, active ? palette::amberEdge : palette::steelEdge);
         glyphs.drawCentred(canvas, (x0 + x1) * 0.5f + 1, 13.5f, labels[tab], palette::shadow);
@@ -134,7 +135,10 @@ Canvas kitIcon(int kind, bool inactive)
 {
     Canvas canvas(32, 32);
     Color plate = inactive ? rgb(70, 70, 70, 230) : rgb(40, 48, 40, 230);
-    Color ink = inactive ? rgb(140, 140, 140) : (kind == 0 ? rgb(120, 255, 120) : kind == 1 ? rgb(120, 190, 255) : rgb(255, 190, 90));
+    Color ink = inactive ? rgb(140, 140, 140)
+                         : (kind == 0   ? rgb(120, 255, 120)
+                            : kind == 1 ? rgb(120, 190, 255)
+                                        : rgb(255, 190, 90));
     canvas.fillRoundedRect(1, 1, 31, 31, 6, plate);
     canvas.strokeRoundedRect(1, 1, 31, 31, 6, 1.5f, inactive ? rgb(110, 110, 110) : palette::steelEdge);
     if (kind == 0) // night-vision goggles
@@ -201,8 +205,10 @@ void addHud(MediaRegistry& registry, const std::string& name, int width, int hei
 
 void registerHudTextures(MediaRegistry& registry)
 {
-    addHud(registry, "crosshair.png", 64, 64, [](const std::string&) { return crosshair(rgb(170, 255, 160, 230), false); });
-    addHud(registry, "crosshair_Damage.png", 64, 64, [](const std::string&) { return crosshair(rgb(255, 70, 50, 240), true); });
+    addHud(registry, "crosshair.png", 64, 64,
+           [](const std::string&) { return crosshair(rgb(170, 255, 160, 230), false); });
+    addHud(registry, "crosshair_Damage.png", 64, 64,
+           [](const std::string&) { return crosshair(rgb(255, 70, 50, 240), true); });
     addHud(registry, "crosshair_hitside.png", 90, 90, [](const std::string&) { return hitSide(); });
     addHud(registry, "bg.png", 345, 215, [](const std::string&) { return panelBackground(); });
     addHud(registry, "health.png", 116, 22, [](const std::string&) { return bar(true); });

@@ -14,12 +14,10 @@ std::string encodeImage(irr::IrrlichtDevice* device, const Canvas& canvas, const
 {
     irr::video::IVideoDriver* driver = device->getVideoDriver();
     const int w = canvas.width(), h = canvas.height();
-    irr::video::IImage* image =
-        driver->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(static_cast<irr::u32>(w), static_cast<irr::u32>(h)));
+    irr::video::IImage* image = driver->createImage(
+        irr::video::ECF_A8R8G8B8, irr::core::dimension2du(static_cast<irr::u32>(w), static_cast<irr::u32>(h)));
     auto* rows = static_cast<uint8_t*>(image->lock());
-    auto channel = [](float v) {
-        return static_cast<uint32_t>(std::lround((v < 0 ? 0 : (v > 1 ? 1 : v)) * 255.0f));
-    };
+    auto channel = [](float v) { return static_cast<uint32_t>(std::lround((v < 0 ? 0 : (v > 1 ? 1 : v)) * 255.0f)); };
     for (int y = 0; y < h; ++y)
     {
         auto* row = reinterpret_cast<uint32_t*>(rows + static_cast<size_t>(y) * image->getPitch());

@@ -24,7 +24,8 @@ std::vector<Key> keysOf(irr::io::IAttributes* attributes)
     return keys;
 }
 
-std::vector<Key> nodeKeys(irr::scene::ISceneNode* node, irr::io::IFileSystem* fileSystem, irr::video::IVideoDriver* driver)
+std::vector<Key> nodeKeys(irr::scene::ISceneNode* node, irr::io::IFileSystem* fileSystem,
+                          irr::video::IVideoDriver* driver)
 {
     irr::io::IAttributes* attributes = fileSystem->createEmptyAttributes(driver);
     node->serializeAttributes(attributes);
@@ -40,11 +41,20 @@ std::string escape(const std::string& text)
     {
         switch (c)
         {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;

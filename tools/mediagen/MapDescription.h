@@ -19,7 +19,7 @@ struct MapDescription
 {
     std::string name; // archive media/maps/<name>.map, scene <name>/<name>.irr
     TerrainStyle terrain;
-    std::string weather;      // "CLEAR", "RAIN", "SNOW"
+    std::string weather; // "CLEAR", "RAIN", "SNOW"
     std::string ambientSound; // empty: no key written
     float wind[3] = {1, 0, 0};
     float windStrength = 0.01f;

@@ -32,7 +32,8 @@ void defineOwnTypes(IrrSceneWriter& scene)
         cloud.push_back({"float", name, zero});
     for (const char* name : {"CenterColor", "InnerColor", "OuterColor"})
         cloud.push_back({"color", name, W::color(0, 0, 0, 0)});
-    for (const char* name : {"TranslationX", "TranslationY", "CurrentTranslationX", "CurrentTranslationY", "TextureScale"})
+    for (const char* name :
+         {"TranslationX", "TranslationY", "CurrentTranslationX", "CurrentTranslationY", "TextureScale"})
         cloud.push_back({"float", name, zero});
     scene.defineType("cloud", cloud, 1);
     scene.defineType("decal",
@@ -92,13 +93,14 @@ void addTerrain(IrrSceneWriter& scene, const MapDescription& map)
 {
     const TerrainStyle& t = map.terrain;
     const std::string dir = map.name + "/";
-    scene.addNode("terrain", {{"Name", "terrain"},
-                              {"Position", W::vec(0, 0, 0)},
-                              {"Scale", W::vec(t.cell, t.scaleY, t.cell)},
-                              {"Heightmap", dir + "heightmap.png"},
-                              {"TextureScale1", num(1)},
-                              {"TextureScale2", num(std::round(t.size / 3.0f))},
-                              {"SmoothFactor", std::to_string(t.smoothFactor)}},
+    scene.addNode("terrain",
+                  {{"Name", "terrain"},
+                   {"Position", W::vec(0, 0, 0)},
+                   {"Scale", W::vec(t.cell, t.scaleY, t.cell)},
+                   {"Heightmap", dir + "heightmap.png"},
+                   {"TextureScale1", num(1)},
+                   {"TextureScale2", num(std::round(t.size / 3.0f))},
+                   {"SmoothFactor", std::to_string(t.smoothFactor)}},
                   {{{"Type", "detail_map"},
                     {"Texture1", dir + "colormap.jpg"},
                     {"Texture2", dir + "detail.jpg"},
@@ -111,7 +113,8 @@ void addSky(IrrSceneWriter& scene, const MapDescription& map)
     const std::string dir = map.name + "/";
     std::vector<Values> faces;
     // Sky box materials: front, left, back, right, top, bottom.
-    for (const char* file : {"sky_side.jpg", "sky_side.jpg", "sky_side.jpg", "sky_side.jpg", "sky_top.jpg", "sky_bottom.jpg"})
+    for (const char* file :
+         {"sky_side.jpg", "sky_side.jpg", "sky_side.jpg", "sky_side.jpg", "sky_top.jpg", "sky_bottom.jpg"})
         faces.push_back({{"Texture1", dir + file},
                          {"Lighting", "false"},
                          {"ZWriteEnable", "false"},
@@ -122,18 +125,19 @@ void addSky(IrrSceneWriter& scene, const MapDescription& map)
     {
         const Color& c = map.cloudColour;
         int r = static_cast<int>(c.r * 255), g = static_cast<int>(c.g * 255), b = static_cast<int>(c.b * 255);
-        scene.addNode("cloud", {{"Name", "clouds" + std::to_string(layer + 1)},
-                                {"InnerRadius", num(1.5f)},
-                                {"OuterRadius", num(2.0f)},
-                                {"CenterHeight", num(0.5f - layer * 0.06f)},
-                                {"InnerHeight", num(0.1f + layer * 0.03f)},
-                                {"OuterHeight", num(0)},
-                                {"CenterColor", W::color(r, g, b, 220 - layer * 60)},
-                                {"InnerColor", W::color(r, g, b, 170 - layer * 50)},
-                                {"OuterColor", W::color(r, g, b, 0)},
-                                {"TranslationX", num(0.006f + layer * 0.004f)},
-                                {"TranslationY", num(0.002f)},
-                                {"TextureScale", num(1.0f + layer)}},
+        scene.addNode("cloud",
+                      {{"Name", "clouds" + std::to_string(layer + 1)},
+                       {"InnerRadius", num(1.5f)},
+                       {"OuterRadius", num(2.0f)},
+                       {"CenterHeight", num(0.5f - layer * 0.06f)},
+                       {"InnerHeight", num(0.1f + layer * 0.03f)},
+                       {"OuterHeight", num(0)},
+                       {"CenterColor", W::color(r, g, b, 220 - layer * 60)},
+                       {"InnerColor", W::color(r, g, b, 170 - layer * 50)},
+                       {"OuterColor", W::color(r, g, b, 0)},
+                       {"TranslationX", num(0.006f + layer * 0.004f)},
+                       {"TranslationY", num(0.002f)},
+                       {"TextureScale", num(1.0f + layer)}},
                       {{{"Type", "onetexture_blend"},
                         {"Texture1", dir + "clouds.png"},
                         {"Lighting", "false"},
@@ -150,11 +154,12 @@ void addScenery(IrrSceneWriter& scene, const MapDescription& map, const TerrainF
     {
         auto [x, z] = spots[i];
         float scale = 1.0f + hash01(static_cast<int>(i), 3, map.terrain.seed) * 0.7f;
-        scene.addNode("mesh", {{"Name", "rock"},
-                               {"Position", W::vec(x, field.heightAt(x, z) - 0.4f * scale, z)},
-                               {"Rotation", W::vec(0, hash01(static_cast<int>(i), 4, map.terrain.seed) * 360, 0)},
-                               {"Scale", W::vec(scale, scale, scale)},
-                               {"Mesh", dir + (i % 2 ? "rock2.b3d" : "rock1.b3d")}},
+        scene.addNode("mesh",
+                      {{"Name", "rock"},
+                       {"Position", W::vec(x, field.heightAt(x, z) - 0.4f * scale, z)},
+                       {"Rotation", W::vec(0, hash01(static_cast<int>(i), 4, map.terrain.seed) * 360, 0)},
+                       {"Scale", W::vec(scale, scale, scale)},
+                       {"Mesh", dir + (i % 2 ? "rock2.b3d" : "rock1.b3d")}},
                       {{{"Texture1", dir + "rock.jpg"}}});
     }
     static const char* leaves[5] = {"leaves_oak.png", "leaves_aspen.png", "leaves_pine.png", "leaves_willow.png",
@@ -164,12 +169,14 @@ void addScenery(IrrSceneWriter& scene, const MapDescription& map, const TerrainF
     {
         auto [x, z] = treeSpots[i];
         int design = map.treeDesigns[i];
-        scene.addNode("tree", {{"Name", "tree"},
-                               {"Position", W::vec(x, field.heightAt(x, z), z)},
-                               {"TreeDesign", std::to_string(design)},
-                               {"Seed", std::to_string(1000 + 37 * static_cast<int>(i))},
-                               {"LeafTexture", std::string("./media/textures/trees/") + leaves[design]}},
-                      {{{"Texture1", "./media/textures/trees/bark.png"}, {"Texture2", "./media/textures/trees/bark_normal.png"}}});
+        scene.addNode("tree",
+                      {{"Name", "tree"},
+                       {"Position", W::vec(x, field.heightAt(x, z), z)},
+                       {"TreeDesign", std::to_string(design)},
+                       {"Seed", std::to_string(1000 + 37 * static_cast<int>(i))},
+                       {"LeafTexture", std::string("./media/textures/trees/") + leaves[design]}},
+                      {{{"Texture1", "./media/textures/trees/bark.png"},
+                        {"Texture2", "./media/textures/trees/bark_normal.png"}}});
     }
 }
 
@@ -187,14 +194,15 @@ void addWaterAndDecals(IrrSceneWriter& scene, const MapDescription& map, const T
         // Battle marks on the open ground between the bases.
         float e = field.extent();
         float x = e * (0.35f + 0.3f * hash01(i, 1, t.seed)), z = e * (0.3f + 0.4f * hash01(i, 2, t.seed));
-        scene.addNode("decal", {{"Name", "decal"},
-                                {"Position", W::vec(x, field.heightAt(x, z) + 1.0f, z)},
-                                {"Dimension", W::vec(9, 9, 9)},
-                                {"Normal", W::vec(0, 1, 0)},
-                                {"TextureRotation", num(hash01(i, 3, t.seed) * 360)},
-                                {"Lifetime", num(0)},
-                                {"Distance", num(350)},
-                                {"UseTerrainOnly", "true"}},
+        scene.addNode("decal",
+                      {{"Name", "decal"},
+                       {"Position", W::vec(x, field.heightAt(x, z) + 1.0f, z)},
+                       {"Dimension", W::vec(9, 9, 9)},
+                       {"Normal", W::vec(0, 1, 0)},
+                       {"TextureRotation", num(hash01(i, 3, t.seed) * 360)},
+                       {"Lifetime", num(0)},
+                       {"Distance", num(350)},
+                       {"UseTerrainOnly", "true"}},
                       {{{"Type", "trans_alphach"},
                         {"Texture1", std::string("./media/textures/decals/") + textures[i % 5]},
                         {"ZWriteEnable", "false"}}});

@@ -2,10 +2,10 @@
 #include "EntryHelpers.h"
 #include "ImageBytes.h"
 #include "MapDescription.h"
-#include "core/MD5.h"
 #include "ModelTextures.h"
 #include "PropModels.h"
 #include "ZipWriter.h"
+#include "core/MD5.h"
 
 #include <algorithm>
 #include <cmath>
@@ -181,12 +181,14 @@ std::string buildArchive(irr::IrrlichtDevice* device, const MapDescription& map)
     zip.add(dir + "colormap.jpg", encodeImage(device, field.groundTexture(1024), "colormap.jpg", 82));
     zip.add(dir + "detail.jpg", encodeImage(device, field.detailTexture(256), "detail.jpg", 85));
     zip.add(dir + "minimap.jpg", encodeImage(device, field.minimap(512), "minimap.jpg", 85));
-    zip.add(dir + "vegetationMap.png", encodeImage(device, field.vegetationMap(map.vegetationMapSize), "vegetationMap.png"));
+    zip.add(dir + "vegetationMap.png",
+            encodeImage(device, field.vegetationMap(map.vegetationMapSize), "vegetationMap.png"));
     if (map.vegetationCache)
         zip.add(dir + "vegetation.xml", field.vegetationCache(map.vegetationMapSize, 35.0f));
     zip.add(dir + "sky_side.jpg", encodeImage(device, skySide(map), "sky_side.jpg"));
     zip.add(dir + "sky_top.jpg", encodeImage(device, Canvas(64, 64, map.skyTop), "sky_top.jpg"));
-    zip.add(dir + "sky_bottom.jpg", encodeImage(device, Canvas(64, 64, scaled(map.skyHorizon, 0.7f)), "sky_bottom.jpg"));
+    zip.add(dir + "sky_bottom.jpg",
+            encodeImage(device, Canvas(64, 64, scaled(map.skyHorizon, 0.7f)), "sky_bottom.jpg"));
     zip.add(dir + "clouds.png", encodeImage(device, cloudTexture(map.terrain.seed + 40), "clouds.png"));
     zip.add(dir + "rock.jpg", encodeImage(device, rockTexture(map.terrain.seed + 50, map.rockTint), "rock.jpg"));
     zip.add(dir + "rock1.b3d", rockModel(3.0f, map.terrain.seed + 60));
@@ -228,15 +230,16 @@ void registerMaps(MediaRegistry& registry)
                      [map](const GenContext& context, const MediaEntry& entry) {
                          writeFile(outputPath(context, entry), mapArchive(context.device, map));
                      });
-    registry.add(fileEntry("media/maps/index.txt", MediaKind::Text), [](const GenContext& context, const MediaEntry& entry) {
-        std::string index;
-        for (const MapDescription& map : mapDescriptions())
-        {
-            const std::string path = "media/maps/" + map.name + ".map";
-            index += map.name + " " + path + " " + md5HexDigest(mapArchive(context.device, map)) + "\n";
-        }
-        writeFile(outputPath(context, entry), index);
-    });
+    registry.add(fileEntry("media/maps/index.txt", MediaKind::Text),
+                 [](const GenContext& context, const MediaEntry& entry) {
+                     std::string index;
+                     for (const MapDescription& map : mapDescriptions())
+                     {
+                         const std::string path = "media/maps/" + map.name + ".map";
+                         index += map.name + " " + path + " " + md5HexDigest(mapArchive(context.device, map)) + "\n";
+                     }
+                     writeFile(outputPath(context, entry), index);
+                 });
 }
 
 } // namespace mediagen

@@ -25,7 +25,7 @@ void drawTankSilhouette(Canvas& canvas, float x, float groundY, float scale, Col
 {
     auto p = [&](float px, float py) { return Point{x + px * scale, groundY - py * scale}; };
     canvas.fillPolygon({p(-60, 6), p(60, 6), p(70, 22), p(64, 34), p(-66, 34), p(-72, 20)}, colour); // tracks + hull
-    canvas.fillPolygon({p(-34, 34), p(26, 34), p(20, 54), p(-28, 54)}, colour);                     // turret
+    canvas.fillPolygon({p(-34, 34), p(26, 34), p(20, 54), p(-28, 54)}, colour); // turret
     canvas.line(x + 18 * scale, groundY - 45 * scale, x + 110 * scale, groundY - 52 * scale, 6 * scale, colour);
     canvas.line(x - 20 * scale, groundY - 54 * scale, x - 26 * scale, groundY - 78 * scale, 1.5f * scale, colour);
 }
@@ -48,8 +48,8 @@ Canvas landscape(float brightness)
     {
         float base = 470.0f + layer * 70.0f;
         for (int x = 0; x < screenWidth; ++x)
-            canvas.fillRect(x, ridge(x + layer * 400.0f, base, 150.0f - layer * 30.0f, 20u + layer), x + 1, screenHeight,
-                            layers[layer]);
+            canvas.fillRect(x, ridge(x + layer * 400.0f, base, 150.0f - layer * 30.0f, 20u + layer), x + 1,
+                            screenHeight, layers[layer]);
     }
     float tankX = 930.0f;
     drawTankSilhouette(canvas, tankX, ridge(tankX + 800.0f, 610.0f, 90.0f, 22u) + 4.0f, 1.3f, rgb(14, 14, 16));

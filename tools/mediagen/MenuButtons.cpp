@@ -42,10 +42,11 @@ const MenuButtonStyle buttons[] = {
 void addButton(MediaRegistry& registry, const MenuButtonStyle& style, bool active)
 {
     std::string path = std::string("media/textures/menu/") + style.name + (active ? "_a" : "") + ".png";
-    registry.add(imageEntry(path, style.width, style.height), [style, active](const GenContext& context, const MediaEntry& entry) {
-        makeButton(context.fontDir, style.width, style.height, style.label, active, style.arrow)
-            .write(context.device, outputPath(context, entry));
-    });
+    registry.add(imageEntry(path, style.width, style.height),
+                 [style, active](const GenContext& context, const MediaEntry& entry) {
+                     makeButton(context.fontDir, style.width, style.height, style.label, active, style.arrow)
+                         .write(context.device, outputPath(context, entry));
+                 });
 }
 
 Canvas camouflageSwatch(int index)

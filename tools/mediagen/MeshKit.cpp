@@ -37,9 +37,7 @@ void basis(const Vec3& axis, Vec3& side, Vec3& up)
 
 } // namespace
 
-MeshKit::MeshKit(B3DWriter& target) : out(target)
-{
-}
+MeshKit::MeshKit(B3DWriter& target) : out(target) {}
 
 void MeshKit::useBrush(int newBrush)
 {
@@ -304,7 +302,8 @@ void MeshKit::wheel(const Vec3& c, float radius, float width, int sides)
         for (int k = 0; k < 4; ++k)
         {
             Vec3 n = turn((quad[k] - Vec3(quad[k].X, c.Y, c.Z)).normalize());
-            ids[k] = vertex(place(quad[k]), n, k < 2 ? 0.0f : 0.1f, static_cast<float>(k == 1 || k == 2 ? j : i) / sides);
+            ids[k] =
+                vertex(place(quad[k]), n, k < 2 ? 0.0f : 0.1f, static_cast<float>(k == 1 || k == 2 ? j : i) / sides);
         }
         triangle(ids[0], ids[1], ids[2], turn(radial));
         triangle(ids[0], ids[2], ids[3], turn(radial));
@@ -422,9 +421,8 @@ std::vector<vector2df> beltAround(const std::vector<CircleZY>& circles, int samp
             points.push_back(vector2df(c.z + std::cos(angle) * c.radius, c.y + std::sin(angle) * c.radius));
         }
     // Monotone-chain convex hull.
-    std::sort(points.begin(), points.end(), [](const vector2df& a, const vector2df& b) {
-        return a.X < b.X || (a.X == b.X && a.Y < b.Y);
-    });
+    std::sort(points.begin(), points.end(),
+              [](const vector2df& a, const vector2df& b) { return a.X < b.X || (a.X == b.X && a.Y < b.Y); });
     auto cross = [](const vector2df& o, const vector2df& a, const vector2df& b) {
         return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X);
     };

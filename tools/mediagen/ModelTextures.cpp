@@ -65,7 +65,7 @@ Canvas projectileTexture()
 {
     Canvas c(128, 128, rgb(176, 140, 62));
     c.grain(0.08f, 41, 1.0f, true);
-    c.fillRect(0, 0, 128, 40, rgb(70, 74, 70));  // steel nose region (v runs against y)
+    c.fillRect(0, 0, 128, 40, rgb(70, 74, 70)); // steel nose region (v runs against y)
     c.fillRect(0, 88, 128, 100, rgb(150, 80, 40)); // copper driving band
     return c;
 }
@@ -196,7 +196,8 @@ Canvas reedsTexture()
     for (int i = 0; i < 14; ++i)
     {
         float x = 4 + hash01(i, 1, 141) * 56, top = 6 + hash01(i, 2, 141) * 40;
-        c.line(x, 128, x + (hash01(i, 3, 141) - 0.5f) * 10, top, 2.0f, mix(rgb(170, 180, 110), rgb(220, 220, 160), hash01(i, 4, 141)));
+        c.line(x, 128, x + (hash01(i, 3, 141) - 0.5f) * 10, top, 2.0f,
+               mix(rgb(170, 180, 110), rgb(220, 220, 160), hash01(i, 4, 141)));
         if (i % 3 == 0)
             c.fillRoundedRect(x - 2.5f, top, x + 2.5f, top + 16, 2.5f, rgb(120, 80, 50));
     }

@@ -44,20 +44,28 @@ void registerTankSet(MediaRegistry& registry, int set)
     const std::string dir = "media/models/tank_parts_" + std::to_string(set) + "/";
     TankShape shape = tankShape(set);
     std::vector<std::string> wheels = {"armor_mount", "L_Anchor", "R_Anchor", "L_Wheel1", "R_Wheel1"};
-    addModel(registry, dir + "tank_platform.b3d", wheels, [shape](B3DWriter& m) { buildPlatform(m, shape); }, true);
-    addModel(registry, dir + "tank_platform_collision.b3d", {}, [shape](B3DWriter& m) { buildPlatformCollision(m, shape); });
+    addModel(
+        registry, dir + "tank_platform.b3d", wheels, [shape](B3DWriter& m) { buildPlatform(m, shape); }, true);
+    addModel(registry, dir + "tank_platform_collision.b3d", {},
+             [shape](B3DWriter& m) { buildPlatformCollision(m, shape); });
     addModel(registry, dir + "tank_armor.b3d", {"turret_mount", "left_light", "right_light"},
              [shape](B3DWriter& m) { buildArmor(m, shape); });
     addModel(registry, dir + "tank_armor_collision.b3d", {}, [shape](B3DWriter& m) { buildArmorCollision(m, shape); });
     addModel(registry, dir + "tank_armor_destroyed.b3d", {}, [shape](B3DWriter& m) { buildArmorDestroyed(m, shape); });
     std::vector<std::string> turretJoints = {"camera", "barrel_mount", "secondary_weapon_mount"};
     addModel(registry, dir + "tank_turret.b3d", turretJoints, [shape](B3DWriter& m) { buildTurret(m, shape); });
-    addModel(registry, dir + "tank_turret_collision.b3d", {}, [shape](B3DWriter& m) { buildTurretCollision(m, shape); });
-    addModel(registry, dir + "tank_turret_destroyed.b3d", {}, [shape](B3DWriter& m) { buildTurretDestroyed(m, shape); });
-    addModel(registry, dir + "tank_barrel.b3d", {"barrel_begin", "barrel_exit"}, [shape](B3DWriter& m) { buildBarrel(m, shape); });
-    addModel(registry, dir + "tank_barrel_collision.b3d", {}, [shape](B3DWriter& m) { buildBarrelCollision(m, shape); });
-    addModel(registry, dir + "tank_barrel_destroyed.b3d", {}, [shape](B3DWriter& m) { buildBarrelDestroyed(m, shape); });
-    addModel(registry, dir + "secondary_weapon.b3d", {"weapon_end"}, [shape](B3DWriter& m) { buildSecondaryWeapon(m, shape); });
+    addModel(registry, dir + "tank_turret_collision.b3d", {},
+             [shape](B3DWriter& m) { buildTurretCollision(m, shape); });
+    addModel(registry, dir + "tank_turret_destroyed.b3d", {},
+             [shape](B3DWriter& m) { buildTurretDestroyed(m, shape); });
+    addModel(registry, dir + "tank_barrel.b3d", {"barrel_begin", "barrel_exit"},
+             [shape](B3DWriter& m) { buildBarrel(m, shape); });
+    addModel(registry, dir + "tank_barrel_collision.b3d", {},
+             [shape](B3DWriter& m) { buildBarrelCollision(m, shape); });
+    addModel(registry, dir + "tank_barrel_destroyed.b3d", {},
+             [shape](B3DWriter& m) { buildBarrelDestroyed(m, shape); });
+    addModel(registry, dir + "secondary_weapon.b3d", {"weapon_end"},
+             [shape](B3DWriter& m) { buildSecondaryWeapon(m, shape); });
     addTexture(registry, dir + "destroyed.png", 256, 256, [set] { return destroyedTexture(17u + set); });
 }
 
@@ -66,8 +74,10 @@ void registerHangar(MediaRegistry& registry)
     addModel(registry, "media/models/hangar.b3d", {"camera", "tank", "end_pos", "tank_parts"}, buildHangar);
     addTexture(registry, "media/models/hangar_floor.jpg", 512, 512, hangarFloorTexture);
     addTexture(registry, "media/models/hangar_wall.jpg", 512, 512, hangarWallTexture);
-    addTexture(registry, "media/models/hangar_metal.jpg", 256, 256, [] { return hangarMetalTexture(0.55f, 0.58f, 0.6f); });
-    addTexture(registry, "media/models/hangar_crate.jpg", 256, 256, [] { return hangarMetalTexture(0.42f, 0.48f, 0.3f); });
+    addTexture(registry, "media/models/hangar_metal.jpg", 256, 256,
+               [] { return hangarMetalTexture(0.55f, 0.58f, 0.6f); });
+    addTexture(registry, "media/models/hangar_crate.jpg", 256, 256,
+               [] { return hangarMetalTexture(0.42f, 0.48f, 0.3f); });
     addTexture(registry, "media/models/hangar_hazard.png", 128, 128, hazardStripeTexture);
     addTexture(registry, "media/models/hangar_lamp.png", 64, 64, lampTexture);
 }

@@ -1,7 +1,7 @@
 // The explosion atlas (sprites placed in the exact UV cells the particle presets use) and
 // the additive head-light glow.
-#include "EffectTextures.h"
 #include "Canvas.h"
+#include "EffectTextures.h"
 #include "EntryHelpers.h"
 
 #include <cmath>
@@ -84,7 +84,8 @@ void debris(Canvas& atlas, const Cell& cell, unsigned seed)
 Canvas explosionAtlas()
 {
     Canvas atlas(atlasSize, atlasSize);
-    const Cell smoke[] = {{0, 0, 0.25f, 0.25f}, {0.25f, 0.25f, 0.5f, 0.5f}, {0.25f, 0, 0.5f, 0.25f}, {0, 0.25f, 0.25f, 0.5f}};
+    const Cell smoke[] = {
+        {0, 0, 0.25f, 0.25f}, {0.25f, 0.25f, 0.5f, 0.5f}, {0.25f, 0, 0.5f, 0.25f}, {0, 0.25f, 0.25f, 0.5f}};
     for (int i = 0; i < 4; ++i)
         smokePuff(atlas, smoke[i], 40u + i);
     flash(atlas, {0.5f, 0, 0.75f, 0.25f}, 8);

@@ -86,11 +86,11 @@ void hangarFittings(B3DWriter& model, MeshKit& kit)
     // Crates, drums and a workbench along the walls.
     kit.useBrush(texturedBrush(model, "crate", "hangar_crate.jpg"));
     kit.setUvScale(1.6f);
-    const float crates[][4] = {{22, -16, 1.6f, 0}, {24.2f, -16, 1.6f, 0}, {23, -16, 1.4f, 1.6f}, {-25, 30, 1.8f, 0},
-                               {-25, 32.2f, 1.8f, 0}, {25, 32, 1.5f, 0}};
+    const float crates[][4] = {{22, -16, 1.6f, 0}, {24.2f, -16, 1.6f, 0}, {23, -16, 1.4f, 1.6f},
+                               {-25, 30, 1.8f, 0}, {-25, 32.2f, 1.8f, 0}, {25, 32, 1.5f, 0}};
     for (const auto& c : crates)
-        kit.bevelBox(Vec3(c[0] - c[2] / 2, kFloorY + c[3], c[1] - c[2] / 2), Vec3(c[0] + c[2] / 2, kFloorY + c[3] + c[2], c[1] + c[2] / 2),
-                     0.06f);
+        kit.bevelBox(Vec3(c[0] - c[2] / 2, kFloorY + c[3], c[1] - c[2] / 2),
+                     Vec3(c[0] + c[2] / 2, kFloorY + c[3] + c[2], c[1] + c[2] / 2), 0.06f);
     kit.useBrush(texturedBrush(model, "metal_parts", "hangar_metal.jpg"));
     kit.setUvScale(2.0f);
     for (float z : {-2.0f, -0.9f, 0.2f})

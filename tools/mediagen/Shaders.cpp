@@ -110,7 +110,8 @@ void main()
 }
 )";
 
-const char* const vegetationVertex = R"(// Wind sway for world-space grass patches and leaves: the tops (texture v near 0) move,
+const char* const vegetationVertex =
+    R"(// Wind sway for world-space grass patches and leaves: the tops (texture v near 0) move,
 // the roots stay; the phase follows the world position so neighbours do not sway in step.
 uniform mat4 ModelViewProjectionMatrix;
 uniform float time;
@@ -162,14 +163,15 @@ void main()
 
 void addShader(MediaRegistry& registry, const std::string& name, const char* source)
 {
-    registry.add(fileEntry("media/shaders/" + name, MediaKind::Text), [source](const GenContext& context, const MediaEntry& entry) {
-        std::string path = outputPath(context, entry);
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream out(path, std::ios::binary);
-        out << source;
-        if (!out)
-            throw std::runtime_error("cannot write " + path);
-    });
+    registry.add(fileEntry("media/shaders/" + name, MediaKind::Text),
+                 [source](const GenContext& context, const MediaEntry& entry) {
+                     std::string path = outputPath(context, entry);
+                     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+                     std::ofstream out(path, std::ios::binary);
+                     out << source;
+                     if (!out)
+                         throw std::runtime_error("cannot write " + path);
+                 });
 }
 
 } // namespace

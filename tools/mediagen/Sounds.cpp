@@ -110,11 +110,13 @@ void registerSetSounds(MediaRegistry& registry, int set)
     addSound(registry, tanks + "platform_" + index + "/idle.wav", true, [set] { return engineLoop(set, false); });
     addSound(registry, tanks + "platform_" + index + "/move.wav", true, [set] { return engineLoop(set, true); });
     addSound(registry, tanks + "armor_" + index + "/hit.wav", true, [set] { return metalHit(set); });
-    addSound(registry, tanks + "armor_" + index + "/destroyed.wav", true, [set] { return explosion(2.2f, 1.3f, 90u + set); });
+    addSound(registry, tanks + "armor_" + index + "/destroyed.wav", true,
+             [set] { return explosion(2.2f, 1.3f, 90u + set); });
     addSound(registry, tanks + "turret_" + index + "/rotate.wav", true, [set] { return turretWhine(set); });
     std::string primary = tanks + "primary_weapon_" + index + "/";
     addSound(registry, primary + "shoot.wav", true, [set] { return cannonShot(set); });
-    addSound(registry, primary + "projectile_explode.wav", true, [set] { return explosion(1.5f, 1.0f + set * 0.15f, 100u + set); });
+    addSound(registry, primary + "projectile_explode.wav", true,
+             [set] { return explosion(1.5f, 1.0f + set * 0.15f, 100u + set); });
     addSound(registry, primary + "projectile_flyby.wav", true, [set] { return shellFlyby(set); });
     addSound(registry, tanks + "secondary_weapon_" + index + "/shoot.wav", true, [set] { return machineGunLoop(set); });
 }

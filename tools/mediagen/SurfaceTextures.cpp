@@ -1,7 +1,7 @@
 // Decals (scorch marks, bullet holes, track prints) with transparent surrounds, the
 // tileable water colour and its normal map, and the power-up crate's two textures.
-#include "EffectTextures.h"
 #include "Canvas.h"
+#include "EffectTextures.h"
 #include "EntryHelpers.h"
 
 #include <algorithm>
@@ -133,15 +133,18 @@ void registerSurfaceTextures(MediaRegistry& registry)
     for (int variant = 0; variant < 4; ++variant)
     {
         std::string number = std::to_string(variant + 1);
-        addSurface(registry, "media/textures/decals/scorched" + number + ".png", 128, 128, [variant] { return scorch(variant); });
+        addSurface(registry, "media/textures/decals/scorched" + number + ".png", 128, 128,
+                   [variant] { return scorch(variant); });
         addSurface(registry, "media/textures/decals/bullet_holes" + number + ".png", 64, 64,
                    [variant] { return bulletHole(variant); });
     }
     addSurface(registry, "media/textures/decals/track_print.png", 64, 128, trackPrint);
     addSurface(registry, "media/textures/water.png", 256, 256, waterColour);
-    addSurface(registry, "media/textures/waterbump.png", 256, 256, [] { return waterHeight().heightToNormalMap(2.0f); });
+    addSurface(registry, "media/textures/waterbump.png", 256, 256,
+               [] { return waterHeight().heightToNormalMap(2.0f); });
     addSurface(registry, "media/models/POWERUP.JPG", 256, 256, crateColour);
-    addSurface(registry, "media/models/CRATE_NORMAL.PNG", 256, 256, [] { return crateHeight().heightToNormalMap(1.0f); });
+    addSurface(registry, "media/models/CRATE_NORMAL.PNG", 256, 256,
+               [] { return crateHeight().heightToNormalMap(1.0f); });
 }
 
 } // namespace mediagen

@@ -19,8 +19,8 @@ struct WheelLayout
 {
     float roadY;
     std::vector<float> roadZ; // front to back
-    CircleZY sprocket;        // front, raised
-    CircleZY idler;           // back, raised
+    CircleZY sprocket; // front, raised
+    CircleZY idler; // back, raised
 };
 
 WheelLayout wheelLayout(const TankShape& shape)
@@ -51,8 +51,8 @@ std::vector<vector2df> trackPath(const WheelLayout& layout, const TankShape& sha
 std::vector<vector2df> armorProfile(const TankShape& shape, float shrink)
 {
     float half = shape.length * 0.46f, h = shape.armorHeight;
-    std::vector<vector2df> profile = {{-half, 0.12f},          {-half, h - 0.15f},      {-half + 0.25f, h},
-                                      {half - 1.5f, h},        {half, 0.3f},            {half - 0.1f, 0.12f}};
+    std::vector<vector2df> profile = {{-half, 0.12f},   {-half, h - 0.15f}, {-half + 0.25f, h},
+                                      {half - 1.5f, h}, {half, 0.3f},       {half - 0.1f, 0.12f}};
     vector2df centre(0, (0.12f + h) * 0.5f);
     for (vector2df& p : profile)
         p = centre + (p - centre) * shrink;
@@ -82,15 +82,15 @@ void armorDetails(MeshKit& kit, const TankShape& shape)
     {
         // Headlight housings on the glacis, pointing forward.
         float lz = glacisZ(shape, 0.5f);
-        kit.cylinder(Vec3(side * (halfW - 0.45f), 0.5f, lz - 0.05f), Vec3(side * (halfW - 0.45f), 0.5f, lz + 0.12f), 0.1f,
-                     0.1f, 12);
+        kit.cylinder(Vec3(side * (halfW - 0.45f), 0.5f, lz - 0.05f), Vec3(side * (halfW - 0.45f), 0.5f, lz + 0.12f),
+                     0.1f, 0.1f, 12);
         // Stowage boxes on the fenders.
         for (float z : {-1.3f, -0.3f})
-            kit.bevelBox(Vec3(side * (halfW - 0.08f) - 0.25f, h, z), Vec3(side * (halfW - 0.08f) + 0.25f, h + 0.3f, z + 0.8f),
-                         0.04f);
+            kit.bevelBox(Vec3(side * (halfW - 0.08f) - 0.25f, h, z),
+                         Vec3(side * (halfW - 0.08f) + 0.25f, h + 0.3f, z + 0.8f), 0.04f);
         // Exhaust pipes out of the rear plate.
-        kit.cylinder(Vec3(side * 0.8f, h - 0.3f, -halfA + 0.05f), Vec3(side * 0.8f, h - 0.3f, -halfA - 0.18f), 0.09f, 0.1f,
-                     12);
+        kit.cylinder(Vec3(side * 0.8f, h - 0.3f, -halfA + 0.05f), Vec3(side * 0.8f, h - 0.3f, -halfA - 0.18f), 0.09f,
+                     0.1f, 12);
         // Tow hooks, front and back.
         kit.box(Vec3(side * 0.9f - 0.08f, 0.15f, halfA - 0.15f), Vec3(side * 0.9f + 0.08f, 0.3f, halfA + 0.1f));
         kit.box(Vec3(side * 0.9f - 0.08f, 0.2f, -halfA - 0.12f), Vec3(side * 0.9f + 0.08f, 0.35f, -halfA + 0.05f));
@@ -208,7 +208,8 @@ void buildArmor(B3DWriter& model, const TankShape& shape)
     // Side skirts over the upper run of the tracks.
     float half = shape.length * 0.5f;
     for (float side : {-1.0f, 1.0f})
-        kit.bevelBox(Vec3(side * halfW - 0.03f, -0.45f, -half + 0.7f), Vec3(side * halfW + 0.03f, 0.14f, half - 0.8f), 0.02f);
+        kit.bevelBox(Vec3(side * halfW - 0.03f, -0.45f, -half + 0.7f), Vec3(side * halfW + 0.03f, 0.14f, half - 0.8f),
+                     0.02f);
     armorDetails(kit, shape);
     addArmorJoints(model, shape);
 }
@@ -238,8 +239,8 @@ void buildArmorDestroyed(B3DWriter& model, const TankShape& shape)
     kit.cylinder(Vec3(0, 0, 0), Vec3(0, 0.06f, 0), 0.3f, 0.28f, 10);
     kit.resetPlacement();
     for (float side : {-1.0f, 1.0f})
-        kit.cylinder(Vec3(side * 0.8f, h - 0.3f, -half * 0.92f + 0.05f), Vec3(side * 0.8f, h - 0.3f, -half * 0.92f - 0.18f),
-                     0.09f, 0.1f, 8);
+        kit.cylinder(Vec3(side * 0.8f, h - 0.3f, -half * 0.92f + 0.05f),
+                     Vec3(side * 0.8f, h - 0.3f, -half * 0.92f - 0.18f), 0.09f, 0.1f, 8);
     kit.box(Vec3(0.3f, h, -1.2f), Vec3(0.9f, h + 0.2f, -0.5f));
     addArmorJoints(model, shape);
 }

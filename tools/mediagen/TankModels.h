@@ -11,11 +11,11 @@ namespace mediagen
 struct TankShape
 {
     int set = 0;
-    float width = 3.2f;        // over the tracks
-    float length = 6.0f;       // track length
-    int roadWheels = 6;        // per side
-    float wheelJointY = 0.5f;  // = groundY + suspension rest + wheel radius
-    float groundY = -0.8f;     // where the track bottom touches the ground
+    float width = 3.2f; // over the tracks
+    float length = 6.0f; // track length
+    int roadWheels = 6; // per side
+    float wheelJointY = 0.5f; // = groundY + suspension rest + wheel radius
+    float groundY = -0.8f; // where the track bottom touches the ground
     float trackWidth = 0.6f;
     float roadWheelRadius = 0.36f;
     float armorMountY = 0.3f;
@@ -23,7 +23,7 @@ struct TankShape
     float turretWidth = 2.2f;
     float turretLength = 2.6f;
     float turretHeight = 0.8f;
-    int turretSides = 8;       // plan-view outline of the turret: 8 angular, 12 rounded
+    int turretSides = 8; // plan-view outline of the turret: 8 angular, 12 rounded
     float barrelLength = 3.5f;
     float barrelRadius = 0.11f;
     float trackCentreX() const { return width * 0.5f - trackWidth * 0.5f; }

@@ -17,8 +17,8 @@ constexpr float pi = 3.14159265f;
 struct CamouflageStyle
 {
     std::vector<Color> colours; // base first, then one colour per blob layer
-    float scale;                // lattice cells across the tile
-    bool digital;               // square pixels of 8 texels
+    float scale; // lattice cells across the tile
+    bool digital; // square pixels of 8 texels
     bool stripes;
 };
 

@@ -20,7 +20,7 @@ std::vector<Vec3> turretRing(const TankShape& shape, float y, bool roof, float s
     std::vector<Vec3> ring;
     if (shape.turretSides == 8)
     {
-        const float outline[8][2] = {{-0.45f, 1.0f}, {0.45f, 1.0f}, {1.0f, 0.35f},  {1.0f, -0.6f},
+        const float outline[8][2] = {{-0.45f, 1.0f}, {0.45f, 1.0f},   {1.0f, 0.35f},  {1.0f, -0.6f},
                                      {0.75f, -1.0f}, {-0.75f, -1.0f}, {-1.0f, -0.6f}, {-1.0f, 0.35f}};
         for (const auto& p : outline)
             ring.push_back(Vec3(p[0] * hw, y, p[1] * hl));
@@ -86,8 +86,8 @@ void turretSideDetails(MeshKit& kit, const TankShape& shape)
             kit.cylinder(base, base + dir * 0.3f, 0.065f, 0.065f, 8);
         }
         // Stowage bins on the turret flanks.
-        kit.bevelBox(Vec3(side * hw * 0.95f - 0.18f, h * 0.2f, -0.85f * hl), Vec3(side * hw * 0.95f + 0.18f, h * 0.7f, -0.2f * hl),
-                     0.04f);
+        kit.bevelBox(Vec3(side * hw * 0.95f - 0.18f, h * 0.2f, -0.85f * hl),
+                     Vec3(side * hw * 0.95f + 0.18f, h * 0.7f, -0.2f * hl), 0.04f);
     }
     // Bustle rack at the back with some kit in it.
     float z0 = -hl * 0.95f, z1 = -hl - 0.45f;
@@ -149,15 +149,15 @@ void buildBarrel(B3DWriter& model, const TankShape& shape)
     auto tube = [&](float z0, float z1, float r0, float r1, bool caps) {
         kit.cylinder(Vec3(0, 0, z0), Vec3(0, 0, z1), r0, r1, sides, caps, caps);
     };
-    tube(-0.3f, 0.45f, r * 1.9f, r * 1.7f, true);  // sleeve coming out of the mantlet
-    tube(0.45f, L * 0.52f, r * 1.05f, r, false);   // tube
+    tube(-0.3f, 0.45f, r * 1.9f, r * 1.7f, true); // sleeve coming out of the mantlet
+    tube(0.45f, L * 0.52f, r * 1.05f, r, false); // tube
     tube(L * 0.52f, L * 0.56f, r, r * 1.55f, false); // fume extractor
     tube(L * 0.56f, L * 0.68f, r * 1.55f, r * 1.55f, false);
     tube(L * 0.68f, L * 0.72f, r * 1.55f, r * 0.97f, false);
     tube(L * 0.72f, L - 0.4f, r * 0.97f, r * 0.95f, false);
     for (float z : {L * 0.3f, L * 0.8f})
         tube(z, z + 0.05f, r * 1.15f, r * 1.15f, true); // thermal sleeve straps
-    tube(L - 0.42f, L, r * 1.45f, r * 1.45f, true);  // muzzle brake
+    tube(L - 0.42f, L, r * 1.45f, r * 1.45f, true); // muzzle brake
     for (float z : {L - 0.36f, L - 0.17f})
         kit.bevelBox(Vec3(-r * 1.75f, -r * 0.6f, z), Vec3(r * 1.75f, r * 0.6f, z + 0.12f), 0.015f);
     model.root.add("barrel_begin", 0, 0, 0);

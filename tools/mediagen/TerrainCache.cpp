@@ -40,9 +40,12 @@ std::vector<std::pair<float, float>> candidates(int density, float randomX, floa
 {
     switch (density)
     {
-    case 1: return {{-randomX, randomZ}};
-    case 2: return {{-0.75f, 0.25f}, {-0.25f, 0.75f}};
-    default: return {{-0.25f, 0.25f}, {-0.75f, 0.25f}, {-0.25f, 0.75f}, {-0.75f, 0.75f}};
+    case 1:
+        return {{-randomX, randomZ}};
+    case 2:
+        return {{-0.75f, 0.25f}, {-0.25f, 0.75f}};
+    default:
+        return {{-0.25f, 0.25f}, {-0.75f, 0.25f}, {-0.25f, 0.75f}, {-0.75f, 0.75f}};
     }
 }
 
@@ -66,7 +69,8 @@ std::string TerrainField::vegetationCache(int mapSize, float patchSize) const
             if (key.r == 0 && key.g == 0 && key.b == 0)
                 continue;
             float cx = e - (column + 1) * cell, cz = (row + 1) * cell;
-            std::vector<PatchGroup>& groups = patches[static_cast<int>(cx / patchSize) + static_cast<int>(cz / patchSize) * nx];
+            std::vector<PatchGroup>& groups =
+                patches[static_cast<int>(cx / patchSize) + static_cast<int>(cz / patchSize) * nx];
             PatchGroup* group = nullptr;
             for (PatchGroup& g : groups)
                 if (g.key.r == key.r && g.key.g == key.g && g.key.b == key.b)
@@ -104,7 +108,8 @@ std::string TerrainField::vegetationCache(int mapSize, float patchSize) const
             {
                 out << "<v p=\"" << v.x << ' ' << v.y << ' ' << v.z << '"';
                 if (useGround)
-                    out << "c=\"" << channel(v.ground.r) << ' ' << channel(v.ground.g) << ' ' << channel(v.ground.b) << '"';
+                    out << "c=\"" << channel(v.ground.r) << ' ' << channel(v.ground.g) << ' ' << channel(v.ground.b)
+                        << '"';
                 out << "n=\"" << v.normal[0] << ' ' << v.normal[1] << ' ' << v.normal[2] << "\" />\n";
             }
             out << "</g>\n";

@@ -59,7 +59,8 @@ TerrainField::TerrainField(const TerrainStyle& s) : style(s)
         for (int r = 1; r < n - 1; ++r)
             for (int c = 1; c < n - 1; ++c)
                 heights[r * n + c] = (heights[r * n + c - 1] + heights[r * n + c + 1] + heights[(r - 1) * n + c] +
-                                      heights[(r + 1) * n + c]) * 0.25f;
+                                      heights[(r + 1) * n + c]) *
+                                     0.25f;
 }
 
 float TerrainField::rawHeight(float x, float z) const
@@ -165,7 +166,8 @@ Color TerrainField::groundColour(float x, float z) const
     ground = mix(ground, rock, smoothstep(0.45f, 0.9f, slope));
     if (style.lake)
     {
-        ground = mix(ground, rgb(150, 136, 100), 1.0f - smoothstep(style.waterLevel + 0.5f, style.waterLevel + 2.0f, h));
+        ground =
+            mix(ground, rgb(150, 136, 100), 1.0f - smoothstep(style.waterLevel + 0.5f, style.waterLevel + 2.0f, h));
         ground = mix(ground, rgb(80, 72, 56), 1.0f - smoothstep(style.waterLevel - 2.0f, style.waterLevel, h));
     }
     float grain = 0.86f + 0.28f * valueNoise(x * 1.3f, z * 1.3f, style.seed + 11);

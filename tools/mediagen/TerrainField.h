@@ -18,8 +18,8 @@ enum class Climate
 // What a map's ground looks like: size, relief, lake, team bases and climate.
 struct TerrainStyle
 {
-    int size = 129;       // heightmap pixels per side (2^n + 1)
-    float cell = 4.0f;    // world units per heightmap step along X and Z
+    int size = 129; // heightmap pixels per side (2^n + 1)
+    float cell = 4.0f; // world units per heightmap step along X and Z
     float scaleY = 0.25f; // world units per grey level
     int smoothFactor = 3; // the terrain node's smoothing passes (repeated here for our queries)
     unsigned seed = 1;
@@ -32,7 +32,7 @@ struct TerrainStyle
     float lakeX = 0, lakeZ = 0, lakeRadius = 0, waterLevel = -1000.0f;
     std::vector<std::pair<float, float>> bases; // flattened team areas (x, z)
     float baseRadius = 45.0f;
-    bool road = false;        // dirt track between the bases
+    bool road = false; // dirt track between the bases
     float grassAmount = 0.5f; // share of open ground that grows grass (0..1)
 };
 
@@ -72,7 +72,7 @@ private:
 
     TerrainStyle style;
     std::vector<unsigned char> grey; // row-major [r * size + c]
-    std::vector<float> heights;      // grey * scaleY, smoothed like the engine does
+    std::vector<float> heights; // grey * scaleY, smoothed like the engine does
 };
 
 } // namespace mediagen

@@ -1,7 +1,7 @@
 // Rain and snow sprites (additive, so black is nothing), the sun's sphere and glow, and
 // the lens-flare strip of eight square cells.
-#include "EffectTextures.h"
 #include "Canvas.h"
+#include "EffectTextures.h"
 #include "EntryHelpers.h"
 
 #include <algorithm>

@@ -32,8 +32,8 @@ void put32(std::string& out, uint32_t v)
 void commonFields(std::string& out, uint32_t crc, uint32_t size, size_t nameLength)
 {
     put16(out, 10); // version needed: 1.0
-    put16(out, 0);  // flags
-    put16(out, 0);  // stored
+    put16(out, 0); // flags
+    put16(out, 0); // stored
     put16(out, kDosTime);
     put16(out, kDosDate);
     put32(out, crc);
@@ -88,6 +88,5 @@ std::string ZipWriter::bytes() const
     put16(out, 0);
     return out;
 }
-
 
 } // namespace mediagen

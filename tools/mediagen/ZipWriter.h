@@ -18,5 +18,4 @@ private:
     std::map<std::string, std::string> entries; // sorted by path
 };
 
-
 } // namespace mediagen

@@ -5,9 +5,7 @@
 namespace physics
 {
 
-BodyRef::BodyRef(RigidBody* body) : body(body), alive(body ? body->lifeToken() : std::weak_ptr<const void>())
-{
-}
+BodyRef::BodyRef(RigidBody* body) : body(body), alive(body ? body->lifeToken() : std::weak_ptr<const void>()) {}
 
 void BodyRef::reset()
 {

@@ -40,8 +40,7 @@ std::unique_ptr<BoxShape> BoxShape::create(irr::scene::ISceneNode* node, float m
     else
     {
         auto compound = std::make_unique<btCompoundShape>(false, 1);
-        compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBullet(box.getCenter())),
-                                boxShape.get());
+        compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBullet(box.getCenter())), boxShape.get());
         shape.reset(new BoxShape(node, mass, std::move(compound), std::move(boxShape)));
     }
     shape->setLocalScaling(worldScaleOf(node));

@@ -31,8 +31,7 @@ std::unique_ptr<BvhTriangleMeshShape> BvhTriangleMeshShape::fromTriangles(irr::s
         return nullptr;
     }
     auto bvh = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true, true);
-    return std::unique_ptr<BvhTriangleMeshShape>(
-        new BvhTriangleMeshShape(node, std::move(bvh), std::move(triangles)));
+    return std::unique_ptr<BvhTriangleMeshShape>(new BvhTriangleMeshShape(node, std::move(bvh), std::move(triangles)));
 }
 
 BvhTriangleMeshShape::BvhTriangleMeshShape(irr::scene::ISceneNode* node, std::unique_ptr<btCollisionShape> shape,

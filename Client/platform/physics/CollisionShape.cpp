@@ -41,8 +41,7 @@ void CollisionShape::setLocalScaling(const irr::core::vector3df& scaling)
 {
     if (!isUsableScale(scaling.X) || !isUsableScale(scaling.Y) || !isUsableScale(scaling.Z))
     {
-        Logger::getInstance().logf(1, "Physics: local scaling (%f, %f, %f) refused", scaling.X, scaling.Y,
-                                   scaling.Z);
+        Logger::getInstance().logf(1, "Physics: local scaling (%f, %f, %f) refused", scaling.X, scaling.Y, scaling.Z);
         return;
     }
     shape->setLocalScaling(toBullet(scaling));

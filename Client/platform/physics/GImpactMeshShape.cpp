@@ -8,16 +8,15 @@
 namespace physics
 {
 
-std::unique_ptr<GImpactMeshShape> GImpactMeshShape::create(irr::scene::ISceneNode* node,
-                                                           const irr::scene::IMesh* mesh, float mass)
+std::unique_ptr<GImpactMeshShape> GImpactMeshShape::create(irr::scene::ISceneNode* node, const irr::scene::IMesh* mesh,
+                                                           float mass)
 {
     std::unique_ptr<btTriangleMesh> triangles = trianglesOf(mesh, node ? node->getName() : "a GImpact shape");
     if (!triangles)
         return nullptr;
     auto gimpact = std::make_unique<btGImpactMeshShape>(triangles.get());
     gimpact->updateBound();
-    std::unique_ptr<GImpactMeshShape> shape(
-        new GImpactMeshShape(node, mass, std::move(gimpact), std::move(triangles)));
+    std::unique_ptr<GImpactMeshShape> shape(new GImpactMeshShape(node, mass, std::move(gimpact), std::move(triangles)));
     if (node)
         shape->setLocalScaling(worldScaleOf(node));
     return shape;

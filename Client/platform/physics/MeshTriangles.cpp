@@ -35,9 +35,8 @@ void addBuffer(const irr::scene::IMeshBuffer& buffer, btTriangleMesh& triangles,
     for (irr::u32 i = 0; i < indexCount; i += 3)
     {
         irr::u32 a = indexAt(buffer, i), b = indexAt(buffer, i + 1), c = indexAt(buffer, i + 2);
-        if (a >= vertexCount || b >= vertexCount || c >= vertexCount ||
-            !isFinite(buffer.getPosition(a)) || !isFinite(buffer.getPosition(b)) ||
-            !isFinite(buffer.getPosition(c)))
+        if (a >= vertexCount || b >= vertexCount || c >= vertexCount || !isFinite(buffer.getPosition(a)) ||
+            !isFinite(buffer.getPosition(b)) || !isFinite(buffer.getPosition(c)))
         {
             ++count.skipped;
             continue;

@@ -5,10 +5,7 @@
 namespace physics
 {
 
-NodeMotionState::NodeMotionState(irr::scene::ISceneNode* node, const btTransform& start)
-    : node(node), current(start)
-{
-}
+NodeMotionState::NodeMotionState(irr::scene::ISceneNode* node, const btTransform& start) : node(node), current(start) {}
 
 void NodeMotionState::getWorldTransform(btTransform& worldTransform) const
 {

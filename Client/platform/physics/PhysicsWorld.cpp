@@ -31,11 +31,9 @@ btDefaultCollisionConstructionInfo poolSizes()
 } // namespace
 
 PhysicsWorld::PhysicsWorld(irr::IrrlichtDevice* device)
-    : device(shareRef(device)),
-      configuration(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
+    : device(shareRef(device)), configuration(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
-      broadphase(std::make_unique<btDbvtBroadphase>()),
-      solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      broadphase(std::make_unique<btDbvtBroadphase>()), solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       configuration.get()))
 {
@@ -74,7 +72,7 @@ RigidBody* PhysicsWorld::addRigidBody(std::unique_ptr<CollisionShape> shape)
 
 RigidBody* PhysicsWorld::addRigidBody(std::unique_ptr<CollisionShape> shape, int group, int mask)
 {
-    return add(std::move(shape), CollisionFilter {group, mask});
+    return add(std::move(shape), CollisionFilter{group, mask});
 }
 
 RigidBody* PhysicsWorld::add(std::unique_ptr<CollisionShape> shape, std::optional<CollisionFilter> filter)

@@ -19,15 +19,14 @@ bool isCoordinateSystem(int right, int up, int forward)
 
 } // namespace
 
-RaycastVehicle::RaycastVehicle(btDynamicsWorld& world, RigidBody& chassis, int rightAxis, int upAxis,
-                               int forwardAxis)
+RaycastVehicle::RaycastVehicle(btDynamicsWorld& world, RigidBody& chassis, int rightAxis, int upAxis, int forwardAxis)
     : world(world), chassis(chassis), raycaster(world, *chassis.getBulletBody())
 {
     vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis.getBulletBody(), &raycaster);
     if (!isCoordinateSystem(rightAxis, upAxis, forwardAxis))
     {
-        Logger::getInstance().logf(1, "Physics: vehicle axes (%d, %d, %d) refused, (0, 1, 2) taken", rightAxis,
-                                   upAxis, forwardAxis);
+        Logger::getInstance().logf(1, "Physics: vehicle axes (%d, %d, %d) refused, (0, 1, 2) taken", rightAxis, upAxis,
+                                   forwardAxis);
         rightAxis = 0, upAxis = 1, forwardAxis = 2;
     }
     vehicle->setCoordinateSystem(rightAxis, upAxis, forwardAxis);

@@ -19,8 +19,8 @@ class RigidBody;
 struct WheelConstructionInfo
 {
     irr::core::vector3df chassisConnectionPoint;
-    irr::core::vector3df wheelDirection {0.f, -1.f, 0.f};
-    irr::core::vector3df wheelAxle {-1.f, 0.f, 0.f};
+    irr::core::vector3df wheelDirection{0.f, -1.f, 0.f};
+    irr::core::vector3df wheelAxle{-1.f, 0.f, 0.f};
     float suspensionRestLength = 0.6f;
     float wheelRadius = 0.5f;
     bool isFrontWheel = false;
@@ -31,8 +31,8 @@ struct WheelConstructionInfo
 struct WheelTuning
 {
     float suspensionStiffness = 5.88f;
-    float dampingRelaxation = 0.88f;     // m_wheelsDampingRelaxation
-    float dampingCompression = 0.83f;    // m_wheelsDampingCompression
+    float dampingRelaxation = 0.88f; // m_wheelsDampingRelaxation
+    float dampingCompression = 0.83f; // m_wheelsDampingCompression
     float frictionSlip = 10.5f;
     float rollInfluence = 0.1f;
     float maxSuspensionTravelCm = 500.f;

@@ -17,7 +17,10 @@
 namespace physics
 {
 
-inline btVector3 toBullet(const irr::core::vector3df& v) { return btVector3(v.X, v.Y, v.Z); }
+inline btVector3 toBullet(const irr::core::vector3df& v)
+{
+    return btVector3(v.X, v.Y, v.Z);
+}
 inline irr::core::vector3df toEngine(const btVector3& v)
 {
     return irr::core::vector3df(float(v.x()), float(v.y()), float(v.z()));

@@ -10,7 +10,7 @@ namespace sound
 namespace
 {
 // Each stream buffer lasts about 190 ms; refilling five times as often keeps well ahead.
-constexpr std::chrono::milliseconds kStreamPeriod {20};
+constexpr std::chrono::milliseconds kStreamPeriod{20};
 } // namespace
 
 AudioManager::AudioManager() : context(std::make_shared<AudioContext>()), listener(context) {}

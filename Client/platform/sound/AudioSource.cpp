@@ -19,7 +19,7 @@ namespace
 {
 // Running out of OpenAL sources is worth one visible line per process; later failures
 // go to the detail log so that a busy battle does not flood the output.
-std::atomic<bool> reportedOutOfSources {false};
+std::atomic<bool> reportedOutOfSources{false};
 
 bool decodesSomething(SoundDecoder& decoder)
 {
@@ -119,8 +119,8 @@ std::unique_ptr<AudioSource> AudioSource::createLocked(const std::shared_ptr<Aud
     return source;
 }
 
-AudioSource::AudioSource(std::shared_ptr<AudioContext> context, std::string name, unsigned sourceId,
-                         unsigned bufferId, std::unique_ptr<AudioStream> stream)
+AudioSource::AudioSource(std::shared_ptr<AudioContext> context, std::string name, unsigned sourceId, unsigned bufferId,
+                         std::unique_ptr<AudioStream> stream)
     : context(std::move(context)), name(std::move(name)), sourceId(sourceId), bufferId(bufferId),
       stream(std::move(stream)), maxDistance(std::numeric_limits<float>::max())
 {

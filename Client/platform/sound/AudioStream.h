@@ -41,7 +41,7 @@ private:
     bool fillBuffer(unsigned buffer);
 
     std::unique_ptr<SoundDecoder> decoder;
-    std::array<unsigned, kBufferCount> buffers {};
+    std::array<unsigned, kBufferCount> buffers{};
     std::vector<std::int16_t> pcm;
     bool looping = false;
     bool active = false;

@@ -43,8 +43,8 @@ private:
 
     std::shared_ptr<AudioContext> context;
     irr::core::vector3df position;
-    irr::core::vector3df direction {0.0f, 0.0f, -1.0f};
-    irr::core::vector3df up {0.0f, 1.0f, 0.0f};
+    irr::core::vector3df direction{0.0f, 0.0f, -1.0f};
+    irr::core::vector3df up{0.0f, 1.0f, 0.0f};
     float masterVolume = 1.0f;
 };
 

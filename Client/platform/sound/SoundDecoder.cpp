@@ -19,18 +19,17 @@ constexpr std::size_t kChunkFrames = 16384;
 
 std::unique_ptr<SoundDecoder> SoundDecoder::open(const std::string& path)
 {
-    SF_INFO info {};
+    SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file)
     {
         Logger::getInstance().logf(1, "Could not open sound \"%s\": %s", path.c_str(), sf_strerror(nullptr));
         return nullptr;
     }
-    if (info.channels < 1 || info.channels > kMaxChannels || info.samplerate < kMinRate ||
-        info.samplerate > kMaxRate)
+    if (info.channels < 1 || info.channels > kMaxChannels || info.samplerate < kMinRate || info.samplerate > kMaxRate)
     {
-        Logger::getInstance().logf(1, "Unsupported sound \"%s\": %d channels at %d Hz", path.c_str(),
-                                   info.channels, info.samplerate);
+        Logger::getInstance().logf(1, "Unsupported sound \"%s\": %d channels at %d Hz", path.c_str(), info.channels,
+                                   info.samplerate);
         sf_close(file);
         return nullptr;
     }

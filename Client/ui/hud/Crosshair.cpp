@@ -30,9 +30,18 @@ void Crosshair::replace(irr::video::ITexture*& slot, irr::video::ITexture* newTe
     slot = newTexture;
 }
 
-void Crosshair::setTexture(irr::video::ITexture* newTexture) { replace(texture, newTexture); }
-void Crosshair::setHitSideTexture(irr::video::ITexture* newTexture) { replace(hitSideTexture, newTexture); }
-void Crosshair::setHitConfirmTexture(irr::video::ITexture* newTexture) { replace(hitConfirmTexture, newTexture); }
+void Crosshair::setTexture(irr::video::ITexture* newTexture)
+{
+    replace(texture, newTexture);
+}
+void Crosshair::setHitSideTexture(irr::video::ITexture* newTexture)
+{
+    replace(hitSideTexture, newTexture);
+}
+void Crosshair::setHitConfirmTexture(irr::video::ITexture* newTexture)
+{
+    replace(hitConfirmTexture, newTexture);
+}
 
 void Crosshair::startHitConfirm()
 {

@@ -32,15 +32,24 @@ constexpr s32 kLinesTop = 310;
 constexpr s32 kLineStep = 20;
 constexpr s32 kTeamColumn = 420;
 
-u32 killsOf(const Player& player) { return static_cast<u32>(player.getStats()->getKillTimes().size()); }
-u32 deathsOf(const Player& player) { return static_cast<u32>(player.getStats()->getDeathTimes().size()); }
+u32 killsOf(const Player& player)
+{
+    return static_cast<u32>(player.getStats()->getKillTimes().size());
+}
+u32 deathsOf(const Player& player)
+{
+    return static_cast<u32>(player.getStats()->getDeathTimes().size());
+}
 
 irr::core::stringw number(long long value)
 {
     return irr::core::stringw(irr::core::stringc(std::to_string(value).c_str()));
 }
 
-irr::core::stringw onOff(bool on) { return on ? L"ON" : L"OFF"; }
+irr::core::stringw onOff(bool on)
+{
+    return on ? L"ON" : L"OFF";
+}
 
 irr::core::stringw joined(std::initializer_list<irr::core::stringw> pieces)
 {
@@ -256,7 +265,8 @@ std::vector<GameStats::TextLine> GameStats::informationLines(u32 nowSec) const
     lines.push_back({irr::core::stringw(world->getServerName().c_str()), kServerNameColour, {x, top}});
     lines.push_back({joined({L"Players: ", number(static_cast<long long>(world->getPlayers().size())), L" / ",
                              number(map->getMaxPlayers())}),
-                     kWhite, {x, top + kLineStep}});
+                     kWhite,
+                     {x, top + kLineStep}});
     lines.push_back({joined({L"Map: ", irr::core::stringw(map->getName().c_str())}), kWhite, {x, top + 2 * kLineStep}});
     lines.push_back({gameMode, kWhite, {x, top + 3 * kLineStep}});
     lines.push_back({joined({L"Time Left: ", timeLeftText(*map, nowSec)}), kWhite, {x, top + 4 * kLineStep}});
@@ -285,14 +295,15 @@ void GameStats::addTeamLines(std::vector<TextLine>& lines) const
     for (const Team* team : teams)
     {
         lines.push_back({team->getName() + L": " + number(team->getScore()), kWhite, {x, y}});
-        lines.push_back({joined({L"Players: ", number(static_cast<long long>(team->getPlayers().size()))}), kWhite,
-                         {x + 150, y}});
+        lines.push_back(
+            {joined({L"Players: ", number(static_cast<long long>(team->getPlayers().size()))}), kWhite, {x + 150, y}});
         y += 30;
     }
     const s32 settingsTop = RelativeRect.UpperLeftCorner.Y + 370;
-    lines.push_back({joined({L"Friendly fire: ", onOff(world->getGame()->getFriendlyFire())}), kWhite, {x, settingsTop}});
-    lines.push_back({joined({L"Auto balance: ", onOff(world->getGame()->getAutoBalance())}), kWhite,
-                     {x, settingsTop + kLineStep}});
+    lines.push_back(
+        {joined({L"Friendly fire: ", onOff(world->getGame()->getFriendlyFire())}), kWhite, {x, settingsTop}});
+    lines.push_back(
+        {joined({L"Auto balance: ", onOff(world->getGame()->getAutoBalance())}), kWhite, {x, settingsTop + kLineStep}});
 }
 
 std::vector<GameStats::TeamBand> GameStats::teamBands() const

@@ -74,8 +74,8 @@ HUD::HUD(IViewHost* viewIn, World* worldIn, irr::gui::IGUIEnvironment* environme
     addTextAreas(width, height);
     gameStats = new GameStats(world, Environment, this);
     gameStats->drop();
-    miniMap = new MiniMap(world, view, Environment, this,
-                          irr::core::recti(width - 205, height - 205, width - 5, height - 5));
+    miniMap =
+        new MiniMap(world, view, Environment, this, irr::core::recti(width - 205, height - 205, width - 5, height - 5));
     miniMap->drop();
     addCentreAreas(width, height);
     bringToFront(gameStats);
@@ -157,8 +157,9 @@ void HUD::addGauges(s32 width, s32 height)
     tankDirection->setFitRect(irr::core::recti(0, 0, 60, 60));
     tankDirection->fitToTexture();
     const irr::core::recti fitted = tankDirection->getRelativePosition();
-    tankDirection->setRelativePosition(irr::core::recti(irr::core::position2di(width - 330, height - 115),
-                                                        irr::core::dimension2di(fitted.getWidth(), fitted.getHeight())));
+    tankDirection->setRelativePosition(
+        irr::core::recti(irr::core::position2di(width - 330, height - 115),
+                         irr::core::dimension2di(fitted.getWidth(), fitted.getHeight())));
 }
 
 void HUD::addTextAreas(s32 width, s32 height)
@@ -285,8 +286,7 @@ void HUD::show()
     for (irr::gui::IGUIElement* element :
          {static_cast<irr::gui::IGUIElement*>(crosshair), static_cast<irr::gui::IGUIElement*>(healthBar),
           static_cast<irr::gui::IGUIElement*>(primaryReloadBar),
-          static_cast<irr::gui::IGUIElement*>(secondaryReloadBar),
-          static_cast<irr::gui::IGUIElement*>(tankDirection)})
+          static_cast<irr::gui::IGUIElement*>(secondaryReloadBar), static_cast<irr::gui::IGUIElement*>(tankDirection)})
         element->setVisible(false);
     reopenChatBoxWithText();
     clearHighlightColour();
@@ -315,10 +315,22 @@ void HUD::disable()
     hideAndDisable(chatBox);
 }
 
-ITextArea& HUD::getChatArea() { return chatFace; }
-ITextArea& HUD::getKillFeedArea() { return *killFeedArea; }
-ITextArea& HUD::getDamageArea() { return *damageArea; }
-ITextArea& HUD::getCaptionArea() { return *captionArea; }
+ITextArea& HUD::getChatArea()
+{
+    return chatFace;
+}
+ITextArea& HUD::getKillFeedArea()
+{
+    return *killFeedArea;
+}
+ITextArea& HUD::getDamageArea()
+{
+    return *damageArea;
+}
+ITextArea& HUD::getCaptionArea()
+{
+    return *captionArea;
+}
 
 void HUD::ChatAreaFace::addLine(std::unique_ptr<Line> line)
 {
@@ -327,21 +339,63 @@ void HUD::ChatAreaFace::addLine(std::unique_ptr<Line> line)
     hud.chatArea->addLine(std::move(line));
 }
 
-void HUD::ChatAreaFace::clear() { hud.chatArea->clear(); }
-void HUD::ChatAreaFace::setVisible(bool visible) { hud.chatArea->setVisible(visible); }
-bool HUD::ChatAreaFace::isVisible() const { return hud.chatArea->isVisible(); }
+void HUD::ChatAreaFace::clear()
+{
+    hud.chatArea->clear();
+}
+void HUD::ChatAreaFace::setVisible(bool visible)
+{
+    hud.chatArea->setVisible(visible);
+}
+bool HUD::ChatAreaFace::isVisible() const
+{
+    return hud.chatArea->isVisible();
+}
 
-void HUD::setCrosshairVisible(bool visible) { crosshair->setVisible(visible); }
-void HUD::setCrosshairVerticalOffset(irr::f32 pixels720) { crosshair->setVerticalOffset(pixels720); }
-void HUD::startHitConfirm() { crosshair->startHitConfirm(); }
-void HUD::startHitSide(irr::f32 angleDeg) { crosshair->startHitSide(angleDeg); }
-void HUD::resetIndicators() { crosshair->resetIndicators(); }
-void HUD::setMapTexture(irr::video::ITexture* mapTexture) { miniMap->setMapTexture(mapTexture); }
-void HUD::setTrackedPlayer(Player* player) { miniMap->setTrackedPlayer(player); }
-Player* HUD::getTrackedPlayer() const { return miniMap->getTrackedPlayer(); }
-void HUD::setScoreTableVisible(bool visible) { gameStats->setVisible(visible); }
-bool HUD::isScoreTableVisible() const { return gameStats->isVisible(); }
-void HUD::setCenterTextVisible(bool visible) { centerArea->setVisible(visible); }
+void HUD::setCrosshairVisible(bool visible)
+{
+    crosshair->setVisible(visible);
+}
+void HUD::setCrosshairVerticalOffset(irr::f32 pixels720)
+{
+    crosshair->setVerticalOffset(pixels720);
+}
+void HUD::startHitConfirm()
+{
+    crosshair->startHitConfirm();
+}
+void HUD::startHitSide(irr::f32 angleDeg)
+{
+    crosshair->startHitSide(angleDeg);
+}
+void HUD::resetIndicators()
+{
+    crosshair->resetIndicators();
+}
+void HUD::setMapTexture(irr::video::ITexture* mapTexture)
+{
+    miniMap->setMapTexture(mapTexture);
+}
+void HUD::setTrackedPlayer(Player* player)
+{
+    miniMap->setTrackedPlayer(player);
+}
+Player* HUD::getTrackedPlayer() const
+{
+    return miniMap->getTrackedPlayer();
+}
+void HUD::setScoreTableVisible(bool visible)
+{
+    gameStats->setVisible(visible);
+}
+bool HUD::isScoreTableVisible() const
+{
+    return gameStats->isVisible();
+}
+void HUD::setCenterTextVisible(bool visible)
+{
+    centerArea->setVisible(visible);
+}
 
 void HUD::toggleTextAreaSize()
 {
@@ -387,7 +441,10 @@ void HUD::openChat(s32 mode)
     Environment->setFocus(chatBox);
 }
 
-bool HUD::isChatOpen() const { return chatBox->isEnabled(); }
+bool HUD::isChatOpen() const
+{
+    return chatBox->isEnabled();
+}
 
 HUD::ChatEntry HUD::closeChat()
 {
@@ -402,4 +459,7 @@ HUD::ChatEntry HUD::closeChat()
     return entry;
 }
 
-void HUD::scrollTextArea(s32 delta) { (chatArea->isVisible() ? chatArea : damageArea)->scroll(delta); }
+void HUD::scrollTextArea(s32 delta)
+{
+    (chatArea->isVisible() ? chatArea : damageArea)->scroll(delta);
+}

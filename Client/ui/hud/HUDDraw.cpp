@@ -62,7 +62,8 @@ void HUD::drawFps()
     irr::gui::IGUIFont* font = Environment->getSkin()->getFont(irr::gui::EGDF_DEFAULT);
     if (!font)
         return;
-    const irr::core::stringw text = irr::core::stringw(L"FPS: ") + irr::core::stringw(Environment->getVideoDriver()->getFPS());
+    const irr::core::stringw text =
+        irr::core::stringw(L"FPS: ") + irr::core::stringw(Environment->getVideoDriver()->getFPS());
     font->draw(text, irr::core::recti(5, 0, 90, 30), irr::video::SColor(0xFFFFFF00), false, true);
 }
 
@@ -115,9 +116,10 @@ void HUD::drawKitIcon(const Tank& tank)
     if (kit->isReady(now) || !font)
         return;
     const irr::core::dimension2du size = icon->getOriginalSize();
-    font->draw(irr::core::stringw(kit->getCooldownRemaining(now)),
-               irr::core::recti(corner, irr::core::dimension2di(static_cast<s32>(size.Width), static_cast<s32>(size.Height))),
-               kWhite, true, true);
+    font->draw(
+        irr::core::stringw(kit->getCooldownRemaining(now)),
+        irr::core::recti(corner, irr::core::dimension2di(static_cast<s32>(size.Width), static_cast<s32>(size.Height))),
+        kWhite, true, true);
 }
 
 // The tab picture stands on the chat area's upper-left corner (a pixel further left on

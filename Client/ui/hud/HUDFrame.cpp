@@ -23,7 +23,10 @@ using irr::u32;
 
 namespace
 {
-u32 clampPercent(s64 percent) { return static_cast<u32>(std::clamp<s64>(percent, 0, 100)); }
+u32 clampPercent(s64 percent)
+{
+    return static_cast<u32>(std::clamp<s64>(percent, 0, 100));
+}
 
 // A reload time of 0 (or less) reloads at once: the gauge is full.
 u32 reloadPercent(const Weapon& weapon)
@@ -34,7 +37,10 @@ u32 reloadPercent(const Weapon& weapon)
 }
 
 // The fill's brightness for a percentage: 0 to 255.
-irr::u32 brightness(u32 percent) { return static_cast<u32>(static_cast<irr::f32>(percent) * 2.55f) & 0xFF; }
+irr::u32 brightness(u32 percent)
+{
+    return static_cast<u32>(static_cast<irr::f32>(percent) * 2.55f) & 0xFF;
+}
 
 void setBarValue(ProgressBar& bar, u32 percent)
 {
@@ -148,9 +154,8 @@ void HUD::hideTankGauges()
     for (irr::gui::IGUIElement* element :
          {static_cast<irr::gui::IGUIElement*>(crosshair), static_cast<irr::gui::IGUIElement*>(healthBar),
           static_cast<irr::gui::IGUIElement*>(primaryReloadBar),
-          static_cast<irr::gui::IGUIElement*>(secondaryReloadBar),
-          static_cast<irr::gui::IGUIElement*>(tankDirection), static_cast<irr::gui::IGUIElement*>(powerUpArea),
-          static_cast<irr::gui::IGUIElement*>(miniMap)})
+          static_cast<irr::gui::IGUIElement*>(secondaryReloadBar), static_cast<irr::gui::IGUIElement*>(tankDirection),
+          static_cast<irr::gui::IGUIElement*>(powerUpArea), static_cast<irr::gui::IGUIElement*>(miniMap)})
         element->setVisible(false);
 }
 

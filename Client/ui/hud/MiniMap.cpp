@@ -134,9 +134,15 @@ void MiniMap::buildDisc()
     disc->recalculateBoundingBox();
 }
 
-void MiniMap::setMapTexture(irr::video::ITexture* texture) { disc->Material.setTexture(0, texture); }
+void MiniMap::setMapTexture(irr::video::ITexture* texture)
+{
+    disc->Material.setTexture(0, texture);
+}
 
-irr::video::ITexture* MiniMap::getMapTexture() const { return disc->Material.getTexture(0); }
+irr::video::ITexture* MiniMap::getMapTexture() const
+{
+    return disc->Material.getTexture(0);
+}
 
 void MiniMap::setTrackedPlayer(Player* player)
 {
@@ -380,8 +386,8 @@ void MiniMap::drawDeadIcon(const Blip& blip)
     const irr::video::SColor tint((blip.alpha << 24) | 0xFFFFFF);
     const irr::video::SColor corners[4] = {tint, tint, tint, tint};
     driver->draw2DImage(deadTexture,
-                        irr::core::recti(blip.point.X - halfWidth, blip.point.Y - halfHeight,
-                                         blip.point.X + halfWidth, blip.point.Y + halfHeight),
+                        irr::core::recti(blip.point.X - halfWidth, blip.point.Y - halfHeight, blip.point.X + halfWidth,
+                                         blip.point.Y + halfHeight),
                         wholeImage(deadTexture), nullptr, corners, true);
 }
 

@@ -75,10 +75,22 @@ void ProgressBar::setColour(irr::video::SColor& slot, irr::video::SColor colour)
     dirty = true;
 }
 
-void ProgressBar::setFillColor(irr::video::SColor colour) { setColour(fillColor, colour); }
-void ProgressBar::setBackgroundColor(irr::video::SColor colour) { setColour(backgroundColor, colour); }
-void ProgressBar::setBorderColor(irr::video::SColor colour) { setColour(borderColor, colour); }
-void ProgressBar::setTextColor(irr::video::SColor colour) { setColour(textColor, colour); }
+void ProgressBar::setFillColor(irr::video::SColor colour)
+{
+    setColour(fillColor, colour);
+}
+void ProgressBar::setBackgroundColor(irr::video::SColor colour)
+{
+    setColour(backgroundColor, colour);
+}
+void ProgressBar::setBorderColor(irr::video::SColor colour)
+{
+    setColour(borderColor, colour);
+}
+void ProgressBar::setTextColor(irr::video::SColor colour)
+{
+    setColour(textColor, colour);
+}
 
 void ProgressBar::replaceTexture(irr::video::ITexture*& slot, irr::video::ITexture* texture)
 {
@@ -90,8 +102,14 @@ void ProgressBar::replaceTexture(irr::video::ITexture*& slot, irr::video::ITextu
     dirty = true;
 }
 
-void ProgressBar::setFillTexture(irr::video::ITexture* texture) { replaceTexture(fillTexture, texture); }
-void ProgressBar::setBackgroundTexture(irr::video::ITexture* texture) { replaceTexture(backgroundTexture, texture); }
+void ProgressBar::setFillTexture(irr::video::ITexture* texture)
+{
+    replaceTexture(fillTexture, texture);
+}
+void ProgressBar::setBackgroundTexture(irr::video::ITexture* texture)
+{
+    replaceTexture(backgroundTexture, texture);
+}
 
 bool ProgressBar::usesRenderTarget() const
 {
@@ -128,11 +146,11 @@ void ProgressBar::draw()
     }
     const s32 border = static_cast<s32>(borderWidth);
     const irr::core::dimension2du size = renderTarget->getSize();
-    driver->draw2DImage(renderTarget,
-                        irr::core::position2di(RelativeRect.UpperLeftCorner.X - border,
-                                               RelativeRect.UpperLeftCorner.Y - border),
-                        irr::core::recti(0, 0, static_cast<s32>(size.Width), static_cast<s32>(size.Height)), nullptr,
-                        irr::video::SColor(0xFFFFFFFF), true);
+    driver->draw2DImage(
+        renderTarget,
+        irr::core::position2di(RelativeRect.UpperLeftCorner.X - border, RelativeRect.UpperLeftCorner.Y - border),
+        irr::core::recti(0, 0, static_cast<s32>(size.Width), static_cast<s32>(size.Height)), nullptr,
+        irr::video::SColor(0xFFFFFFFF), true);
 }
 
 // The target holds the bar with its border: the bar's box starts at (border, border).
@@ -191,7 +209,8 @@ void ProgressBar::drawContent(const irr::core::recti& box)
 void ProgressBar::drawBorder(const irr::core::recti& box)
 {
     for (s32 i = 0; i < static_cast<s32>(borderWidth); ++i)
-        driver->draw2DRectangleOutline(irr::core::recti(box.UpperLeftCorner.X - (i + 1), box.UpperLeftCorner.Y - (i + 1),
-                                                        box.LowerRightCorner.X + i, box.LowerRightCorner.Y + i),
+        driver->draw2DRectangleOutline(irr::core::recti(box.UpperLeftCorner.X - (i + 1),
+                                                        box.UpperLeftCorner.Y - (i + 1), box.LowerRightCorner.X + i,
+                                                        box.LowerRightCorner.Y + i),
                                        borderColor);
 }

@@ -29,8 +29,14 @@ void TankDirection::replace(irr::video::ITexture*& slot, irr::video::ITexture* t
     slot = texture;
 }
 
-void TankDirection::setPlatformTexture(irr::video::ITexture* texture) { replace(platformTexture, texture); }
-void TankDirection::setBarrelTexture(irr::video::ITexture* texture) { replace(barrelTexture, texture); }
+void TankDirection::setPlatformTexture(irr::video::ITexture* texture)
+{
+    replace(platformTexture, texture);
+}
+void TankDirection::setBarrelTexture(irr::video::ITexture* texture)
+{
+    replace(barrelTexture, texture);
+}
 
 void TankDirection::fitToTexture()
 {

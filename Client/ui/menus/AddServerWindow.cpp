@@ -44,7 +44,19 @@ void AddServerWindow::show()
     host->setText(defaultHostText);
 }
 
-irr::core::stringc AddServerWindow::getServerName() const { return narrow(name->getText()); }
-irr::core::stringc AddServerWindow::getServerHost() const { return narrow(host->getText()); }
-void AddServerWindow::setServerName(const irr::core::stringw& text) { name->setText(text.c_str()); }
-void AddServerWindow::setServerHost(const irr::core::stringw& text) { host->setText(text.c_str()); }
+irr::core::stringc AddServerWindow::getServerName() const
+{
+    return narrow(name->getText());
+}
+irr::core::stringc AddServerWindow::getServerHost() const
+{
+    return narrow(host->getText());
+}
+void AddServerWindow::setServerName(const irr::core::stringw& text)
+{
+    name->setText(text.c_str());
+}
+void AddServerWindow::setServerHost(const irr::core::stringw& text)
+{
+    host->setText(text.c_str());
+}

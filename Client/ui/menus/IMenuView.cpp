@@ -48,7 +48,7 @@ void IMenuView::draw()
 void IMenuView::setPictureWhenFirstDrawn(irr::gui::IGUIImage* image, const char* path, const std::string& missingLine)
 {
     image->grab();
-    waitingPictures.push_back(WaitingPicture {image, path, missingLine});
+    waitingPictures.push_back(WaitingPicture{image, path, missingLine});
 }
 
 void IMenuView::loadWaitingPictures()
@@ -64,10 +64,22 @@ void IMenuView::loadWaitingPictures()
     waitingPictures.clear();
 }
 
-void IMenuView::show() { showViewAndChildren(this, true); }
-void IMenuView::hide() { showViewAndChildren(this, false); }
-void IMenuView::enableAll() { enableViewAndChildren(this, true); }
-void IMenuView::disableAll() { enableViewAndChildren(this, false); }
+void IMenuView::show()
+{
+    showViewAndChildren(this, true);
+}
+void IMenuView::hide()
+{
+    showViewAndChildren(this, false);
+}
+void IMenuView::enableAll()
+{
+    enableViewAndChildren(this, true);
+}
+void IMenuView::disableAll()
+{
+    enableViewAndChildren(this, false);
+}
 
 irr::s32 IMenuView::screenWidth() const
 {

@@ -14,12 +14,19 @@ IWindowView::IWindowView(const irr::core::recti& rectangle, irr::gui::IGUIElemen
     IWindowView::hide();
 }
 
-void IWindowView::show() { showViewAndChildren(this, true); }
-void IWindowView::hide() { showViewAndChildren(this, false); }
+void IWindowView::show()
+{
+    showViewAndChildren(this, true);
+}
+void IWindowView::hide()
+{
+    showViewAndChildren(this, false);
+}
 
 void IWindowView::hideTitleButtons(bool alsoClose)
 {
-    irr::gui::IGUIButton* buttons[] = {getMinimizeButton(), getMaximizeButton(), alsoClose ? getCloseButton() : nullptr};
+    irr::gui::IGUIButton* buttons[] = {getMinimizeButton(), getMaximizeButton(),
+                                       alsoClose ? getCloseButton() : nullptr};
     for (irr::gui::IGUIButton* button : buttons)
     {
         if (!button)
@@ -39,8 +46,8 @@ void IWindowView::fixInPlace()
 
 irr::gui::IGUIStaticText* IWindowView::addErrorText()
 {
-    irr::gui::IGUIStaticText* text = Environment->addStaticText(
-        L"", irr::core::recti(100, 30, clientWidth() - 10, 70), true, true, this, -1, true);
+    irr::gui::IGUIStaticText* text =
+        Environment->addStaticText(L"", irr::core::recti(100, 30, clientWidth() - 10, 70), true, true, this, -1, true);
     text->setBackgroundColor(irr::video::SColor(0xFFC83232));
     text->setOverrideColor(irr::video::SColor(0xFF000000));
     text->setVisible(false);

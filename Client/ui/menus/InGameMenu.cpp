@@ -21,10 +21,9 @@ InGameMenu::InGameMenu(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment*
                        "media/textures/menu/btn_disconnect.png");
     addMenuImageButton(Environment, this, recti(w / 2 - 64, h - 72, w / 2 + 64, h - 24), kGuiInGameOptions,
                        "InGame Options Button Sprite Bank", "media/textures/menu/btn_options.png");
-    switchTeamButton =
-        addMenuImageButton(Environment, this, recti(w / 2 - w / 4 - 48, h - 72, w / 2 - w / 4 + 148, h - 24),
-                           kGuiSwitchTeam, "InGameMenu Switch Team Button Sprite Bank",
-                           "media/textures/menu/btn_switch_team.png");
+    switchTeamButton = addMenuImageButton(
+        Environment, this, recti(w / 2 - w / 4 - 48, h - 72, w / 2 - w / 4 + 148, h - 24), kGuiSwitchTeam,
+        "InGameMenu Switch Team Button Sprite Bank", "media/textures/menu/btn_switch_team.png");
     IMenuView::hide();
 }
 

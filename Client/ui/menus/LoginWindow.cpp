@@ -34,13 +34,43 @@ void LoginWindow::show()
     hideTitleButtons(true);
 }
 
-void LoginWindow::setUserNameText(const irr::core::stringw& text) { userName->setText(text.c_str()); }
-void LoginWindow::setPasswordText(const irr::core::stringw& text) { password->setText(text.c_str()); }
-void LoginWindow::setErrorText(const irr::core::stringw& text) { errorText->setText(text.c_str()); }
-void LoginWindow::setErrorVisible(bool visible) { errorText->setVisible(visible); }
-irr::core::stringw LoginWindow::getUserNameText() const { return userName->getText(); }
-irr::core::stringw LoginWindow::getPasswordText() const { return password->getText(); }
-irr::core::stringw LoginWindow::getErrorText() const { return errorText->getText(); }
-bool LoginWindow::isErrorVisible() const { return errorText->isVisible(); }
-bool LoginWindow::isAutoLogin() const { return autoLogin->isChecked(); }
-void LoginWindow::setAutoLogin(bool ticked) { autoLogin->setChecked(ticked); }
+void LoginWindow::setUserNameText(const irr::core::stringw& text)
+{
+    userName->setText(text.c_str());
+}
+void LoginWindow::setPasswordText(const irr::core::stringw& text)
+{
+    password->setText(text.c_str());
+}
+void LoginWindow::setErrorText(const irr::core::stringw& text)
+{
+    errorText->setText(text.c_str());
+}
+void LoginWindow::setErrorVisible(bool visible)
+{
+    errorText->setVisible(visible);
+}
+irr::core::stringw LoginWindow::getUserNameText() const
+{
+    return userName->getText();
+}
+irr::core::stringw LoginWindow::getPasswordText() const
+{
+    return password->getText();
+}
+irr::core::stringw LoginWindow::getErrorText() const
+{
+    return errorText->getText();
+}
+bool LoginWindow::isErrorVisible() const
+{
+    return errorText->isVisible();
+}
+bool LoginWindow::isAutoLogin() const
+{
+    return autoLogin->isChecked();
+}
+void LoginWindow::setAutoLogin(bool ticked)
+{
+    autoLogin->setChecked(ticked);
+}

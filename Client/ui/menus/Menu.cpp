@@ -4,6 +4,7 @@
 #include "core/EngineRef.h"
 #include "core/Globals.h"
 #include "core/Logger.h"
+#include "ui/IViewHost.h"
 #include "ui/ScreenRect.h"
 #include "ui/menus/AddServerWindow.h"
 #include "ui/menus/InGameMenu.h"
@@ -14,7 +15,6 @@
 #include "ui/menus/StartMenu.h"
 #include "ui/menus/UnbuiltMenus.h"
 #include "ui/widgets/Notification.h"
-#include "ui/IViewHost.h"
 
 #include <ICursorControl.h>
 #include <IGUIEnvironment.h>
@@ -61,8 +61,8 @@ void Menu::addVersionAndLogo()
 {
     const irr::s32 width = RelativeRect.getWidth();
     const irr::core::stringw text = irr::core::stringw(L"Version: ") + buildconfig::kVersion;
-    version = Environment->addStaticText(text.c_str(), irr::core::recti(0, 5, width - 5, 25), false, false, this, -1,
-                                         false);
+    version =
+        Environment->addStaticText(text.c_str(), irr::core::recti(0, 5, width - 5, 25), false, false, this, -1, false);
     version->setTextAlignment(irr::gui::EGUIA_LOWERRIGHT, irr::gui::EGUIA_CENTER);
     irr::video::ITexture* title = Environment->getVideoDriver()->getTexture("media/textures/quillfen_logo.png");
     if (!title)
@@ -92,14 +92,22 @@ IMenuView* Menu::getMenuView(irr::u32 menuId) const
 {
     switch (menuId)
     {
-    case kMenuStart: return startMenu;
-    case kMenuOptions: return optionsMenu;
-    case kMenuLoading: return loadingMenu;
-    case kMenuInGame: return inGameMenu;
-    case kMenuInGameOptions: return inGameOptionsMenu;
-    case kMenuCredits: return creditsMenu;
-    case kMenuTankWorkshop: return tankWorkshopMenu;
-    default: return nullptr;
+    case kMenuStart:
+        return startMenu;
+    case kMenuOptions:
+        return optionsMenu;
+    case kMenuLoading:
+        return loadingMenu;
+    case kMenuInGame:
+        return inGameMenu;
+    case kMenuInGameOptions:
+        return inGameOptionsMenu;
+    case kMenuCredits:
+        return creditsMenu;
+    case kMenuTankWorkshop:
+        return tankWorkshopMenu;
+    default:
+        return nullptr;
     }
 }
 
@@ -160,11 +168,11 @@ void Menu::applySkinColours()
         irr::gui::EGUI_DEFAULT_COLOR which;
         irr::u32 argb;
     } colours[] = {
-        {irr::gui::EGDC_WINDOW, 0xFF646464},         {irr::gui::EGDC_EDITABLE, 0xC8C8C8C8},
+        {irr::gui::EGDC_WINDOW, 0xFF646464},           {irr::gui::EGDC_EDITABLE, 0xC8C8C8C8},
         {irr::gui::EGDC_FOCUSED_EDITABLE, 0xDCFFFFFF}, {irr::gui::EGDC_ACTIVE_BORDER, 0xFF282828},
-        {irr::gui::EGDC_3D_FACE, 0xDC646464},        {irr::gui::EGDC_3D_SHADOW, 0xDC282828},
-        {irr::gui::EGDC_HIGH_LIGHT, 0xDC282828},     {irr::gui::EGDC_BUTTON_TEXT, 0xDCFFFFFF},
-        {irr::gui::EGDC_GRAY_TEXT, 0xDCB4FF28},      {irr::gui::EGDC_3D_HIGH_LIGHT, 0x65FFFFFF},
+        {irr::gui::EGDC_3D_FACE, 0xDC646464},          {irr::gui::EGDC_3D_SHADOW, 0xDC282828},
+        {irr::gui::EGDC_HIGH_LIGHT, 0xDC282828},       {irr::gui::EGDC_BUTTON_TEXT, 0xDCFFFFFF},
+        {irr::gui::EGDC_GRAY_TEXT, 0xDCB4FF28},        {irr::gui::EGDC_3D_HIGH_LIGHT, 0x65FFFFFF},
     };
     for (const auto& colour : colours)
         skin->setColor(colour.which, irr::video::SColor(colour.argb));

@@ -1,20 +1,20 @@
 #include "ui/menus/MenuController.h"
 
-#include "network/IFrameController.h"
+#include "core/ISoundController.h"
 #include "core/Logger.h"
 #include "core/MD5.h"
 #include "core/StoredAccount.h"
-#include "core/ISoundController.h"
 #include "network/Connection.h"
+#include "network/IFrameController.h"
 #include "network/NetworkController.h"
 #include "network/PacketBuilders.h"
+#include "ui/IViewHost.h"
 #include "ui/menus/LoginWindow.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/RegisterWindow.h"
 #include "ui/menus/ServerListWindow.h"
 #include "ui/menus/StartMenu.h"
 #include "ui/widgets/Notification.h"
-#include "ui/IViewHost.h"
 #include "world/Player.h"
 #include "world/World.h"
 
@@ -33,9 +33,18 @@ MenuController::MenuController(IFrameController* controller) : owner(controller)
 
 MenuController::~MenuController() = default;
 
-Menu* MenuController::menu() const { return view ? view->getMenu() : nullptr; }
-StartMenu* MenuController::startMenu() const { return menu() ? menu()->getStartMenu() : nullptr; }
-LoginWindow* MenuController::loginWindow() const { return startMenu() ? startMenu()->getLoginWindow() : nullptr; }
+Menu* MenuController::menu() const
+{
+    return view ? view->getMenu() : nullptr;
+}
+StartMenu* MenuController::startMenu() const
+{
+    return menu() ? menu()->getStartMenu() : nullptr;
+}
+LoginWindow* MenuController::loginWindow() const
+{
+    return startMenu() ? startMenu()->getLoginWindow() : nullptr;
+}
 RegisterWindow* MenuController::registerWindow() const
 {
     return startMenu() ? startMenu()->getRegisterWindow() : nullptr;
@@ -44,8 +53,14 @@ ServerListWindow* MenuController::serverListWindow() const
 {
     return startMenu() ? startMenu()->getServerListWindow() : nullptr;
 }
-NetworkController* MenuController::network() const { return owner ? owner->getNetworkController() : nullptr; }
-Player* MenuController::localPlayer() const { return world ? world->getLocalPlayer() : nullptr; }
+NetworkController* MenuController::network() const
+{
+    return owner ? owner->getNetworkController() : nullptr;
+}
+Player* MenuController::localPlayer() const
+{
+    return world ? world->getLocalPlayer() : nullptr;
+}
 
 void MenuController::playMenuSound(const char* file)
 {
@@ -99,8 +114,7 @@ void MenuController::login(bool fromButton)
     const StoredAccount stored = loadStoredAccount();
     // Boxes still holding the stored values are the automatic login: the password box
     // then holds the stored digest, which is sent as it is.
-    const bool storedCredentials =
-        userName == stored.userName.c_str() && password == stored.passwordDigest.c_str();
+    const bool storedCredentials = userName == stored.userName.c_str() && password == stored.passwordDigest.c_str();
     const irr::core::stringc digest =
         storedCredentials ? password : irr::core::stringc(md5HexDigest(password.c_str()).c_str());
 
@@ -120,8 +134,8 @@ void MenuController::login(bool fromButton)
         if (player)
             player->setName(userName);
         // Without the automatic login the digest stored before stays as it is.
-        saveStoredAccount({userName.c_str(),
-                           window->isAutoLogin() ? std::string(digest.c_str()) : stored.passwordDigest});
+        saveStoredAccount(
+            {userName.c_str(), window->isAutoLogin() ? std::string(digest.c_str()) : stored.passwordDigest});
         if (network())
             network()->sendToAuthServer(buildLogin(userName.c_str(), digest.c_str()));
         Logger::getInstance().log(1, "Trying to log in");

@@ -24,15 +24,19 @@ using F = RegisterWindow::Field;
 // In the order the player is told about them; the first failure ends the check.
 const FieldCheck kChecks[] = {
     {[](const irr::core::stringc* f) { return f[F::kUserName].empty(); }, L"Username is empty", {}},
-    {[](const irr::core::stringc* f) { return f[F::kUserName].size() < 3; }, L"Username is to short (min 3 chars)",
+    {[](const irr::core::stringc* f) { return f[F::kUserName].size() < 3; },
+     L"Username is to short (min 3 chars)",
      {true, false, false, false}},
     {[](const irr::core::stringc* f) { return f[F::kPassword].empty(); }, L"Password is empty", {}},
-    {[](const irr::core::stringc* f) { return f[F::kPassword].size() < 4; }, L"Password is to short (min 4 chars)",
+    {[](const irr::core::stringc* f) { return f[F::kPassword].size() < 4; },
+     L"Password is to short (min 4 chars)",
      {false, true, true, false}},
     {[](const irr::core::stringc* f) { return f[F::kPassword] != f[F::kPasswordRepeat]; },
-     L"Passwords are not the same", {false, true, true, false}},
+     L"Passwords are not the same",
+     {false, true, true, false}},
     {[](const irr::core::stringc* f) { return f[F::kEmail].empty(); }, L"Email is empty", {}},
-    {[](const irr::core::stringc* f) { return !isValidEmail(f[F::kEmail]); }, L"Email is not valid",
+    {[](const irr::core::stringc* f) { return !isValidEmail(f[F::kEmail]); },
+     L"Email is not valid",
      {false, false, false, true}},
 };
 } // namespace

@@ -1,18 +1,18 @@
 // The server-list, loading-screen and in-game actions of MenuController.
 #include "ui/menus/MenuController.h"
 
-#include "network/IFrameController.h"
-#include "core/Logger.h"
 #include "core/ISoundController.h"
+#include "core/Logger.h"
 #include "network/Connection.h"
+#include "network/IFrameController.h"
 #include "network/NetworkController.h"
 #include "network/PacketBuilders.h"
+#include "ui/IViewHost.h"
 #include "ui/menus/AddServerWindow.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/ServerAddress.h"
 #include "ui/menus/ServerListWindow.h"
 #include "ui/menus/StartMenu.h"
-#include "ui/IViewHost.h"
 #include "world/Player.h"
 
 #include <IGUIEnvironment.h>

@@ -9,19 +9,58 @@ void MenuController::notBuiltYet(const char* action) const
     Logger::getInstance().logf(1, "MenuController::%s: not built yet, nothing done", action);
 }
 
-void MenuController::showOptionsMenu() { notBuiltYet("showOptionsMenu"); }
-void MenuController::showInGameOptionsMenu() { notBuiltYet("showInGameOptionsMenu"); }
-void MenuController::showCreditsMenu() { notBuiltYet("showCreditsMenu"); }
-void MenuController::restoreDefaultOptions() { notBuiltYet("restoreDefaultOptions"); }
-void MenuController::saveOptions() { notBuiltYet("saveOptions"); }
-void MenuController::backToGame() { notBuiltYet("backToGame"); }
-void MenuController::saveInGameOptions() { notBuiltYet("saveInGameOptions"); }
-void MenuController::randomTank() { notBuiltYet("randomTank"); }
-void MenuController::nextPart() { notBuiltYet("nextPart"); }
-void MenuController::previousPart() { notBuiltYet("previousPart"); }
-void MenuController::nextCategory() { notBuiltYet("nextCategory"); }
-void MenuController::previousCategory() { notBuiltYet("previousCategory"); }
-void MenuController::createTank() { notBuiltYet("createTank"); }
+void MenuController::showOptionsMenu()
+{
+    notBuiltYet("showOptionsMenu");
+}
+void MenuController::showInGameOptionsMenu()
+{
+    notBuiltYet("showInGameOptionsMenu");
+}
+void MenuController::showCreditsMenu()
+{
+    notBuiltYet("showCreditsMenu");
+}
+void MenuController::restoreDefaultOptions()
+{
+    notBuiltYet("restoreDefaultOptions");
+}
+void MenuController::saveOptions()
+{
+    notBuiltYet("saveOptions");
+}
+void MenuController::backToGame()
+{
+    notBuiltYet("backToGame");
+}
+void MenuController::saveInGameOptions()
+{
+    notBuiltYet("saveInGameOptions");
+}
+void MenuController::randomTank()
+{
+    notBuiltYet("randomTank");
+}
+void MenuController::nextPart()
+{
+    notBuiltYet("nextPart");
+}
+void MenuController::previousPart()
+{
+    notBuiltYet("previousPart");
+}
+void MenuController::nextCategory()
+{
+    notBuiltYet("nextCategory");
+}
+void MenuController::previousCategory()
+{
+    notBuiltYet("previousCategory");
+}
+void MenuController::createTank()
+{
+    notBuiltYet("createTank");
+}
 void MenuController::selectCamouflage(irr::s32 index)
 {
     (void)index;

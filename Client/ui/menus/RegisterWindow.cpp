@@ -33,12 +33,30 @@ void RegisterWindow::show()
     hideTitleButtons(true);
 }
 
-void RegisterWindow::setErrorText(const irr::core::stringw& text) { errorText->setText(text.c_str()); }
-void RegisterWindow::setErrorVisible(bool visible) { errorText->setVisible(visible); }
-irr::core::stringw RegisterWindow::getErrorText() const { return errorText->getText(); }
-bool RegisterWindow::isErrorVisible() const { return errorText->isVisible(); }
-irr::core::stringw RegisterWindow::getFieldText(Field field) const { return fields[field]->getText(); }
-void RegisterWindow::setFieldText(Field field, const irr::core::stringw& text) { fields[field]->setText(text.c_str()); }
+void RegisterWindow::setErrorText(const irr::core::stringw& text)
+{
+    errorText->setText(text.c_str());
+}
+void RegisterWindow::setErrorVisible(bool visible)
+{
+    errorText->setVisible(visible);
+}
+irr::core::stringw RegisterWindow::getErrorText() const
+{
+    return errorText->getText();
+}
+bool RegisterWindow::isErrorVisible() const
+{
+    return errorText->isVisible();
+}
+irr::core::stringw RegisterWindow::getFieldText(Field field) const
+{
+    return fields[field]->getText();
+}
+void RegisterWindow::setFieldText(Field field, const irr::core::stringw& text)
+{
+    fields[field]->setText(text.c_str());
+}
 
 void RegisterWindow::clearFields()
 {

@@ -45,20 +45,27 @@ ServerListWindow::ServerListWindow(irr::gui::IGUIEnvironment* environment, irr::
 
     const s32 cw = clientWidth();
     const s32 ch = clientHeight();
-    irr::gui::IGUIButton* connect = environment->addButton(irr::core::recti(cw - 110, ch - 15, cw - 10, ch + 15), this,
-                                                           kGuiConnectToServer, L"Connect", L"Connect to Selected Server");
+    irr::gui::IGUIButton* connect =
+        environment->addButton(irr::core::recti(cw - 110, ch - 15, cw - 10, ch + 15), this, kGuiConnectToServer,
+                               L"Connect", L"Connect to Selected Server");
     connect->setTabOrder(0);
     refreshButton = keptByParent(
         new irr::gui::CGUICountDownButton(environment, this, irr::core::recti(cw - 250, ch - 15, cw - 150, ch + 15)));
     refreshButton->setText(L"Refresh");
     refreshButton->setToolTipText(L"Refresh current Server List");
     refreshButton->setTabOrder(1);
-    environment->addButton(irr::core::recti(10, ch - 15, 110, ch + 15), this, kGuiShowAddServer, L"Add Server",
-                           L"Add a Server to Server List")->setTabOrder(2);
-    environment->addButton(irr::core::recti(120, ch - 15, 220, ch + 15), this, kGuiDeleteServer, L"Delete Server",
-                           L"Delete Selected Server from Server List")->setTabOrder(3);
-    environment->addButton(irr::core::recti(230, ch - 15, 330, ch + 15), this, kGuiLogout, L"Logout",
-                           L"Logout and clear credentials")->setTabOrder(4);
+    environment
+        ->addButton(irr::core::recti(10, ch - 15, 110, ch + 15), this, kGuiShowAddServer, L"Add Server",
+                    L"Add a Server to Server List")
+        ->setTabOrder(2);
+    environment
+        ->addButton(irr::core::recti(120, ch - 15, 220, ch + 15), this, kGuiDeleteServer, L"Delete Server",
+                    L"Delete Selected Server from Server List")
+        ->setTabOrder(3);
+    environment
+        ->addButton(irr::core::recti(230, ch - 15, 330, ch + 15), this, kGuiLogout, L"Logout",
+                    L"Logout and clear credentials")
+        ->setTabOrder(4);
     IWindowView::hide();
 }
 
@@ -82,11 +89,15 @@ const wchar_t* ServerListWindow::stateSymbol(s32 state)
 {
     switch (state)
     {
-    case kServerQuerying: return L"+";
-    case kServerUnreachable: return L"X";
+    case kServerQuerying:
+        return L"+";
+    case kServerUnreachable:
+        return L"X";
     case kServerConnected:
-    case kServerAnswered: return L"V";
-    default: return L"?";
+    case kServerAnswered:
+        return L"V";
+    default:
+        return L"?";
     }
 }
 
@@ -95,10 +106,14 @@ irr::video::SColor ServerListWindow::stateColour(s32 state)
     switch (state)
     {
     case kServerQuerying:
-    case kServerConnected: return irr::video::SColor(0xFFFF8C0A);
-    case kServerUnreachable: return irr::video::SColor(0xFFFF0000);
-    case kServerAnswered: return irr::video::SColor(0xFF00FF00);
-    default: return irr::video::SColor(0xFF000000);
+    case kServerConnected:
+        return irr::video::SColor(0xFFFF8C0A);
+    case kServerUnreachable:
+        return irr::video::SColor(0xFFFF0000);
+    case kServerAnswered:
+        return irr::video::SColor(0xFF00FF00);
+    default:
+        return irr::video::SColor(0xFF000000);
     }
 }
 
@@ -106,7 +121,8 @@ s32 ServerListWindow::addServer(irr::u16 port, const irr::core::stringc& name, c
 {
     if (entries.size() >= kMaxServerListRows)
     {
-        Logger::getInstance().logf(1, "Server list is full; %s:%u not added", host.c_str(), static_cast<unsigned>(port));
+        Logger::getInstance().logf(1, "Server list is full; %s:%u not added", host.c_str(),
+                                   static_cast<unsigned>(port));
         return -1;
     }
     std::unique_ptr<ServerListEntry> entry(new ServerListEntry);
@@ -247,9 +263,10 @@ void ServerListWindow::removeRow(s32 row)
 {
     ServerListEntry* entry = entryOfRow(row);
     table->removeRow(row);
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [entry](const std::unique_ptr<ServerListEntry>& owned) { return owned.get() == entry; }),
-                  entries.end());
+    entries.erase(
+        std::remove_if(entries.begin(), entries.end(),
+                       [entry](const std::unique_ptr<ServerListEntry>& owned) { return owned.get() == entry; }),
+        entries.end());
 }
 
 void ServerListWindow::deleteSelectedServer()

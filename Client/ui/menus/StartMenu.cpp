@@ -1,18 +1,18 @@
 #include "ui/menus/StartMenu.h"
 
 #include "core/EngineRef.h"
+#include "ui/Line.h"
+#include "ui/UiClock.h"
 #include "ui/UserInterface.h"
 #include "ui/menus/AddServerWindow.h"
 #include "ui/menus/LoginWindow.h"
 #include "ui/menus/MenuImageButton.h"
 #include "ui/menus/RegisterWindow.h"
 #include "ui/menus/ServerListWindow.h"
-#include "ui/Line.h"
 #include "ui/widgets/Notification.h"
-#include "ui/UiClock.h"
 
-using irr::core::recti;
 using irr::s32;
+using irr::core::recti;
 
 namespace
 {

@@ -2,8 +2,7 @@
 
 #include "core/Logger.h"
 
-UnbuiltMenu::UnbuiltMenu(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment* environment,
-                         const char* menuName)
+UnbuiltMenu::UnbuiltMenu(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment* environment, const char* menuName)
     : IMenuView(parent, environment), name(menuName)
 {
 }

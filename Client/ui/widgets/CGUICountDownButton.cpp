@@ -47,8 +47,8 @@ bool CGUICountDownButton::OnEvent(const SEvent& event)
     const bool fromInner = event.EventType == EET_GUI_EVENT && event.GUIEvent.Caller == inner;
     // The engine takes an absorbed focus notice as a refusal: the inner button would never
     // get the focus, and the mouse would keep going to the element that has it.
-    if (fromInner && (event.GUIEvent.EventType == EGET_ELEMENT_FOCUSED ||
-                      event.GUIEvent.EventType == EGET_ELEMENT_FOCUS_LOST))
+    if (fromInner &&
+        (event.GUIEvent.EventType == EGET_ELEMENT_FOCUSED || event.GUIEvent.EventType == EGET_ELEMENT_FOCUS_LOST))
         return false;
     if (!fromInner || event.GUIEvent.EventType != EGET_BUTTON_CLICKED)
         return fromInner; // the inner button's other notices stay here

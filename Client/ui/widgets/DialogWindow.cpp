@@ -30,8 +30,7 @@ DialogWindow::DialogWindow(irr::gui::IGUIEnvironment* environment, irr::gui::IGU
     updateClientRect();
 }
 
-irr::gui::IGUIButton* DialogWindow::addTitleButton(s32 right, irr::gui::EGUI_DEFAULT_ICON icon,
-                                                   const wchar_t* tooltip)
+irr::gui::IGUIButton* DialogWindow::addTitleButton(s32 right, irr::gui::EGUI_DEFAULT_ICON icon, const wchar_t* tooltip)
 {
     if (!Environment)
         return nullptr;
@@ -115,7 +114,8 @@ bool DialogWindow::OnEvent(const irr::SEvent& event)
     if (event.EventType == irr::EET_GUI_EVENT)
     {
         const irr::gui::EGUI_EVENT_TYPE type = event.GUIEvent.EventType;
-        if (type == irr::gui::EGET_ELEMENT_FOCUS_LOST && (event.GUIEvent.Caller == this || isMyChild(event.GUIEvent.Caller)))
+        if (type == irr::gui::EGET_ELEMENT_FOCUS_LOST &&
+            (event.GUIEvent.Caller == this || isMyChild(event.GUIEvent.Caller)))
             dragging = false;
         else if (type == irr::gui::EGET_ELEMENT_FOCUSED && Parent &&
                  (event.GUIEvent.Caller == this || isMyChild(event.GUIEvent.Caller)))
@@ -171,8 +171,8 @@ void DialogWindow::draw()
             title.UpperLeftCorner.Y += skin->getSize(irr::gui::EGDS_TITLEBARTEXT_DISTANCE_Y);
             title.LowerRightCorner.X -= skin->getSize(irr::gui::EGDS_WINDOW_BUTTON_WIDTH) + 5;
             font->draw(Text.c_str(), title,
-                       skin->getColor(focused ? irr::gui::EGDC_ACTIVE_CAPTION : irr::gui::EGDC_INACTIVE_CAPTION),
-                       false, true, &AbsoluteClippingRect);
+                       skin->getColor(focused ? irr::gui::EGDC_ACTIVE_CAPTION : irr::gui::EGDC_INACTIVE_CAPTION), false,
+                       true, &AbsoluteClippingRect);
         }
     }
     IGUIElement::draw();

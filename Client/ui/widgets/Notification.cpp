@@ -6,8 +6,7 @@
 #include <IGUIEnvironment.h>
 #include <IVideoDriver.h>
 
-Notification::Notification(irr::u32 durationSec, irr::gui::IGUIEnvironment* environment,
-                           irr::gui::IGUIElement* parent)
+Notification::Notification(irr::u32 durationSec, irr::gui::IGUIEnvironment* environment, irr::gui::IGUIElement* parent)
     : TextArea(environment, parent), duration(durationSec)
 {
     centerOnScreen();
@@ -26,7 +25,8 @@ void Notification::centerOnScreen()
     const irr::core::dimension2du screen = Environment->getVideoDriver()->getScreenSize();
     const irr::s32 width = RelativeRect.getWidth();
     const irr::s32 height = RelativeRect.getHeight();
-    setPosition(static_cast<irr::s32>(screen.Width / 2) - width / 2, static_cast<irr::s32>(screen.Height / 2) - height / 2);
+    setPosition(static_cast<irr::s32>(screen.Width / 2) - width / 2,
+                static_cast<irr::s32>(screen.Height / 2) - height / 2);
     markDirty();
 }
 

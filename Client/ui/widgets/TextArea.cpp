@@ -2,8 +2,8 @@
 
 #include "core/Logger.h"
 #include "ui/Line.h"
-#include "ui/widgets/TextWords.h"
 #include "ui/UiClock.h"
+#include "ui/widgets/TextWords.h"
 
 #include <IGUIEnvironment.h>
 #include <IGUIFont.h>
@@ -146,16 +146,56 @@ void TextArea::setMaxLines(u32 count)
     dirty = true;
 }
 
-void TextArea::setWordWrap(bool on) { wordWrap = on; dirty = true; }
-void TextArea::setAutoScroll(bool on) { autoScroll = on; dirty = true; }
-void TextArea::setShowScrollBar(bool on) { showScrollBar = on; dirty = true; }
-void TextArea::setTextAlignment(u32 alignment) { textAlignment = alignment; dirty = true; }
-void TextArea::setBorderWidth(u32 pixels) { borderWidth = std::min<u32>(pixels, 1024); dirty = true; }
-void TextArea::setPadding(s32 pixels) { padding = pixels; dirty = true; }
-void TextArea::setScrollBarWidth(s32 pixels) { scrollBarWidth = pixels; dirty = true; }
-void TextArea::setBackgroundColor(irr::video::SColor colour) { backgroundColor = colour; dirty = true; }
-void TextArea::setBorderColor(irr::video::SColor colour) { borderColor = colour; dirty = true; }
-void TextArea::setLineSpacing(s32 pixels) { lineSpacing = pixels; dirty = true; }
+void TextArea::setWordWrap(bool on)
+{
+    wordWrap = on;
+    dirty = true;
+}
+void TextArea::setAutoScroll(bool on)
+{
+    autoScroll = on;
+    dirty = true;
+}
+void TextArea::setShowScrollBar(bool on)
+{
+    showScrollBar = on;
+    dirty = true;
+}
+void TextArea::setTextAlignment(u32 alignment)
+{
+    textAlignment = alignment;
+    dirty = true;
+}
+void TextArea::setBorderWidth(u32 pixels)
+{
+    borderWidth = std::min<u32>(pixels, 1024);
+    dirty = true;
+}
+void TextArea::setPadding(s32 pixels)
+{
+    padding = pixels;
+    dirty = true;
+}
+void TextArea::setScrollBarWidth(s32 pixels)
+{
+    scrollBarWidth = pixels;
+    dirty = true;
+}
+void TextArea::setBackgroundColor(irr::video::SColor colour)
+{
+    backgroundColor = colour;
+    dirty = true;
+}
+void TextArea::setBorderColor(irr::video::SColor colour)
+{
+    borderColor = colour;
+    dirty = true;
+}
+void TextArea::setLineSpacing(s32 pixels)
+{
+    lineSpacing = pixels;
+    dirty = true;
+}
 
 void TextArea::setBackgroundTexture(irr::video::ITexture* texture)
 {

@@ -124,19 +124,20 @@ void TextArea::drawContent(const irr::core::recti& box)
     for (const TextRun& run : textRuns)
     {
         const irr::core::dimension2du size = run.font->getDimension(run.text.c_str());
-        run.font->draw(run.text,
-                       irr::core::recti(run.position, run.position + irr::core::position2di(
-                                                                        static_cast<s32>(size.Width) + 1,
-                                                                        static_cast<s32>(size.Height) + 1)),
-                       run.colour);
+        run.font->draw(
+            run.text,
+            irr::core::recti(run.position, run.position + irr::core::position2di(static_cast<s32>(size.Width) + 1,
+                                                                                 static_cast<s32>(size.Height) + 1)),
+            run.colour);
     }
     for (const ImageBatch& batch : imageBatches)
-        driver->draw2DImageBatch(batch.texture, batch.positions, batch.sources, nullptr,
-                                 irr::video::SColor(0xFFFFFFFF), true);
+        driver->draw2DImageBatch(batch.texture, batch.positions, batch.sources, nullptr, irr::video::SColor(0xFFFFFFFF),
+                                 true);
     for (s32 i = 0; i < static_cast<s32>(borderWidth); ++i)
     {
-        driver->draw2DRectangleOutline(irr::core::recti(box.UpperLeftCorner.X - (i + 1), box.UpperLeftCorner.Y - (i + 1),
-                                                        box.LowerRightCorner.X + i, box.LowerRightCorner.Y + i),
+        driver->draw2DRectangleOutline(irr::core::recti(box.UpperLeftCorner.X - (i + 1),
+                                                        box.UpperLeftCorner.Y - (i + 1), box.LowerRightCorner.X + i,
+                                                        box.LowerRightCorner.Y + i),
                                        borderColor);
     }
 }
