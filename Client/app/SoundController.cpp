@@ -160,6 +160,12 @@ void SoundController::playMusic(const char* file)
     music->play2d(true);
 }
 
+void SoundController::stopMusic()
+{
+    if (music)
+        music->stop();
+}
+
 void SoundController::releaseSounds()
 {
     for (auto& source : oneShotSources)

@@ -47,9 +47,10 @@ public:
     void playSound2d(const char* file) override;
     // Starts the music unless some music is already playing.
     void playMusic(const char* file) override;
-    void setSoundVolume(irr::s32 volume);
+    void stopMusic() override;
+    void setSoundVolume(irr::s32 volume) override;
     void releaseSounds() override;
-    void createAmbientSounds();
+    void createAmbientSounds() override;
     void loadAudioSettings(irr::io::IrrIni* settings);
     void update();
 

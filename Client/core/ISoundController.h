@@ -41,6 +41,12 @@ public:
     virtual void playSound2d(const char* file) = 0;
     // Starts the music unless some music is already playing.
     virtual void playMusic(const char* file) = 0;
+    // Stops the music that plays, if any (a match loads or ends).
+    virtual void stopMusic() = 0;
+    // The volume of every sound but the music, 0 to 100 (0: silent, as in the workshop).
+    virtual void setSoundVolume(irr::s32 volume) = 0;
     // Stops and forgets the one-shots, the music and the ambience (a match was left).
     virtual void releaseSounds() = 0;
+    // The ambience of the map just loaded (its water, its weather).
+    virtual void createAmbientSounds() = 0;
 };

@@ -40,6 +40,13 @@ void Logger::log(int level, const std::string& message)
     std::fflush(output);
 }
 
+void Logger::logDetail(const char* text)
+{
+    if (0 < minimumLevel)
+        return;
+    log(0, text);
+}
+
 void Logger::logf(int level, const char* format, ...)
 {
     // Formatting happens before the level check, as callers expect; a text longer

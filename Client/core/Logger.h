@@ -13,6 +13,9 @@ public:
 
     void log(int level, const std::string& message);
     void logf(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // A level-0 text as it stands: nothing is built unless level 0 is written, for the
+    // lines of messages that arrive many times a second.
+    void logDetail(const char* text);
 
     // Tests redirect the output to a temporary file; the program never calls these.
     void setOutput(std::FILE* stream) { output = stream; }

@@ -15,6 +15,8 @@
 
 class IFrameController;
 class ISoundController;
+class Player;
+class Tank;
 class World;
 
 // Owns the client's links: one main link (to the authentication server or to one game
@@ -100,6 +102,25 @@ public:
     void onPacketServerInfo(const Packet& packet, const ConnectionPtr& link);
     void onPacketServerStatus(const Packet& packet, const ConnectionPtr& link);
 
+    // Player and tank messages (PlayerHandlers.cpp, TankHandlers.cpp) and map and match
+    // messages (MatchHandlers.cpp). The dispatcher acts on them from the current game link
+    // only, with exactly their type's size.
+    void onPacketPlayerJoin(const Packet& packet, const ConnectionPtr& link);
+    void onPacketPlayerInGame(const Packet& packet, const ConnectionPtr& link);
+    void onPacketPlayerLeave(const Packet& packet, const ConnectionPtr& link);
+    void onPacketPlayerSwitchTeam(const Packet& packet, const ConnectionPtr& link);
+    void onPacketDeleteTank(const Packet& packet, const ConnectionPtr& link);
+    void onPacketSetTank(const Packet& packet, const ConnectionPtr& link);
+    void onPacketTankRespawn(const Packet& packet, const ConnectionPtr& link);
+    void onPacketTankMove(const Packet& packet, const ConnectionPtr& link);
+    void onPacketTankAim(const Packet& packet, const ConnectionPtr& link);
+    void onPacketTankState(const Packet& packet, const ConnectionPtr& link);
+    void onPacketMapStatus(const Packet& packet, const ConnectionPtr& link);
+    void onPacketGameStatus(const Packet& packet, const ConnectionPtr& link);
+    void onPacketShowStats(const Packet& packet, const ConnectionPtr& link);
+    void onPacketShowAd(const Packet& packet, const ConnectionPtr& link);
+    void onPacketTankError(const Packet& packet, const ConnectionPtr& link);
+
     // Shows a message in the login window as a refused login does (the map-status check
     // reports "Maps are not the same" this way). Acts on no link.
     void showLoginError(const std::string& message);
@@ -153,6 +174,18 @@ private:
                 const char* detail = "");
 
     UserInterface& ui() const { return *userInterface; }
+
+    // A tank destroyed on its player's own request (a team switch, leaving the match for
+    // the workshop): the death is counted and announced, the wreck replaces the tank.
+    void destroyOwnTank(Player& player, irr::u32 nowSec);
+    // The wreck of a destroyed tank: made in its place, removed when the player gets a new
+    // tank, respawns or leaves; resetTank stills the dead tank. (TankHusks.cpp)
+    void createTankHusk(Player& player);
+    void removeTankHusk(Player& player);
+    void resetTank(Tank& tank);
+    // The map-status steps (MatchHandlers.cpp).
+    void refuseAnnouncedMap(const std::string& announcedDigest, const std::string& ownDigest,
+                            const ConnectionPtr& link);
 
     IFrameController* controller;
     ISoundController* sound = nullptr;

@@ -3,8 +3,9 @@
 // Where the handlers live: one file per message family, every row in the one table below.
 //   AuthenticationHandlers.cpp   greeting, login and registration answers, server list,
 //                                refused join, server status
-//   PlayerHandlers.cpp           players and tanks (join, leave, team, set tank, move, aim,
-//                                state, respawn)
+//   PlayerHandlers.cpp           players (join, already in the match, leave, team switch,
+//                                deleted tank)
+//   TankHandlers.cpp             tanks (set tank, respawn, move, aim, state)
 //   WeaponHandlers.cpp           weapons and damage (projectiles, secondary weapons, land
 //                                mines, damage, score)
 //   MatchHandlers.cpp            map and match (map status, tank error, game status, ad,
@@ -50,10 +51,10 @@ struct PacketRoute
     uint8_t arrivesOn;
 };
 
-// The player, weapon, power-up, chat, ping, map and match messages get their rows here as
-// their handlers are written (with kFromGameLink). Until then those types take the
-// "UNKNOWN PACKET" path and are dropped: a type without a row is never acted on. (The ping
-// is still echoed by echoPing.)
+// The weapon, power-up, chat and ping messages get their rows here as their handlers are
+// written (with kFromGameLink). Until then those types take the "UNKNOWN PACKET" path and
+// are dropped: a type without a row is never acted on. (The ping is still echoed by
+// echoPing.)
 constexpr PacketRoute kRoutes[] = {
     {PACKET_AUTHENTICATE, &NetworkController::onPacketAuthenticate, true, kFromAuthenticationLink},
     {PACKET_ERROR_JOIN, &NetworkController::onPacketErrorJoin, false, kFromGameLink},
@@ -63,6 +64,23 @@ constexpr PacketRoute kRoutes[] = {
     {PACKET_SUCCESS_LOGIN, &NetworkController::onPacketSuccessLogin, true, kFromAuthenticationLink},
     {PACKET_SERVER_INFO, &NetworkController::onPacketServerInfo, true, kFromAuthenticationLink},
     {PACKET_SERVER_STATUS, &NetworkController::onPacketServerStatus, false, kFromGameLink | kFromStatusQuery},
+    // Players and tanks
+    {PACKET_PLAYER_JOIN, &NetworkController::onPacketPlayerJoin, false, kFromGameLink},
+    {PACKET_PLAYER_IN_GAME, &NetworkController::onPacketPlayerInGame, false, kFromGameLink},
+    {PACKET_PLAYER_LEAVE, &NetworkController::onPacketPlayerLeave, false, kFromGameLink},
+    {PACKET_PLAYER_SWITCH_TEAM, &NetworkController::onPacketPlayerSwitchTeam, false, kFromGameLink},
+    {PACKET_SET_TANK, &NetworkController::onPacketSetTank, false, kFromGameLink},
+    {PACKET_DELETE_TANK, &NetworkController::onPacketDeleteTank, false, kFromGameLink},
+    {PACKET_TANK_RESPAWN, &NetworkController::onPacketTankRespawn, false, kFromGameLink},
+    {PACKET_TANK_MOVE, &NetworkController::onPacketTankMove, false, kFromGameLink},
+    {PACKET_TANK_AIM, &NetworkController::onPacketTankAim, false, kFromGameLink},
+    {PACKET_TANK_STATE, &NetworkController::onPacketTankState, false, kFromGameLink},
+    // Map and match
+    {PACKET_MAP_STATUS, &NetworkController::onPacketMapStatus, false, kFromGameLink},
+    {PACKET_TANK_ERROR, &NetworkController::onPacketTankError, false, kFromGameLink},
+    {PACKET_SHOW_AD, &NetworkController::onPacketShowAd, false, kFromGameLink},
+    {PACKET_GAME_STATUS, &NetworkController::onPacketGameStatus, false, kFromGameLink},
+    {PACKET_SHOW_STATS, &NetworkController::onPacketShowStats, false, kFromGameLink},
 };
 constexpr size_t kRouteCount = sizeof(kRoutes) / sizeof(kRoutes[0]);
 

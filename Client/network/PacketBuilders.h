@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/PacketTypes.h"
+#include "world/TankPartIndices.h"
 
 #include <vector3d.h>
 
@@ -11,18 +12,6 @@
 // of exactly its wire size, header filled in, every byte it does not set 0. Texts are cut
 // to their field and always end with a NUL inside it. The player-id fields that the game
 // server fills in when it relays a message (set tank, move, aim, state, chat) are sent as 0.
-
-// The seven part indices of a tank, in the order the set-tank message carries them.
-struct TankPartIndices
-{
-    uint32_t armor = 0;
-    uint32_t platform = 0;
-    uint32_t turret = 0;
-    uint32_t primaryWeapon = 0;
-    uint32_t secondaryWeapon = 0;
-    uint32_t kit = 0;
-    uint32_t camouflage = 0;
-};
 
 // What the periodic tank-state report carries about the local tank.
 struct TankStateReport
@@ -43,6 +32,7 @@ LoginMessage buildLogin(const std::string& userName, const std::string& password
 PlayerIdentityMessage buildPlayerJoin(uint32_t playerId, const std::string& name);
 PlayerSwitchTeamMessage buildPlayerSwitchTeam(uint32_t playerId);
 IdMessage buildMapLoaded(uint32_t playerId);
+// The tank chosen in the workshop: its seven part indices in the message's order.
 SetTankMessage buildSetTank(const TankPartIndices& parts);
 IdMessage buildDeleteTank(uint32_t playerId);
 TankMoveMessage buildTankMove(const irr::core::vector3df& position, float leftDrive, float rightDrive);

@@ -1,6 +1,7 @@
 #include "network/PacketReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 PacketReader::PacketReader(const Packet& packet)
@@ -54,6 +55,23 @@ irr::core::vector3df PacketReader::readVector()
     float x = readF32();
     float y = readF32();
     float z = readF32();
+    return irr::core::vector3df(x, y, z);
+}
+
+float PacketReader::readFiniteF32()
+{
+    const size_t valueOffset = position;
+    const float value = readF32();
+    if (!std::isfinite(value))
+        throw PacketError("Not a finite number", packetType, valueOffset, end);
+    return value;
+}
+
+irr::core::vector3df PacketReader::readFiniteVector()
+{
+    float x = readFiniteF32();
+    float y = readFiniteF32();
+    float z = readFiniteF32();
     return irr::core::vector3df(x, y, z);
 }
 

@@ -27,6 +27,10 @@ public:
     bool readFlag() { return readU8() != 0; }
     // Three f32: x, y, z (a position or a rotation in degrees).
     irr::core::vector3df readVector();
+    // The same, refusing NaN and infinity: what goes into a scene node or a physics body
+    // must be a number, or one message would leave a tank nowhere for good.
+    float readFiniteF32();
+    irr::core::vector3df readFiniteVector();
     // A fixed text field of fieldSize bytes: the text up to its first NUL. A server that
     // fills the field to its end without a NUL gets its text cut at the field's end; no
     // byte beyond the field is read either way. Always consumes the whole field.

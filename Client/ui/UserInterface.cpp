@@ -76,6 +76,7 @@ class NoLoadingMenu final : public ILoadingMenu
 {
 public:
     void clearText() override {}
+    void addTextLine(std::unique_ptr<Line>) override {}
 };
 
 class NoTextArea final : public ITextArea
@@ -114,6 +115,21 @@ public:
     void setPreviousCameraMode(irr::s32) override {}
     irr::s32 getLastTankCameraMode() const override { return kCameraFirstPerson; }
     void startKillCamera(irr::u32, const irr::core::vector3df&, const irr::core::vector3df&) override {}
+    void updateCaption(Player*, bool) override {}
+    void switchPlayer(bool) override {}
+    Player* getFollowedPlayer() const override { return nullptr; }
+    void render() override {}
+    void addCameraCollision() override {}
+    void addDecalMeshes() override {}
+    void setPresetsMap(Map*) override {}
+    void placeCamera(const irr::core::vector3df&, const irr::core::vector3df&) override {}
+    void addWeatherEffect() override {}
+    void fixSceneBumpMaps() override {}
+    void fixWorkshopBumpMaps() override {}
+    void applyWindShader() override {}
+    void setNightVision(bool) override {}
+    void fadeIn(irr::u32) override {}
+    void freezeParticleSystems() override {}
 };
 
 template <class T>

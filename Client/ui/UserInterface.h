@@ -17,6 +17,8 @@
 #include <vector>
 
 class Line;
+class Map;
+class Player;
 
 namespace irr
 {
@@ -193,6 +195,8 @@ public:
     virtual ~ILoadingMenu() = default;
     // Empties the loading screen's text area.
     virtual void clearText() = 0;
+    // Appends a line to it (the game server's announcement); the area owns it from now on.
+    virtual void addTextLine(std::unique_ptr<Line> line) = 0;
 };
 
 // A list of lines shown on screen (chat, kill feed, damage messages, captions).
@@ -305,6 +309,39 @@ public:
     // camera still running is replaced; entering mode 1 or 2 ends it.
     virtual void startKillCamera(irr::u32 durationSec, const irr::core::vector3df& start,
                                  const irr::core::vector3df& lookAt) = 0;
+
+    // ---- spectator camera (mode 3) ----
+    // Follows the player (none: nobody), circling its tank when orbit is set; a player
+    // without a living, visible tank sends the camera to the free mode instead.
+    virtual void updateCaption(Player* player, bool orbit) = 0;
+    // Follows the next (or, with previous, the preceding) other player with a living tank.
+    virtual void switchPlayer(bool previous) = 0;
+    // The player the spectator camera follows, or none.
+    virtual Player* getFollowedPlayer() const = 0;
+
+    // ---- a match coming in and going out ----
+    // Draws one whole frame now: the loading screen stays up during a long load.
+    virtual void render() = 0;
+    // The camera's collision with the current map's static geometry (none without a map).
+    virtual void addCameraCollision() = 0;
+    // The current map's meshes that decals may lie on.
+    virtual void addDecalMeshes() = 0;
+    // The effect presets work on this map from now on (forgetMap drops it).
+    virtual void setPresetsMap(Map* map) = 0;
+    // The camera at position, looking at target (a map's opening view).
+    virtual void placeCamera(const irr::core::vector3df& position, const irr::core::vector3df& target) = 0;
+    // Water volume, sun, rain or snow of the current map.
+    virtual void addWeatherEffect() = 0;
+    // Normal-map materials get the bump shader: of the match's scene, of the workshop's.
+    virtual void fixSceneBumpMaps() = 0;
+    virtual void fixWorkshopBumpMaps() = 0;
+    // The wind materials for vegetation and trees.
+    virtual void applyWindShader() = 0;
+    virtual void setNightVision(bool on) = 0;
+    // The screen comes out of black over the given milliseconds.
+    virtual void fadeIn(irr::u32 durationMs) = 0;
+    // Every particle system of the scene stops moving (the end-of-match table).
+    virtual void freezeParticleSystems() = 0;
 };
 
 // The live user interface. The View owns the one instance for its whole life and attaches

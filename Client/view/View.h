@@ -44,7 +44,9 @@ class IVideoDriver;
 
 class BumpShaderCallback;
 class HUD;
+class Map;
 class Menu;
+class Player;
 class ScreenTint;
 class Tank;
 class VegetationShaderCallback;
@@ -88,7 +90,7 @@ public:
     void cleanup();
     // One frame: the scene (the workshop's under menu 7), camera-mode switches asked for
     // while it was drawn, the shader lights, the tint, the GUI.
-    void render();
+    void render() override;
     // The visual detail settings from the open document, or from the settings file.
     void loadVideoSettings(irr::io::IrrIni* document = nullptr);
 
@@ -107,7 +109,7 @@ public:
     // of the scene. Forgets the sun, whose node went with the scene.
     void createCamera() override;
     // The camera's collision with the map's static geometry; none without a map.
-    void addCameraCollision();
+    void addCameraCollision() override;
     irr::s32 getCameraMode() const override { return cameraMode; }
     void setCameraMode(irr::s32 mode) override;
     irr::s32 getPreviousCameraMode() const override { return previousCameraMode; }
@@ -124,6 +126,13 @@ public:
     void resumeCamera(irr::s32 mode);
     void startKillCamera(irr::u32 durationSec, const irr::core::vector3df& start,
                          const irr::core::vector3df& lookAt) override;
+    // The spectator animator's own operations, for the message handlers.
+    void updateCaption(Player* player, bool orbit) override;
+    void switchPlayer(bool previous) override;
+    Player* getFollowedPlayer() const override;
+    void placeCamera(const irr::core::vector3df& position, const irr::core::vector3df& target) override;
+    // The fader brings the screen back from black (the way into the tank workshop).
+    void fadeIn(irr::u32 durationMs) override;
     irr::scene::ICameraSceneNode* getCamera() const { return camera; }
     irr::scene::ISceneNodeAnimatorCameraFPS* getFreeCameraAnimator() const { return freeCameraAnimator; }
     irr::scene::FirstPersonCameraAnimator* getFirstPersonAnimator() const { return firstPersonAnimator; }
@@ -139,12 +148,14 @@ public:
     // Feeds the bump shader's four lights from the scene's light nodes.
     void updateBumpLights(irr::scene::ISceneManager* scene, bool mainScene);
     void drawScreenTint();
-    void setNightVision(bool on);
+    void setNightVision(bool on) override;
     bool getNightVision() const { return nightVision; }
     // Every normal-map material of the scene gets the bump shader.
     void fixBumpMaps(irr::scene::ISceneManager* scene);
+    void fixSceneBumpMaps() override { fixBumpMaps(sceneManager); }
+    void fixWorkshopBumpMaps() override { fixBumpMaps(getWorkshopSceneManager()); }
     // Makes the wind materials (once per device) and starts their clock.
-    void applyWindShader();
+    void applyWindShader() override;
     irr::s32 getBumpMaterial() const { return bumpMaterial; }
     irr::s32 getWindOpaqueMaterial() const { return windOpaqueMaterial; }
     irr::s32 getWindBlendedMaterial() const { return windBlendedMaterial; }
@@ -158,7 +169,7 @@ public:
 
     // ---- weather (ViewWeather.cpp) ----
     // Water volume, sun on "light1" (unless rain or snow), rain or snow on the camera.
-    void addWeatherEffect();
+    void addWeatherEffect() override;
     const irr::core::aabbox3df& getWaterBox() const { return waterBox; }
     irr::scene::IMeshSceneNode* getSun() const { return sun; }
 
@@ -169,10 +180,11 @@ public:
     irr::s32 getPostProcess() const { return postProcess; }
 
     // ---- not built yet (ViewUnbuilt.cpp) ----
-    void addDecalMeshes();
+    void addDecalMeshes() override;
     void updateTankEffects();
     // Every particle system of the scene stops moving (the end-of-match statistics).
-    void freezeParticleSystems();
+    void freezeParticleSystems() override;
+    void setPresetsMap(Map* map) override;
     void forgetMap() override;
     // The tank workshop's own hangar scene, drawn while its menu is shown.
     irr::scene::ISceneManager* getWorkshopSceneManager() const;

@@ -16,6 +16,7 @@
 #include "world/World.h"
 
 #include <ICameraSceneNode.h>
+#include <IGUIInOutFader.h>
 #include <IMetaTriangleSelector.h>
 #include <ISceneManager.h>
 #include <ISceneNodeAnimatorCameraFPS.h>
@@ -320,6 +321,37 @@ void View::startKillCamera(irr::u32 durationSec, const irr::core::vector3df& sta
         new irr::scene::KillCameraAnimator(*this, std::min(durationSec, kLongestKillCameraSec), start, lookAt);
     camera->addAnimator(killCamera);
     killCamera->drop(); // the camera holds the only reference
+}
+
+void View::updateCaption(Player* player, bool orbit)
+{
+    if (spectatorAnimator)
+        spectatorAnimator->updateCaption(player, orbit);
+}
+
+void View::switchPlayer(bool previous)
+{
+    if (spectatorAnimator)
+        spectatorAnimator->switchPlayer(previous);
+}
+
+Player* View::getFollowedPlayer() const
+{
+    return spectatorAnimator ? spectatorAnimator->getFollowedPlayer() : nullptr;
+}
+
+void View::placeCamera(const irr::core::vector3df& position, const irr::core::vector3df& target)
+{
+    if (!camera)
+        return;
+    camera->setPosition(position);
+    camera->setTarget(target);
+}
+
+void View::fadeIn(irr::u32 durationMs)
+{
+    if (fader)
+        fader->fadeIn(durationMs);
 }
 
 void View::drawMainScene()

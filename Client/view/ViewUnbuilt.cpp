@@ -43,6 +43,12 @@ void View::freezeParticleSystems()
     notBuiltYet(said, "Freezing the particle systems");
 }
 
+void View::setPresetsMap(Map*)
+{
+    static bool said = false;
+    notBuiltYet(said, "The effect presets' map");
+}
+
 void View::forgetMap()
 {
     static bool said = false;

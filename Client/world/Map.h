@@ -32,6 +32,7 @@ public:
     void setHash(const irr::core::stringc& md5Hex) { hash = md5Hex; }
 
     irr::s32 getTimeLimit() const { return timeLimitSec; }
+    void setTimeLimit(irr::s32 seconds) { timeLimitSec = seconds; }
     irr::s32 getMaxPlayers() const { return maxPlayers; }
 
     // Match timer: the match time now is the match time at the timer start plus the seconds
@@ -43,6 +44,9 @@ public:
     bool isTimerRunning() const { return timerRunning; }
     void setTimerRunning(bool running) { timerRunning = running; }
     irr::s32 getMatchTime(irr::u32 nowSec) const;
+    // What the score table shows after "Time Left: ": the whole time limit while the timer
+    // is not running, else what is left of it, never below 0.
+    irr::s32 getTimeLeft(irr::u32 nowSec) const;
 
     const irr::core::vector3df& getCameraPosition() const { return cameraPosition; }
     void setCameraPosition(const irr::core::vector3df& position) { cameraPosition = position; }

@@ -52,3 +52,12 @@ void Player::setNameTag(irr::scene::IBillboardTextSceneNode* node)
         nameTag->drop();
     nameTag = node;
 }
+
+bool compareStatsEntries(const Player* a, const Player* b)
+{
+    const size_t killsA = a->getStats()->getKillTimes().size();
+    const size_t killsB = b->getStats()->getKillTimes().size();
+    if (killsA != killsB)
+        return killsA > killsB;
+    return a->getStats()->getDeathTimes().size() < b->getStats()->getDeathTimes().size();
+}

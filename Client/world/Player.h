@@ -81,3 +81,8 @@ private:
     irr::u32 powerUpTime = 0;
     irr::u32 deathTime = 0;
 };
+
+// The order of the end-of-match table: true when a comes before b, having more kills, or
+// as many kills and fewer deaths. Kills and deaths are counted as the entries of the two
+// time lists, as the table shows them.
+bool compareStatsEntries(const Player* a, const Player* b);

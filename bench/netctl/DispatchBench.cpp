@@ -1,14 +1,17 @@
 // Cost per received packet on the main thread: from the packets posted to the main service
 // (as a link posts them: one delivery carries every packet that arrived before it runs) to
-// their handlers' return and the packets freed, for the traffic of a full match.
+// their handlers' return and the packets freed, for the traffic of a full match: 16 players
+// whose tanks move, aim and report their state.
 
 #include "app/Controller.h"
+#include "core/Config.h"
 #include "core/Globals.h"
 #include "core/Logger.h"
 #include "network/Connection.h"
 #include "network/NetworkController.h"
 #include "network/Networking.h"
 #include "network/PacketTypes.h"
+#include "world/Tank.h"
 #include "world/World.h"
 
 #include <benchmark/benchmark.h>
@@ -16,37 +19,89 @@
 
 #include <boost/asio/post.hpp>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 namespace
 {
-std::unique_ptr<Packet> makePacket(uint16_t type, uint16_t size)
+constexpr uint32_t kPlayers = 16;
+
+template <typename Message>
+Packet packetOf(const Message& message)
 {
-    auto packet = std::make_unique<Packet>();
-    packet->type = type;
-    packet->size = size;
+    Packet packet{};
+    std::memcpy(&packet, &message, sizeof(message));
     return packet;
 }
 
-// One second of a 16-player match as one client receives it: every player's state report
-// and drive change at 10 Hz, aim updates at about 60 Hz, and a few chat lines.
-std::vector<std::pair<uint16_t, uint16_t>> matchSecond()
+// A bare header: a type the handlers look at no further than its size, or one they drop.
+Packet headerPacket(uint16_t type, uint16_t size)
 {
-    std::vector<std::pair<uint16_t, uint16_t>> mix;
+    Packet packet{};
+    packet.type = type;
+    packet.size = size;
+    return packet;
+}
+
+Packet tankState(uint32_t id, int tick)
+{
+    TankStateMessage state{};
+    state.header = {sizeof(state), PACKET_TANK_STATE};
+    state.playerId = id;
+    state.ping = 40;
+    state.armorHitPoints = 100;
+    state.position = {float(id) * 10.f, 0.f, float(tick)};
+    state.leftDrive = 1.f;
+    state.rightDrive = 1.f;
+    state.platformRotation = {0.f, float(tick), 0.f};
+    state.turretRotation = {0.f, float(tick) * 3.f, 0.f};
+    return packetOf(state);
+}
+
+Packet tankMove(uint32_t id, int tick)
+{
+    TankMoveMessage move{};
+    move.header = {sizeof(move), PACKET_TANK_MOVE};
+    move.playerId = id;
+    move.position = {float(id) * 10.f, 0.f, float(tick)};
+    move.leftDrive = 1.f;
+    move.rightDrive = tick % 2 ? 1.f : 0.5f;
+    return packetOf(move);
+}
+
+Packet tankAim(uint32_t id, int step)
+{
+    TankAimMessage aim{};
+    aim.header = {sizeof(aim), PACKET_TANK_AIM};
+    aim.playerId = id;
+    aim.turretRotation = {0.f, float(step), 0.f};
+    aim.barrelRotation = {-2.f, 0.f, 0.f};
+    return packetOf(aim);
+}
+
+// One second of a 16-player match as one client receives it: every player's state report
+// and drive change at 10 Hz, aim updates at about 60 Hz, and a few chat lines (a type
+// without its handler yet). Every tank, player and value is real, so the player, tank and
+// state handlers do their whole work.
+std::vector<Packet> matchSecond()
+{
+    std::vector<Packet> mix;
     for (int tick = 0; tick < 10; ++tick)
     {
-        for (int player = 0; player < 16; ++player)
+        for (uint32_t player = 1; player <= kPlayers; ++player)
         {
-            mix.emplace_back(PACKET_TANK_STATE, 76);
-            mix.emplace_back(PACKET_TANK_MOVE, 28);
+            mix.push_back(tankState(player, tick));
+            mix.push_back(tankMove(player, tick));
             for (int aim = 0; aim < 6; ++aim)
-                mix.emplace_back(PACKET_TANK_AIM, 32);
+                mix.push_back(tankAim(player, tick * 6 + aim));
         }
         if (tick % 3 == 0)
-            mix.emplace_back(PACKET_CHAT, 264);
+            mix.push_back(headerPacket(PACKET_CHAT, 264));
     }
     return mix;
 }
@@ -62,6 +117,10 @@ public:
         // The log of unknown types goes nowhere, as a release build's console would cost.
         sink = std::fopen("/dev/null", "w");
         Logger::getInstance().setOutput(sink);
+        // The tank models are read from the run folder, where the media generator writes them.
+        std::filesystem::current_path(BRAKMOR_RUN_DIR);
+        settings = std::filesystem::temp_directory_path() / ("netctl-bench-" + std::to_string(getpid()) + ".ini");
+        Config::setFileName(settings.c_str());
         Networking::reset();
         irr::SIrrlichtCreationParameters parameters;
         parameters.DriverType = irr::video::EDT_NULL;
@@ -75,12 +134,15 @@ public:
         // The current game link, kept by the controller as if it had connected.
         link.reset(new Connection(Networking::getInstance()->getIOServicePool()));
         controller->getNetworkController()->adoptLink(link, NetworkController::LinkKind::Game);
+        addPlayersWithTanks();
     }
     ~DispatchSetup()
     {
         link.reset();
         controller.reset();
         world.reset();
+        Config::destroyInstance();
+        std::filesystem::remove(settings);
         gDevice = nullptr;
         gSceneManager = nullptr;
         device->drop();
@@ -88,7 +150,7 @@ public:
         std::fclose(sink);
     }
 
-    void run(benchmark::State& state, const std::vector<std::pair<uint16_t, uint16_t>>& mix)
+    void run(benchmark::State& state, const std::vector<Packet>& mix)
     {
         NetworkController* network = controller->getNetworkController();
         boost::asio::io_service& mainService = Networking::getInstance()->getMainService();
@@ -97,7 +159,7 @@ public:
         {
             state.PauseTiming();
             for (size_t i = 0; i < mix.size(); ++i)
-                batches[i / kBatch].push_back(makePacket(mix[i].first, mix[i].second));
+                batches[i / kBatch].push_back(std::make_unique<Packet>(mix[i]));
             state.ResumeTiming();
             for (auto& batch : batches)
             {
@@ -119,7 +181,37 @@ public:
     }
 
 private:
+    // The match's players, each with a tank from the catalogue, through their own messages.
+    void addPlayersWithTanks()
+    {
+        NetworkController* network = controller->getNetworkController();
+        for (uint32_t id = 1; id <= kPlayers; ++id)
+        {
+            PlayerIdentityMessage join{};
+            join.header = {sizeof(join), PACKET_PLAYER_JOIN};
+            join.playerId = id;
+            std::snprintf(join.name, sizeof(join.name), "Player %u", id);
+            network->onPacket(link, std::make_unique<Packet>(packetOf(join)));
+            SetTankMessage tank{};
+            tank.header = {sizeof(tank), PACKET_SET_TANK};
+            tank.playerId = id;
+            tank.platform = id % 3;
+            tank.turret = id % 3;
+            tank.primaryWeapon = id % 3;
+            tank.secondaryWeapon = 3;
+            tank.alive = 1;
+            network->onPacket(link, std::make_unique<Packet>(packetOf(tank)));
+        }
+        size_t withTank = 0;
+        for (const Player* player : world->getPlayers())
+            withTank += player->getTank() != nullptr;
+        if (withTank != kPlayers)
+            std::fprintf(stderr, "only %zu of %u players got a tank: is the media tree in %s?\n", withTank,
+                         kPlayers, BRAKMOR_RUN_DIR);
+    }
+
     std::FILE* sink = nullptr;
+    std::filesystem::path settings;
     irr::IrrlichtDevice* device = nullptr;
     std::unique_ptr<World> world;
     std::unique_ptr<Controller> controller;
@@ -137,7 +229,7 @@ BENCHMARK(BM_DispatchMatchMix)->Unit(benchmark::kMicrosecond);
 void BM_DispatchServerStatus(benchmark::State& state)
 {
     DispatchSetup setup;
-    setup.run(state, std::vector<std::pair<uint16_t, uint16_t>>(1000, {PACKET_SERVER_STATUS, 216}));
+    setup.run(state, std::vector<Packet>(1000, headerPacket(PACKET_SERVER_STATUS, 216)));
 }
 BENCHMARK(BM_DispatchServerStatus)->Unit(benchmark::kMicrosecond);
 
@@ -145,7 +237,7 @@ BENCHMARK(BM_DispatchServerStatus)->Unit(benchmark::kMicrosecond);
 void BM_DispatchWrongSize(benchmark::State& state)
 {
     DispatchSetup setup;
-    setup.run(state, std::vector<std::pair<uint16_t, uint16_t>>(1000, {PACKET_SERVER_STATUS, 215}));
+    setup.run(state, std::vector<Packet>(1000, headerPacket(PACKET_SERVER_STATUS, 215)));
 }
 BENCHMARK(BM_DispatchWrongSize)->Unit(benchmark::kMicrosecond);
 
@@ -154,7 +246,7 @@ BENCHMARK(BM_DispatchWrongSize)->Unit(benchmark::kMicrosecond);
 void BM_DispatchUnknownFlood(benchmark::State& state)
 {
     DispatchSetup setup;
-    setup.run(state, std::vector<std::pair<uint16_t, uint16_t>>(1000, {PACKET_REGISTER, 304}));
+    setup.run(state, std::vector<Packet>(1000, headerPacket(PACKET_REGISTER, 304)));
 }
 BENCHMARK(BM_DispatchUnknownFlood)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -89,8 +89,9 @@ struct Harness
     irr::IrrlichtDevice* device = nullptr;
     std::string settingsPath;
     // One World for every run, cleared before each, and so without a physics world:
-    // making one takes longer than a run, and no handler of a received message needs it
-    // yet (an in-match handler that does gives the harness a physics world to keep).
+    // making one takes longer than a run. The set-tank handler then builds tanks without
+    // a body, and every tank handler takes a tank as it comes; a map status that passes
+    // its check makes a physics world, which the next run's clear drops again.
     std::unique_ptr<World> world;
 };
 

@@ -26,7 +26,9 @@ TEST_F(NetworkLinksTest, AGameLinkBeforeAnyLoginStaysConnectedSendsNothingAndTak
 
 TEST_F(NetworkLinksTest, ALoggedInPlayerJoinsWithItsIdAndNameAndIsListed)
 {
-    PeerServer game("game");
+    // A server that only listens: its map status would name a map this test's folder does
+    // not hold, and the refused map would close the link before the checks below.
+    PeerServer game("game", R"({"auto": false})");
     world->getLocalPlayer()->setId(7);
     world->getLocalPlayer()->setName("tanker");
     connectToGame(game);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace
@@ -153,4 +154,52 @@ TEST(PacketReader, BoundsCountsAndByteCopiesByTheirDestination)
     EXPECT_THROW(again.readBytes(small, sizeof(small), 8), PacketError) << "the destination holds only 4";
     again.readBytes(small, sizeof(small), 4);
     EXPECT_EQ(again.remaining(), 4u);
+}
+
+// What goes into a scene node or a body must be a number: every non-finite value is
+// refused with the offset of the value at fault, and finite extremes pass.
+TEST(PacketReader, FiniteReadsRefuseNanAndInfinityAtTheOffsetOfTheValue)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        WireVector position;
+        float leftDrive;
+        bool accepted;
+        size_t faultOffset;
+    };
+    const Case cases[] = {
+        {{1.f, 2.f, 3.f}, 0.5f, true, 0},
+        {{-std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(), 0.f}, -0.f, true, 0},
+        {{nan, 0.f, 0.f}, 0.f, false, 8},
+        {{0.f, inf, 0.f}, 0.f, false, 12},
+        {{0.f, 0.f, -inf}, 0.f, false, 16},
+        {{0.f, 0.f, 0.f}, -nan, false, 20},
+    };
+    for (const Case& c : cases)
+    {
+        TankMoveMessage move {};
+        move.header = {sizeof(move), PACKET_TANK_MOVE};
+        move.position = c.position;
+        move.leftDrive = c.leftDrive;
+        auto packet = packetOf(&move, sizeof(move));
+        PacketReader reader(*packet);
+        reader.skip(4);
+        bool accepted = true;
+        size_t faultOffset = 0;
+        try
+        {
+            reader.readFiniteVector();
+            reader.readFiniteF32();
+        }
+        catch (const PacketError& error)
+        {
+            accepted = false;
+            faultOffset = error.offset();
+            EXPECT_EQ(error.type(), PACKET_TANK_MOVE);
+        }
+        EXPECT_EQ(accepted, c.accepted) << "fault expected at " << c.faultOffset;
+        EXPECT_EQ(faultOffset, c.faultOffset);
+    }
 }

@@ -175,8 +175,18 @@ class RecordingLoadingMenu : public ILoadingMenu
 {
 public:
     explicit RecordingLoadingMenu(Journal& journal) : journal(journal) {}
-    void clearText() override { journal.note("loadingMenu.clearText"); }
+    void clearText() override
+    {
+        journal.note("loadingMenu.clearText");
+        lines.clear();
+    }
+    void addTextLine(std::unique_ptr<Line> line) override
+    {
+        journal.note("loadingMenu.addTextLine");
+        lines.push_back(std::move(line));
+    }
     Journal& journal;
+    std::vector<std::unique_ptr<Line>> lines;
 };
 
 // Keeps every line given to it, so tests can read the pieces and colours.
@@ -237,16 +247,57 @@ public:
         cameraMode = mode;
     }
     irr::s32 getPreviousCameraMode() const override { return previousCameraMode; }
-    void setPreviousCameraMode(irr::s32 mode) override { previousCameraMode = mode; }
+    void setPreviousCameraMode(irr::s32 mode) override
+    {
+        journal.note("view.setPreviousCameraMode " + std::to_string(mode));
+        previousCameraMode = mode;
+    }
     irr::s32 getLastTankCameraMode() const override { return lastTankCameraMode; }
-    void startKillCamera(irr::u32 durationSec, const irr::core::vector3df&, const irr::core::vector3df&) override
+    void startKillCamera(irr::u32 durationSec, const irr::core::vector3df& start,
+                         const irr::core::vector3df& lookAt) override
     {
         journal.note("view.startKillCamera " + std::to_string(durationSec));
+        killCameraStart = start;
+        killCameraLookAt = lookAt;
     }
+    // The spectator's followed player is kept as given; no mode rule runs here.
+    void updateCaption(Player* player, bool orbit) override
+    {
+        journal.note(std::string("view.updateCaption ") + (player ? "player" : "none") + (orbit ? " orbit" : ""));
+        followed = player;
+    }
+    void switchPlayer(bool previous) override
+    {
+        journal.note(std::string("view.switchPlayer ") + (previous ? "previous" : "next"));
+    }
+    Player* getFollowedPlayer() const override { return followed; }
+    void render() override { journal.note("view.render"); }
+    void addCameraCollision() override { journal.note("view.addCameraCollision"); }
+    void addDecalMeshes() override { journal.note("view.addDecalMeshes"); }
+    void setPresetsMap(Map* map) override
+    {
+        journal.note(std::string("view.setPresetsMap ") + (map ? "map" : "none"));
+    }
+    void placeCamera(const irr::core::vector3df& position, const irr::core::vector3df& target) override
+    {
+        journal.note("view.placeCamera");
+        cameraPosition = position;
+        cameraTarget = target;
+    }
+    void addWeatherEffect() override { journal.note("view.addWeatherEffect"); }
+    void fixSceneBumpMaps() override { journal.note("view.fixSceneBumpMaps"); }
+    void fixWorkshopBumpMaps() override { journal.note("view.fixWorkshopBumpMaps"); }
+    void applyWindShader() override { journal.note("view.applyWindShader"); }
+    void setNightVision(bool on) override { journal.note(std::string("view.setNightVision ") + (on ? "on" : "off")); }
+    void fadeIn(irr::u32 durationMs) override { journal.note("view.fadeIn " + std::to_string(durationMs)); }
+    void freezeParticleSystems() override { journal.note("view.freezeParticleSystems"); }
+
     Journal& journal;
     irr::s32 cameraMode = kCameraNone;
     irr::s32 previousCameraMode = kCameraFree;
     irr::s32 lastTankCameraMode = kCameraFirstPerson;
+    Player* followed = nullptr;
+    irr::core::vector3df killCameraStart, killCameraLookAt, cameraPosition, cameraTarget;
 };
 
 // Notes every action by name ("login false", "selectCamouflage 3"). Tests that need the

@@ -33,10 +33,13 @@ public:
     void playSound(const char* file, const irr::core::vector3df&, irr::f32, irr::f32) override { played.push_back(file); }
     void playSound2d(const char* file) override { played.push_back(file); }
     void playMusic(const char* file) override { played.push_back(file); }
-    void releaseSounds() override {}
+    void stopMusic() override { played.push_back("stopMusic"); }
+    void setSoundVolume(irr::s32 volume) override { played.push_back("setSoundVolume " + std::to_string(volume)); }
+    void releaseSounds() override { played.push_back("releaseSounds"); }
+    void createAmbientSounds() override { played.push_back("createAmbientSounds"); }
 
     std::vector<Request> requests;
-    // One-shots and music asked for, in order.
+    // One-shots and music asked for, and the other calls by name, in order.
     std::vector<std::string> played;
     sound::AudioManager audio;
 };

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 TEST(PlayerStats, KillsSinceCountOnlyKillsAfterBothTheGivenTimeAndTheLastDeath)
@@ -200,4 +201,38 @@ TEST(Map, KeepsTheAnnouncedValuesAndDefaultsTheSceneValues)
     map.setTimerStart(1000);
     map.setMatchTimeAtTimerStart(30);
     EXPECT_EQ(map.getMatchTime(1045), 75);
+}
+
+// Time left as the score table shows it: the whole limit while the clock stands, what is
+// left while it runs, never below 0; a server's match time near the s32 limit neither
+// overflows nor gives time back.
+TEST(MapRecord, TimeLeftIsTheLimitWhileStoppedAndNeverNegativeWhileRunning)
+{
+    struct Case
+    {
+        bool running;
+        irr::s32 matchTimeAtStart;
+        irr::u32 secondsSinceStart;
+        irr::s32 timeLeft;
+    };
+    const Case cases[] = {
+        {false, 30, 0, 600},
+        {false, 30, 100, 600},
+        {true, 30, 0, 570},
+        {true, 30, 100, 470},
+        {true, 590, 20, 0},
+        {true, std::numeric_limits<irr::s32>::max(), 10, 0},
+    };
+    for (const Case& c : cases)
+    {
+        Map map("m", "m.map", 600, 16, c.running);
+        map.setTimerStart(1000);
+        map.setMatchTimeAtTimerStart(c.matchTimeAtStart);
+        EXPECT_EQ(map.getTimeLeft(1000 + c.secondsSinceStart), c.timeLeft)
+            << (c.running ? "running" : "stopped") << " at " << c.matchTimeAtStart << " + " << c.secondsSinceStart;
+    }
+    Map late("m", "m.map", 600, 16, true);
+    late.setMatchTimeAtTimerStart(std::numeric_limits<irr::s32>::max());
+    late.setTimerStart(0);
+    EXPECT_EQ(late.getMatchTime(10), std::numeric_limits<irr::s32>::max());
 }

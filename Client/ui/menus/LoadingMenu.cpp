@@ -1,12 +1,15 @@
 #include "ui/menus/LoadingMenu.h"
 
 #include "core/Logger.h"
+#include "ui/Line.h"
 #include "ui/widgets/TextArea.h"
 
 #include <IGUIButton.h>
 #include <IGUIEnvironment.h>
 #include <IGUIImage.h>
 #include <IVideoDriver.h>
+
+#include <utility>
 
 LoadingMenu::LoadingMenu(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment* environment)
     : IMenuView(parent, environment)
@@ -50,4 +53,9 @@ void LoadingMenu::hide()
 void LoadingMenu::clearText()
 {
     textArea->clear();
+}
+
+void LoadingMenu::addTextLine(std::unique_ptr<Line> line)
+{
+    textArea->addLine(std::move(line));
 }

@@ -22,6 +22,7 @@ public:
     void show() override;
     void hide() override;
     void clearText() override;
+    void addTextLine(std::unique_ptr<Line> line) override;
 
     TextArea* getTextArea() const { return textArea; }
     irr::gui::IGUIButton* getCancelButton() const { return cancelButton; }

@@ -1,0 +1,134 @@
+#include "network/PlayerEvents.h"
+
+#include "platform/physics/RigidBody.h"
+#include "ui/Line.h"
+#include "ui/UserInterface.h"
+#include "world/Game.h"
+#include "world/Player.h"
+#include "world/Tank.h"
+#include "world/Team.h"
+#include "world/World.h"
+
+#include <IBillboardTextSceneNode.h>
+#include <IVideoDriver.h>
+#include <IrrlichtDevice.h>
+#include <matrix4.h>
+
+#include <algorithm>
+
+namespace
+{
+// However long the game's respawn delay, the own death is shown no longer than this.
+constexpr irr::u32 kLongestDeathCameraSec = 4;
+
+irr::video::ITexture* suicideIcon(const World& world)
+{
+    irr::IrrlichtDevice* device = world.getDevice();
+    irr::video::IVideoDriver* driver = device ? device->getVideoDriver() : nullptr;
+    return driver ? driver->getTexture(kSuicideIcon) : nullptr;
+}
+} // namespace
+
+irr::core::stringw widenText(const std::string& text)
+{
+    irr::core::stringw wide;
+    wide.reserve(static_cast<irr::u32>(text.size()) + 1);
+    for (char c : text)
+        wide.append(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    return wide;
+}
+
+irr::core::stringw widenText(const irr::core::stringc& text)
+{
+    return widenText(std::string(text.c_str(), text.size()));
+}
+
+irr::video::SColor displayColour(const Player& player, const World& world)
+{
+    if (const Team* team = player.getTeam())
+        return team->getColor();
+    if (&player == world.getLocalPlayer())
+        return irr::video::SColor(kBlackText);
+    irr::video::SColor top(kBlackText);
+    irr::video::SColor bottom(kBlackText);
+    if (const irr::scene::IBillboardTextSceneNode* tag = player.getNameTag())
+        tag->getColor(top, bottom);
+    return top;
+}
+
+void recordDeath(Player& player, irr::u32 nowSec)
+{
+    player.getStats()->addDeath(nowSec);
+    player.setDeathTime(nowSec);
+}
+
+void announceSuicide(const Player& player, const World& world, UserInterface& ui)
+{
+    irr::video::ITexture* icon = suicideIcon(world);
+    auto feed = std::make_unique<Line>(kKillFeedLifetimeSec);
+    feed->addText(widenText(player.getName()), displayColour(player, world));
+    feed->addImage(icon);
+    ui.hud().getKillFeedArea().addLine(std::move(feed));
+    if (&player != world.getLocalPlayer())
+        return;
+    auto damage = std::make_unique<Line>(0);
+    damage->addText(L"You committed suicide", irr::video::SColor(kWhiteText));
+    damage->addImage(icon);
+    ui.hud().getDamageArea().addLine(std::move(damage));
+}
+
+KillCameraPlacement killCameraPlacement(const Tank& tank)
+{
+    irr::scene::ISceneNode* platform = tank.getPlatform()->getNode();
+    if (platform)
+        platform->updateAbsolutePosition();
+    if (irr::scene::ISceneNode* armor = tank.getArmor()->getNode())
+        armor->updateAbsolutePosition();
+    KillCameraPlacement placement;
+    placement.lookAt = tank.getBarrelExitPosition() + tank.getBarrelDirection() * 50.f;
+    if (!platform)
+        return placement;
+    // Behind and above the platform, lowered by a sixth of the barrel's rise towards the
+    // aim point, then swung round to the barrel's heading.
+    irr::core::vector3df start = platform->getAbsolutePosition();
+    start.Y = start.Y - ((placement.lookAt.Y - start.Y) / 6.f - 7.f);
+    start.Z -= 15.f;
+    start.rotateXZBy(-tank.getBarrelRotation().Y, platform->getPosition());
+    placement.start = start;
+    return placement;
+}
+
+void startDeathCamera(const Tank& tank, const Game& game, IMatchView& view)
+{
+    const KillCameraPlacement placement = killCameraPlacement(tank);
+    // Nothing to go back to: whatever the mode was, the death ends in the spectator camera.
+    view.setPreviousCameraMode(kCameraFree);
+    view.setCameraMode(kCameraNone);
+    view.setPreviousCameraMode(kCameraFree);
+    const irr::u32 delaySec = static_cast<irr::u32>(std::max(game.getRespawnDelay(), 0));
+    view.startKillCamera(std::min(delaySec, kLongestDeathCameraSec), placement.start, placement.lookAt);
+}
+
+void faceTerrainCentre(Tank& tank, const irr::core::aabbox3df& terrainBounds)
+{
+    irr::scene::ISceneNode* platform = tank.getPlatform()->getNode();
+    if (!platform)
+        return;
+    irr::core::vector3df toCentre = terrainBounds.getCenter() - platform->getPosition();
+    toCentre.Y = 0.f;
+    const irr::f32 headingDeg = toCentre.getHorizontalAngle().Y;
+    platform->setRotation(irr::core::vector3df(0.f, headingDeg, 0.f));
+    physics::RigidBody* body = tank.getBody();
+    if (!body)
+        return;
+    irr::core::matrix4 turned;
+    turned.setRotationDegrees(irr::core::vector3df(0.f, headingDeg, 0.f));
+    turned.setTranslation(body->getWorldTransform().getTranslation());
+    body->setCenterOfMassTransform(turned);
+}
+
+Tank* livingTank(const Player* player)
+{
+    Tank* tank = player ? player->getTank() : nullptr;
+    return tank && tank->getArmor()->getHitPoints() > 0 ? tank : nullptr;
+}

@@ -1,0 +1,221 @@
+// The dispatcher's guard of the player, tank, map and match messages: exactly their size,
+// only from the current game link, and no position, rotation or drive that is not a number.
+
+#include "MatchHarness.h"
+
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+namespace
+{
+using irr::core::vector3df;
+using Kind = NetworkController::LinkKind;
+
+constexpr irr::s32 kBot = 12;
+
+template <typename Message>
+std::vector<uint8_t> bytesOf(const Message& message)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&message);
+    return std::vector<uint8_t>(bytes, bytes + sizeof(message));
+}
+
+std::vector<uint8_t> headerOnly(uint16_t type)
+{
+    const PacketHeader header{4, type};
+    return bytesOf(header);
+}
+
+void deliverBytes(MatchHarness& h, std::vector<uint8_t> bytes, int sizeChange, const ConnectionPtr& link)
+{
+    auto packet = std::make_unique<Packet>();
+    std::memcpy(packet.get(), bytes.data(), bytes.size());
+    packet->size = static_cast<uint16_t>(packet->size + sizeChange);
+    h.network->onPacket(link, std::move(packet));
+}
+
+Tank* botTank(MatchHarness& h)
+{
+    Player* bot = h.player(kBot);
+    return bot ? bot->getTank() : nullptr;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "; ";
+    return text;
+}
+
+std::string describeVector(const vector3df& v)
+{
+    return std::to_string(v.X) + "," + std::to_string(v.Y) + "," + std::to_string(v.Z);
+}
+
+// One message of each type the match handlers take, with what it changes when it acts.
+struct Route
+{
+    const char* name;
+    std::function<void(MatchHarness&)> setUp;
+    std::vector<uint8_t> message;
+    std::function<std::string(MatchHarness&, LogCapture&)> effect;
+};
+
+std::string playerCount(MatchHarness& h, LogCapture&)
+{
+    return std::to_string(h.world->getPlayers().size());
+}
+
+std::string botPlatform(MatchHarness& h, LogCapture&)
+{
+    Tank* tank = botTank(h);
+    return tank ? describeVector(tank->getPlatform()->getNode()->getPosition()) : "no tank";
+}
+
+void joinBot(MatchHarness& h)
+{
+    h.deliver(playerJoin(kBot, "Bot"));
+}
+
+void botWithTank(MatchHarness& h)
+{
+    h.makeTeamGame();
+    joinBot(h);
+    h.deliver(setTank(kBot, 1));
+}
+
+std::vector<Route> matchRoutes()
+{
+    MapStatusMessage notOurMap = mapStatus("proving_ground");
+    notOurMap.mapDigest[0] = notOurMap.mapDigest[0] == '0' ? '1' : '0';
+    return {
+        {"10 player join", nullptr, bytesOf(playerJoin(kBot, "Bot")), playerCount},
+        {"11 player in game", nullptr, bytesOf(playerInGame("Bot", kBot, 1, 1)), playerCount},
+        {"16 player leave", joinBot, bytesOf(playerLeave(kBot, "")), playerCount},
+        {"17 switch team", botWithTank, bytesOf(playerSwitchTeam(kBot, false)),
+         [](MatchHarness& h, LogCapture&) { return std::to_string(h.player(kBot)->getTeam()->getId()); }},
+        {"20 set tank", joinBot, bytesOf(setTank(kBot)),
+         [](MatchHarness& h, LogCapture&) { return std::to_string(botTank(h) != nullptr); }},
+        {"21 delete tank", botWithTank, bytesOf(deleteTank(kBot)),
+         [](MatchHarness& h, LogCapture&) { return std::to_string(botTank(h) != nullptr); }},
+        {"22 respawn", botWithTank, bytesOf(tankRespawn(kBot, vector3df(5.f, 1.f, 5.f))), botPlatform},
+        {"51 move", botWithTank, bytesOf(tankMove(kBot, vector3df(3.f, 1.f, 3.f), 1.f, 1.f)), botPlatform},
+        {"52 aim", botWithTank, bytesOf(tankAim(kBot, vector3df(0.f, 45.f, 0.f), vector3df(0.f, 0.f, 0.f))),
+         [](MatchHarness& h, LogCapture&) {
+             return describeVector(botTank(h)->getTurret()->getNode()->getRotation());
+         }},
+        {"100 tank state", botWithTank, bytesOf(tankState(kBot, 42, 100, vector3df(2.f, 2.f, 2.f))),
+         [](MatchHarness& h, LogCapture&) { return std::to_string(h.player(kBot)->getPing()); }},
+        {"102 map status", nullptr, bytesOf(notOurMap),
+         [](MatchHarness& h, LogCapture&) { return h.ui.loginWindow.errorText; }},
+        {"103 tank error", nullptr, headerOnly(PACKET_TANK_ERROR),
+         [](MatchHarness&, LogCapture& log) { return std::to_string(log.contains("[Server] Tank Error")); }},
+        {"105 show ad", nullptr, bytesOf(showAd("Title", "Text")),
+         [](MatchHarness& h, LogCapture&) { return std::to_string(h.ui.loadingMenu.lines.size()); }},
+        {"106 game status", nullptr, bytesOf(gameStatus(600, 30, 9, 0)),
+         [](MatchHarness& h, LogCapture&) { return std::to_string(h.world->getGame()->getRespawnDelay()); }},
+        {"5002 show stats", [](MatchHarness& h) { h.world->setActive(true); }, headerOnly(PACKET_SHOW_STATS),
+         [](MatchHarness& h, LogCapture&) { return std::to_string(h.world->isActive()); }},
+    };
+}
+} // namespace
+
+// One byte more or less than its type's size and a message is not read at all; the exact
+// size acts (which shows the message would have changed something).
+TEST(MatchMessageDispatch, AMessageOfAnyOtherSizeThanItsTypesIsIgnored)
+{
+    for (const Route& route : matchRoutes())
+    {
+        SCOPED_TRACE(route.name);
+        MatchHarness h;
+        if (route.setUp)
+            route.setUp(h);
+        h.ui.journal.lines.clear();
+        LogCapture log;
+        const std::string before = route.effect(h, log);
+        deliverBytes(h, route.message, -1, h.gameLink);
+        deliverBytes(h, route.message, +1, h.gameLink);
+        EXPECT_EQ(route.effect(h, log), before);
+        EXPECT_EQ(joined(h.ui.journal.lines), "");
+        deliverBytes(h, route.message, 0, h.gameLink);
+        EXPECT_NE(route.effect(h, log), before) << "the exact size acts";
+    }
+}
+
+// Only the current game link speaks for the match: a status query, the authentication
+// server or a game link that was replaced change nothing, and the refusal is logged once.
+TEST(MatchMessageDispatch, MatchMessagesActOnlyFromTheCurrentGameLink)
+{
+    const struct
+    {
+        const char* name;
+        Kind kind;
+    } links[] = {{"status query", Kind::StatusQuery}, {"authentication link", Kind::Authentication},
+                 {"old game link", Kind::Game}};
+    for (const auto& link : links)
+    {
+        SCOPED_TRACE(link.name);
+        MatchHarness h;
+        ConnectionPtr other = h.otherLink(link.kind);
+        LogCapture log;
+        h.deliver(mapStatus("proving_ground"), other);
+        h.deliver(playerJoin(kBot, "Bot"), other);
+
+        EXPECT_EQ(joined(h.ui.journal.lines), "");
+        EXPECT_EQ(h.world->getMap(), nullptr);
+        EXPECT_EQ(h.world->getPlayers().size(), 1u) << "the local player alone";
+        EXPECT_TRUE(log.contains("Ignored PACKET_MAP_STATUS from :0: it is not acted on from this link"));
+        EXPECT_TRUE(log.contains("Ignored PACKET_PLAYER_JOIN from :0: it is not acted on from this link"));
+    }
+}
+
+// A position, rotation or drive that is not a number drops the whole message on the
+// malformed path: the tank stays as it was and the link goes on.
+TEST(MatchMessageDispatch, ANonFiniteValueDropsTheMessageAndLeavesTheTank)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    TankStateMessage state = tankState(kBot, 42, 100, vector3df(1.f, 1.f, 1.f));
+    state.barrelRotation.y = nan;
+    const struct
+    {
+        const char* name;
+        std::vector<uint8_t> message;
+        const char* logged;
+    } cases[] = {
+        {"move to NaN", bytesOf(tankMove(kBot, vector3df(nan, 0.f, 0.f), 1.f, 1.f)),
+         "Dropped PACKET_TANK_MOVE from :0: Not a finite number: type=51 offset=8"},
+        {"move with an infinite drive", bytesOf(tankMove(kBot, vector3df(1.f, 1.f, 1.f), 1.f, -inf)),
+         "Dropped PACKET_TANK_MOVE from :0: Not a finite number: type=51 offset=24"},
+        {"aim the barrel at infinity", bytesOf(tankAim(kBot, vector3df(0.f, 0.f, 0.f), vector3df(0.f, inf, 0.f))),
+         "Dropped PACKET_TANK_AIM from :0: Not a finite number: type=52 offset=24"},
+        {"state with a NaN barrel", bytesOf(state),
+         "Dropped PACKET_TANK_STATE from :0: Not a finite number: type=100 offset=68"},
+        {"respawn at NaN", bytesOf(tankRespawn(kBot, vector3df(0.f, 0.f, nan))),
+         "Dropped PACKET_TANK_RESPAWN from :0: Not a finite number: type=22 offset=16"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MatchHarness h;
+        botWithTank(h);
+        Tank& tank = *botTank(h);
+        const vector3df position = tank.getPlatform()->getNode()->getPosition();
+        const vector3df barrel = tank.getTurret()->getNode()->getRotation();
+        LogCapture log;
+        deliverBytes(h, c.message, 0, h.gameLink);
+
+        EXPECT_TRUE(log.contains(c.logged)) << log.text();
+        EXPECT_EQ(tank.getPlatform()->getNode()->getPosition(), position);
+        EXPECT_EQ(tank.getTurret()->getNode()->getRotation(), barrel);
+        EXPECT_EQ(tank.getPlatform()->getLeftDrive(), 0.f);
+        EXPECT_EQ(h.player(kBot)->getPing(), 0) << "nothing of a dropped state is kept";
+        h.deliver(tankMove(kBot, vector3df(4.f, 4.f, 4.f), 0.f, 0.f));
+        EXPECT_EQ(tank.getPlatform()->getNode()->getPosition(), vector3df(4.f, 4.f, 4.f)) << "the link goes on";
+    }
+}

@@ -1,0 +1,286 @@
+#include "MatchHarness.h"
+
+#include "app/Controller.h"
+#include "app/ObjectGraph.h"
+#include "core/Config.h"
+#include "core/Globals.h"
+#include "network/Networking.h"
+#include "support/NullDeviceFixture.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+std::ostream& operator<<(std::ostream& out, const Piece& piece)
+{
+    char colour[16];
+    std::snprintf(colour, sizeof(colour), "%08X", piece.colour);
+    return out << "{\"" << piece.text << "\", 0x" << colour << "}";
+}
+
+std::vector<Piece> piecesOf(const Line& line)
+{
+    std::vector<Piece> pieces;
+    for (size_t i = 0; i < line.getTexts().size(); ++i)
+        pieces.push_back({narrow(line.getTexts()[i]), line.getColors()[i].color});
+    return pieces;
+}
+
+std::vector<std::vector<Piece>> linesOf(const std::vector<std::unique_ptr<Line>>& lines)
+{
+    std::vector<std::vector<Piece>> result;
+    for (const auto& line : lines)
+        result.push_back(piecesOf(*line));
+    return result;
+}
+
+MatchHarness::MatchHarness()
+{
+    // The settings file in a folder of its own; the media are read from the run folder.
+    std::filesystem::current_path(BRAKMOR_RUN_DIR);
+    Config::setFileName(settingsDir.file("client.ini").c_str());
+    Networking::reset();
+    device = createNullDevice();
+    gDevice = device;
+    gSceneManager = device->getSceneManager();
+    world = std::make_unique<World>(device);
+    controller = std::make_unique<Controller>();
+    network = controller->getNetworkController();
+    ObjectGraph graph;
+    graph.controller = controller.get();
+    graph.world = world.get();
+    graph.userInterface = &ui.seam();
+    graph.wire();
+    network->setSoundController(&sounds);
+
+    gameLink.reset(new Connection(Networking::getInstance()->getIOServicePool()));
+    network->adoptLink(gameLink, NetworkController::LinkKind::Game);
+    local().setId(kLocalId);
+    local().setName("Me");
+    world->addLocalPlayer();
+}
+
+MatchHarness::~MatchHarness()
+{
+    if (networkRunning)
+        network->stop();
+    gameLink.reset();
+    controller.reset();
+    world.reset();
+    Config::destroyInstance();
+    gDevice = nullptr;
+    gSceneManager = nullptr;
+    device->drop();
+}
+
+void MatchHarness::startNetwork()
+{
+    Networking::getInstance()->getIOServicePool().run();
+    networkRunning = true;
+}
+
+bool MatchHarness::pollUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        controller->pollNetwork();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void MatchHarness::deliverHeaderOnly(uint16_t type, uint16_t size)
+{
+    auto packet = std::make_unique<Packet>();
+    packet->size = size;
+    packet->type = type;
+    network->onPacket(gameLink, std::move(packet));
+}
+
+ConnectionPtr MatchHarness::otherLink(NetworkController::LinkKind kind)
+{
+    ConnectionPtr link(new Connection(Networking::getInstance()->getIOServicePool()));
+    network->adoptLink(link, kind);
+    if (kind != NetworkController::LinkKind::StatusQuery)
+        network->adoptLink(gameLink, NetworkController::LinkKind::Game); // the game link stays current
+    return link;
+}
+
+void MatchHarness::makeTeamGame()
+{
+    world->getGame()->setMode(Game::TEAM_DEATHMATCH);
+    const struct
+    {
+        irr::s32 id;
+        const wchar_t* name;
+        irr::u32 colour;
+    } teams[] = {{1, L"Red", 0xFFFF0000}, {2, L"Blue", 0xFF0000FF}};
+    for (const auto& look : teams)
+    {
+        auto team = std::make_unique<Team>();
+        team->setId(look.id);
+        team->setName(look.name);
+        team->setColor(irr::video::SColor(look.colour));
+        world->addTeam(std::move(team));
+    }
+}
+
+Map& MatchHarness::makeMapRecord(irr::s32 timeLimitSec, bool timerRunning)
+{
+    world->setMap(std::make_unique<Map>("proving_ground", "media/maps/proving_ground.map", timeLimitSec, 16,
+                                        timerRunning));
+    return *world->getMap();
+}
+
+namespace
+{
+template <typename Message>
+Message withHeader(uint16_t type)
+{
+    Message message {};
+    message.header = {sizeof(Message), type};
+    return message;
+}
+
+WireVector wire(const irr::core::vector3df& v)
+{
+    return {v.X, v.Y, v.Z};
+}
+} // namespace
+
+PlayerIdentityMessage playerJoin(uint32_t id, const char* name)
+{
+    auto message = withHeader<PlayerIdentityMessage>(PACKET_PLAYER_JOIN);
+    message.playerId = id;
+    std::strncpy(message.name, name, sizeof(message.name) - 1);
+    return message;
+}
+
+PlayerInGameMessage playerInGame(const char* name, uint32_t id, uint32_t kills, uint32_t deaths)
+{
+    auto message = withHeader<PlayerInGameMessage>(PACKET_PLAYER_IN_GAME);
+    std::strncpy(message.name, name, sizeof(message.name) - 1);
+    message.playerId = id;
+    message.kills = kills;
+    message.deaths = deaths;
+    return message;
+}
+
+PlayerLeaveMessage playerLeave(uint32_t id, const char* reason)
+{
+    auto message = withHeader<PlayerLeaveMessage>(PACKET_PLAYER_LEAVE);
+    message.playerId = id;
+    std::strncpy(message.reason, reason, sizeof(message.reason) - 1);
+    return message;
+}
+
+PlayerSwitchTeamMessage playerSwitchTeam(uint32_t id, bool requested)
+{
+    auto message = withHeader<PlayerSwitchTeamMessage>(PACKET_PLAYER_SWITCH_TEAM);
+    message.playerId = id;
+    message.requested = requested ? 1 : 0;
+    return message;
+}
+
+SetTankMessage setTank(uint32_t id, uint32_t teamId, bool alive)
+{
+    auto message = withHeader<SetTankMessage>(PACKET_SET_TANK);
+    message.playerId = id;
+    message.secondaryWeapon = 3; // none
+    message.teamId = teamId;
+    message.alive = alive ? 1 : 0;
+    return message;
+}
+
+IdMessage deleteTank(uint32_t id)
+{
+    auto message = withHeader<IdMessage>(PACKET_DELETE_TANK);
+    message.id = id;
+    return message;
+}
+
+IdPositionMessage tankRespawn(uint32_t id, const irr::core::vector3df& position)
+{
+    auto message = withHeader<IdPositionMessage>(PACKET_TANK_RESPAWN);
+    message.id = id;
+    message.position = wire(position);
+    return message;
+}
+
+TankMoveMessage tankMove(uint32_t id, const irr::core::vector3df& position, float left, float right)
+{
+    auto message = withHeader<TankMoveMessage>(PACKET_TANK_MOVE);
+    message.playerId = id;
+    message.position = wire(position);
+    message.leftDrive = left;
+    message.rightDrive = right;
+    return message;
+}
+
+TankAimMessage tankAim(uint32_t id, const irr::core::vector3df& turret, const irr::core::vector3df& barrel)
+{
+    auto message = withHeader<TankAimMessage>(PACKET_TANK_AIM);
+    message.playerId = id;
+    message.turretRotation = wire(turret);
+    message.barrelRotation = wire(barrel);
+    return message;
+}
+
+TankStateMessage tankState(uint32_t id, uint32_t pingMs, uint32_t hitPoints, const irr::core::vector3df& position)
+{
+    auto message = withHeader<TankStateMessage>(PACKET_TANK_STATE);
+    message.playerId = id;
+    message.ping = pingMs;
+    message.armorHitPoints = hitPoints;
+    message.position = wire(position);
+    return message;
+}
+
+MapIndexEntry mapIndexEntry(const std::string& mapName)
+{
+    std::ifstream index(std::string(BRAKMOR_RUN_DIR) + "/media/maps/index.txt");
+    MapIndexEntry entry;
+    while (index >> entry.name >> entry.path >> entry.md5)
+        if (entry.name == mapName)
+            return entry;
+    return {};
+}
+
+MapStatusMessage mapStatus(const std::string& mapName)
+{
+    const MapIndexEntry entry = mapIndexEntry(mapName);
+    auto message = withHeader<MapStatusMessage>(PACKET_MAP_STATUS);
+    std::strncpy(message.serverName, "Peer Server", sizeof(message.serverName) - 1);
+    std::strncpy(message.mapName, entry.name.c_str(), sizeof(message.mapName) - 1);
+    std::strncpy(message.mapPath, entry.path.c_str(), sizeof(message.mapPath) - 1);
+    std::strncpy(message.mapDigest, entry.md5.c_str(), sizeof(message.mapDigest) - 1);
+    message.maxPlayers = 16;
+    message.timeLimit = 600;
+    message.respawnDelay = 5;
+    return message;
+}
+
+GameStatusMessage gameStatus(uint32_t timeLimitSec, uint32_t elapsedSec, uint32_t respawnDelaySec,
+                             uint32_t gameMode)
+{
+    auto message = withHeader<GameStatusMessage>(PACKET_GAME_STATUS);
+    message.timeLimit = timeLimitSec;
+    message.elapsed = elapsedSec;
+    message.respawnDelay = respawnDelaySec;
+    message.gameMode = gameMode;
+    return message;
+}
+
+ShowAdMessage showAd(const char* title, const char* text)
+{
+    auto message = withHeader<ShowAdMessage>(PACKET_SHOW_AD);
+    std::strncpy(message.title, title, sizeof(message.title) - 1);
+    std::strncpy(message.text, text, sizeof(message.text) - 1);
+    return message;
+}

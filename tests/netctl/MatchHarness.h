@@ -1,0 +1,132 @@
+#pragma once
+
+#include "support/RecordingUserInterface.h"
+
+#include "core/ISoundController.h"
+#include "network/Connection.h"
+#include "network/NetworkController.h"
+#include "network/PacketTypes.h"
+#include "support/TempDir.h"
+#include "platform/physics/RigidBody.h"
+#include "world/Tank.h"
+#include "world/World.h"
+
+#include <irrlicht.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Controller;
+
+// Sounds asked for, by name, in order; no sound node is ever made (tanks come silent).
+class RecordingSounds : public ISoundController
+{
+public:
+    irr::scene::SoundSceneNode* createSoundSceneNode(const char*, irr::scene::ISceneNode*, bool, bool, irr::f32,
+                                                     irr::f32) override
+    {
+        return nullptr;
+    }
+    void playSound(const char* file, const irr::core::vector3df&, irr::f32, irr::f32) override { calls.push_back(file); }
+    void playSound2d(const char* file) override { calls.push_back(file); }
+    void playMusic(const char* file) override { calls.push_back(std::string("playMusic ") + file); }
+    void stopMusic() override { calls.push_back("stopMusic"); }
+    void setSoundVolume(irr::s32 volume) override { calls.push_back("setSoundVolume " + std::to_string(volume)); }
+    void releaseSounds() override { calls.push_back("releaseSounds"); }
+    void createAmbientSounds() override { calls.push_back("createAmbientSounds"); }
+
+    std::vector<std::string> calls;
+};
+
+// One text piece of a Line as a test compares it.
+struct Piece
+{
+    std::string text;
+    irr::u32 colour;
+    bool operator==(const Piece& other) const { return text == other.text && colour == other.colour; }
+};
+std::ostream& operator<<(std::ostream& out, const Piece& piece);
+std::vector<Piece> piecesOf(const Line& line);
+std::vector<std::vector<Piece>> linesOf(const std::vector<std::unique_ptr<Line>>& lines);
+
+// A client as the match handlers see it, without sockets or window: the NetworkController
+// of a Controller, a World on the null device with the generated media of the run folder
+// (the working directory), recording user interface and sounds, and a current game link
+// kept as if it had connected. Messages are handed to the dispatcher directly. The
+// settings file lives in a fresh folder of its own.
+//
+// The local player has id 7 and the name "Me" and is listed, as after a join.
+class MatchHarness
+{
+public:
+    static constexpr irr::s32 kLocalId = 7;
+
+    MatchHarness();
+    ~MatchHarness();
+    MatchHarness(const MatchHarness&) = delete;
+    MatchHarness& operator=(const MatchHarness&) = delete;
+
+    // The message's bytes as they came off the link, with the size field as given.
+    template <typename Message>
+    void deliver(const Message& message, const ConnectionPtr& from = nullptr)
+    {
+        auto packet = std::make_unique<Packet>();
+        std::memcpy(packet.get(), &message, sizeof(message));
+        network->onPacket(from ? from : gameLink, std::move(packet));
+    }
+    void deliverHeaderOnly(uint16_t type, uint16_t size = 4);
+    // A link of another kind, kept beside the game link.
+    ConnectionPtr otherLink(NetworkController::LinkKind kind);
+
+    // The network threads, for tests that connect to a peer; stopped with the harness.
+    void startNetwork();
+    // Polls the main service as the frame loop does until the condition holds; false after
+    // the timeout.
+    bool pollUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+    // Team deathmatch with the two teams a map status makes.
+    void makeTeamGame();
+    // A map record without a loaded scene (the match clock's owner).
+    Map& makeMapRecord(irr::s32 timeLimitSec = 600, bool timerRunning = false);
+    Player& local() { return *world->getLocalPlayer(); }
+    Player* player(irr::s32 id) { return world->getPlayer(id); }
+
+    TempDir settingsDir;
+    RecordingUserInterface ui;
+    RecordingSounds sounds;
+    irr::IrrlichtDevice* device = nullptr;
+    std::unique_ptr<World> world;
+    std::unique_ptr<Controller> controller;
+    NetworkController* network = nullptr;
+    ConnectionPtr gameLink;
+    bool networkRunning = false;
+};
+
+// ---- the server's messages, as a game server sends them ----
+PlayerIdentityMessage playerJoin(uint32_t id, const char* name);
+PlayerInGameMessage playerInGame(const char* name, uint32_t id, uint32_t kills, uint32_t deaths);
+PlayerLeaveMessage playerLeave(uint32_t id, const char* reason);
+PlayerSwitchTeamMessage playerSwitchTeam(uint32_t id, bool requested);
+// Platform 0, armor 0, turret 0, no secondary weapon, no kit, camouflage 0.
+SetTankMessage setTank(uint32_t id, uint32_t teamId = 0, bool alive = true);
+IdMessage deleteTank(uint32_t id);
+IdPositionMessage tankRespawn(uint32_t id, const irr::core::vector3df& position);
+TankMoveMessage tankMove(uint32_t id, const irr::core::vector3df& position, float left, float right);
+TankAimMessage tankAim(uint32_t id, const irr::core::vector3df& turret, const irr::core::vector3df& barrel);
+TankStateMessage tankState(uint32_t id, uint32_t pingMs, uint32_t hitPoints, const irr::core::vector3df& position);
+// The map of the map index's line with that name ("media/maps/index.txt"), as the server
+// announces it: its path and digest, deathmatch, a 600 s limit, 5 s respawn delay.
+MapStatusMessage mapStatus(const std::string& mapName);
+GameStatusMessage gameStatus(uint32_t timeLimitSec, uint32_t elapsedSec, uint32_t respawnDelaySec,
+                             uint32_t gameMode);
+ShowAdMessage showAd(const char* title, const char* text);
+
+// "name path md5" of the map index's line with that name; all empty when there is none.
+struct MapIndexEntry
+{
+    std::string name, path, md5;
+};
+MapIndexEntry mapIndexEntry(const std::string& mapName);

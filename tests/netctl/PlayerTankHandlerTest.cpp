@@ -1,0 +1,441 @@
+// The player and tank messages through the dispatcher, on a World with real tanks from the
+// generated media: the cases where a handler's rules meet (repeated ids, destroyed tanks,
+// the own player, the match clock), each line checked piece by piece with its colour.
+
+#include "MatchHarness.h"
+
+#include "core/ISoundController.h"
+#include "support/LogCapture.h"
+#include "world/WallClock.h"
+
+#include <IBillboardTextSceneNode.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace
+{
+using Lines = std::vector<std::vector<Piece>>;
+using irr::core::vector3df;
+
+constexpr irr::u32 kWhite = 0xFFFFFFFF;
+constexpr irr::u32 kGrey = 0xFFC8C8C8;
+constexpr irr::u32 kBlack = 0xFF000000;
+constexpr irr::u32 kBlue = 0xFF0000FF;
+const Piece kSuicideIcon{"[Image_placeholder]", kWhite};
+
+Tank& tankOf(MatchHarness& h, irr::s32 id)
+{
+    Tank* tank = h.player(id)->getTank();
+    EXPECT_NE(tank, nullptr) << "player " << id << " has no tank";
+    return *tank;
+}
+
+irr::scene::ISceneNode& platformOf(MatchHarness& h, irr::s32 id)
+{
+    return *tankOf(h, id).getPlatform()->getNode();
+}
+
+irr::s32 hitPoints(MatchHarness& h, irr::s32 id)
+{
+    return tankOf(h, id).getArmor()->getHitPoints();
+}
+
+// A remote player who joined and got a tank (in the team given, in team deathmatch).
+void remoteWithTank(MatchHarness& h, irr::s32 id, const char* name, uint32_t team = 0, bool alive = true)
+{
+    h.deliver(playerJoin(id, name));
+    h.deliver(setTank(id, team, alive));
+}
+
+// What the handlers asked of the view, the HUD and the menus (the lines are checked apart).
+std::vector<std::string> screenSteps(const Journal& journal)
+{
+    std::vector<std::string> steps;
+    for (const std::string& line : journal.lines)
+        if (line.find("Area.") == std::string::npos)
+            steps.push_back(line);
+    return steps;
+}
+
+bool journalHasInOrder(const Journal& journal, const std::vector<std::string>& expected)
+{
+    auto at = journal.lines.begin();
+    for (const std::string& line : expected)
+    {
+        at = std::find(at, journal.lines.end(), line);
+        if (at == journal.lines.end())
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+struct EdgeCase
+{
+    std::string name;
+    std::function<void(MatchHarness&)> setUp; // before the text areas and journal are emptied
+    std::function<void(MatchHarness&)> act;
+    Lines chat;
+    Lines killFeed;
+    Lines damage;
+    std::function<void(MatchHarness&, LogCapture&)> check;
+};
+
+std::vector<EdgeCase> respawnCases()
+{
+    struct ModeCase
+    {
+        irr::s32 mode;
+        irr::s32 lastTankMode;
+        irr::s32 expected;
+    };
+    const ModeCase modes[] = {{1, 2, 2}, {2, 1, 1}, {0, 2, 1}, {3, 2, 1}, {4, 2, 1}, {5, 2, 1}};
+    std::vector<EdgeCase> cases;
+    for (const ModeCase& m : modes)
+    {
+        EdgeCase c;
+        c.name = "the own respawn from camera mode " + std::to_string(m.mode) + " (last tank mode " +
+                 std::to_string(m.lastTankMode) + ")";
+        c.setUp = [](MatchHarness& h) { h.deliver(setTank(MatchHarness::kLocalId, 0, false)); };
+        c.act = [m](MatchHarness& h) {
+            h.ui.view.cameraMode = m.mode;
+            h.ui.view.lastTankCameraMode = m.lastTankMode;
+            h.deliver(tankRespawn(MatchHarness::kLocalId, vector3df(5.f, 3.f, -4.f)));
+        };
+        c.check = [m](MatchHarness& h, LogCapture&) {
+            const irr::s32 id = MatchHarness::kLocalId;
+            EXPECT_TRUE(h.ui.journal.has("view.setCameraMode " + std::to_string(m.expected)));
+            EXPECT_EQ(platformOf(h, id).getPosition(), vector3df(5.f, 3.f, -4.f));
+            EXPECT_TRUE(platformOf(h, id).isVisible());
+            EXPECT_TRUE(tankOf(h, id).getArmor()->getNode()->isVisible());
+            EXPECT_EQ(hitPoints(h, id), tankOf(h, id).getArmor()->getMaxHitPoints()) << "repaired";
+            EXPECT_TRUE(journalHasInOrder(h.ui.journal, {"menu.hideMenu", "hud.show", "view.setNightVision off"}));
+        };
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+std::vector<EdgeCase> playerAndTankCases()
+{
+    const irr::s32 me = MatchHarness::kLocalId;
+    std::vector<EdgeCase> cases = {
+        {"a repeated join lists a second player; moves go to the first",
+         nullptr,
+         [](MatchHarness& h) {
+             h.deliver(playerJoin(12, "Bot"));
+             h.deliver(playerJoin(12, "Twin"));
+             h.deliver(setTank(12));
+             h.deliver(tankMove(12, vector3df(3.f, 1.f, 2.f), 0.5f, -0.5f));
+         },
+         {{{"Bot has entered the game", kWhite}}, {{"Twin has entered the game", kWhite}}},
+         {},
+         {},
+         [](MatchHarness& h, LogCapture& log) {
+             const auto& players = h.world->getPlayers();
+             ASSERT_EQ(players.size(), 3u);
+             EXPECT_EQ(players[1]->getName(), "Bot");
+             EXPECT_EQ(players[2]->getName(), "Twin");
+             EXPECT_EQ(players[2]->getTank(), nullptr);
+             EXPECT_EQ(platformOf(h, 12).getPosition(), vector3df(3.f, 1.f, 2.f));
+             EXPECT_EQ(tankOf(h, 12).getPlatform()->getLeftDrive(), 0.5f);
+             EXPECT_EQ(tankOf(h, 12).getPlatform()->getRightDrive(), -0.5f);
+             EXPECT_TRUE(log.contains("New Player"));
+         }},
+        {"a player already in the match with 3 kills and no deaths",
+         nullptr,
+         [](MatchHarness& h) { h.deliver(playerInGame("Veteran", 12, 3, 0)); },
+         {},
+         {},
+         {},
+         [](MatchHarness& h, LogCapture& log) {
+             const PlayerStats& stats = *h.player(12)->getStats();
+             EXPECT_EQ(h.player(12)->getName(), "Veteran");
+             EXPECT_EQ(stats.getKillTimes(), (std::vector<irr::u32>{0, 1, 2}));
+             EXPECT_EQ(stats.getKills(), 3);
+             EXPECT_TRUE(stats.getDeathTimes().empty());
+             EXPECT_EQ(stats.getDeaths(), 0);
+             EXPECT_TRUE(log.contains("Existing Player"));
+         }},
+        {"a leave without a reason is two pieces",
+         [](MatchHarness& h) { h.deliver(playerJoin(12, "Bot")); },
+         [](MatchHarness& h) { h.deliver(playerLeave(12, "")); },
+         {{{"Bot", kGrey}, {" has left the game", kWhite}}},
+         {},
+         {},
+         [](MatchHarness& h, LogCapture&) { EXPECT_EQ(h.player(12), nullptr); }},
+        {"a leave with a reason ends with it in brackets",
+         [](MatchHarness& h) { h.deliver(playerJoin(12, "Bot")); },
+         [](MatchHarness& h) { h.deliver(playerLeave(12, "kicked")); },
+         {{{"Bot", kGrey}, {" has left the game", kWhite}, {" (", kWhite}, {"kicked", kWhite}, {")", kWhite}}},
+         {},
+         {},
+         nullptr},
+        {"a leaving player with a tank is named in its name tag's colour; its husk goes",
+         [](MatchHarness& h) {
+             h.makeTeamGame();
+             remoteWithTank(h, 12, "Bot", 2);
+         },
+         [](MatchHarness& h) { h.deliver(playerLeave(12, "")); },
+         {{{"Bot", kBlue}, {" has left the game", kWhite}}},
+         {},
+         {},
+         [](MatchHarness& h, LogCapture& log) {
+             EXPECT_EQ(h.player(12), nullptr);
+             EXPECT_TRUE(log.contains("[Player: 12] removeTankHusk"));
+         }},
+        {"the own player leaving stays, out of the list",
+         nullptr,
+         [](MatchHarness& h) { h.deliver(playerLeave(MatchHarness::kLocalId, "")); },
+         {{{"Me", kGrey}, {" has left the game", kWhite}}},
+         {},
+         {},
+         [](MatchHarness& h, LogCapture&) {
+             EXPECT_TRUE(h.world->getPlayers().empty());
+             EXPECT_EQ(h.local().getName(), "Me");
+         }},
+        {"a switch in deathmatch changes nothing",
+         [](MatchHarness& h) {
+             h.makeTeamGame();
+             remoteWithTank(h, 12, "Bot", 1);
+             h.world->getGame()->setMode(Game::DEATHMATCH);
+         },
+         [](MatchHarness& h) { h.deliver(playerSwitchTeam(12, true)); },
+         {},
+         {},
+         {},
+         [](MatchHarness& h, LogCapture&) {
+             EXPECT_EQ(h.player(12)->getTeam()->getId(), 1);
+             EXPECT_GT(hitPoints(h, 12), 0);
+         }},
+        {"an automatic switch keeps the tank alive, says so, and frees the own camera",
+         [](MatchHarness& h) {
+             h.makeTeamGame();
+             h.deliver(setTank(MatchHarness::kLocalId, 1));
+         },
+         [](MatchHarness& h) { h.deliver(playerSwitchTeam(MatchHarness::kLocalId, false)); },
+         {{{"Auto balance: Me joined team ", kWhite}, {"Blue", kBlue}}},
+         {},
+         {},
+         [me](MatchHarness& h, LogCapture&) {
+             EXPECT_EQ(h.local().getTeam()->getId(), 2);
+             EXPECT_GT(hitPoints(h, me), 0);
+             EXPECT_EQ(screenSteps(h.ui.journal), (std::vector<std::string>{"view.setCameraMode 0"}));
+         }},
+        {"a requested switch of another player's living tank counts a suicide in the new colour",
+         [](MatchHarness& h) {
+             h.makeTeamGame();
+             remoteWithTank(h, 12, "Bot", 1);
+         },
+         [](MatchHarness& h) { h.deliver(playerSwitchTeam(12, true)); },
+         {{{"Bot joined team ", kWhite}, {"Blue", kBlue}}},
+         {{{"Bot", kBlue}, kSuicideIcon}},
+         {},
+         [](MatchHarness& h, LogCapture& log) {
+             EXPECT_EQ(h.player(12)->getStats()->getDeaths(), 1);
+             EXPECT_EQ(hitPoints(h, 12), 0);
+             EXPECT_TRUE(log.contains("[Player: 12] createTankHusk"));
+             EXPECT_TRUE(log.contains("resetTank"));
+             irr::video::SColor top, bottom;
+             h.player(12)->getNameTag()->getColor(top, bottom);
+             EXPECT_EQ(top.color, kBlue);
+             EXPECT_EQ(bottom.color, kBlue);
+             EXPECT_TRUE(screenSteps(h.ui.journal).empty()) << "no camera is touched for another player";
+         }},
+        {"a requested switch of the own living tank: both suicide lines, the death camera, then free",
+         [](MatchHarness& h) {
+             h.makeTeamGame();
+             h.world->getGame()->setRespawnDelay(10);
+             h.deliver(setTank(MatchHarness::kLocalId, 1));
+         },
+         [](MatchHarness& h) { h.deliver(playerSwitchTeam(MatchHarness::kLocalId, true)); },
+         {{{"Me joined team ", kWhite}, {"Blue", kBlue}}},
+         {{{"Me", kBlue}, kSuicideIcon}},
+         {{{"You committed suicide", kWhite}, kSuicideIcon}},
+         [me](MatchHarness& h, LogCapture&) {
+             EXPECT_EQ(screenSteps(h.ui.journal),
+                       (std::vector<std::string>{"view.setPreviousCameraMode 0", "view.setCameraMode 4",
+                                                 "view.setPreviousCameraMode 0", "view.startKillCamera 4",
+                                                 "view.setCameraMode 0"}));
+             EXPECT_EQ(hitPoints(h, me), 0);
+             EXPECT_EQ(h.local().getStats()->getDeaths(), 1);
+         }},
+        {"a requested switch of a destroyed tank: no death, no lines; still reset, death camera, 0 hp",
+         [](MatchHarness& h) {
+             h.makeTeamGame();
+             h.world->getGame()->setRespawnDelay(2);
+             h.deliver(setTank(MatchHarness::kLocalId, 1, false));
+         },
+         [](MatchHarness& h) { h.deliver(playerSwitchTeam(MatchHarness::kLocalId, true)); },
+         {{{"Me joined team ", kWhite}, {"Blue", kBlue}}},
+         {},
+         {},
+         [me](MatchHarness& h, LogCapture& log) {
+             EXPECT_EQ(h.local().getStats()->getDeaths(), 0);
+             EXPECT_FALSE(log.contains("createTankHusk"));
+             EXPECT_TRUE(log.contains("resetTank"));
+             EXPECT_TRUE(h.ui.journal.has("view.startKillCamera 2"));
+             EXPECT_EQ(hitPoints(h, me), 0);
+         }},
+        {"a tank set with the alive byte 0 has 0 hp: move, aim and state leave it, the ping is kept",
+         nullptr,
+         [](MatchHarness& h) {
+             remoteWithTank(h, 12, "Bot", 0, false);
+             h.deliver(tankMove(12, vector3df(9.f, 9.f, 9.f), 1.f, 1.f));
+             h.deliver(tankAim(12, vector3df(0.f, 45.f, 0.f), vector3df(0.f, 0.f, 0.f)));
+             h.deliver(tankState(12, 42, 100, vector3df(9.f, 9.f, 9.f)));
+         },
+         {{{"Bot has entered the game", kWhite}}},
+         {},
+         {},
+         [](MatchHarness& h, LogCapture&) {
+             EXPECT_EQ(hitPoints(h, 12), 0);
+             EXPECT_NE(platformOf(h, 12).getPosition(), vector3df(9.f, 9.f, 9.f));
+             EXPECT_EQ(tankOf(h, 12).getPlatform()->getLeftDrive(), 0.f);
+             EXPECT_EQ(tankOf(h, 12).getTurret()->getNode()->getRotation(), vector3df(0.f, 0.f, 0.f));
+             EXPECT_EQ(h.player(12)->getPing(), 42);
+         }},
+        {"one tank does not start the match clock",
+         [](MatchHarness& h) { h.makeMapRecord(); },
+         [](MatchHarness& h) { h.deliver(setTank(MatchHarness::kLocalId)); },
+         {},
+         {},
+         {},
+         [](MatchHarness& h, LogCapture&) { EXPECT_FALSE(h.world->getMap()->isTimerRunning()); }},
+        {"the second tank starts the match clock; a third does not restart it",
+         [](MatchHarness& h) {
+             h.makeMapRecord();
+             h.world->getMap()->setMatchTimeAtTimerStart(77);
+             h.deliver(playerJoin(12, "Bot"));
+             h.deliver(playerJoin(13, "Other"));
+             h.deliver(setTank(MatchHarness::kLocalId));
+         },
+         [](MatchHarness& h) {
+             h.deliver(setTank(12));
+             EXPECT_TRUE(h.world->getMap()->isTimerRunning());
+             EXPECT_EQ(h.world->getMap()->getMatchTimeAtTimerStart(), 0);
+             h.world->getMap()->setTimerStart(1); // a mark that a restart would overwrite
+             h.deliver(setTank(13));
+         },
+         {},
+         {},
+         {},
+         [](MatchHarness& h, LogCapture&) { EXPECT_EQ(h.world->getMap()->getTimerStart(), 1u); }},
+        {"a state 2 s after the tank was set leaves it hidden",
+         [](MatchHarness& h) { remoteWithTank(h, 12, "Bot"); },
+         [](MatchHarness& h) {
+             h.player(12)->setTankSetTime(wallClockSeconds() - 2);
+             h.deliver(tankState(12, 5, 100, vector3df(1.f, 2.f, 3.f)));
+         },
+         {},
+         {},
+         {},
+         [](MatchHarness& h, LogCapture&) {
+             EXPECT_FALSE(platformOf(h, 12).isVisible());
+             EXPECT_EQ(platformOf(h, 12).getPosition(), vector3df(1.f, 2.f, 3.f)) << "but moved";
+         }},
+        {"the first state more than 2 s after the tank was set shows it",
+         [](MatchHarness& h) { remoteWithTank(h, 12, "Bot"); },
+         [](MatchHarness& h) {
+             h.player(12)->setTankSetTime(wallClockSeconds() - 3);
+             h.deliver(tankState(12, 5, 100, vector3df(1.f, 2.f, 3.f)));
+         },
+         {},
+         {},
+         {},
+         [](MatchHarness& h, LogCapture&) {
+             EXPECT_TRUE(platformOf(h, 12).isVisible());
+             EXPECT_TRUE(tankOf(h, 12).getArmor()->getNode()->isVisible());
+         }},
+        {"a state for the own player is applied like any other",
+         [](MatchHarness& h) { h.deliver(setTank(MatchHarness::kLocalId)); },
+         [](MatchHarness& h) { h.deliver(tankState(MatchHarness::kLocalId, 30, 55, vector3df(4.f, 2.f, 4.f))); },
+         {},
+         {},
+         {},
+         [me](MatchHarness& h, LogCapture&) {
+             EXPECT_EQ(hitPoints(h, me), 55);
+             EXPECT_EQ(platformOf(h, me).getPosition(), vector3df(4.f, 2.f, 4.f));
+             EXPECT_EQ(h.local().getPing(), 30);
+             ASSERT_NE(tankOf(h, me).getBody(), nullptr);
+             EXPECT_TRUE(tankOf(h, me).getBody()->getPosition().equals(vector3df(4.f, 2.f, 4.f)))
+                 << "the body follows the node";
+         }},
+        {"the own living tank deleted: both suicide lines, then the workshop with the hangar music",
+         [](MatchHarness& h) { h.deliver(setTank(MatchHarness::kLocalId)); },
+         [](MatchHarness& h) { h.deliver(deleteTank(MatchHarness::kLocalId)); },
+         {},
+         {{{"Me", kBlack}, kSuicideIcon}},
+         {{{"You committed suicide", kWhite}, kSuicideIcon}},
+         [](MatchHarness& h, LogCapture&) {
+             EXPECT_EQ(h.local().getTank(), nullptr);
+             EXPECT_EQ(h.local().getStats()->getDeaths(), 1);
+             EXPECT_EQ(screenSteps(h.ui.journal), (std::vector<std::string>{"view.fadeIn 1000", "hud.hide",
+                                                                      "menu.showMenu 7", "view.setCameraMode 0"}));
+             EXPECT_TRUE(journalHasInOrder(
+                 Journal{std::vector<std::string>(h.sounds.calls)},
+                 {std::string("playMusic ") + ISoundController::hangarMusic, "setSoundVolume 0"}));
+         }},
+        {"another player's destroyed tank deleted: no line, the team left",
+         [](MatchHarness& h) {
+             h.makeTeamGame();
+             remoteWithTank(h, 12, "Bot", 1, false);
+         },
+         [](MatchHarness& h) { h.deliver(deleteTank(12)); },
+         {},
+         {},
+         {},
+         [](MatchHarness& h, LogCapture&) {
+             EXPECT_EQ(h.player(12)->getTank(), nullptr);
+             EXPECT_EQ(h.player(12)->getTeam(), nullptr);
+             EXPECT_TRUE(screenSteps(h.ui.journal).empty());
+         }},
+    };
+    for (EdgeCase& c : respawnCases())
+        cases.push_back(std::move(c));
+    return cases;
+}
+} // namespace
+
+TEST(PlayerAndTankMessages, EdgeCasesOfTheirRules)
+{
+    for (const EdgeCase& c : playerAndTankCases())
+    {
+        SCOPED_TRACE(c.name);
+        MatchHarness h;
+        if (c.setUp)
+            c.setUp(h);
+        h.ui.hud.chatArea.lines.clear();
+        h.ui.journal.lines.clear();
+        LogCapture log;
+        c.act(h);
+        EXPECT_EQ(linesOf(h.ui.hud.chatArea.lines), c.chat);
+        EXPECT_EQ(linesOf(h.ui.hud.killFeedArea.lines), c.killFeed);
+        EXPECT_EQ(linesOf(h.ui.hud.damageArea.lines), c.damage);
+        if (c.check)
+            c.check(h, log);
+    }
+}
+
+// A new tank faces the middle of the terrain and a respawn puts it, and its body, at the
+// spawn point facing the middle again.
+TEST(PlayerAndTankMessages, NewAndRespawnedTanksFaceTheMiddleOfTheTerrain)
+{
+    MatchHarness h;
+    h.deliver(setTank(MatchHarness::kLocalId));
+    // The terrain of a map that is not loaded: (-1,-1,-1)..(1,1,1), its middle the origin.
+    h.deliver(tankRespawn(MatchHarness::kLocalId, vector3df(10.f, 0.f, 0.f)));
+    Tank& tank = *h.local().getTank();
+    irr::scene::ISceneNode& platform = *tank.getPlatform()->getNode();
+    EXPECT_EQ(platform.getPosition(), vector3df(10.f, 0.f, 0.f));
+    EXPECT_NEAR(platform.getRotation().Y, 270.f, 0.01f) << "facing -x, towards the middle";
+    ASSERT_NE(tank.getBody(), nullptr);
+    const irr::core::matrix4 body = tank.getBody()->getWorldTransform();
+    EXPECT_TRUE(body.getTranslation().equals(vector3df(10.f, 0.f, 0.f), 0.01f));
+    irr::core::vector3df forward(0.f, 0.f, 1.f);
+    body.rotateVect(forward);
+    EXPECT_TRUE(forward.equals(vector3df(-1.f, 0.f, 0.f), 0.01f)) << forward.X << " " << forward.Z;
+    EXPECT_EQ(tank.getBody()->getCollisionFlags(), 16);
+}
