@@ -116,7 +116,7 @@ bool showsMapCamera(const X11Display::Image& image)
 bool showsFirstPersonView(const X11Display::Image& freeCamera, const X11Display::Image& image)
 {
     const int drop = horizonRow(image) - horizonRow(freeCamera);
-    return drop >= 52 && drop <= 120;
+    return drop >= 45 && drop <= 120;
 }
 
 bool showsSpectatorCaption(const X11Display::Image& image)

@@ -40,8 +40,9 @@ int horizonRow(const X11Display::Image& image);
 bool showsMapCamera(const X11Display::Image& image);
 
 // The view from the own turret: level with the ground, so the horizon lies much lower on
-// the screen than from the map's free camera high above the first base (about 65 rows on
-// proving_ground; the third-person camera behind the tank, 7 units up, gives about 40).
+// the screen than from the map's free camera high above the first base: 49 to 55 rows on
+// proving_ground, as the tank settles nose up or down at its spawn; the third-person camera
+// behind the tank, 7 units up, gives about 40.
 bool showsFirstPersonView(const X11Display::Image& freeCamera, const X11Display::Image& image);
 
 // The spectator caption under the middle: "Following <name>" in the caption red above
