@@ -2,6 +2,10 @@
 # imported target so that the libraries below name what they use, not where it lives.
 find_package(Threads REQUIRED)
 find_package(X11 REQUIRED)
+# The frame loop asks XRandR for the display's refresh rate.
+if(NOT X11_Xrandr_FOUND)
+  message(FATAL_ERROR "libXrandr's headers are missing: install libxrandr-dev (scripts/install-deps.sh)")
+endif()
 find_package(OpenGL REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(Boost 1.74 REQUIRED COMPONENTS thread regex system)

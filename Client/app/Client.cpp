@@ -1,10 +1,13 @@
 #include "app/Client.h"
 
+#include "core/BuildConfig.h"
 #include "core/Config.h"
 #include "app/Controller.h"
 #include "core/DefaultSettings.h"
 #include "core/DesktopMode.h"
 #include "app/DeviceFactory.h"
+#include "app/FrameLimiter.h"
+#include "core/DisplayConnection.h"
 #include "core/Globals.h"
 #include "app/InputController.h"
 #include "app/ObjectGraph.h"
@@ -28,7 +31,7 @@ const char* const kLoadScreen = "media/textures/menu/load_screen.jpg";
 constexpr irr::u32 kInactiveSleepMs = 200;
 } // namespace
 
-Client::Client()
+Client::Client() : startupDisplay(std::make_unique<DisplayConnection>())
 {
     // A null device tells the desktop's video mode and gives the settings a file system.
     createTemporaryDevice();
@@ -49,7 +52,7 @@ bool Client::init()
 {
     Logger& logger = Logger::getInstance();
     logger.log(1, "Brakmor Client");
-    logger.logf(1, "Version: %s", "1.2.1");
+    logger.logf(1, "Version: %s", buildconfig::kVersion);
 
     {
         // Closed at the end of this block, on every return path too.
@@ -60,6 +63,7 @@ bool Client::init()
         inputController = std::make_unique<InputController>();
         inputController->setController(controller.get());
         createDevice(settings.get(), inputController.get());
+        startupDisplay.reset(); // the window's own connection keeps the server from now on
         if (!gDevice)
         {
             logger.log(1, "Could not create device");
@@ -113,14 +117,21 @@ void Client::drawLoadingScreen()
         driver->draw2DImage(texture, destination, source, nullptr, nullptr, false);
     }
     driver->endScene();
+    // Shown once: the loading menu loads the picture again when it is first drawn. Until
+    // then its 8 MiB (decoded copy and texture) are not held at the start menu.
+    if (texture)
+        driver->removeTexture(texture);
 }
 
 void Client::run()
 {
     Timer timer;
     timer.getElapsedMs(); // the first reading measures from an arbitrary origin
+    FrameLimiter limiter;
     while (gDevice->run())
     {
+        // Asked each frame: a device restart may bring another driver.
+        limiter.setRate(deviceFrameRateLimit());
         // Network handlers run first so that this frame's update sees what they changed.
         if (!controller->pollNetwork())
             break;
@@ -130,6 +141,7 @@ void Client::run()
             runActiveFrame(deltaMs);
         else
             runInactiveFrame();
+        limiter.endFrame();
     }
     gDevice->closeDevice();
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 class Controller;
+class DisplayConnection;
 class InputController;
 class SoundController;
 class View;
@@ -33,6 +34,8 @@ private:
     void runActiveFrame(float deltaMs);
     void runInactiveFrame();
 
+    // Open from the first desktop query until the game window exists (see DisplayConnection).
+    std::unique_ptr<DisplayConnection> startupDisplay;
     std::unique_ptr<World> world;
     std::unique_ptr<View> view;
     std::unique_ptr<Controller> controller;

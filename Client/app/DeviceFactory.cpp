@@ -1,6 +1,8 @@
 #include "app/DeviceFactory.h"
 
 #include "core/DesktopMode.h"
+#include "core/DisplayConnection.h"
+#include "app/FramePacing.h"
 #include "core/Globals.h"
 #include "core/IrrIni.h"
 #include "core/SettingsSchema.h"
@@ -13,6 +15,9 @@
 
 namespace
 {
+// Of the device createDevice made last (0: no limit).
+double frameRateLimit = 0.0;
+
 // Only OpenGL exists here. A stored Direct3D driver is created as OpenGL, and its text is
 // left as it is so the settings file stays the one the player knows.
 irr::video::E_DRIVER_TYPE driverToCreate(irr::video::E_DRIVER_TYPE stored)
@@ -70,7 +75,24 @@ int logXError(Display* display, XErrorEvent* error)
                                static_cast<int>(error->request_code), static_cast<int>(error->minor_code));
     return 0;
 }
+
+// Where vertical sync was asked for and the driver did not set it, the frame loop limits
+// itself to the display's refresh rate rather than drawing as fast as it can.
+void limitFramesWithoutVsync(bool vsyncAsked)
+{
+    if (!vsyncAsked)
+        return;
+    frameRateLimit = chooseFrameRateLimit(vsyncAsked, swapIntervalSet(), displayRefreshRate(gDevice));
+    if (frameRateLimit > 0.0)
+        Logger::getInstance().logf(1, "Vertical sync could not be set: at most %d frames per second",
+                                   static_cast<int>(frameRateLimit + 0.5));
+}
 } // namespace
+
+double deviceFrameRateLimit()
+{
+    return frameRateLimit;
+}
 
 void createTemporaryDevice()
 {
@@ -113,13 +135,18 @@ irr::SIrrlichtCreationParameters readDeviceSettings(irr::io::IrrIni* settings, i
 
 void createDevice(irr::io::IrrIni* settings, irr::IEventReceiver* receiver)
 {
+    // Held until the new window has its own connection: the desktop query and the closing
+    // of the temporary device must not let the server reset under the window's creation.
+    DisplayConnection held;
     XSetErrorHandler(&logXError);
     if (!gDevice)
         createTemporaryDevice();
     irr::SIrrlichtCreationParameters parameters = readDeviceSettings(settings, receiver);
     gDevice = irr::createDeviceEx(parameters);
+    frameRateLimit = 0.0;
     if (!gDevice)
         return;
+    limitFramesWithoutVsync(parameters.Vsync);
     gDevice->setResizable(false);
     gDevice->setWindowCaption(L"Brakmor");
     gSceneManager = gDevice->getSceneManager();

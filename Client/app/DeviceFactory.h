@@ -21,3 +21,7 @@ irr::SIrrlichtCreationParameters readDeviceSettings(irr::io::IrrIni* settings, i
 
 // The null device the Client constructor and createDevice use to read the desktop mode.
 void createTemporaryDevice();
+
+// Frames per second the frame loop may draw at most with the device createDevice made
+// last: 0 when vertical sync paces it or was not asked for (see FramePacing.h).
+double deviceFrameRateLimit();

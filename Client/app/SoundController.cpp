@@ -1,5 +1,6 @@
 #include "app/SoundController.h"
 
+#include "core/EngineRef.h"
 #include "core/Globals.h"
 #include "core/IrrIni.h"
 #include "core/Logger.h"
@@ -217,10 +218,8 @@ irr::scene::SoundSceneNode* SoundController::createSoundSceneNode(const char* fi
     source->setMinDistance(minDistance);
     source->setMaxDistance(maxDistance);
     source->setLooping(loop);
-    auto* node = new irr::scene::SoundSceneNode(std::move(source), audioManager.get(), parent, gSceneManager);
     // The scene graph keeps the node alive.
-    node->drop();
-    return node;
+    return keptByParent(new irr::scene::SoundSceneNode(std::move(source), audioManager.get(), parent, gSceneManager));
 }
 
 void SoundController::createAmbientSounds()

@@ -149,7 +149,7 @@ IrrIni::SSection::~SSection()
         delete keys[i];
 }
 
-CIrrIniStub::CIrrIniStub(const c8* name) : fileSystem(nullptr), saveOnDestroy(false)
+CIrrIniStub::CIrrIniStub(const c8* name) : saveOnDestroy(false)
 {
     if (!name)
         return;
@@ -165,16 +165,11 @@ CIrrIniStub::~CIrrIniStub()
     if (saveOnDestroy)
         save();
     clear();
-    setFileSystem(nullptr);
 }
 
 void CIrrIniStub::setFileSystem(IFileSystem* newFileSystem)
 {
-    if (newFileSystem)
-        newFileSystem->grab();
-    if (fileSystem)
-        fileSystem->drop();
-    fileSystem = newFileSystem;
+    fileSystem = shareRef(newFileSystem);
 }
 
 bool CIrrIniStub::load()
@@ -286,11 +281,11 @@ bool CIrrIniStub::save()
         return refuseSave(fileName, std::strerror(errno));
     ::close(fd);
     const core::stringc out = toText();
-    IWriteFile* file = fileSystem->createAndWriteFile(pattern.c_str(), false);
+    EngineRef<IWriteFile> file = adoptRef(fileSystem->createAndWriteFile(pattern.c_str(), false));
+    const bool opened = static_cast<bool>(file);
     s32 written = (file && out.size()) ? file->write(out.c_str(), out.size()) : 0;
-    if (file)
-        file->drop();
-    bool complete = file && written == static_cast<s32>(out.size()) && fileHoldsSize(pattern.c_str(), out.size());
+    file.reset(); // closed, so its size on the disk is the whole of it
+    bool complete = opened && written == static_cast<s32>(out.size()) && fileHoldsSize(pattern.c_str(), out.size());
     if (!complete || std::rename(pattern.c_str(), fileName.c_str()) != 0)
     {
         const std::string reason = complete ? std::strerror(errno) : "the write did not complete";

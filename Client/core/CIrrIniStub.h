@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EngineRef.h"
 #include "core/IrrIni.h"
 
 namespace irr
@@ -62,7 +63,7 @@ private:
     static SKey* parseKey(const core::stringc& line);
 
     core::array<SSection*> sections;
-    IFileSystem* fileSystem;
+    EngineRef<IFileSystem> fileSystem;
     core::stringc text;
     core::stringc fileName;
     core::stringc readError;

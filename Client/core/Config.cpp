@@ -29,21 +29,6 @@ void Config::destroyInstance()
     instance = nullptr;
 }
 
-Config::~Config()
-{
-    if (defaults)
-        defaults->drop();
-    if (live)
-        live->drop();
-}
-
-void Config::setDefaults(irr::io::IrrIni* document)
-{
-    if (defaults)
-        defaults->drop();
-    defaults = document;
-}
-
 void Config::giveFileSystem()
 {
     if (gDevice)
@@ -57,7 +42,7 @@ void Config::giveFileSystem()
     irr::SIrrlichtCreationParameters parameters;
     parameters.DriverType = irr::video::EDT_NULL;
     parameters.LoggingLevel = irr::ELL_ERROR;
-    irr::IrrlichtDevice* temporary = irr::createDeviceEx(parameters);
+    EngineRef<irr::IrrlichtDevice> temporary = adoptRef(irr::createDeviceEx(parameters));
     if (!temporary)
         return;
     // The documents keep the file system alive after the device is gone.
@@ -65,7 +50,6 @@ void Config::giveFileSystem()
         defaults->setFileSystem(temporary->getFileSystem());
     live->setFileSystem(temporary->getFileSystem());
     temporary->closeDevice();
-    temporary->drop();
 }
 
 bool Config::repair()
@@ -108,10 +92,10 @@ irr::io::IrrIni* Config::open()
     if (live)
     {
         ++openCount;
-        return live;
+        return live.get();
     }
     auto* document = new irr::io::CIrrIniStub(fileName.c_str());
-    live = document;
+    live = adoptRef<irr::io::IrrIni>(document);
     giveFileSystem();
     if (!document->getReadError().empty())
         return openUnreadable(document->getReadError());
@@ -124,7 +108,7 @@ irr::io::IrrIni* Config::open()
             Logger::getInstance().log(0, "Repairing INI file");
         }
         ++openCount;
-        return live;
+        return live.get();
     }
     // Missing or empty file: write the complete defaults, and let every reader until the
     // last close see them too (an empty document would answer zeros to nested readers).
@@ -133,10 +117,10 @@ irr::io::IrrIni* Config::open()
         defaults->setFileName(fileName.c_str());
         defaults->save();
         Logger::getInstance().log(0, "Saving Default INI file");
-        copyDefaultsInto(live);
+        copyDefaultsInto(live.get());
     }
     ++openCount;
-    return live;
+    return live.get();
 }
 
 // A file that exists but cannot be read (no permission, not a regular file) is the user's
@@ -149,9 +133,9 @@ irr::io::IrrIni* Config::openUnreadable(const irr::core::stringc& reason)
                                fileName.c_str(), reason.c_str());
     live->setFileName("");
     if (defaults)
-        copyDefaultsInto(live);
+        copyDefaultsInto(live.get());
     ++openCount;
-    return live;
+    return live.get();
 }
 
 void Config::close()
@@ -160,9 +144,5 @@ void Config::close()
     if (openCount > 0)
         return;
     openCount = 0;
-    if (live)
-    {
-        live->drop();
-        live = nullptr;
-    }
+    live.reset();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EngineRef.h"
 #include "core/IrrIni.h"
 
 #include <irrString.h>
@@ -16,14 +17,13 @@ public:
     static void setFileName(const irr::core::stringc& fileName);
     static void destroyInstance();
 
-    virtual ~Config();
+    virtual ~Config() = default;
 
     irr::core::stringc getFileName() const { return fileName; }
 
-    // Takes ownership of the caller's reference.
-    void setDefaults(irr::io::IrrIni* document);
+    void setDefaults(EngineRef<irr::io::IrrIni> document) { defaults = std::move(document); }
     // The built-in defaults (the options menus restore from them); not grabbed for the caller.
-    irr::io::IrrIni* getDefaults() const { return defaults; }
+    irr::io::IrrIni* getDefaults() const { return defaults.get(); }
 
     irr::io::IrrIni* open();
     void close();
@@ -40,7 +40,7 @@ private:
     void copyDefaultsInto(irr::io::IrrIni* document) const;
 
     irr::core::stringc fileName;
-    irr::io::IrrIni* live = nullptr;
-    irr::io::IrrIni* defaults = nullptr;
+    EngineRef<irr::io::IrrIni> live; // from the first open() to the last close()
+    EngineRef<irr::io::IrrIni> defaults;
     int openCount = 0;
 };

@@ -28,9 +28,9 @@ std::string defaultText(const SettingDefinition& row, const DesktopMode& desktop
 }
 } // namespace
 
-irr::io::IrrIni* createDefaultSettingsDocument(const DesktopMode& desktop)
+EngineRef<irr::io::IrrIni> createDefaultSettingsDocument(const DesktopMode& desktop)
 {
-    irr::io::IrrIni* document = new irr::io::CIrrIniStub();
+    EngineRef<irr::io::IrrIni> document = adoptRef<irr::io::IrrIni>(new irr::io::CIrrIniStub());
     const char* section = nullptr;
     for (const SettingDefinition& row : kSettingsSchema)
     {

@@ -1,5 +1,6 @@
 #include "core/DesktopMode.h"
 
+#include "core/DisplayConnection.h"
 #include "core/Globals.h"
 
 #include <irrlicht.h>
@@ -23,18 +24,23 @@ DesktopMode fromEngine()
     return mode;
 }
 
-DesktopMode fromX11()
+DesktopMode fromX11(Display* display)
 {
     DesktopMode mode;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return mode;
     int screen = DefaultScreen(display);
     mode.width = static_cast<irr::u32>(DisplayWidth(display, screen));
     mode.height = static_cast<irr::u32>(DisplayHeight(display, screen));
     mode.depth = static_cast<irr::u32>(DefaultDepth(display, screen));
-    XCloseDisplay(display);
     return mode;
+}
+
+// Through the connection the start-up holds open, or through one of its own.
+DesktopMode fromX11()
+{
+    if (Display* held = DisplayConnection::current())
+        return fromX11(held);
+    DisplayConnection own;
+    return own.get() ? fromX11(own.get()) : DesktopMode {};
 }
 } // namespace
 

@@ -344,7 +344,7 @@ void NetworkController::onPacketShowStats(const Packet&, const ConnectionPtr&)
     world->sortPlayers(compareStatsEntries);
     if (!world->getPlayers().empty())
     {
-        Player* winner = world->getPlayers().front();
+        Player* winner = world->getPlayers()[0];
         Logger::getInstance().logf(0, "[Player: %d] won the game", winner->getId());
         ui().view().setCameraMode(kCameraSpectator);
         ui().view().updateCaption(winner, true);

@@ -27,7 +27,7 @@ struct TankStateReport
 
 RegisterMessage buildRegister(const std::string& userName, const std::string& passwordDigest,
                               const std::string& email);
-// Carries the client version "1.2.1".
+// Carries the client version (buildconfig::kVersion).
 LoginMessage buildLogin(const std::string& userName, const std::string& passwordDigest);
 PlayerIdentityMessage buildPlayerJoin(uint32_t playerId, const std::string& name);
 PlayerSwitchTeamMessage buildPlayerSwitchTeam(uint32_t playerId);

@@ -75,7 +75,7 @@ BRAKMOR_CHECK_FIELD(RegisterMessage, email, 74);
 
 // 5, client -> authentication server, 114 bytes: login button, automatic login, or right
 // after a successful registration.
-//   +4 char[30] user name   +34 char[40] password MD5   +74 char[40] client version "1.2.1"
+//   +4 char[30] user name   +34 char[40] password MD5   +74 char[40] client version (kVersion)
 constexpr uint16_t PACKET_LOGIN = 5;
 struct LoginMessage
 {

@@ -211,7 +211,7 @@ void startMatchTimer(World& world, irr::u32 nowSec)
     Map* map = world.getMap();
     if (!map || map->isTimerRunning())
         return;
-    const std::vector<Player*>& players = world.getPlayers();
+    const PlayerList& players = world.getPlayers();
     const auto withTank = std::count_if(players.begin(), players.end(), [](const Player* p) { return p->getTank(); });
     if (withTank < 2)
         return;

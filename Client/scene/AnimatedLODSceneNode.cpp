@@ -13,8 +13,7 @@ AnimatedLODSceneNode::AnimatedLODSceneNode(IAnimatedMesh* mesh, ISceneNode* pare
                                            const core::vector3df& rotation, const core::vector3df& scale,
                                            const core::array<f32>& distances)
     : IAnimatedMeshSceneNode(parent, lodSceneManager(parent, sceneManager), -1, position, rotation, scale),
-      Box(-1, -1, -1, 1, 1, 1), Levels(distances, reduction), PassCount(0), DrawnLevel(0), Animator(nullptr),
-      Shadow(nullptr)
+      Box(-1, -1, -1, 1, 1, 1), Levels(distances, reduction), PassCount(0), DrawnLevel(0), Animator(nullptr)
 {
     setMesh(mesh);
     setAutomaticCulling(EAC_FRUSTUM_BOX);
@@ -22,8 +21,6 @@ AnimatedLODSceneNode::AnimatedLODSceneNode(IAnimatedMesh* mesh, ISceneNode* pare
 
 AnimatedLODSceneNode::~AnimatedLODSceneNode()
 {
-    if (Shadow)
-        Shadow->drop();
     if (Animator)
     {
         // Back into the list for a moment so the engine clears its parent pointer: a joint
@@ -108,21 +105,7 @@ void AnimatedLODSceneNode::OnRegisterSceneNode()
 // on them, the shadow volume) are registered as if the animator had been.
 void AnimatedLODSceneNode::registerReducedLevel()
 {
-    video::IVideoDriver* driver = SceneManager->getVideoDriver();
-    bool solid = false;
-    bool transparent = false;
-    const u32 count = getMaterialCount();
-    for (u32 i = 0; i < count && !(solid && transparent); ++i)
-    {
-        if (isTransparentMaterial(driver, getMaterial(i)))
-            transparent = true;
-        else
-            solid = true;
-    }
-    if (solid)
-        SceneManager->registerNodeForRendering(this, ESNRP_SOLID);
-    if (transparent)
-        SceneManager->registerNodeForRendering(this, ESNRP_TRANSPARENT);
+    registerForMaterialPasses(*this, *SceneManager);
     const core::list<ISceneNode*>& children = Animator->getChildren();
     for (core::list<ISceneNode*>::ConstIterator it = children.begin(); it != children.end(); ++it)
         (*it)->OnRegisterSceneNode();
@@ -181,13 +164,11 @@ IShadowVolumeSceneNode* AnimatedLODSceneNode::addShadowVolumeSceneNode(const IMe
     {
         // Replaced, not kept alongside: one node casts one shadow.
         Shadow->remove();
-        Shadow->drop();
-        Shadow = nullptr;
+        Shadow.reset();
     }
-    Shadow = Animator->addShadowVolumeSceneNode(shadowMesh ? shadowMesh : Levels.getBase(), id, zfailmethod, infinity);
-    if (Shadow)
-        Shadow->grab();
-    return Shadow;
+    Shadow = shareRef(
+        Animator->addShadowVolumeSceneNode(shadowMesh ? shadowMesh : Levels.getBase(), id, zfailmethod, infinity));
+    return Shadow.get();
 }
 
 ISceneNode* AnimatedLODSceneNode::clone(ISceneNode* newParent, ISceneManager* newManager)

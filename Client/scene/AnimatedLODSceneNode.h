@@ -91,7 +91,7 @@ private:
     u32 PassCount;
     u32 DrawnLevel;
     IAnimatedMeshSceneNode* Animator; // held; its parent is this node, but it is not a child
-    IShadowVolumeSceneNode* Shadow;   // held; a child of the animator
+    EngineRef<IShadowVolumeSceneNode> Shadow; // a child of the animator
     // Handed out for an index beyond the materials, so that writes to it change nothing
     // shared (the engine's identity material is one object for every node).
     video::SMaterial OutOfRangeMaterial;

@@ -13,16 +13,16 @@ bool isBatchableType(video::E_VERTEX_TYPE type)
     return type == video::EVT_STANDARD || type == video::EVT_2TCOORDS || type == video::EVT_TANGENTS;
 }
 
-IMeshBuffer* createBuffer(video::E_VERTEX_TYPE type)
+EngineRef<IMeshBuffer> createBuffer(video::E_VERTEX_TYPE type)
 {
     switch (type)
     {
     case video::EVT_2TCOORDS:
-        return new SMeshBufferLightMap();
+        return adoptRef<IMeshBuffer>(new SMeshBufferLightMap());
     case video::EVT_TANGENTS:
-        return new SMeshBufferTangents();
+        return adoptRef<IMeshBuffer>(new SMeshBufferTangents());
     default:
-        return new SMeshBuffer();
+        return adoptRef<IMeshBuffer>(new SMeshBuffer());
     }
 }
 
@@ -74,14 +74,6 @@ void copyTyped(const CBatchingMesh::SBufferReference& ref, IMeshBuffer* destinat
 CBatchingMesh::CBatchingMesh()
     : BoundingBox(core::vector3df(0, 0, 0)), NeedsUpdate(false), Finalized(false)
 {
-}
-
-CBatchingMesh::~CBatchingMesh()
-{
-    for (u32 i = 0; i < DestBufferRefs.size(); ++i)
-        DestBufferRefs[i].Buffer->drop();
-    for (u32 i = 0; i < AddedBuffers.size(); ++i)
-        AddedBuffers[i]->drop();
 }
 
 core::array<s32> CBatchingMesh::addMesh(IMesh* mesh, core::vector3df position, core::vector3df rotation,
@@ -164,17 +156,17 @@ s32 CBatchingMesh::findDestination(const video::SMaterial& material, video::E_VE
 s32 CBatchingMesh::addDestination(const video::SMaterial& material, video::E_VERTEX_TYPE type,
                                   u32 vertexCount, u32 indexCount)
 {
-    IMeshBuffer* buffer = createBuffer(type);
+    EngineRef<IMeshBuffer> buffer = createBuffer(type);
     buffer->getMaterial() = material;
 
     SMaterialReference materialRef;
     materialRef.Material = material;
     materialRef.VertexType = type;
-    materialRef.DestIndex = DestBufferRefs.size();
+    materialRef.DestIndex = static_cast<u32>(DestBufferRefs.size());
     MaterialRefs.push_back(materialRef);
 
     SDestBufferReference dest;
-    dest.Buffer = buffer;
+    dest.Buffer = std::move(buffer);
     dest.VertexType = type;
     dest.VertexCount = vertexCount;
     dest.IndexCount = indexCount;
@@ -186,11 +178,10 @@ s32 CBatchingMesh::addDestination(const video::SMaterial& material, video::E_VER
 // The same model placed many times is held once.
 void CBatchingMesh::holdSource(IMeshBuffer* buffer)
 {
-    for (u32 i = 0; i < AddedBuffers.size(); ++i)
-        if (AddedBuffers[i] == buffer)
+    for (const EngineRef<IMeshBuffer>& held : AddedBuffers)
+        if (held.get() == buffer)
             return;
-    buffer->grab();
-    AddedBuffers.push_back(buffer);
+    AddedBuffers.push_back(shareRef(buffer));
 }
 
 void CBatchingMesh::update()
@@ -224,20 +215,20 @@ void CBatchingMesh::resizeDestination(SDestBufferReference& dest)
     switch (dest.VertexType)
     {
     case video::EVT_2TCOORDS:
-        resizeTyped<video::S3DVertex2TCoords>(dest.Buffer, dest.VertexCount, dest.IndexCount);
+        resizeTyped<video::S3DVertex2TCoords>(dest.Buffer.get(), dest.VertexCount, dest.IndexCount);
         break;
     case video::EVT_TANGENTS:
-        resizeTyped<video::S3DVertexTangents>(dest.Buffer, dest.VertexCount, dest.IndexCount);
+        resizeTyped<video::S3DVertexTangents>(dest.Buffer.get(), dest.VertexCount, dest.IndexCount);
         break;
     default:
-        resizeTyped<video::S3DVertex>(dest.Buffer, dest.VertexCount, dest.IndexCount);
+        resizeTyped<video::S3DVertex>(dest.Buffer.get(), dest.VertexCount, dest.IndexCount);
         break;
     }
 }
 
 void CBatchingMesh::copySource(const SBufferReference& ref)
 {
-    IMeshBuffer* destination = DestBufferRefs[ref.Dest].Buffer;
+    IMeshBuffer* destination = DestBufferRefs[ref.Dest].Buffer.get();
     switch (DestBufferRefs[ref.Dest].VertexType)
     {
     case video::EVT_2TCOORDS:
@@ -255,8 +246,6 @@ void CBatchingMesh::copySource(const SBufferReference& ref)
 void CBatchingMesh::finalize()
 {
     update();
-    for (u32 i = 0; i < AddedBuffers.size(); ++i)
-        AddedBuffers[i]->drop();
     AddedBuffers.clear();
     // The references keep their placement figures; their source pointers are no longer held.
     for (u32 i = 0; i < BufferRefs.size(); ++i)
@@ -278,14 +267,14 @@ void CBatchingMesh::recalculateBoundingBox()
 
 u32 CBatchingMesh::getMeshBufferCount() const
 {
-    return DestBufferRefs.size();
+    return static_cast<u32>(DestBufferRefs.size());
 }
 
 IMeshBuffer* CBatchingMesh::getMeshBuffer(u32 nr) const
 {
     if (nr >= DestBufferRefs.size())
         return nullptr;
-    return DestBufferRefs[nr].Buffer;
+    return DestBufferRefs[nr].Buffer.get();
 }
 
 IMeshBuffer* CBatchingMesh::getMeshBuffer(const video::SMaterial&) const

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/EngineRef.h"
+
 #include <irrlicht.h>
+
+#include <vector>
 
 namespace irr
 {
@@ -23,7 +27,6 @@ public:
     static const u32 MaxIndices = 0x30000;
 
     CBatchingMesh();
-    ~CBatchingMesh() override;
     CBatchingMesh(const CBatchingMesh&) = delete;
     CBatchingMesh& operator=(const CBatchingMesh&) = delete;
 
@@ -45,7 +48,7 @@ public:
 
     bool isFinalized() const { return Finalized; }
     bool needsUpdate() const { return NeedsUpdate; }
-    u32 getSourceBufferCount() const { return AddedBuffers.size(); }
+    u32 getSourceBufferCount() const { return static_cast<u32>(AddedBuffers.size()); }
 
     u32 getMeshBufferCount() const override;
     IMeshBuffer* getMeshBuffer(u32 nr) const override;
@@ -78,7 +81,7 @@ public:
 
     struct SDestBufferReference
     {
-        IMeshBuffer* Buffer;
+        EngineRef<IMeshBuffer> Buffer;
         video::E_VERTEX_TYPE VertexType;
         u32 VertexCount;
         u32 IndexCount;
@@ -96,10 +99,10 @@ private:
     void resizeDestination(SDestBufferReference& dest);
     void copySource(const SBufferReference& ref);
 
-    core::array<IMeshBuffer*> AddedBuffers;
+    std::vector<EngineRef<IMeshBuffer>> AddedBuffers; // the sources, held until finalize()
     core::array<SBufferReference> BufferRefs;
     core::array<SMaterialReference> MaterialRefs;
-    core::array<SDestBufferReference> DestBufferRefs;
+    std::vector<SDestBufferReference> DestBufferRefs;
     core::aabbox3d<f32> BoundingBox;
     bool NeedsUpdate;
     bool Finalized;

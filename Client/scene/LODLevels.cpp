@@ -4,6 +4,7 @@
 
 #include "core/Logger.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -18,29 +19,34 @@ bool isTransparentMaterial(video::IVideoDriver* driver, const video::SMaterial& 
     return renderer && renderer->isTransparent();
 }
 
-LODLevels::LODLevels(const core::array<f32>& levelDistances, f32 levelReduction)
-    : LevelOfDetailOn(true), distances(levelDistances), reduction(levelReduction)
+void registerForMaterialPasses(ISceneNode& node, ISceneManager& sceneManager)
 {
-    levels.set_used(distances.size());
-    for (u32 i = 0; i < levels.size(); ++i)
-        levels[i] = nullptr;
+    video::IVideoDriver* driver = sceneManager.getVideoDriver();
+    bool solid = false;
+    bool transparent = false;
+    const u32 count = node.getMaterialCount();
+    for (u32 i = 0; i < count && !(solid && transparent); ++i)
+    {
+        if (isTransparentMaterial(driver, node.getMaterial(i)))
+            transparent = true;
+        else
+            solid = true;
+    }
+    if (solid)
+        sceneManager.registerNodeForRendering(&node, ESNRP_SOLID);
+    if (transparent)
+        sceneManager.registerNodeForRendering(&node, ESNRP_TRANSPARENT);
 }
 
-LODLevels::~LODLevels()
+LODLevels::LODLevels(const core::array<f32>& levelDistances, f32 levelReduction)
+    : LevelOfDetailOn(true), distances(levelDistances), reduction(levelReduction), levels(levelDistances.size())
 {
-    setAllLevels(nullptr);
 }
 
 void LODLevels::setAllLevels(IMesh* mesh)
 {
-    for (u32 i = 0; i < levels.size(); ++i)
-    {
-        if (mesh)
-            mesh->grab();
-        if (levels[i])
-            levels[i]->drop();
-        levels[i] = mesh;
-    }
+    for (EngineRef<IMesh>& level : levels)
+        level = shareRef(mesh);
 }
 
 void LODLevels::setMesh(IMesh* mesh, ISceneManager* sceneManager)
@@ -66,10 +72,7 @@ bool LODLevels::takeCachedLevels(IMeshCache* cache)
         const io::path name = getLevelMeshName(k);
         if (!cache->isMeshLoaded(name))
             continue;
-        IMesh* cached = cache->getMeshByName(name);
-        cached->grab();
-        levels[k]->drop();
-        levels[k] = cached;
+        levels[k] = shareRef<IMesh>(cache->getMeshByName(name));
         found = true;
     }
     return found;
@@ -92,32 +95,28 @@ void LODLevels::buildLevels(IMesh* mesh, ISceneManager* sceneManager)
 
     for (u32 k = 1; k <= steps; ++k)
     {
-        SMesh* reduced = new SMesh();
+        EngineRef<SMesh> reduced = adoptRef(new SMesh());
         for (u32 i = 0; i < bufferCount; ++i)
         {
             const f32 total = static_cast<f32>(triangleCounts[i]);
             const u32 target = static_cast<u32>(total - total * reduction / static_cast<f32>(steps) * static_cast<f32>(k));
             Logger::getInstance().logf(0, "Contracting till Triangles: %d:", static_cast<int>(target));
             simplifiers[i]->contract(target);
-            IMeshBuffer* result = simplifiers[i]->getMeshBuffer();
-            reduced->addMeshBuffer(result);
-            result->drop();
+            reduced->addMeshBuffer(simplifiers[i]->getMeshBuffer().get());
         }
         reduced->recalculateBoundingBox();
         if (tangents)
-            manipulator->recalculateTangents(reduced, true, false, false);
+            manipulator->recalculateTangents(reduced.get(), true, false, false);
         else
-            manipulator->recalculateNormals(reduced, false, false);
-        IAnimatedMesh* level = manipulator->createAnimatedMesh(reduced, EAMT_UNKNOWN);
-        reduced->drop();
+            manipulator->recalculateNormals(reduced.get(), false, false);
+        EngineRef<IAnimatedMesh> level = adoptRef(manipulator->createAnimatedMesh(reduced.get(), EAMT_UNKNOWN));
         if (!modelName.empty())
         {
             const io::path name = getLevelMeshName(k);
-            sceneManager->getMeshCache()->addMesh(name, level);
+            sceneManager->getMeshCache()->addMesh(name, level.get());
             Logger::getInstance().logf(0, "Added LOD mesh to cache: Path: %s", name.c_str());
         }
-        levels[k]->drop();
-        levels[k] = level;
+        levels[k] = std::move(level);
     }
 }
 
@@ -125,7 +124,7 @@ IMesh* LODLevels::getLevel(u32 level) const
 {
     if (levels.empty())
         return nullptr;
-    return levels[core::min_(level, levels.size() - 1)];
+    return levels[std::min<size_t>(level, levels.size() - 1)].get();
 }
 
 u32 LODLevels::chooseLevel(f32 distance) const

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/EngineRef.h"
+
 #include <irrlicht.h>
+
+#include <vector>
 
 namespace irr
 {
@@ -9,6 +13,11 @@ namespace scene
 
 // True when the driver draws the material in the transparent pass.
 bool isTransparentMaterial(video::IVideoDriver* driver, const video::SMaterial& material);
+
+// Registers a node that draws its materials itself for the solid pass when any of them is
+// solid and for the transparent pass when any is transparent, so each buffer is drawn in
+// the pass its material belongs to.
+void registerForMaterialPasses(ISceneNode& node, ISceneManager& sceneManager);
 
 // The meshes of a level-of-detail node, one per distance: level 0 is the model itself,
 // level k a copy reduced by edge collapse to 1 - reduction * k / (n - 1) of each buffer's
@@ -21,17 +30,16 @@ class LODLevels
 {
 public:
     LODLevels(const core::array<f32>& distances, f32 reduction);
-    ~LODLevels();
     LODLevels(const LODLevels&) = delete;
     LODLevels& operator=(const LODLevels&) = delete;
 
     // Makes `mesh` level 0 and fills the reduced levels from the cache or by simplifying.
     void setMesh(IMesh* mesh, ISceneManager* sceneManager);
 
-    IMesh* getBase() const { return levels.empty() ? nullptr : levels[0]; }
+    IMesh* getBase() const { return levels.empty() ? nullptr : levels[0].get(); }
     // The mesh of a level; at or beyond the last level, the last.
     IMesh* getLevel(u32 level) const;
-    u32 getLevelCount() const { return levels.size(); }
+    u32 getLevelCount() const { return static_cast<u32>(levels.size()); }
     // The first level whose distance is at least `distance`; beyond all, the last.
     u32 chooseLevel(f32 distance) const;
     // The level for a node seen from the scene's active camera (0 without a camera).
@@ -53,7 +61,7 @@ private:
 
     core::array<f32> distances;
     f32 reduction;
-    core::array<IMesh*> levels;
+    std::vector<EngineRef<IMesh>> levels; // each level holds its mesh
     io::path modelName;
 };
 

@@ -62,20 +62,7 @@ void LODSceneNode::OnRegisterSceneNode()
 {
     if (!IsVisible)
         return;
-    video::IVideoDriver* driver = SceneManager->getVideoDriver();
-    bool solid = false;
-    bool transparent = false;
-    for (u32 i = 0; i < Materials.size() && !(solid && transparent); ++i)
-    {
-        if (isTransparentMaterial(driver, Materials[i]))
-            transparent = true;
-        else
-            solid = true;
-    }
-    if (solid)
-        SceneManager->registerNodeForRendering(this, ESNRP_SOLID);
-    if (transparent)
-        SceneManager->registerNodeForRendering(this, ESNRP_TRANSPARENT);
+    registerForMaterialPasses(*this, *SceneManager);
     ISceneNode::OnRegisterSceneNode();
 }
 

@@ -96,21 +96,14 @@ bool hasCorner(const u32 corner[3], u32 vertex)
 } // namespace
 
 ProgressiveMeshBuffer::ProgressiveMeshBuffer(IMeshBuffer* sourceBuffer)
-    : source(sourceBuffer), vertexType(video::EVT_STANDARD), vertexPitch(sizeof(video::S3DVertex))
+    : source(shareRef(sourceBuffer)), vertexType(video::EVT_STANDARD), vertexPitch(sizeof(video::S3DVertex))
 {
     if (!source)
         return;
-    source->grab();
-    readVertices(source);
-    readTriangles(source);
+    readVertices(sourceBuffer);
+    readTriangles(sourceBuffer);
     computeQuadrics();
     buildEdges();
-}
-
-ProgressiveMeshBuffer::~ProgressiveMeshBuffer()
-{
-    if (source)
-        source->drop();
 }
 
 void ProgressiveMeshBuffer::readVertices(IMeshBuffer* buffer)
@@ -484,7 +477,7 @@ void ProgressiveMeshBuffer::removeUpdatedEdge(u32 edgeIndex, u32 otherEnd)
         vertexLists.eraseUnordered(edgesOf(otherEnd), edgeIndex);
 }
 
-IMeshBuffer* ProgressiveMeshBuffer::getMeshBuffer()
+EngineRef<IMeshBuffer> ProgressiveMeshBuffer::getMeshBuffer()
 {
     const u32 noId = ~0u;
     std::vector<u32> newIds(vertices.size(), noId);
@@ -497,7 +490,7 @@ IMeshBuffer* ProgressiveMeshBuffer::getMeshBuffer()
             newIds[v] = kept++;
     }
     const video::E_INDEX_TYPE indexType = kept > 0x10000 ? video::EIT_32BIT : video::EIT_16BIT;
-    CDynamicMeshBuffer* result = new CDynamicMeshBuffer(vertexType, indexType);
+    EngineRef<CDynamicMeshBuffer> result = adoptRef(new CDynamicMeshBuffer(vertexType, indexType));
     // Whole records of the source's layout, then the two fields the collapses moved.
     IVertexBuffer& vertexBuffer = result->getVertexBuffer();
     vertexBuffer.set_used(kept);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EngineRef.h"
 #include "scene/CollapseQueue.h"
 #include "scene/IndexListPool.h"
 
@@ -39,18 +40,17 @@ class ProgressiveMeshBuffer
 {
 public:
     explicit ProgressiveMeshBuffer(IMeshBuffer* source);
-    ~ProgressiveMeshBuffer();
     ProgressiveMeshBuffer(const ProgressiveMeshBuffer&) = delete;
     ProgressiveMeshBuffer& operator=(const ProgressiveMeshBuffer&) = delete;
 
     // Collapses edges until at most `target` triangles are left, or no edge is left.
     void contract(u32 target);
 
-    // A new buffer (the caller owns its reference) of the source's vertex type holding
+    // A new buffer of the source's vertex type holding
     // the current state: the vertices that still have triangles, renumbered in order, and
     // the live triangles in their original order. 16-bit indices unless more than 65536
     // vertices are left. The object stays usable and can be contracted further.
-    IMeshBuffer* getMeshBuffer();
+    EngineRef<IMeshBuffer> getMeshBuffer();
 
     u32 getTriangleCount() const { return aliveTriangles; }
     u32 getEdgeCount() const { return queue.size(); }
@@ -124,7 +124,7 @@ private:
     void writeIndices(IIndexBuffer& indexBuffer, const std::vector<u32>& newIds) const;
     template <class Index> void writeIndices(Index* out, const std::vector<u32>& newIds) const;
 
-    IMeshBuffer* source;
+    EngineRef<IMeshBuffer> source;
     video::E_VERTEX_TYPE vertexType;
     u32 vertexPitch;
     std::vector<u8> vertexRecords; // the source's vertices, whole, in its own layout

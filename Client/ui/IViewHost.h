@@ -11,6 +11,10 @@ namespace gui
 class IGUIEnvironment;
 class IGUIInOutFader;
 } // namespace gui
+namespace scene
+{
+class ICameraSceneNode;
+}
 } // namespace irr
 
 class Menu;
@@ -33,4 +37,6 @@ public:
     virtual Menu* getMenu() const = 0;
     // The live user interface; the same object for the View's whole life.
     virtual UserInterface& getUserInterface() = 0;
+    // The one camera (the minimap follows it when no tank is tracked); none before init.
+    virtual irr::scene::ICameraSceneNode* getCamera() const = 0;
 };

@@ -15,11 +15,7 @@ Line::Line(irr::gui::IGUIFont* fontOverride) : lifetime(0), created(0), font(fon
 {
 }
 
-Line::~Line()
-{
-    for (irr::video::ITexture* image : images)
-        image->drop();
-}
+Line::~Line() = default;
 
 void Line::addText(const irr::core::stringw& text, irr::video::SColor colour)
 {
@@ -31,10 +27,9 @@ void Line::addImage(irr::video::ITexture* image)
 {
     if (!image)
         return;
-    image->grab();
     texts.push_back(imagePlaceholder);
     colors.push_back(irr::video::SColor(0xFFFFFFFF));
-    images.push_back(image);
+    images.push_back(shareRef(image));
 }
 
 std::unique_ptr<Line> Line::cloneAsRow() const
@@ -43,8 +38,6 @@ std::unique_ptr<Line> Line::cloneAsRow() const
     row->texts = texts;
     row->colors = colors;
     row->images = images;
-    for (irr::video::ITexture* image : row->images)
-        image->grab();
     return row;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EngineRef.h"
+
 #include <SColor.h>
 #include <irrString.h>
 #include <irrTypes.h>
@@ -42,7 +44,7 @@ public:
 
     const std::vector<irr::core::stringw>& getTexts() const { return texts; }
     const std::vector<irr::video::SColor>& getColors() const { return colors; }
-    const std::vector<irr::video::ITexture*>& getImages() const { return images; }
+    const std::vector<EngineRef<irr::video::ITexture>>& getImages() const { return images; }
     irr::gui::IGUIFont* getFont() const { return font; }
     irr::u32 getLifetime() const { return lifetime; }
     irr::u32 getCreated() const { return created; }
@@ -60,7 +62,7 @@ private:
     irr::u32 created;
     std::vector<irr::core::stringw> texts;
     std::vector<irr::video::SColor> colors;
-    std::vector<irr::video::ITexture*> images;
+    std::vector<EngineRef<irr::video::ITexture>> images;
     irr::gui::IGUIFont* font;
 };
 

@@ -99,6 +99,19 @@ public:
     ITextArea& getKillFeedArea() override { return area; }
     ITextArea& getDamageArea() override { return area; }
     ITextArea& getCaptionArea() override { return area; }
+    void setCrosshairVisible(bool) override {}
+    void setCrosshairVerticalOffset(irr::f32) override {}
+    void startHitConfirm() override {}
+    void startHitSide(irr::f32) override {}
+    void resetIndicators() override {}
+    void setMapTexture(irr::video::ITexture*) override {}
+    void setTrackedPlayer(Player*) override {}
+    Player* getTrackedPlayer() const override { return nullptr; }
+    void setScoreTableVisible(bool) override {}
+    bool isScoreTableVisible() const override { return false; }
+    void setCenterTextVisible(bool) override {}
+    irr::u32 getTabState() const override { return kTabChat; }
+    void setTabState(irr::u32) override {}
 
 private:
     NoTextArea area;

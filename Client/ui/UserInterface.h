@@ -27,6 +27,10 @@ namespace gui
 class IGUIEnvironment;
 class IGUITable;
 } // namespace gui
+namespace video
+{
+class ITexture;
+}
 } // namespace irr
 
 // Ids of the full-screen menus (IMenu::showMenu, IMenu::getCurrentMenuId).
@@ -228,6 +232,41 @@ public:
     virtual ITextArea& getDamageArea() = 0;
     // The spectator camera's caption.
     virtual ITextArea& getCaptionArea() = 0;
+
+    // The crosshair as the camera animators drive it. The offset is in pixels of a
+    // 720-line screen below the centre (negative: above).
+    virtual void setCrosshairVisible(bool visible) = 0;
+    virtual void setCrosshairVerticalOffset(irr::f32 pixels720) = 0;
+    // The local player dealt damage: the crosshair confirms the hit for 1700 ms.
+    virtual void startHitConfirm() = 0;
+    // The local tank was hit from the side at angleDeg (0, 90, 180 or 270): an image turned
+    // that way shows for 2500 ms.
+    virtual void startHitSide(irr::f32 angleDeg) = 0;
+    // Both crosshair indicators idle (respawn).
+    virtual void resetIndicators() = 0;
+    // The minimap's map image (the map's "minimap.jpg"); the driver's cache keeps it.
+    virtual void setMapTexture(irr::video::ITexture* texture) = 0;
+    // Whose tank the minimap follows; none follows the camera. The minimap also drops a
+    // player by itself once the World no longer lists it.
+    virtual void setTrackedPlayer(Player* player) = 0;
+    virtual Player* getTrackedPlayer() const = 0;
+    // The score table (held open by the statistics key, shown at the end of a match).
+    virtual void setScoreTableVisible(bool visible) = 0;
+    virtual bool isScoreTableVisible() const = 0;
+    // The big centre text ("GAME STARTING!", the respawn countdown, the join prompt).
+    virtual void setCenterTextVisible(bool visible) = 0;
+    // The chat tabs: 1 chat shown, 2 damage shown, 3 damage shown and the chat tab
+    // highlighted because a chat line arrived.
+    virtual irr::u32 getTabState() const = 0;
+    virtual void setTabState(irr::u32 state) = 0;
+};
+
+// Chat tab states (IHud::getTabState).
+enum ChatTabState : irr::u32
+{
+    kTabChat = 1,
+    kTabDamage = 2,
+    kTabChatHighlighted = 3
 };
 
 // The actions of the menus. The Controller owns the one MenuController.

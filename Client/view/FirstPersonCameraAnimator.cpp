@@ -2,6 +2,8 @@
 
 #include "view/CameraPlacement.h"
 
+#include "ui/UserInterface.h"
+
 #include "world/Tank.h"
 
 #include <IBoneSceneNode.h>
@@ -29,7 +31,8 @@ void FirstPersonCameraAnimator::animateNode(ISceneNode* node, u32)
         return;
     camera->setPosition(eye->getAbsolutePosition());
     camera->setTarget(target);
-    // Crosshair: shown, vertical offset 0 (the HUD's crosshair is not built yet).
+    Hud.setCrosshairVisible(true);
+    Hud.setCrosshairVerticalOffset(0.f);
 }
 
 ISceneNodeAnimator* FirstPersonCameraAnimator::createClone(ISceneNode*, ISceneManager*)

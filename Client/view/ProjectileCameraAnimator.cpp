@@ -25,7 +25,7 @@ ProjectileCameraAnimator::ProjectileCameraAnimator(World* world, IMatchView& vie
 
 void ProjectileCameraAnimator::animateNode(ISceneNode* node, u32)
 {
-    // Crosshair: hidden (the HUD's crosshair is not built yet).
+    Hud.setCrosshairVisible(false);
     ICameraSceneNode* camera = cameraplacement::asCamera(node);
     if (!camera)
         return;

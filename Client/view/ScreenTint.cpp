@@ -1,5 +1,7 @@
 #include "view/ScreenTint.h"
 
+#include "ui/ScreenRect.h"
+
 #include <IGUIEnvironment.h>
 #include <IVideoDriver.h>
 
@@ -22,7 +24,5 @@ void ScreenTint::draw()
         return;
     pending = false;
     irr::video::IVideoDriver* driver = Environment->getVideoDriver();
-    const irr::core::dimension2du screen = driver->getScreenSize();
-    driver->draw2DRectangle(colour, irr::core::recti(0, 0, static_cast<irr::s32>(screen.Width),
-                                                     static_cast<irr::s32>(screen.Height)));
+    driver->draw2DRectangle(colour, screenRect(*driver));
 }

@@ -55,7 +55,7 @@ void SpectatorCameraAnimator::animateNode(ISceneNode* node, u32 timeMs)
 {
     ITextArea& caption = Hud.getCaptionArea();
     caption.setVisible(false);
-    // Crosshair: hidden at every call (the HUD's crosshair is not built yet).
+    Hud.setCrosshairVisible(false);
     ICameraSceneNode* camera = cameraplacement::asCamera(node);
     if (!camera)
         return;

@@ -2,6 +2,8 @@
 
 #include "view/CameraPlacement.h"
 
+#include "ui/UserInterface.h"
+
 #include "world/Tank.h"
 
 #include <ICameraSceneNode.h>
@@ -25,8 +27,10 @@ void ThirdPersonCameraAnimator::animateNode(ISceneNode* node, u32)
     const f32 headingDeg = tank->getBarrelRotation().Y;
     camera->setPosition(cameraplacement::chasePlacement(platform, target, -headingDeg));
     camera->setTarget(target);
-    // Crosshair: shown, vertical offset (target.Y - platform's Y) * -1.3 - 15 pixels at a
-    // screen height of 720 (the HUD's crosshair is not built yet).
+    // The crosshair follows the aim point's rise over the platform (pixels of a 720-line
+    // screen; a level aim sits 15 above the centre).
+    Hud.setCrosshairVisible(true);
+    Hud.setCrosshairVerticalOffset((target.Y - platform->getAbsolutePosition().Y) * -1.3f - 15.f);
 }
 
 ISceneNodeAnimator* ThirdPersonCameraAnimator::createClone(ISceneNode*, ISceneManager*)

@@ -1,5 +1,6 @@
 #include "view/View.h"
 
+#include "core/EngineRef.h"
 #include "core/ScopedSettings.h"
 #include "core/SettingsSchema.h"
 #include "core/Globals.h"
@@ -8,18 +9,24 @@
 #include "ui/hud/HUD.h"
 #include "ui/menus/Menu.h"
 #include "view/BumpShaderCallback.h"
+#include "view/FirstPersonCameraAnimator.h"
+#include "view/ProjectileCameraAnimator.h"
 #include "view/ScreenTint.h"
+#include "view/SpectatorCameraAnimator.h"
+#include "view/ThirdPersonCameraAnimator.h"
 #include "view/VegetationShaderCallback.h"
 
 #include <EMaterialTypes.h>
+#include <ICameraSceneNode.h>
 #include <IGUIEnvironment.h>
 #include <IGUIInOutFader.h>
 #include <ISceneManager.h>
 #include <IVideoDriver.h>
+#include <ISceneNodeAnimatorCameraFPS.h>
 #include <IrrlichtDevice.h>
 
 View::View()
-    : bumpCallback(new BumpShaderCallback()), vegetationCallback(new VegetationShaderCallback()),
+    : bumpCallback(adoptRef(new BumpShaderCallback())), vegetationCallback(adoptRef(new VegetationShaderCallback())),
       bumpMaterial(irr::video::EMT_NORMAL_MAP_SOLID),
       windOpaqueMaterial(irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF),
       windBlendedMaterial(irr::video::EMT_ONETEXTURE_BLEND)
@@ -28,11 +35,7 @@ View::View()
 
 // The GUI objects and animators were released by cleanup() while the device existed; the
 // shader materials that still hold the callbacks hold their own references.
-View::~View()
-{
-    bumpCallback->drop();
-    vegetationCallback->drop();
-}
+View::~View() = default;
 
 void View::init()
 {
@@ -43,19 +46,16 @@ void View::init()
     sceneManager = gDevice->getSceneManager();
     // Created first, so drawn below everything else; the tint lies right above it.
     fader = gui->addInOutFader(nullptr, nullptr, -1);
-    tint = new ScreenTint(gui);
-    tint->drop(); // the GUI root keeps it
-    hud = new HUD(this, world, gui);
+    tint = keptByParent(new ScreenTint(gui));
+    hud = keptByParent(new HUD(this, world, gui));
     hud->setVisible(false);
-    hud->drop();
-    menu = new Menu(this, gui);
-    menu->drop();
+    menu = keptByParent(new Menu(this, gui));
     attachUserInterface();
 
     createCamera();
     cameraMode = kCameraNone;
     if (camera)
-        sceneManager->setActiveCamera(camera);
+        sceneManager->setActiveCamera(camera.get());
     createEffectManagers();
     // A device of this View starts without shader materials of ours.
     bumpMaterial = irr::video::EMT_NORMAL_MAP_SOLID;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EngineRef.h"
 #include "ui/IViewHost.h"
 #include "ui/UserInterface.h"
 
@@ -133,13 +134,13 @@ public:
     void placeCamera(const irr::core::vector3df& position, const irr::core::vector3df& target) override;
     // The fader brings the screen back from black (the way into the tank workshop).
     void fadeIn(irr::u32 durationMs) override;
-    irr::scene::ICameraSceneNode* getCamera() const { return camera; }
-    irr::scene::ISceneNodeAnimatorCameraFPS* getFreeCameraAnimator() const { return freeCameraAnimator; }
-    irr::scene::FirstPersonCameraAnimator* getFirstPersonAnimator() const { return firstPersonAnimator; }
-    irr::scene::ThirdPersonCameraAnimator* getThirdPersonAnimator() const { return thirdPersonAnimator; }
-    irr::scene::SpectatorCameraAnimator* getSpectatorAnimator() const { return spectatorAnimator; }
-    irr::scene::ProjectileCameraAnimator* getProjectileAnimator() const { return projectileAnimator; }
-    irr::scene::ISceneNodeAnimator* getCollisionAnimator() const { return collisionAnimator; }
+    irr::scene::ICameraSceneNode* getCamera() const override { return camera.get(); }
+    irr::scene::ISceneNodeAnimatorCameraFPS* getFreeCameraAnimator() const { return freeCameraAnimator.get(); }
+    irr::scene::FirstPersonCameraAnimator* getFirstPersonAnimator() const { return firstPersonAnimator.get(); }
+    irr::scene::ThirdPersonCameraAnimator* getThirdPersonAnimator() const { return thirdPersonAnimator.get(); }
+    irr::scene::SpectatorCameraAnimator* getSpectatorAnimator() const { return spectatorAnimator.get(); }
+    irr::scene::ProjectileCameraAnimator* getProjectileAnimator() const { return projectileAnimator.get(); }
+    irr::scene::ISceneNodeAnimator* getCollisionAnimator() const { return collisionAnimator.get(); }
     // Width / height of the screen, kept between 4:3 and 16:9.
     static irr::f32 cameraAspectRatio(const irr::core::dimension2du& screen);
 
@@ -199,7 +200,7 @@ private:
 
     // ViewCamera.cpp
     void createModeAnimators();
-    irr::scene::ISceneNodeAnimatorCameraFPS* createFreeCameraAnimator(bool invertMouse) const;
+    EngineRef<irr::scene::ISceneNodeAnimatorCameraFPS> createFreeCameraAnimator(bool invertMouse) const;
     void releaseCameraAnimators();
     // The animators and the View's reference to the camera node.
     void releaseCamera();
@@ -238,13 +239,13 @@ private:
     HUD* hud = nullptr;
     Menu* menu = nullptr;
 
-    irr::scene::ICameraSceneNode* camera = nullptr;
-    irr::scene::FirstPersonCameraAnimator* firstPersonAnimator = nullptr;
-    irr::scene::ThirdPersonCameraAnimator* thirdPersonAnimator = nullptr;
-    irr::scene::SpectatorCameraAnimator* spectatorAnimator = nullptr;
-    irr::scene::ISceneNodeAnimatorCameraFPS* freeCameraAnimator = nullptr;
-    irr::scene::ProjectileCameraAnimator* projectileAnimator = nullptr;
-    irr::scene::ISceneNodeAnimator* collisionAnimator = nullptr;
+    EngineRef<irr::scene::ICameraSceneNode> camera;
+    EngineRef<irr::scene::FirstPersonCameraAnimator> firstPersonAnimator;
+    EngineRef<irr::scene::ThirdPersonCameraAnimator> thirdPersonAnimator;
+    EngineRef<irr::scene::SpectatorCameraAnimator> spectatorAnimator;
+    EngineRef<irr::scene::ISceneNodeAnimatorCameraFPS> freeCameraAnimator;
+    EngineRef<irr::scene::ProjectileCameraAnimator> projectileAnimator;
+    EngineRef<irr::scene::ISceneNodeAnimator> collisionAnimator;
     irr::s32 cameraMode = kCameraFree;
     irr::s32 previousCameraMode = kCameraFree;
     irr::s32 lastTankCameraMode = kCameraFirstPerson;
@@ -267,8 +268,8 @@ private:
     irr::scene::IMeshSceneNode* sun = nullptr;
     irr::f32 flareStrength = 0.f;
 
-    BumpShaderCallback* bumpCallback;
-    VegetationShaderCallback* vegetationCallback;
+    EngineRef<BumpShaderCallback> bumpCallback;
+    EngineRef<VegetationShaderCallback> vegetationCallback;
     irr::s32 bumpMaterial;
     irr::s32 windOpaqueMaterial;
     irr::s32 windBlendedMaterial;

@@ -3,7 +3,6 @@
 
 #include "core/ScopedSettings.h"
 #include "core/SettingsSchema.h"
-#include "core/Grabbed.h"
 #include "core/IrrIni.h"
 #include "view/FirstPersonCameraAnimator.h"
 #include "view/KillCameraAnimator.h"
@@ -48,14 +47,6 @@ bool hasLivingTank(const Player* player)
     const Tank* tank = player ? player->getTank() : nullptr;
     return tank && tank->getArmor() && tank->getArmor()->getHitPoints() > 0;
 }
-
-template <class T>
-void release(T*& animator)
-{
-    if (animator)
-        animator->drop();
-    animator = nullptr;
-}
 } // namespace
 
 irr::f32 View::cameraAspectRatio(const irr::core::dimension2du& screen)
@@ -75,7 +66,7 @@ void View::createCamera()
         sceneManager ? sceneManager->addCameraSceneNode(nullptr, irr::core::vector3df(0.f, 10.f, 0.f),
                                                         irr::core::vector3df(0.f, 0.f, 0.f), -1, true)
                      : nullptr;
-    replaceGrabbed(camera, node);
+    camera = shareRef(node);
     if (camera)
     {
         camera->setName("CAMERA");
@@ -94,15 +85,15 @@ void View::createModeAnimators()
         invertMouse = getValueAsBool(*settings, Setting::kInvertMouse);
     freeCameraAnimator = createFreeCameraAnimator(invertMouse);
     IHud& hudFace = userInterface.hud();
-    firstPersonAnimator = new irr::scene::FirstPersonCameraAnimator(world, hudFace);
-    thirdPersonAnimator = new irr::scene::ThirdPersonCameraAnimator(world, hudFace);
-    spectatorAnimator = new irr::scene::SpectatorCameraAnimator(world, *this, hudFace);
-    projectileAnimator = new irr::scene::ProjectileCameraAnimator(world, *this, hudFace);
+    firstPersonAnimator = adoptRef(new irr::scene::FirstPersonCameraAnimator(world, hudFace));
+    thirdPersonAnimator = adoptRef(new irr::scene::ThirdPersonCameraAnimator(world, hudFace));
+    spectatorAnimator = adoptRef(new irr::scene::SpectatorCameraAnimator(world, *this, hudFace));
+    projectileAnimator = adoptRef(new irr::scene::ProjectileCameraAnimator(world, *this, hudFace));
 }
 
 // The engine's own first-person camera animator, reached through its public interface: the
 // engine makes it only together with a camera, so that camera is made and thrown away.
-irr::scene::ISceneNodeAnimatorCameraFPS* View::createFreeCameraAnimator(bool invertMouse) const
+EngineRef<irr::scene::ISceneNodeAnimatorCameraFPS> View::createFreeCameraAnimator(bool invertMouse) const
 {
     if (!sceneManager)
         return nullptr;
@@ -116,24 +107,22 @@ irr::scene::ISceneNodeAnimatorCameraFPS* View::createFreeCameraAnimator(bool inv
         sceneManager->addCameraSceneNodeFPS(nullptr, 100.f, 0.05f, -1, keys, 8, false, 0.f, invertMouse, false);
     if (!carrier)
         return nullptr;
-    irr::scene::ISceneNodeAnimatorCameraFPS* animator = nullptr;
+    EngineRef<irr::scene::ISceneNodeAnimatorCameraFPS> animator;
     for (ISceneNodeAnimator* candidate : carrier->getAnimators())
         if (candidate->getType() == irr::scene::ESNAT_CAMERA_FPS)
-            animator = static_cast<irr::scene::ISceneNodeAnimatorCameraFPS*>(candidate);
-    if (animator)
-        animator->grab();
+            animator = shareRef(static_cast<irr::scene::ISceneNodeAnimatorCameraFPS*>(candidate));
     carrier->remove();
     return animator;
 }
 
 void View::releaseCameraAnimators()
 {
-    release(firstPersonAnimator);
-    release(thirdPersonAnimator);
-    release(spectatorAnimator);
-    release(projectileAnimator);
-    release(freeCameraAnimator);
-    release(collisionAnimator);
+    firstPersonAnimator.reset();
+    thirdPersonAnimator.reset();
+    spectatorAnimator.reset();
+    projectileAnimator.reset();
+    freeCameraAnimator.reset();
+    collisionAnimator.reset();
 }
 
 void View::releaseCamera()
@@ -141,7 +130,7 @@ void View::releaseCamera()
     // Requests of animators that are about to go are void.
     pendingCameraChanges.clear();
     releaseCameraAnimators();
-    replaceGrabbed<irr::scene::ICameraSceneNode>(camera, nullptr);
+    camera.reset();
 }
 
 void View::addCameraCollision()
@@ -149,15 +138,15 @@ void View::addCameraCollision()
     if (collisionAnimator)
     {
         if (camera)
-            camera->removeAnimator(collisionAnimator);
-        release(collisionAnimator);
+            camera->removeAnimator(collisionAnimator.get());
+        collisionAnimator.reset();
     }
     if (!world || !world->getMap() || !camera || !sceneManager || !world->getCollisionSelector())
         return;
-    collisionAnimator = sceneManager->createCollisionResponseAnimator(
-        world->getCollisionSelector(), camera, irr::core::vector3df(1.f, 1.f, 1.f), irr::core::vector3df(0.f, 0.f, 0.f),
-        irr::core::vector3df(0.f, 0.f, 0.f), 0.1f);
-    camera->addAnimator(collisionAnimator);
+    collisionAnimator = adoptRef(sceneManager->createCollisionResponseAnimator(
+        world->getCollisionSelector(), camera.get(), irr::core::vector3df(1.f, 1.f, 1.f),
+        irr::core::vector3df(0.f, 0.f, 0.f), irr::core::vector3df(0.f, 0.f, 0.f), 0.1f));
+    camera->addAnimator(collisionAnimator.get());
 }
 
 bool View::isAttached(const ISceneNodeAnimator* animator) const
@@ -205,12 +194,12 @@ void View::leaveCameraMode(s32 target)
         lastTankCameraMode = current;
     if (target != kCameraNone)
     {
-        detach(firstPersonAnimator);
-        detach(thirdPersonAnimator);
-        detach(spectatorAnimator);
-        detach(projectileAnimator);
+        detach(firstPersonAnimator.get());
+        detach(thirdPersonAnimator.get());
+        detach(spectatorAnimator.get());
+        detach(projectileAnimator.get());
     }
-    detach(freeCameraAnimator);
+    detach(freeCameraAnimator.get());
 }
 
 void View::setCameraMode(s32 mode)
@@ -224,18 +213,18 @@ void View::setCameraMode(s32 mode)
     leaveCameraMode(mode);
     switch (mode)
     {
-    case kCameraFree: attach(freeCameraAnimator); break;
+    case kCameraFree: attach(freeCameraAnimator.get()); break;
     case kCameraFirstPerson:
         removeKillCameras(); // a respawn before the kill camera ended
-        attach(firstPersonAnimator);
+        attach(firstPersonAnimator.get());
         break;
     case kCameraThirdPerson:
         removeKillCameras();
-        attach(thirdPersonAnimator);
+        attach(thirdPersonAnimator.get());
         break;
     case kCameraSpectator: enterSpectatorMode(from); break;
     case kCameraNone: break;
-    case kCameraProjectile: attach(projectileAnimator); break;
+    case kCameraProjectile: attach(projectileAnimator.get()); break;
     default: mode = kCameraFree; break;
     }
     cameraMode = mode;
@@ -259,7 +248,7 @@ void View::enterSpectatorMode(s32 from)
     }
     else
         spectatorAnimator->updateCaption(nullptr, false);
-    attach(spectatorAnimator);
+    attach(spectatorAnimator.get());
 }
 
 void View::setPreviousCameraMode(s32 mode)
@@ -291,7 +280,7 @@ void View::suspendCamera()
         previousCameraMode = mode;
         if (mode == kCameraFirstPerson || mode == kCameraThirdPerson)
             lastTankCameraMode = mode;
-        detach(freeCameraAnimator);
+        detach(freeCameraAnimator.get());
     }
     cameraMode = kCameraNone;
     bumpLightKey = 0;
@@ -301,9 +290,9 @@ void View::resumeCamera(s32 mode)
 {
     // Entering the spectator mode anew would drop the followed player and the winner's
     // orbit of the end-of-match statistics at every inactive-window frame.
-    if (mode == kCameraSpectator && cameraMode == kCameraNone && isAttached(spectatorAnimator))
+    if (mode == kCameraSpectator && cameraMode == kCameraNone && isAttached(spectatorAnimator.get()))
     {
-        attach(freeCameraAnimator);
+        attach(freeCameraAnimator.get());
         cameraMode = kCameraSpectator;
         bumpLightKey = 0;
         return;
@@ -317,10 +306,9 @@ void View::startKillCamera(irr::u32 durationSec, const irr::core::vector3df& sta
     if (!camera)
         return;
     removeKillCameras();
-    auto* killCamera =
-        new irr::scene::KillCameraAnimator(*this, std::min(durationSec, kLongestKillCameraSec), start, lookAt);
-    camera->addAnimator(killCamera);
-    killCamera->drop(); // the camera holds the only reference
+    EngineRef<irr::scene::KillCameraAnimator> killCamera = adoptRef(
+        new irr::scene::KillCameraAnimator(*this, std::min(durationSec, kLongestKillCameraSec), start, lookAt));
+    camera->addAnimator(killCamera.get()); // the camera holds the only reference once this one goes
 }
 
 void View::updateCaption(Player* player, bool orbit)

@@ -68,7 +68,7 @@ void View::compileBumpShader()
         return;
     const irr::s32 compiled = services->addHighLevelShaderMaterialFromFiles(
         kBumpVertexShader, "main", irr::video::EVST_VS_2_0, kBumpPixelShader, "main", irr::video::EPST_PS_2_0,
-        bumpCallback, irr::video::EMT_SOLID, 0);
+        bumpCallback.get(), irr::video::EMT_SOLID, 0);
     bumpMaterial = compiledOr(compiled, irr::video::EMT_NORMAL_MAP_SOLID, "bump");
 }
 
@@ -85,7 +85,7 @@ void View::applyWindShader()
         auto compile = [&](irr::video::E_MATERIAL_TYPE base) {
             return services->addHighLevelShaderMaterialFromFiles(
                 kWindVertexShader, "main", irr::video::EVST_VS_1_1, kWindPixelShader, "main",
-                irr::video::EPST_PS_1_1, vegetationCallback, base, 0);
+                irr::video::EPST_PS_1_1, vegetationCallback.get(), base, 0);
         };
         windOpaqueMaterial = compiledOr(compile(irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF),
                                         irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF, "wind");

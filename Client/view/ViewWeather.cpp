@@ -2,6 +2,7 @@
 // camera, made with the engine's stock particle systems.
 #include "view/View.h"
 
+#include "core/EngineRef.h"
 #include "core/GameRandom.h"
 #include "core/Logger.h"
 #include "world/Map.h"
@@ -47,18 +48,16 @@ irr::scene::IParticleSystemSceneNode* addWeatherSystem(irr::scene::ISceneManager
 void giveEmitter(irr::scene::IParticleSystemSceneNode* system, const irr::core::aabbox3df& box, irr::u32 minRate,
                  irr::u32 maxRate, SColor minColour, SColor maxColour, irr::u32 minLifeMs, irr::u32 maxLifeMs)
 {
-    irr::scene::IParticleEmitter* emitter =
+    EngineRef<irr::scene::IParticleEmitter> emitter = adoptRef(
         system->createBoxEmitter(box, vector3df(0.f, 0.f, 0.f), minRate, maxRate, minColour, maxColour, minLifeMs,
-                                 maxLifeMs, 0, irr::core::dimension2df(5.f, 5.f), irr::core::dimension2df(5.f, 5.f));
-    system->setEmitter(emitter);
-    emitter->drop();
+                                 maxLifeMs, 0, irr::core::dimension2df(5.f, 5.f), irr::core::dimension2df(5.f, 5.f)));
+    system->setEmitter(emitter.get());
 }
 
 void giveGravity(irr::scene::IParticleSystemSceneNode* system, const vector3df& gravity, irr::u32 forceLostMs)
 {
-    irr::scene::IParticleAffector* affector = system->createGravityAffector(gravity, forceLostMs);
-    system->addAffector(affector);
-    affector->drop();
+    EngineRef<irr::scene::IParticleAffector> affector = adoptRef(system->createGravityAffector(gravity, forceLostMs));
+    system->addAffector(affector.get());
 }
 } // namespace
 
@@ -91,7 +90,7 @@ void View::addWeatherEffect()
     irr::scene::IParticleSystemSceneNode* weatherNode = addWeatherSystem(sceneManager, nullptr);
     weatherNode->setName("weather_effect");
     if (camera)
-        weatherNode->setParent(camera); // the weather moves with the eye
+        weatherNode->setParent(camera.get()); // the weather moves with the eye
     if (weather == Map::RAIN)
         addRain(weatherNode);
     else if (weather == Map::SNOW)

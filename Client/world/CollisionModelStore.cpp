@@ -1,5 +1,6 @@
 #include "world/CollisionModelStore.h"
 
+#include "core/EngineRef.h"
 #include "core/Logger.h"
 
 #include <irrlicht.h>
@@ -9,11 +10,11 @@
 
 namespace
 {
-// Grown meshes, each grabbed once; they stay for the rest of the run like the cache's.
-std::vector<irr::scene::IAnimatedMesh*>& grownMeshes()
+// Grown meshes, each held once; they stay for the rest of the run like the cache's.
+std::vector<EngineRef<irr::scene::IAnimatedMesh>>& grownMeshes()
 {
     // Never destroyed: the meshes it holds live until the process ends.
-    static auto* meshes = new std::vector<irr::scene::IAnimatedMesh*>();
+    static auto* meshes = new std::vector<EngineRef<irr::scene::IAnimatedMesh>>();
     return *meshes;
 }
 } // namespace
@@ -29,13 +30,13 @@ irr::scene::IAnimatedMesh* CollisionModelStore::load(irr::scene::ISceneManager* 
         Logger::getInstance().logf(1, "Collision model %s could not be loaded", path.c_str());
         return nullptr;
     }
-    std::vector<irr::scene::IAnimatedMesh*>& grown = grownMeshes();
-    if (std::find(grown.begin(), grown.end(), mesh) == grown.end())
+    std::vector<EngineRef<irr::scene::IAnimatedMesh>>& grown = grownMeshes();
+    const auto isThisMesh = [mesh](const EngineRef<irr::scene::IAnimatedMesh>& held) { return held.get() == mesh; };
+    if (std::none_of(grown.begin(), grown.end(), isThisMesh))
     {
         sceneManager->getMeshManipulator()->scale(mesh, irr::core::vector3df(GROWTH, GROWTH, GROWTH));
         mesh->setDirty();
-        mesh->grab();
-        grown.push_back(mesh);
+        grown.push_back(shareRef(mesh));
     }
     return mesh;
 }

@@ -73,11 +73,7 @@ MapLoader::MapLoader(World& world) : world(world)
     useNodeTypeReport();
 }
 
-MapLoader::~MapLoader()
-{
-    if (unavailableTypes)
-        unavailableTypes->drop();
-}
+MapLoader::~MapLoader() = default;
 
 // One reporting factory per scene manager: a scene manager cannot unregister a factory, so a
 // later World (or a loader after a device restart) reuses the one already there.
@@ -87,18 +83,13 @@ void MapLoader::useNodeTypeReport()
     UnavailableNodeTypeFactory* found = nullptr;
     for (irr::u32 f = 0; f < scene->getRegisteredSceneNodeFactoryCount() && !found; ++f)
         found = dynamic_cast<UnavailableNodeTypeFactory*>(scene->getSceneNodeFactory(f));
-    if (found && found == unavailableTypes)
-        return;
     if (found)
-        found->grab();
-    else
     {
-        found = new UnavailableNodeTypeFactory(scene);
-        scene->registerSceneNodeFactory(found);
+        unavailableTypes = shareRef(found);
+        return;
     }
-    if (unavailableTypes)
-        unavailableTypes->drop();
-    unavailableTypes = found;
+    unavailableTypes = adoptRef(new UnavailableNodeTypeFactory(scene));
+    scene->registerSceneNodeFactory(unavailableTypes.get());
 }
 
 bool MapLoader::isAllowedMapPath(const stringc& path)
@@ -322,7 +313,7 @@ void MapLoader::buildScenery()
 {
     irr::scene::ISceneManager* scene = world.getDevice()->getSceneManager();
     physics::PhysicsWorld* physicsWorld = world.getPhysicsWorld();
-    auto* batch = new irr::scene::CBatchingMesh();
+    EngineRef<irr::scene::CBatchingMesh> batch = adoptRef(new irr::scene::CBatchingMesh());
     irr::core::array<irr::scene::ISceneNode*> nodes;
     scene->getSceneNodesFromType(irr::scene::ESNT_MESH, nodes);
     for (irr::u32 i = 0; i < nodes.size(); ++i)
@@ -349,14 +340,10 @@ void MapLoader::buildScenery()
     batch->recalculateBoundingBox();
     batch->finalize();
     irr::scene::ISceneNode* holder = scene->addEmptySceneNode(scene->getRootSceneNode(), -1);
-    irr::scene::ITriangleSelector* octree =
-        scene->createOctreeTriangleSelector(batch, holder, kOctreeMinimalPolysPerNode);
+    EngineRef<irr::scene::ITriangleSelector> octree =
+        adoptRef(scene->createOctreeTriangleSelector(batch.get(), holder, kOctreeMinimalPolysPerNode));
     if (octree)
-    {
-        world.collisionSelector->addTriangleSelector(octree);
-        octree->drop();
-    }
-    batch->drop();
+        world.collisionSelector->addTriangleSelector(octree.get());
 }
 
 void MapLoader::createTerrainBody(irr::scene::ITerrainSceneNode* terrain)
@@ -393,10 +380,9 @@ void MapLoader::createTerrainBody(irr::scene::ITerrainSceneNode* terrain)
             body->setWorldTransform(place);
     }
     irr::scene::ISceneManager* scene = world.getDevice()->getSceneManager();
-    irr::scene::ITriangleSelector* selector = scene->createTerrainTriangleSelector(terrain, 0);
-    terrain->setTriangleSelector(selector);
-    world.collisionSelector->addTriangleSelector(selector);
-    selector->drop();
+    EngineRef<irr::scene::ITriangleSelector> selector = adoptRef(scene->createTerrainTriangleSelector(terrain, 0));
+    terrain->setTriangleSelector(selector.get());
+    world.collisionSelector->addTriangleSelector(selector.get());
 }
 
 // A box around the terrain, open at the bottom, its faces turned inwards: it keeps tanks
@@ -407,7 +393,7 @@ void MapLoader::createInvisibleWalls(irr::scene::ITerrainSceneNode* terrain)
         return;
     vector3df corners[8];
     terrain->getBoundingBox().getEdges(corners);
-    auto* buffer = new irr::scene::SMeshBuffer();
+    EngineRef<irr::scene::SMeshBuffer> buffer = adoptRef(new irr::scene::SMeshBuffer());
     for (const vector3df& corner : corners)
         buffer->Vertices.push_back(irr::video::S3DVertex(corner, vector3df(0.f, 0.f, 0.f),
                                                          irr::video::SColor(0, 255, 255, 255),
@@ -417,19 +403,16 @@ void MapLoader::createInvisibleWalls(irr::scene::ITerrainSceneNode* terrain)
     for (irr::u16 index : faces)
         buffer->Indices.push_back(index);
     buffer->recalculateBoundingBox();
-    auto* mesh = new irr::scene::SMesh();
-    mesh->addMeshBuffer(buffer);
-    buffer->drop();
+    EngineRef<irr::scene::SMesh> mesh = adoptRef(new irr::scene::SMesh());
+    mesh->addMeshBuffer(buffer.get());
     mesh->recalculateBoundingBox();
     irr::scene::ISceneManager* scene = world.getDevice()->getSceneManager();
-    scene->getMeshManipulator()->recalculateNormals(mesh, false);
-    scene->getMeshManipulator()->flipSurfaces(mesh);
-    irr::scene::IMeshSceneNode* node = scene->addMeshSceneNode(mesh, scene->getRootSceneNode(), -1);
+    scene->getMeshManipulator()->recalculateNormals(mesh.get(), false);
+    scene->getMeshManipulator()->flipSurfaces(mesh.get());
+    irr::scene::IMeshSceneNode* node = scene->addMeshSceneNode(mesh.get(), scene->getRootSceneNode(), -1);
     node->setName("invisible_wall");
     node->setVisible(false);
     node->updateAbsolutePosition();
-    irr::scene::ITriangleSelector* selector = scene->createTriangleSelector(mesh, node);
-    world.collisionSelector->addTriangleSelector(selector);
-    selector->drop();
-    mesh->drop();
+    EngineRef<irr::scene::ITriangleSelector> selector = adoptRef(scene->createTriangleSelector(mesh.get(), node));
+    world.collisionSelector->addTriangleSelector(selector.get());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EngineRef.h"
+
 #include <irrString.h>
 #include <irrTypes.h>
 
@@ -61,5 +63,5 @@ private:
     void buildScenery();
 
     World& world;
-    UnavailableNodeTypeFactory* unavailableTypes = nullptr; // counted; its scene manager holds it too
+    EngineRef<UnavailableNodeTypeFactory> unavailableTypes; // its scene manager holds it too
 };

@@ -12,8 +12,6 @@ Player::Player() : name("New Player"), stats(std::make_unique<PlayerStats>())
 Player::~Player()
 {
     leaveTeam();
-    if (nameTag)
-        nameTag->drop();
 }
 
 void Player::setTeam(Team* newTeam)
@@ -44,13 +42,7 @@ void Player::deleteTank()
 
 void Player::setNameTag(irr::scene::IBillboardTextSceneNode* node)
 {
-    if (node == nameTag)
-        return;
-    if (node)
-        node->grab();
-    if (nameTag)
-        nameTag->drop();
-    nameTag = node;
+    nameTag = shareRef(node);
 }
 
 bool compareStatsEntries(const Player* a, const Player* b)

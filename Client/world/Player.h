@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EngineRef.h"
 #include "world/PlayerStats.h"
 
 #include <irrString.h>
@@ -54,7 +55,7 @@ public:
     irr::s32 getPing() const { return ping; }
     void setPing(irr::s32 ms) { ping = ms; }
 
-    irr::scene::IBillboardTextSceneNode* getNameTag() const { return nameTag; }
+    irr::scene::IBillboardTextSceneNode* getNameTag() const { return nameTag.get(); }
     // Takes a reference to the new tag and releases the one it replaces.
     void setNameTag(irr::scene::IBillboardTextSceneNode* node);
 
@@ -76,7 +77,7 @@ private:
     boost::shared_ptr<Connection> connection;
     std::unique_ptr<PlayerStats> stats;
     irr::s32 ping = 0;
-    irr::scene::IBillboardTextSceneNode* nameTag = nullptr;
+    EngineRef<irr::scene::IBillboardTextSceneNode> nameTag;
     irr::u32 tankSetTime = 0;
     irr::u32 powerUpTime = 0;
     irr::u32 deathTime = 0;

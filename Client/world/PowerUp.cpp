@@ -1,7 +1,6 @@
 #include "world/PowerUp.h"
-#include "core/Grabbed.h"
 
-#include <ISceneNode.h>
+#include "scene/NodeCopy.h"
 
 PowerUp::PowerUp(irr::s32 kind, const irr::core::stringw& name, irr::f32 value) : kind(kind), value(value), name(name)
 {
@@ -11,29 +10,19 @@ PowerUp::~PowerUp()
 {
     body.queueForDeletion();
     if (node)
-    {
         node->remove();
-        node->drop();
-    }
 }
 
 std::unique_ptr<PowerUp> PowerUp::clone() const
 {
     auto copy = std::make_unique<PowerUp>(kind, name, value);
-    if (node)
-    {
-        irr::scene::ISceneNode* nodeCopy = node->clone(nullptr, nullptr);
-        // A copy without a parent carries its one reference already; setNode takes another.
-        copy->setNode(nodeCopy);
-        if (nodeCopy && !nodeCopy->getParent())
-            nodeCopy->drop();
-    }
+    copy->node = irr::scene::copyNode(node.get());
     return copy;
 }
 
 void PowerUp::setNode(irr::scene::ISceneNode* newNode)
 {
-    replaceGrabbed(node, newNode);
+    node = shareRef(newNode);
 }
 
 void PowerUp::setBody(physics::RigidBody* rigidBody)

@@ -1,16 +1,13 @@
 #pragma once
 
+#include "core/EngineRef.h"
 #include "platform/physics/BodyRef.h"
 
+#include <ISceneNode.h>
 #include <irrString.h>
 #include <irrTypes.h>
 
 #include <memory>
-
-namespace irr::scene
-{
-class ISceneNode;
-}
 
 // A power-up: one of the catalogue's six templates, or a crate lying in the map (a clone of
 // a template with the server's instance id). Not a tank part. Holds a counted reference to
@@ -43,7 +40,7 @@ public:
     irr::s32 getKind() const { return kind; }
     irr::f32 getValue() const { return value; }
     irr::core::stringw getName() const { return name; }
-    irr::scene::ISceneNode* getNode() const { return node; }
+    irr::scene::ISceneNode* getNode() const { return node.get(); }
     // Takes a reference to the new node and releases the one it replaces.
     void setNode(irr::scene::ISceneNode* newNode);
     physics::RigidBody* getBody() const { return body.get(); }
@@ -55,6 +52,6 @@ private:
     irr::s32 kind;
     irr::f32 value;
     irr::core::stringw name;
-    irr::scene::ISceneNode* node = nullptr;
+    EngineRef<irr::scene::ISceneNode> node;
     physics::BodyRef body;
 };

@@ -103,7 +103,7 @@ irr::scene::IMesh* TankBody::batchCollisionMesh(const Tank& tank, const stringc&
         {catalogue->getArmor(irr::u32(a))->collisionModelPath, armorMount, vector3df(1, 1, 1)},
         {catalogue->getTurret(irr::u32(t))->collisionModelPath, turretMount, vector3df(1, 1, 1)},
     };
-    auto* batch = new irr::scene::CBatchingMesh();
+    EngineRef<irr::scene::CBatchingMesh> batch = adoptRef(new irr::scene::CBatchingMesh());
     for (const Piece& piece : pieces)
     {
         if (irr::scene::IAnimatedMesh* mesh = CollisionModelStore::load(sceneManager, piece.path))
@@ -112,17 +112,12 @@ irr::scene::IMesh* TankBody::batchCollisionMesh(const Tank& tank, const stringc&
     batch->update();
     batch->finalize();
     if (batch->getMeshBufferCount() == 0)
-    {
-        batch->drop();
         return nullptr; // nothing worth caching: a later tank tries the files again
-    }
-    irr::scene::IAnimatedMesh* mesh =
-        sceneManager->getMeshManipulator()->createAnimatedMesh(batch, irr::scene::EAMT_UNKNOWN);
-    sceneManager->getMeshCache()->addMesh(name, mesh);
-    mesh->drop(); // the cache holds it
-    batch->drop();
+    EngineRef<irr::scene::IAnimatedMesh> mesh =
+        adoptRef(sceneManager->getMeshManipulator()->createAnimatedMesh(batch.get(), irr::scene::EAMT_UNKNOWN));
+    sceneManager->getMeshCache()->addMesh(name, mesh.get());
     Logger::getInstance().log(0, "Added collision mesh to cache");
-    return mesh;
+    return mesh.get(); // the cache holds it
 }
 
 physics::RigidBody* TankBody::build(Tank& tank)

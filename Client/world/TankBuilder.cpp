@@ -14,6 +14,7 @@
 #include "world/Turret.h"
 #include "world/Weapon.h"
 
+#include "core/EngineRef.h"
 #include "core/Globals.h"
 #include "core/ISoundController.h"
 #include "core/Logger.h"
@@ -58,14 +59,14 @@ void convertToTangents(irr::scene::IAnimatedMesh* mesh)
         static_cast<irr::scene::ISkinnedMesh*>(mesh)->convertMeshToTangents();
 }
 
-// A new level-of-detail node of the mesh under the scene root; the caller holds one
-// reference besides the root's.
+// A new level-of-detail node of the mesh under the scene root, held by the root alone as
+// a node from addAnimatedMeshSceneNode is.
 IAnimatedMeshSceneNode* newLevelOfDetailNode(irr::scene::ISceneManager* sceneManager,
                                               irr::scene::IAnimatedMesh* mesh)
 {
-    return new irr::scene::AnimatedLODSceneNode(mesh, sceneManager->getRootSceneNode(), sceneManager, LOD_REDUCTION,
-                                                vector3df(0, 0, 0), vector3df(0, 0, 0), vector3df(1, 1, 1),
-                                                TankWorkshop::getInstance()->getLodDistances());
+    return keptByParent(new irr::scene::AnimatedLODSceneNode(
+        mesh, sceneManager->getRootSceneNode(), sceneManager, LOD_REDUCTION, vector3df(0, 0, 0), vector3df(0, 0, 0),
+        vector3df(1, 1, 1), TankWorkshop::getInstance()->getLodDistances()));
 }
 
 irr::scene::IAnimatedMesh* loadPartModel(irr::scene::ISceneManager* sceneManager, const stringc& path)
@@ -165,12 +166,6 @@ irr::scene::IMeshSceneNode* TankBuilder::createLodNode(const stringc& path)
     return node;
 }
 
-void TankBuilder::releaseBuilderReference(ISceneNode* node) const
-{
-    if (node && useLevelOfDetail)
-        node->drop();
-}
-
 void TankBuilder::buildPlatform(const PartInfo& entry, std::unique_ptr<Platform> platform)
 {
     if (!tank || !platform)
@@ -202,7 +197,6 @@ void TankBuilder::buildPlatform(const PartInfo& entry, std::unique_ptr<Platform>
     tank->setPlatform(std::move(platform));
     if (node)
         addPlatformSounds(entry, *tank->getPlatform(), node);
-    releaseBuilderReference(node);
 }
 
 void TankBuilder::addPlatformSounds(const PartInfo& entry, Platform& platform, ISceneNode* node)
@@ -235,7 +229,6 @@ void TankBuilder::buildArmor(const PartInfo& entry, std::unique_ptr<Armor> armor
         armor->setNode(node);
     }
     tank->setArmor(std::move(armor));
-    releaseBuilderReference(node);
 }
 
 // The platform grows or shrinks to fit the armor while the armor, its child, keeps its
@@ -269,7 +262,6 @@ void TankBuilder::buildTurret(const PartInfo& entry, std::unique_ptr<Turret> tur
         turret->setNode(node);
     }
     tank->setTurret(std::move(turret));
-    releaseBuilderReference(node);
 }
 
 void TankBuilder::buildBarrel(const PartInfo& entry, std::unique_ptr<Barrel> barrel)
@@ -284,7 +276,6 @@ void TankBuilder::buildBarrel(const PartInfo& entry, std::unique_ptr<Barrel> bar
         barrel->setNode(node);
     }
     tank->getTurret()->setBarrel(std::move(barrel));
-    releaseBuilderReference(node);
 }
 
 void TankBuilder::setPrimaryWeapon(const PartInfo& entry, std::unique_ptr<Weapon> weapon)
@@ -345,10 +336,9 @@ void TankBuilder::buildSecondaryWeapon(const PartInfo& entry, std::unique_ptr<We
 void TankBuilder::addBulletSpray(Weapon& weapon, IAnimatedMeshSceneNode* node)
 {
     const irr::f32 range = weapon.getTemplate() ? weapon.getTemplate()->getRange() : 0.0f;
-    auto* spray = new irr::scene::BulletSpraySceneNode(node, sceneManager, physicsWorld, range);
+    auto* spray = keptByParent(new irr::scene::BulletSpraySceneNode(node, sceneManager, physicsWorld, range));
     spray->setPosition(partnodes::jointPosition(node, "weapon_end"));
     spray->setVisible(false);
-    spray->drop(); // the weapon node holds it
 }
 
 void TankBuilder::addFireSound(const PartInfo& entry, Weapon& weapon, IAnimatedMeshSceneNode* node)
@@ -487,8 +477,6 @@ void preloadTankPartMeshes(irr::scene::ISceneManager* sceneManager)
         convertToTangents(mesh);
         // Making the node builds the reduced levels into the mesh cache; the node itself
         // is not needed.
-        IAnimatedMeshSceneNode* node = newLevelOfDetailNode(sceneManager, mesh);
-        node->remove();
-        node->drop();
+        newLevelOfDetailNode(sceneManager, mesh)->remove();
     }
 }

@@ -86,10 +86,9 @@ public:
     physics::RaycastVehicle* createVehicle(irr::scene::IAnimatedMeshSceneNode* platformNode,
                                            physics::RigidBody* body);
 
-    // A hidden animated node of the model under the scene root, named by its path: a
-    // level-of-detail node while level of detail is on (the caller then holds one
-    // reference of its own), otherwise the engine's node (held by the scene only). Null,
-    // with a log line, when the model cannot be loaded.
+    // A hidden animated node of the model under the scene root, named by its path and held
+    // by the scene only: a level-of-detail node while level of detail is on, otherwise the
+    // engine's node. Null, with a log line, when the model cannot be loaded.
     irr::scene::IAnimatedMeshSceneNode* createAnimatedLodNode(const irr::core::stringc& path);
     // A hidden plain mesh node of the model under the scene root, named by its path and
     // held by the scene only; null, with a log line, when the model cannot be loaded.
@@ -114,8 +113,6 @@ private:
     void addPlatformSounds(const PartInfo& entry, Platform& platform, irr::scene::ISceneNode* node);
     void addFireSound(const PartInfo& entry, Weapon& weapon, irr::scene::IAnimatedMeshSceneNode* node);
     void addBulletSpray(Weapon& weapon, irr::scene::IAnimatedMeshSceneNode* node);
-    // Releases the builder's own reference of a level-of-detail node.
-    void releaseBuilderReference(irr::scene::ISceneNode* node) const;
 
     irr::scene::ISceneManager* sceneManager;
     Tank* tank = nullptr;

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "core/EngineRef.h"
+
+#include <ISceneNode.h>
 #include <irrTypes.h>
 
 #include <map>
 #include <memory>
 #include <string>
-
-namespace irr::scene
-{
-class ISceneNode;
-}
 
 // One part of a tank (or a fired projectile, a laid mine): a catalogue index, a scene node
 // and named sound nodes. The part holds a counted reference to its node and to each sound
@@ -30,7 +28,7 @@ public:
     irr::s32 getIndex() const { return index; }
     void setIndex(irr::s32 value) { index = value; }
 
-    irr::scene::ISceneNode* getNode() const { return node; }
+    irr::scene::ISceneNode* getNode() const { return node.get(); }
     // Takes a reference to the new node and releases the one it replaces.
     void setNode(irr::scene::ISceneNode* newNode);
 
@@ -44,16 +42,13 @@ public:
     void setBoosted(bool value) { boosted = value; }
 
 protected:
-    // The engine's copy of a node: it hangs under the same parent. The returned node carries
-    // one reference for the caller (null for a null node or one the engine cannot copy).
-    static irr::scene::ISceneNode* cloneNode(irr::scene::ISceneNode* original);
     // Gives this part a copy of the other part's node (this part keeps the reference).
     void takeNodeCopyOf(const TankPart& other, bool makeVisible);
 
 private:
     irr::s32 index = 0;
-    irr::scene::ISceneNode* node = nullptr;
-    std::map<std::string, irr::scene::ISceneNode*> sounds;
+    EngineRef<irr::scene::ISceneNode> node;
+    std::map<std::string, EngineRef<irr::scene::ISceneNode>> sounds;
     bool boosted = false;
 };
 

@@ -83,7 +83,7 @@ void World::construct()
     Logger::getInstance().log(1, "New Player");
     game = std::make_unique<Game>();
     resetSceneLighting();
-    collisionSelector = getDevice()->getSceneManager()->createMetaTriangleSelector();
+    collisionSelector = adoptRef(getDevice()->getSceneManager()->createMetaTriangleSelector());
     userDataSerializer = std::make_unique<irr::scene::SceneUserDataSerializer>(this);
     mapLoader = std::make_unique<MapLoader>(*this);
 }
@@ -94,9 +94,7 @@ World::~World()
 {
     mapLoader.reset();
     userDataSerializer.reset();
-    if (collisionSelector)
-        collisionSelector->drop();
-    collisionSelector = nullptr;
+    collisionSelector.reset();
     clear();
     game.reset();
     localPlayer.reset();
@@ -116,9 +114,7 @@ void World::resetSceneLighting()
 
 void World::replaceCollisionSelector()
 {
-    if (collisionSelector)
-        collisionSelector->drop();
-    collisionSelector = getDevice()->getSceneManager()->createMetaTriangleSelector();
+    collisionSelector = adoptRef(getDevice()->getSceneManager()->createMetaTriangleSelector());
 }
 
 // ---- per-frame update ----
@@ -250,25 +246,18 @@ Player* World::addPlayer(std::unique_ptr<Player> player)
 {
     if (!player)
         return nullptr;
-    players.push_back(player.release());
-    return players.back();
+    return players.addOwned(std::move(player));
 }
 
 void World::addLocalPlayer()
 {
-    if (std::find(players.begin(), players.end(), localPlayer.get()) == players.end())
-        players.push_back(localPlayer.get());
+    if (!players.contains(localPlayer.get()))
+        players.addBorrowed(*localPlayer);
 }
 
 bool World::removePlayer(Player* player)
 {
-    auto found = std::find(players.begin(), players.end(), player);
-    if (found == players.end())
-        return false;
-    players.erase(found);
-    if (player != localPlayer.get())
-        delete player;
-    return true;
+    return players.remove(player);
 }
 
 Player* World::getPlayer(irr::s32 id) const
@@ -281,7 +270,7 @@ Player* World::getPlayer(irr::s32 id) const
 
 void World::sortPlayers(const std::function<bool(const Player*, const Player*)>& before)
 {
-    std::stable_sort(players.begin(), players.end(), before);
+    players.sort(before);
 }
 
 // ---- teams ----
@@ -392,9 +381,6 @@ void World::clear()
     map.reset();
     clearEntities();
     clearTeams();
-    for (Player* player : players)
-        if (player != localPlayer.get())
-            delete player;
     players.clear();
     localPlayer->deleteTank();
     localPlayer->getStats()->clearTimes();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/EngineRef.h"
 #include "core/Globals.h"
 #include "world/Game.h"
 #include "world/LandMine.h"
 #include "world/Map.h"
 #include "world/Player.h"
+#include "world/PlayerList.h"
 #include "world/PowerUp.h"
 #include "world/Projectile.h"
 #include "world/Team.h"
@@ -51,9 +53,9 @@ struct SpawnPosition
 // world they all live in. The frame loop updates it once per frame; the network handlers
 // add, change and remove its entries. Main thread only.
 //
-// Ownership: every listed player except the local one, the teams, projectiles, land mines,
-// power-ups, the map, the game and the physics world are owned. The local player is owned
-// separately and is listed while connected, so removing it from the list never deletes it.
+// Ownership: the teams, projectiles, land mines, power-ups, the map, the game, the physics
+// world and the local player are owned. The player list owns each remote player it holds
+// and borrows the local one, which is listed while connected (see PlayerList).
 class World
 {
 public:
@@ -71,7 +73,7 @@ public:
     void update(irr::f32 frameMs);
 
     // ---- players ----
-    const std::vector<Player*>& getPlayers() const { return players; }
+    const PlayerList& getPlayers() const { return players; }
     // Appends a remote player; the World owns it from now on. Returns it (null for null).
     Player* addPlayer(std::unique_ptr<Player> player);
     // Lists the local player (done when a game link is joined); listing it twice does nothing.
@@ -163,7 +165,7 @@ public:
     // The terrain node's bounding box; (-1,-1,-1)..(1,1,1) while no terrain is loaded.
     const irr::core::aabbox3df& getTerrainBounds() const { return terrainBounds; }
     // Every static collision triangle of the map (camera collision). Not grabbed for the caller.
-    irr::scene::IMetaTriangleSelector* getCollisionSelector() const { return collisionSelector; }
+    irr::scene::IMetaTriangleSelector* getCollisionSelector() const { return collisionSelector.get(); }
     bool getAntialias() const { return antialias; }
     bool getAnisotropicFiltering() const { return anisotropicFiltering; }
     irr::scene::SceneUserDataSerializer* getSceneUserDataSerializer() const { return userDataSerializer.get(); }
@@ -179,7 +181,7 @@ private:
     void replaceCollisionSelector();
 
     irr::IrrlichtDevice* device; // null: the process-wide one
-    std::vector<Player*> players;
+    PlayerList players;
     std::vector<std::unique_ptr<Team>> teams;
     std::vector<std::unique_ptr<Projectile>> projectiles;
     std::vector<std::unique_ptr<LandMine>> landMines;
@@ -194,7 +196,7 @@ private:
     bool antialias = false;
     bool anisotropicFiltering = false;
     std::vector<SpawnPosition> spawnPositions;
-    irr::scene::IMetaTriangleSelector* collisionSelector = nullptr;
+    EngineRef<irr::scene::IMetaTriangleSelector> collisionSelector;
     std::unique_ptr<irr::scene::SceneUserDataSerializer> userDataSerializer;
     std::unique_ptr<MapLoader> mapLoader;
 };

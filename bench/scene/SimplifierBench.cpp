@@ -51,9 +51,9 @@ GeneratedMesh makeTerrain(int n)
     return mesh;
 }
 
-scene::SMeshBuffer* toBuffer(const GeneratedMesh& mesh)
+EngineRef<scene::SMeshBuffer> toBuffer(const GeneratedMesh& mesh)
 {
-    scene::SMeshBuffer* buffer = new scene::SMeshBuffer();
+    EngineRef<scene::SMeshBuffer> buffer = adoptRef(new scene::SMeshBuffer());
     for (size_t v = 0; v < mesh.positions.size() / 3; ++v)
         buffer->Vertices.push_back(video::S3DVertex(mesh.positions[v * 3], mesh.positions[v * 3 + 1], mesh.positions[v * 3 + 2],
                                                     0, 1, 0, video::SColor(255, 255, 255, 255), 0, 0));
@@ -75,14 +75,14 @@ void reportQuality(benchmark::State& state, const GeneratedMesh& original, const
 void ProgressiveMeshBufferHalf(benchmark::State& state)
 {
     const GeneratedMesh original = makeTerrain(static_cast<int>(state.range(0)));
-    scene::SMeshBuffer* source = toBuffer(original);
+    EngineRef<scene::SMeshBuffer> source = toBuffer(original);
     const u32 target = static_cast<u32>(original.indices.size() / 3 / 2);
     GeneratedMesh result;
     for (auto _ : state)
     {
-        scene::ProgressiveMeshBuffer simplifier(source);
+        scene::ProgressiveMeshBuffer simplifier(source.get());
         simplifier.contract(target);
-        scene::IMeshBuffer* reduced = simplifier.getMeshBuffer();
+        EngineRef<scene::IMeshBuffer> reduced = simplifier.getMeshBuffer();
         state.PauseTiming();
         result = GeneratedMesh();
         for (u32 v = 0; v < reduced->getVertexCount(); ++v)
@@ -92,10 +92,9 @@ void ProgressiveMeshBufferHalf(benchmark::State& state)
         }
         for (u32 i = 0; i < reduced->getIndexCount(); ++i)
             result.indices.push_back(reduced->getIndices()[i]);
-        reduced->drop();
+        reduced.reset(); // outside the timing, as the copy above
         state.ResumeTiming();
     }
-    source->drop();
     reportQuality(state, original, result);
 }
 

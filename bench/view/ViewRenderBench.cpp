@@ -1,6 +1,8 @@
 // One frame of the match view, with 16 tanks on the largest generated map at 1280x720, beside
-// a bare frame of the same scene (begin, scene, GUI, end). Process CPU time per frame, so the
-// renderer's own threads (llvmpipe under Xvfb) count. Run it inside an X server:
+// a bare frame of the same scene (begin, scene, GUI, end). The match frame runs twice in the
+// same process: with the HUD hidden (/0) and with the HUD shown (/1: score table held, the
+// minimap with all 16 tanks as blips, bars fed from the local tank). Process CPU time per
+// frame, so the renderer's own threads (llvmpipe under Xvfb) count. Run it inside an X server:
 //   tests/support/with_xvfb.sh build/rel/bench/view/view_bench
 #include "core/Config.h"
 #include "core/DefaultSettings.h"
@@ -8,6 +10,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "ui/hud/HUD.h"
+#include "ui/hud/MiniMap.h"
 #include "ui/menus/Menu.h"
 #include "view/View.h"
 #include "world/Map.h"
@@ -83,7 +86,7 @@ struct Match
         view->fixBumpMaps(gSceneManager);
         view->applyWindShader();
         view->getMenu()->hideMenu();
-        view->getHud()->show();
+        followLocalTankOnTheMinimap();
         // A fixed view over the tanks: no mode animator, so the mouse does not turn it.
         view->setCameraMode(kCameraNone);
         aimCamera();
@@ -120,6 +123,33 @@ struct Match
             world->getPhysicsWorld()->stepSimulation(1.f / 60.f, 1, 1.f / 60.f);
     }
 
+    // As the map status and respawn handlers set the minimap.
+    void followLocalTankOnTheMinimap()
+    {
+        HUD* hud = view->getHud();
+        const irr::core::stringc image = world->getMap()->getScenePath() + "minimap.jpg";
+        hud->setMapTexture(device->getVideoDriver()->getTexture(image));
+        hud->setTrackedPlayer(world->getLocalPlayer());
+    }
+
+    void showHud(bool shown)
+    {
+        HUD* hud = view->getHud();
+        if (!shown)
+        {
+            hud->hide();
+            return;
+        }
+        hud->show();
+        hud->setScoreTableVisible(true);
+        for (int i = 0; i < 3; ++i) // the post-render pass shows the gauges for the next frame
+            view->render();
+        const std::size_t blips = hud->getMiniMap()->collectBlips().size();
+        if (!hud->getMiniMap()->getMapTexture() || blips != static_cast<std::size_t>(kTanks))
+            std::printf("HUD frame: map image %s, %zu blips\n", hud->getMiniMap()->getMapTexture() ? "set" : "missing",
+                        blips);
+    }
+
     void aimCamera()
     {
         const irr::core::vector3df centre = world->getTerrainBounds().getCenter();
@@ -151,6 +181,7 @@ void BM_ViewRenderFrame(benchmark::State& state)
         state.SkipWithError("no match scene");
         return;
     }
+    m->showHud(state.range(0) != 0);
     for (auto _ : state)
     {
         m->device->run(); // the frame loop's event pass
@@ -182,4 +213,10 @@ void BM_BareFrame(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(5.0);
-BENCHMARK(BM_ViewRenderFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(5.0);
+BENCHMARK(BM_ViewRenderFrame)
+    ->ArgName("hud")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->MinTime(5.0);

@@ -70,7 +70,7 @@ TEST_F(DeviceSettings, CorrectsWhatTheMachineCannotHonourAndStoresTheCorrections
     {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        irr::io::IrrIni* ini = createDefaultSettingsDocument(DesktopMode {1920, 1080, 32});
+        EngineRef<irr::io::IrrIni> ini = createDefaultSettingsDocument(DesktopMode {1920, 1080, 32});
         ini->setFileSystem(fileSystem);
         ini->setFileName("client.ini");
         ini->setValue("device", "driver", c.driver);
@@ -78,7 +78,7 @@ TEST_F(DeviceSettings, CorrectsWhatTheMachineCannotHonourAndStoresTheCorrections
         ini->setValue("device", "resolution_height", c.height);
         ini->setValue("device", "fullscreen", c.fullscreen);
 
-        irr::SIrrlichtCreationParameters parameters = readDeviceSettings(ini, nullptr);
+        irr::SIrrlichtCreationParameters parameters = readDeviceSettings(ini.get(), nullptr);
         EXPECT_EQ(parameters.DriverType, c.createdDriver);
         EXPECT_EQ(parameters.WindowSize, irr::core::dimension2du(c.windowWidth, c.windowHeight));
         EXPECT_EQ(parameters.Fullscreen, c.createdFullscreen);
@@ -89,14 +89,13 @@ TEST_F(DeviceSettings, CorrectsWhatTheMachineCannotHonourAndStoresTheCorrections
         EXPECT_STREQ(saved.getValue("device", "resolution_width"), c.storedWidth);
         EXPECT_STREQ(saved.getValue("device", "resolution_height"), c.storedHeight);
         EXPECT_STREQ(saved.getValue("device", "fullscreen"), c.storedFullscreen);
-        ini->drop();
     }
 }
 
 TEST_F(DeviceSettings, ReadsDepthStencilAntialiasAndVsync)
 {
     TempDir dir;
-    irr::io::IrrIni* ini = createDefaultSettingsDocument(DesktopMode {1920, 1080, 32});
+    EngineRef<irr::io::IrrIni> ini = createDefaultSettingsDocument(DesktopMode {1920, 1080, 32});
     ini->setFileSystem(fileSystem);
     ini->setFileName("client.ini");
     ini->setValue("device", "bits", "0");
@@ -104,12 +103,11 @@ TEST_F(DeviceSettings, ReadsDepthStencilAntialiasAndVsync)
     ini->setValue("device", "stencil", "true");
     ini->setValue("device", "vsync", "false");
 
-    irr::SIrrlichtCreationParameters parameters = readDeviceSettings(ini, nullptr);
+    irr::SIrrlichtCreationParameters parameters = readDeviceSettings(ini.get(), nullptr);
     EXPECT_EQ(parameters.Bits, 32);
     EXPECT_STREQ(ini->getValue("device", "bits"), "32");
     EXPECT_EQ(parameters.AntiAlias, 4);
     EXPECT_TRUE(parameters.Stencilbuffer);
     EXPECT_FALSE(parameters.Vsync);
     EXPECT_EQ(parameters.LoggingLevel, irr::ELL_ERROR);
-    ini->drop();
 }

@@ -7,39 +7,73 @@
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <sys/stat.h>
-#include <thread>
+#include <vector>
 
 namespace
 {
-// The share of grid points where the screen shows the load screen's colour.
-double matchLoadScreen(const X11Display::Image& screen)
+// The load screen's picture sampled on a grid, to be compared with captured screens.
+class LoadScreenSamples
 {
-    irr::IrrlichtDevice* device = createNullDevice();
-    irr::video::IImage* picture =
-        device->getVideoDriver()->createImageFromFile("media/textures/menu/load_screen.jpg");
-    if (!picture)
+public:
+    LoadScreenSamples()
     {
-        device->drop();
-        return 0.0;
-    }
-    int matches = 0, samples = 0;
-    for (int gy = 1; gy < 10; ++gy)
-        for (int gx = 1; gx < 16; ++gx, ++samples)
+        irr::IrrlichtDevice* device = createNullDevice();
+        irr::video::IImage* picture =
+            device->getVideoDriver()->createImageFromFile("media/textures/menu/load_screen.jpg");
+        if (picture)
         {
-            int sx = gx * screen.width / 16, sy = gy * screen.height / 10;
-            irr::video::SColor expected = picture->getPixel(gx * picture->getDimension().Width / 16,
-                                                            gy * picture->getDimension().Height / 10);
-            const uint8_t* seen = screen.pixel(sx, sy);
-            bool close = std::abs(int(seen[0]) - int(expected.getRed())) < 48 &&
-                         std::abs(int(seen[1]) - int(expected.getGreen())) < 48 &&
-                         std::abs(int(seen[2]) - int(expected.getBlue())) < 48;
-            matches += close ? 1 : 0;
+            for (int gy = 1; gy < kRows; ++gy)
+                for (int gx = 1; gx < kColumns; ++gx)
+                    samples.push_back(picture->getPixel(gx * picture->getDimension().Width / kColumns,
+                                                        gy * picture->getDimension().Height / kRows));
+            picture->drop();
         }
-    picture->drop();
-    device->drop();
-    return static_cast<double>(matches) / samples;
+        device->drop();
+    }
+    bool loaded() const { return !samples.empty(); }
+
+    // The share of grid points where the screen shows the load screen's colour.
+    double matchShare(const X11Display::Image& screen) const
+    {
+        if (samples.empty() || screen.width == 0)
+            return 0.0;
+        int matches = 0;
+        size_t i = 0;
+        for (int gy = 1; gy < kRows; ++gy)
+            for (int gx = 1; gx < kColumns; ++gx, ++i)
+            {
+                const uint8_t* seen = screen.pixel(gx * screen.width / kColumns, gy * screen.height / kRows);
+                const irr::video::SColor& expected = samples[i];
+                bool close = std::abs(int(seen[0]) - int(expected.getRed())) < 48 &&
+                             std::abs(int(seen[1]) - int(expected.getGreen())) < 48 &&
+                             std::abs(int(seen[2]) - int(expected.getBlue())) < 48;
+                matches += close ? 1 : 0;
+            }
+        return static_cast<double>(matches) / static_cast<double>(samples.size());
+    }
+
+private:
+    static constexpr int kColumns = 16;
+    static constexpr int kRows = 10;
+    std::vector<irr::video::SColor> samples;
+};
+
+// Captures the screen until it shows the load screen (the screen of that moment is kept
+// in `screen`) or the time is up; the share of matching points seen last.
+double waitForLoadScreen(X11Display& display, const LoadScreenSamples& loadScreen, X11Display::Image& screen,
+                         int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    double share = 0.0;
+    do
+    {
+        screen = display.captureScreen();
+        share = loadScreen.matchShare(screen);
+    } while (share <= 0.8 && std::chrono::steady_clock::now() < deadline);
+    return share;
 }
 
 bool appearsInOrder(const std::string& text, std::initializer_list<const char*> lines)
@@ -62,15 +96,18 @@ TEST(Startup, OpensTheWindowOnTheLoadScreenWritesFreshSettingsAndExitsCleanlyWhe
     X11Display display;
     ASSERT_TRUE(display.isOpen()) << "this test runs inside its own Xvfb";
 
+    const LoadScreenSamples loadScreen;
+    ASSERT_TRUE(loadScreen.loaded());
     GameProcess game(dir.path());
     unsigned long window = display.waitForWindow("Brakmor", 30000);
     ASSERT_NE(window, 0u) << game.output();
     ASSERT_TRUE(game.waitForOutput("Version: 1.2.1", 10000));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
 
-    X11Display::Image screen = display.captureScreen();
+    // The window opens black; the load screen follows at once and stays until the start
+    // menu's first frame, seconds later.
+    X11Display::Image screen;
+    EXPECT_GT(waitForLoadScreen(display, loadScreen, screen, 20000), 0.8) << "the load screen should fill the window";
     screen.savePpm(dir.file("startup.ppm"));
-    EXPECT_GT(matchLoadScreen(screen), 0.8) << "the load screen should fill the window";
 
     display.requestClose(window);
     ASSERT_TRUE(game.waitForExit(20000)) << game.output();

@@ -84,7 +84,7 @@ bool callsANamedOperation(const std::string& text)
 // the generated defaults covers every key that any reader can use.
 TEST(SettingsSchema, EveryKeyAReaderCanNameIsInTheDefaultsWithItsDefault)
 {
-    irr::io::IrrIni* defaults = createDefaultSettingsDocument(kDesktop);
+    EngineRef<irr::io::IrrIni> defaults = createDefaultSettingsDocument(kDesktop);
     std::vector<std::string> withoutDefault;
     for (const SettingDefinition& row : kSettingsSchema)
     {
@@ -94,12 +94,11 @@ TEST(SettingsSchema, EveryKeyAReaderCanNameIsInTheDefaultsWithItsDefault)
     }
     // The options menus write it; a fresh file does not hold it and the repair never adds it.
     EXPECT_EQ(withoutDefault, std::vector<std::string> {"tree_detail_distance"});
-    defaults->drop();
 }
 
 TEST(SettingsSchema, TheDefaultsHoldNothingButTheSchemaInItsOrder)
 {
-    irr::io::IrrIni* defaults = createDefaultSettingsDocument(kDesktop);
+    EngineRef<irr::io::IrrIni> defaults = createDefaultSettingsDocument(kDesktop);
     std::vector<std::string> documentKeys, schemaKeys;
     const irr::core::array<irr::io::IrrIni::SSection*> sections = defaults->getSections();
     for (irr::u32 s = 0; s < sections.size(); ++s)
@@ -115,7 +114,6 @@ TEST(SettingsSchema, TheDefaultsHoldNothingButTheSchemaInItsOrder)
         sectionNames.push_back(sections[s]->name.c_str());
     EXPECT_EQ(sectionNames,
               (std::vector<std::string> {"device", "video", "audio", "controls", "tank", "authentication"}));
-    defaults->drop();
 }
 
 // Outside the settings core, nothing asks the document for a key by a name of its own: a

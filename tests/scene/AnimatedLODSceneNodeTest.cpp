@@ -20,13 +20,14 @@ protected:
         NullDeviceFixture::SetUp();
         camera = smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, -10), core::vector3df(0, 0, 0));
         model = skinnedModel("media/models/turret.b3d");
-        node = new scene::AnimatedLODSceneNode(model, smgr->getRootSceneNode(), nullptr, 0.5f, core::vector3df(0, 0, 0),
-                                               core::vector3df(0, 0, 0), core::vector3df(1, 1, 1), distances());
+        node = adoptRef(new scene::AnimatedLODSceneNode(model, smgr->getRootSceneNode(), nullptr, 0.5f,
+                                                        core::vector3df(0, 0, 0), core::vector3df(0, 0, 0),
+                                                        core::vector3df(1, 1, 1), distances()));
     }
 
     void TearDown() override
     {
-        node->drop(); // the creator's reference
+        node.reset(); // the creator's reference
         NullDeviceFixture::TearDown();
     }
 
@@ -43,14 +44,13 @@ protected:
     // does, and put into the mesh cache under `path`.
     scene::ISkinnedMesh* skinnedModel(const io::path& path)
     {
-        scene::ISkinnedMesh* mesh = smgr->createSkinnedMesh();
+        EngineRef<scene::ISkinnedMesh> mesh = adoptRef(smgr->createSkinnedMesh());
         scene::SSkinMeshBuffer* buffer = mesh->addMeshBuffer();
-        scene::SMeshBuffer* grid = fixtures::makeGrid(8, 11, 0.4f, 0);
+        EngineRef<scene::SMeshBuffer> grid = fixtures::makeGrid(8, 11, 0.4f, 0);
         for (u32 v = 0; v < grid->getVertexCount(); ++v)
             buffer->Vertices_Standard.push_back(grid->Vertices[v]);
         for (u32 i = 0; i < grid->getIndexCount(); ++i)
             buffer->Indices.push_back(grid->Indices[i]);
-        grid->drop();
         buffer->recalculateBoundingBox();
 
         scene::ISkinnedMesh::SJoint* root = mesh->addJoint();
@@ -66,9 +66,8 @@ protected:
         exit->LocalMatrix.setTranslation(core::vector3df(0, 0, 3));
         mesh->finalize();
         mesh->convertMeshToTangents();
-        smgr->getMeshCache()->addMesh(path, mesh);
-        mesh->drop();
-        return mesh;
+        smgr->getMeshCache()->addMesh(path, mesh.get());
+        return mesh.get(); // the cache holds it
     }
 
     void placeCameraAt(f32 distance)
@@ -79,7 +78,7 @@ protected:
 
     scene::ICameraSceneNode* camera = nullptr;
     scene::ISkinnedMesh* model = nullptr;
-    scene::AnimatedLODSceneNode* node = nullptr;
+    EngineRef<scene::AnimatedLODSceneNode> node;
 };
 
 } // namespace
@@ -95,12 +94,12 @@ TEST_F(AnimatedLODSceneNodeTest, BuildsTangentLevelsFromTheModelAndCachesThem)
         EXPECT_EQ(level->getMeshBuffer(0)->getVertexType(), video::EVT_TANGENTS);
         EXPECT_TRUE(smgr->getMeshCache()->isMeshLoaded(node->getLevelMeshName(k)));
     }
-    scene::AnimatedLODSceneNode* second =
-        new scene::AnimatedLODSceneNode(model, smgr->getRootSceneNode(), nullptr, 0.5f, core::vector3df(0, 0, 0),
-                                        core::vector3df(0, 0, 0), core::vector3df(1, 1, 1), distances());
+    EngineRef<scene::AnimatedLODSceneNode> second =
+        adoptRef(new scene::AnimatedLODSceneNode(model, smgr->getRootSceneNode(), nullptr, 0.5f,
+                                                 core::vector3df(0, 0, 0), core::vector3df(0, 0, 0),
+                                                 core::vector3df(1, 1, 1), distances()));
     EXPECT_EQ(second->getLODMesh(3), node->getLODMesh(3));
     second->remove();
-    second->drop();
 }
 
 // The part's children hang on the node itself, its joints come from the animator, and
@@ -170,12 +169,9 @@ TEST_F(AnimatedLODSceneNodeTest, NoShadowWithoutAStencilBuffer)
 
 TEST_F(AnimatedLODSceneNodeTest, RemovedNodeLeavesNoDanglingJointParent)
 {
-    scene::IBoneSceneNode* exit = node->getJointNode("barrel_exit");
-    exit->grab();
+    EngineRef<scene::IBoneSceneNode> exit = shareRef(node->getJointNode("barrel_exit"));
     node->remove();
-    node->drop();
-    node = new scene::AnimatedLODSceneNode(model, nullptr, smgr, 0.5f, core::vector3df(0, 0, 0),
-                                           core::vector3df(0, 0, 0), core::vector3df(1, 1, 1), distances());
+    node = adoptRef(new scene::AnimatedLODSceneNode(model, nullptr, smgr, 0.5f, core::vector3df(0, 0, 0),
+                                                    core::vector3df(0, 0, 0), core::vector3df(1, 1, 1), distances()));
     exit->updateAbsolutePosition();
-    exit->drop();
 }

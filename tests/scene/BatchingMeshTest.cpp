@@ -18,25 +18,22 @@ protected:
         NullDeviceFixture::SetUp();
         grass = driver->addTexture(core::dimension2du(4, 4), "grass");
         rock = driver->addTexture(core::dimension2du(4, 4), "rock");
-        batch = new scene::CBatchingMesh();
+        batch = adoptRef(new scene::CBatchingMesh());
     }
     void TearDown() override
     {
-        batch->drop();
+        batch.reset();
         NullDeviceFixture::TearDown();
     }
-    // Adds a new source buffer with identity placement and drops the test's reference.
+    // Adds a new source buffer with identity placement; only the batch holds it after.
     s32 add(u32 vertices, u32 indices, video::ITexture* texture)
     {
-        scene::SMeshBuffer* buffer = fixtures::makeStrip(vertices, indices, texture);
-        const s32 result = batch->addMeshBuffer(buffer, core::matrix4());
-        buffer->drop();
-        return result;
+        return batch->addMeshBuffer(fixtures::makeStrip(vertices, indices, texture).get(), core::matrix4());
     }
 
     video::ITexture* grass = nullptr;
     video::ITexture* rock = nullptr;
-    scene::CBatchingMesh* batch = nullptr;
+    EngineRef<scene::CBatchingMesh> batch;
 };
 
 } // namespace
@@ -88,11 +85,11 @@ TEST_F(BatchingMeshTest, FullDestinationOpensAnotherAndSmallBuffersStillFillTheF
 
 TEST_F(BatchingMeshTest, RefusesWhatCannotBeBatched)
 {
-    scene::IMesh* cube = smgr->getGeometryCreator()->createCubeMesh();
+    EngineRef<scene::IMesh> cube = adoptRef(smgr->getGeometryCreator()->createCubeMesh());
     scene::SMesh mesh;
     mesh.addMeshBuffer(cube->getMeshBuffer(0));
-    scene::SMeshBuffer* huge = fixtures::makeStrip(70000, 3, nullptr);
-    mesh.addMeshBuffer(huge);
+    EngineRef<scene::SMeshBuffer> huge = fixtures::makeStrip(70000, 3, nullptr);
+    mesh.addMeshBuffer(huge.get());
     mesh.addMeshBuffer(cube->getMeshBuffer(0));
 
     const core::array<s32> slots = batch->addMeshMatrix(&mesh, core::matrix4());
@@ -110,18 +107,15 @@ TEST_F(BatchingMeshTest, RefusesWhatCannotBeBatched)
     EXPECT_EQ(batch->addMeshBuffer(cube->getMeshBuffer(0), core::matrix4()), -1);
     batch->update();
     EXPECT_EQ(batch->getMeshBuffer(0)->getVertexCount(), vertices);
-    huge->drop();
-    cube->drop();
 }
 
 // Scale first, then the engine's rotation, then the move; normals turn without moving.
 TEST_F(BatchingMeshTest, PlacementScalesThenRotatesThenMoves)
 {
-    scene::SMeshBuffer* point = fixtures::makeBuffer({{1, 0, 0}, {0, 0, 0}, {0, 0, 1}}, {0, 1, 2});
+    EngineRef<scene::SMeshBuffer> point = fixtures::makeBuffer({{1, 0, 0}, {0, 0, 0}, {0, 0, 1}}, {0, 1, 2});
     point->Vertices[0].Normal = core::vector3df(1, 0, 0);
     scene::SMesh mesh;
-    mesh.addMeshBuffer(point);
-    point->drop();
+    mesh.addMeshBuffer(point.get());
     batch->addMesh(&mesh, core::vector3df(10, 0, 0), core::vector3df(0, 90, 0), core::vector3df(2, 1, 1));
     batch->finalize();
 

@@ -45,39 +45,29 @@ protected:
     // A static model of `n` x `n` vertices, in the mesh cache under `path` unless empty.
     scene::IAnimatedMesh* staticModel(const io::path& path, int n, unsigned seed)
     {
-        scene::SMeshBuffer* grid = fixtures::makeGrid(n, seed, 0.5f, 0);
-        scene::SMesh* mesh = new scene::SMesh();
-        mesh->addMeshBuffer(grid);
-        grid->drop();
+        EngineRef<scene::SMesh> mesh = adoptRef(new scene::SMesh());
+        mesh->addMeshBuffer(fixtures::makeGrid(n, seed, 0.5f, 0).get());
         mesh->recalculateBoundingBox();
-        scene::IAnimatedMesh* animated = smgr->getMeshManipulator()->createAnimatedMesh(mesh);
-        mesh->drop();
+        EngineRef<scene::IAnimatedMesh> animated =
+            adoptRef(smgr->getMeshManipulator()->createAnimatedMesh(mesh.get()));
         if (!path.empty())
-        {
-            smgr->getMeshCache()->addMesh(path, animated);
-            animated->drop(); // the cache holds it, as after ISceneManager::getMesh
-        }
+            smgr->getMeshCache()->addMesh(path, animated.get()); // held there, as after ISceneManager::getMesh
         else
-        {
             keep.push_back(animated);
-        }
-        return animated;
+        return animated.get();
     }
 
     void TearDown() override
     {
-        for (IReferenceCounted* object : keep)
-            object->drop();
+        keep.clear();
         NullDeviceFixture::TearDown();
     }
 
     scene::LODSceneNode* makeStaticNode(scene::IMesh* mesh, const core::array<f32>& distances)
     {
-        scene::LODSceneNode* node = new scene::LODSceneNode(mesh, smgr->getRootSceneNode(), nullptr, 0.5f,
-                                                            core::vector3df(0, 0, 0), core::vector3df(0, 0, 0),
-                                                            core::vector3df(1, 1, 1), distances);
-        node->drop(); // the root holds it
-        return node;
+        return keptByParent(new scene::LODSceneNode(mesh, smgr->getRootSceneNode(), nullptr, 0.5f,
+                                                    core::vector3df(0, 0, 0), core::vector3df(0, 0, 0),
+                                                    core::vector3df(1, 1, 1), distances));
     }
 
     void placeCameraAt(f32 distance)
@@ -87,7 +77,7 @@ protected:
     }
 
     scene::ICameraSceneNode* camera = nullptr;
-    std::vector<IReferenceCounted*> keep;
+    std::vector<EngineRef<scene::IAnimatedMesh>> keep;
 };
 
 } // namespace

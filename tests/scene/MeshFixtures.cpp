@@ -7,9 +7,9 @@ using namespace irr;
 namespace fixtures
 {
 
-scene::SMeshBuffer* makeBuffer(const std::vector<core::vector3df>& positions, const std::vector<u16>& indices)
+EngineRef<scene::SMeshBuffer> makeBuffer(const std::vector<core::vector3df>& positions, const std::vector<u16>& indices)
 {
-    scene::SMeshBuffer* buffer = new scene::SMeshBuffer();
+    EngineRef<scene::SMeshBuffer> buffer = adoptRef(new scene::SMeshBuffer());
     for (const core::vector3df& p : positions)
         buffer->Vertices.push_back(video::S3DVertex(p, core::vector3df(0, 1, 0), video::SColor(255, 255, 255, 255),
                                                     core::vector2df(p.X, p.Z)));
@@ -19,12 +19,12 @@ scene::SMeshBuffer* makeBuffer(const std::vector<core::vector3df>& positions, co
     return buffer;
 }
 
-scene::SMeshBuffer* makeQuad()
+EngineRef<scene::SMeshBuffer> makeQuad()
 {
     return makeBuffer({{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}}, {0, 1, 2, 0, 2, 3});
 }
 
-scene::SMeshBuffer* makeCube()
+EngineRef<scene::SMeshBuffer> makeCube()
 {
     std::vector<core::vector3df> p;
     for (int i = 0; i < 8; ++i)
@@ -34,7 +34,7 @@ scene::SMeshBuffer* makeCube()
                           2, 6, 7, 2, 7, 3, 0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6});
 }
 
-scene::SMeshBuffer* makeGrid(int n, unsigned seed, float jitter, int holePercent)
+EngineRef<scene::SMeshBuffer> makeGrid(int n, unsigned seed, float jitter, int holePercent)
 {
     gameSrand(seed);
     std::vector<core::vector3df> p;
@@ -57,7 +57,7 @@ scene::SMeshBuffer* makeGrid(int n, unsigned seed, float jitter, int holePercent
     return makeBuffer(p, idx);
 }
 
-scene::SMeshBuffer* makeSoup(int vertexCount, int triangleCount, unsigned seed)
+EngineRef<scene::SMeshBuffer> makeSoup(int vertexCount, int triangleCount, unsigned seed)
 {
     gameSrand(seed);
     std::vector<core::vector3df> p;
@@ -74,9 +74,9 @@ scene::SMeshBuffer* makeSoup(int vertexCount, int triangleCount, unsigned seed)
     return makeBuffer(p, idx);
 }
 
-scene::SMeshBuffer* makeStrip(u32 vertexCount, u32 indexCount, video::ITexture* texture)
+EngineRef<scene::SMeshBuffer> makeStrip(u32 vertexCount, u32 indexCount, video::ITexture* texture)
 {
-    scene::SMeshBuffer* buffer = new scene::SMeshBuffer();
+    EngineRef<scene::SMeshBuffer> buffer = adoptRef(new scene::SMeshBuffer());
     for (u32 i = 0; i < vertexCount; ++i)
         buffer->Vertices.push_back(video::S3DVertex(static_cast<f32>(i), 0, 0, 0, 1, 0, video::SColor(255, 255, 255, 255),
                                                     0, 0));

@@ -32,13 +32,6 @@ std::vector<u32> indicesOf(scene::IMeshBuffer* buffer)
     return result;
 }
 
-// Owns a reference for the test's duration.
-struct Dropper
-{
-    IReferenceCounted* object;
-    ~Dropper() { object->drop(); }
-};
-
 } // namespace
 
 // All four border edges of the flat quad cost 1000 except 0->1: its own penalty plane
@@ -46,22 +39,19 @@ struct Dropper
 // and takes the mean texture coordinates; triangle (0,1,2) dies, (0,2,3) becomes (1,2,3).
 TEST(ProgressiveMeshBuffer, QuadCollapsesItsFirstBorderEdgeToTheMidpoint)
 {
-    scene::SMeshBuffer* quad = fixtures::makeQuad();
-    Dropper keepQuad{quad};
-    scene::ProgressiveMeshBuffer simplifier(quad);
+    EngineRef<scene::SMeshBuffer> quad = fixtures::makeQuad();
+    scene::ProgressiveMeshBuffer simplifier(quad.get());
     EXPECT_EQ(simplifier.getEdgeCount(), 5u);
 
     simplifier.contract(2);
-    scene::IMeshBuffer* unchanged = simplifier.getMeshBuffer();
-    Dropper keepUnchanged{unchanged};
-    EXPECT_EQ(indicesOf(unchanged), (std::vector<u32>{0, 1, 2, 0, 2, 3}));
+    EngineRef<scene::IMeshBuffer> unchanged = simplifier.getMeshBuffer();
+    EXPECT_EQ(indicesOf(unchanged.get()), (std::vector<u32>{0, 1, 2, 0, 2, 3}));
 
     simplifier.contract(1);
-    scene::IMeshBuffer* result = simplifier.getMeshBuffer();
-    Dropper keepResult{result};
-    EXPECT_EQ(positionsOf(result), (std::vector<core::vector3df>{{0, 0, 0.5f}, {1, 0, 1}, {1, 0, 0}}));
+    EngineRef<scene::IMeshBuffer> result = simplifier.getMeshBuffer();
+    EXPECT_EQ(positionsOf(result.get()), (std::vector<core::vector3df>{{0, 0, 0.5f}, {1, 0, 1}, {1, 0, 0}}));
     EXPECT_EQ(result->getTCoords(0), core::vector2df(0, 0.5f));
-    EXPECT_EQ(indicesOf(result), (std::vector<u32>{0, 1, 2}));
+    EXPECT_EQ(indicesOf(result.get()), (std::vector<u32>{0, 1, 2}));
     EXPECT_EQ(result->getIndexType(), video::EIT_16BIT);
 }
 
@@ -70,32 +60,29 @@ TEST(ProgressiveMeshBuffer, QuadCollapsesItsFirstBorderEdgeToTheMidpoint)
 // the first triangle). Contracted to 10 it removes exactly that edge's two triangles.
 TEST(ProgressiveMeshBuffer, CubeToTenRemovesTheEarliestCheapestEdge)
 {
-    scene::SMeshBuffer* cube = fixtures::makeCube();
-    Dropper keepCube{cube};
-    scene::ProgressiveMeshBuffer simplifier(cube);
+    EngineRef<scene::SMeshBuffer> cube = fixtures::makeCube();
+    scene::ProgressiveMeshBuffer simplifier(cube.get());
     EXPECT_EQ(simplifier.getEdgeCount(), 18u);
 
     simplifier.contract(12);
     EXPECT_EQ(simplifier.getTriangleCount(), 12u);
 
     simplifier.contract(10);
-    scene::IMeshBuffer* result = simplifier.getMeshBuffer();
-    Dropper keepResult{result};
-    EXPECT_EQ(positionsOf(result), (std::vector<core::vector3df>{
-                                       {-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, 1}, {-1, 0, 1}, {1, 1, 1}}));
-    EXPECT_EQ(indicesOf(result), (std::vector<u32>{0, 5, 2, 1, 3, 6, 1, 6, 4, 0, 1, 4, 0, 4, 5,
-                                                   2, 5, 6, 2, 6, 3, 0, 2, 3, 0, 3, 1, 5, 4, 6}));
+    EngineRef<scene::IMeshBuffer> result = simplifier.getMeshBuffer();
+    EXPECT_EQ(positionsOf(result.get()),
+              (std::vector<core::vector3df>{
+                  {-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, 1}, {-1, 0, 1}, {1, 1, 1}}));
+    EXPECT_EQ(indicesOf(result.get()), (std::vector<u32>{0, 5, 2, 1, 3, 6, 1, 6, 4, 0, 1, 4, 0, 4, 5,
+                                                         2, 5, 6, 2, 6, 3, 0, 2, 3, 0, 3, 1, 5, 4, 6}));
 }
 
 TEST(ProgressiveMeshBuffer, SingleTriangleToZeroLeavesAnEmptyBuffer)
 {
-    scene::SMeshBuffer* triangle = fixtures::makeBuffer({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2});
-    Dropper keepTriangle{triangle};
-    scene::ProgressiveMeshBuffer simplifier(triangle);
+    EngineRef<scene::SMeshBuffer> triangle = fixtures::makeBuffer({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2});
+    scene::ProgressiveMeshBuffer simplifier(triangle.get());
     EXPECT_EQ(simplifier.getEdgeCount(), 3u);
     simplifier.contract(0);
-    scene::IMeshBuffer* result = simplifier.getMeshBuffer();
-    Dropper keepResult{result};
+    EngineRef<scene::IMeshBuffer> result = simplifier.getMeshBuffer();
     EXPECT_EQ(result->getVertexCount(), 0u);
     EXPECT_EQ(result->getIndexCount(), 0u);
 }
@@ -103,8 +90,7 @@ TEST(ProgressiveMeshBuffer, SingleTriangleToZeroLeavesAnEmptyBuffer)
 // Tangents, binormals, colours and the material ride along unchanged.
 TEST(ProgressiveMeshBuffer, ResultCarriesTheWholeVertexOfItsType)
 {
-    scene::SMeshBufferTangents* source = new scene::SMeshBufferTangents();
-    Dropper keepSource{source};
+    EngineRef<scene::SMeshBufferTangents> source = adoptRef(new scene::SMeshBufferTangents());
     for (int i = 0; i < 4; ++i)
         source->Vertices.push_back(video::S3DVertexTangents(core::vector3df(f32(i & 1), 0, f32(i >> 1)),
                                                             core::vector3df(0, 1, 0), video::SColor(255, 10, 20, 30),
@@ -113,10 +99,9 @@ TEST(ProgressiveMeshBuffer, ResultCarriesTheWholeVertexOfItsType)
     for (u16 i : {0, 2, 1, 1, 2, 3})
         source->Indices.push_back(i);
     source->getMaterial().Shininess = 7.0f;
-    scene::ProgressiveMeshBuffer simplifier(source);
+    scene::ProgressiveMeshBuffer simplifier(source.get());
     simplifier.contract(1);
-    scene::IMeshBuffer* result = simplifier.getMeshBuffer();
-    Dropper keepResult{result};
+    EngineRef<scene::IMeshBuffer> result = simplifier.getMeshBuffer();
     ASSERT_EQ(result->getVertexType(), video::EVT_TANGENTS);
     ASSERT_EQ(result->getVertexCount(), 3u);
     const video::S3DVertexTangents* v = static_cast<const video::S3DVertexTangents*>(result->getVertices());
@@ -147,66 +132,59 @@ TEST(ProgressiveMeshBuffer, MalformedTrianglesAreLeftOutWithALogLine)
     };
     for (const Case& c : cases)
     {
-        scene::SMeshBuffer* buffer = fixtures::makeBuffer({{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}}, c.indices);
-        Dropper keep{buffer};
+        EngineRef<scene::SMeshBuffer> buffer =
+            fixtures::makeBuffer({{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}}, c.indices);
         LogCapture log;
-        scene::ProgressiveMeshBuffer simplifier(buffer);
+        scene::ProgressiveMeshBuffer simplifier(buffer.get());
         EXPECT_EQ(simplifier.getTriangleCount(), c.keptTriangles) << c.name;
         EXPECT_EQ(log.contains("malformed triangles"), simplifier.getDroppedTriangleCount() > 0) << c.name;
         simplifier.contract(0);
-        scene::IMeshBuffer* result = simplifier.getMeshBuffer();
-        for (u32 index : indicesOf(result))
+        EngineRef<scene::IMeshBuffer> result = simplifier.getMeshBuffer();
+        for (u32 index : indicesOf(result.get()))
             EXPECT_LT(index, result->getVertexCount()) << c.name;
-        result->drop();
     }
 }
 
 TEST(ProgressiveMeshBuffer, ReadsThirtyTwoBitIndicesAsSuch)
 {
-    scene::SMeshBuffer* grid16 = fixtures::makeGrid(6, 3, 0.3f, 0);
-    Dropper keep16{grid16};
-    scene::CDynamicMeshBuffer* grid32 = new scene::CDynamicMeshBuffer(video::EVT_STANDARD, video::EIT_32BIT);
-    Dropper keep32{grid32};
+    EngineRef<scene::SMeshBuffer> grid16 = fixtures::makeGrid(6, 3, 0.3f, 0);
+    EngineRef<scene::CDynamicMeshBuffer> grid32 =
+        adoptRef(new scene::CDynamicMeshBuffer(video::EVT_STANDARD, video::EIT_32BIT));
     for (u32 v = 0; v < grid16->getVertexCount(); ++v)
         grid32->getVertexBuffer().push_back(grid16->Vertices[v]);
     for (u32 i = 0; i < grid16->getIndexCount(); ++i)
         grid32->getIndexBuffer().push_back(grid16->Indices[i]);
 
-    scene::ProgressiveMeshBuffer from16(grid16);
-    scene::ProgressiveMeshBuffer from32(grid32);
+    scene::ProgressiveMeshBuffer from16(grid16.get());
+    scene::ProgressiveMeshBuffer from32(grid32.get());
     from16.contract(20);
     from32.contract(20);
-    scene::IMeshBuffer* result16 = from16.getMeshBuffer();
-    scene::IMeshBuffer* result32 = from32.getMeshBuffer();
+    EngineRef<scene::IMeshBuffer> result16 = from16.getMeshBuffer();
+    EngineRef<scene::IMeshBuffer> result32 = from32.getMeshBuffer();
     EXPECT_EQ(from32.getDroppedTriangleCount(), 0u);
-    EXPECT_EQ(positionsOf(result16), positionsOf(result32));
-    EXPECT_EQ(indicesOf(result16), indicesOf(result32));
-    result16->drop();
-    result32->drop();
+    EXPECT_EQ(positionsOf(result16.get()), positionsOf(result32.get()));
+    EXPECT_EQ(indicesOf(result16.get()), indicesOf(result32.get()));
 }
 
 // NaN positions give NaN costs; those edges sort last and contraction still ends.
 TEST(ProgressiveMeshBuffer, NaNPositionsDoNotBreakContraction)
 {
-    scene::SMeshBuffer* grid = fixtures::makeGrid(5, 4, 0.2f, 0);
-    Dropper keep{grid};
+    EngineRef<scene::SMeshBuffer> grid = fixtures::makeGrid(5, 4, 0.2f, 0);
     grid->Vertices[7].Pos.Y = std::nanf("");
-    scene::ProgressiveMeshBuffer simplifier(grid);
+    scene::ProgressiveMeshBuffer simplifier(grid.get());
     const u32 before = simplifier.getTriangleCount();
     simplifier.contract(before / 2);
     EXPECT_LE(simplifier.getTriangleCount(), before / 2);
     simplifier.contract(0);
-    scene::IMeshBuffer* result = simplifier.getMeshBuffer();
-    for (u32 index : indicesOf(result))
+    EngineRef<scene::IMeshBuffer> result = simplifier.getMeshBuffer();
+    for (u32 index : indicesOf(result.get()))
         EXPECT_LT(index, result->getVertexCount());
-    result->drop();
 }
 
 TEST(ProgressiveMeshBuffer, NullSourceGivesAnEmptyResult)
 {
     scene::ProgressiveMeshBuffer simplifier(nullptr);
     simplifier.contract(0);
-    scene::IMeshBuffer* result = simplifier.getMeshBuffer();
+    EngineRef<scene::IMeshBuffer> result = simplifier.getMeshBuffer();
     EXPECT_EQ(result->getIndexCount(), 0u);
-    result->drop();
 }

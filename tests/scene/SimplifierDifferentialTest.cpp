@@ -49,9 +49,8 @@ void compareChain(scene::SMeshBuffer* source, const std::string& name)
     {
         fast.contract(target);
         reference.contract(target);
-        scene::IMeshBuffer* result = fast.getMeshBuffer();
-        EXPECT_TRUE(sameResult(result, reference.getResult())) << name << " at target " << target;
-        result->drop();
+        EngineRef<scene::IMeshBuffer> result = fast.getMeshBuffer();
+        EXPECT_TRUE(sameResult(result.get(), reference.getResult())) << name << " at target " << target;
     }
 }
 
@@ -65,9 +64,8 @@ TEST(SimplifierDifferential, MatchesPlainScanOnRandomGridsWithHolesAndTies)
         const int n = 3 + static_cast<int>(seed % 10);
         // Every third grid is flat: all interior costs are equal and only the order decides.
         const float jitter = seed % 3 == 0 ? 0.0f : 0.05f * static_cast<float>(seed % 7);
-        scene::SMeshBuffer* grid = fixtures::makeGrid(n, seed, jitter, static_cast<int>(seed % 4) * 10);
-        compareChain(grid, "grid seed " + std::to_string(seed));
-        grid->drop();
+        EngineRef<scene::SMeshBuffer> grid = fixtures::makeGrid(n, seed, jitter, static_cast<int>(seed % 4) * 10);
+        compareChain(grid.get(), "grid seed " + std::to_string(seed));
         ++meshes;
     }
     EXPECT_EQ(meshes, 120);
@@ -77,9 +75,9 @@ TEST(SimplifierDifferential, MatchesPlainScanOnNonManifoldTriangleSoups)
 {
     for (unsigned seed = 1; seed <= 80; ++seed)
     {
-        scene::SMeshBuffer* soup = fixtures::makeSoup(6 + static_cast<int>(seed % 20), 10 + static_cast<int>(seed % 40), seed);
-        compareChain(soup, "soup seed " + std::to_string(seed));
-        soup->drop();
+        EngineRef<scene::SMeshBuffer> soup =
+            fixtures::makeSoup(6 + static_cast<int>(seed % 20), 10 + static_cast<int>(seed % 40), seed);
+        compareChain(soup.get(), "soup seed " + std::to_string(seed));
     }
 }
 
@@ -96,15 +94,13 @@ TEST(SimplifierDifferential, MatchesPlainScanOnLargerGridsAndDenseSoups)
     unsigned seed = 500;
     for (const auto& grid : grids)
     {
-        scene::SMeshBuffer* mesh = fixtures::makeGrid(grid.n, ++seed, grid.jitter, grid.holePercent);
-        compareChain(mesh, "large grid " + std::to_string(grid.n));
-        mesh->drop();
+        EngineRef<scene::SMeshBuffer> mesh = fixtures::makeGrid(grid.n, ++seed, grid.jitter, grid.holePercent);
+        compareChain(mesh.get(), "large grid " + std::to_string(grid.n));
     }
     // Few vertices, many triangles: every vertex is in dozens of triangles.
     for (unsigned soupSeed = 1; soupSeed <= 4; ++soupSeed)
     {
-        scene::SMeshBuffer* soup = fixtures::makeSoup(12 + static_cast<int>(soupSeed) * 5, 300, soupSeed);
-        compareChain(soup, "dense soup " + std::to_string(soupSeed));
-        soup->drop();
+        EngineRef<scene::SMeshBuffer> soup = fixtures::makeSoup(12 + static_cast<int>(soupSeed) * 5, 300, soupSeed);
+        compareChain(soup.get(), "dense soup " + std::to_string(soupSeed));
     }
 }

@@ -16,6 +16,26 @@ extern char** environ;
 
 namespace
 {
+std::string variableOr(const char* name, const char* fallback)
+{
+    const char* value = std::getenv(name);
+    return value ? value : fallback;
+}
+
+// The game keeps Mesa's software driver loaded until it exits, as the window tests do
+// (KeepGLDriverLoaded.cpp), so that game_process_lsan.supp can name what the driver keeps.
+// Preloaded, it comes before the ASan runtime: the runtime is told that this is meant.
+std::vector<std::string> keepGLDriverLoaded()
+{
+#ifdef BRAKMOR_GL_DRIVER
+    std::string preload = variableOr("LD_PRELOAD", "");
+    return {"LD_PRELOAD=" + (preload.empty() ? "" : preload + " ") + BRAKMOR_GL_DRIVER,
+            "ASAN_OPTIONS=" + variableOr("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"};
+#else
+    return {};
+#endif
+}
+
 std::vector<std::string> buildEnvironment(const std::vector<std::string>& extra)
 {
     std::vector<std::string> result;
@@ -41,6 +61,8 @@ GameProcess::GameProcess(const std::string& workingDir, const std::vector<std::s
 {
     std::vector<std::string> extra = {std::string("LSAN_OPTIONS=suppressions=") + BRAKMOR_SOURCE_DIR +
                                       "/tests/support/game_process_lsan.supp:print_suppressions=0"};
+    const std::vector<std::string> driver = keepGLDriverLoaded();
+    extra.insert(extra.end(), driver.begin(), driver.end());
     extra.insert(extra.end(), extraEnv.begin(), extraEnv.end());
     std::vector<std::string> environment = buildEnvironment(extra);
     std::string executable = std::string(BRAKMOR_RUN_DIR) + "/brakmor";

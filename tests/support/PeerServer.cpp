@@ -25,7 +25,9 @@ namespace
 const char* const kServerScript = BRAKMOR_SOURCE_DIR "/tools/peer_server/peer_server.py";
 // Long enough for the slowest test; the child normally ends with our stdin pipe.
 const char* const kLifetimeSeconds = "300";
-const int kStartTimeoutMs = 5000;
+// Only keeps a broken server from hanging the suite: on a machine loaded with other test
+// runs Python alone can take several seconds to start.
+const int kStartTimeoutMs = 30000;
 const int kStopTimeoutMs = 2000;
 const int kPollStepMs = 5;
 

@@ -213,6 +213,8 @@ public:
     bool visible = true;
 };
 
+// The crosshair's settings are only kept (the cameras set them every frame); every other
+// call is noted.
 class RecordingHud : public IHud
 {
 public:
@@ -225,7 +227,51 @@ public:
     ITextArea& getKillFeedArea() override { return killFeedArea; }
     ITextArea& getDamageArea() override { return damageArea; }
     ITextArea& getCaptionArea() override { return captionArea; }
+    void setCrosshairVisible(bool value) override { crosshairVisible = value; }
+    void setCrosshairVerticalOffset(irr::f32 pixels720) override { crosshairOffset = pixels720; }
+    void startHitConfirm() override { journal.note("hud.startHitConfirm"); }
+    void startHitSide(irr::f32 angleDeg) override
+    {
+        journal.note("hud.startHitSide " + std::to_string(static_cast<int>(angleDeg)));
+    }
+    void resetIndicators() override { journal.note("hud.resetIndicators"); }
+    void setMapTexture(irr::video::ITexture* texture) override
+    {
+        journal.note("hud.setMapTexture");
+        mapTexture = texture;
+    }
+    void setTrackedPlayer(Player* player) override
+    {
+        journal.note(player ? "hud.setTrackedPlayer" : "hud.setTrackedPlayer none");
+        trackedPlayer = player;
+    }
+    Player* getTrackedPlayer() const override { return trackedPlayer; }
+    void setScoreTableVisible(bool value) override
+    {
+        journal.note(value ? "hud.scoreTable shown" : "hud.scoreTable hidden");
+        scoreTableVisible = value;
+    }
+    bool isScoreTableVisible() const override { return scoreTableVisible; }
+    void setCenterTextVisible(bool value) override
+    {
+        journal.note(value ? "hud.centerText shown" : "hud.centerText hidden");
+        centerTextVisible = value;
+    }
+    irr::u32 getTabState() const override { return tabState; }
+    void setTabState(irr::u32 state) override
+    {
+        journal.note("hud.setTabState " + std::to_string(state));
+        tabState = state;
+    }
+
     Journal& journal;
+    bool crosshairVisible = false;
+    irr::f32 crosshairOffset = 0.f;
+    irr::video::ITexture* mapTexture = nullptr;
+    Player* trackedPlayer = nullptr;
+    bool scoreTableVisible = false;
+    bool centerTextVisible = false;
+    irr::u32 tabState = kTabChat;
     RecordingTextArea chatArea{journal, "chatArea"};
     RecordingTextArea killFeedArea{journal, "killFeedArea"};
     RecordingTextArea damageArea{journal, "damageArea"};

@@ -17,11 +17,52 @@
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 
 namespace
 {
+bool differs(const uint8_t* a, const uint8_t* b)
+{
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24;
+}
+
+// The share of points on a 4-pixel grid inside box (or, with outside, outside it but not
+// within 8 pixels of it) where the two frames differ.
+double changedShare(const X11Display::Image& before, const X11Display::Image& after, const irr::core::recti& box,
+                    bool outside = false)
+{
+    irr::core::recti margin = box;
+    margin.UpperLeftCorner -= irr::core::vector2di(8, 8);
+    margin.LowerRightCorner += irr::core::vector2di(8, 8);
+    int changed = 0, points = 0;
+    for (int y = 0; y < std::min(before.height, after.height); y += 4)
+        for (int x = 0; x < std::min(before.width, after.width); x += 4)
+        {
+            const irr::core::vector2di at(x, y);
+            if (outside ? margin.isPointInside(at) : !box.isPointInside(at))
+                continue;
+            ++points;
+            changed += differs(before.pixel(x, y), after.pixel(x, y)) ? 1 : 0;
+        }
+    return points ? static_cast<double>(changed) / points : 0.0;
+}
+
+// Pixels inside box that are clearly red (the dialogs' error texts).
+int redPixels(const X11Display::Image& image, const irr::core::recti& box)
+{
+    int count = 0;
+    for (int y = std::max(box.UpperLeftCorner.Y, 0); y < std::min(box.LowerRightCorner.Y, image.height); ++y)
+        for (int x = std::max(box.UpperLeftCorner.X, 0); x < std::min(box.LowerRightCorner.X, image.width); ++x)
+        {
+            const uint8_t* p = image.pixel(x, y);
+            count += p[0] > 150 && p[1] < 90 && p[2] < 90 ? 1 : 0;
+        }
+    return count;
+}
+
 class MenuScreenTest : public ::testing::Test
 {
 protected:
@@ -76,30 +117,52 @@ TEST_F(MenuScreenTest, StartMenuShowsItsPictureAndButtons)
     EXPECT_GT(middle[0] + middle[1] + middle[2], 0);
 }
 
-TEST_F(MenuScreenTest, WindowsOfTheStartFlowDraw)
+TEST_F(MenuScreenTest, WindowsOfTheStartFlowDrawInTheirOwnBoxOverTheMenu)
 {
-    start()->getLoginWindow()->show();
-    start()->getLoginWindow()->setUserNameText(L"tom");
-    save(frame(), "login_window");
-    start()->getLoginWindow()->hide();
+    ASSERT_TRUE(display.isOpen());
+    const X11Display::Image menuAlone = frame();
+
+    LoginWindow* login = start()->getLoginWindow();
+    login->show();
+    login->setUserNameText(L"tom");
+    const X11Display::Image loginShown = frame();
+    save(loginShown, "login_window");
+    const irr::core::recti loginBox = login->getAbsolutePosition();
+    EXPECT_GT(changedShare(menuAlone, loginShown, loginBox), 0.5) << "the login window covers its box";
+    EXPECT_LT(changedShare(menuAlone, loginShown, loginBox, true), 0.01) << "and nothing else";
+    login->hide();
 
     RegisterWindow* registration = start()->getRegisterWindow();
     registration->show();
+    const X11Display::Image registrationShown = frame();
     registration->setErrorText(L"Passwords are not the same");
     registration->setErrorVisible(true);
-    save(frame(), "register_window_error");
+    const X11Display::Image errorShown = frame();
+    save(errorShown, "register_window_error");
+    const irr::core::recti registrationBox = registration->getAbsolutePosition();
+    EXPECT_GT(changedShare(menuAlone, registrationShown, registrationBox), 0.5);
+    EXPECT_LT(changedShare(menuAlone, registrationShown, registrationBox, true), 0.01);
+    EXPECT_GT(redPixels(errorShown, registrationBox), redPixels(registrationShown, registrationBox) + 100)
+        << "the error text is drawn in red";
     registration->hide();
 
     ServerListWindow* list = start()->getServerListWindow();
     list->show();
+    const X11Display::Image emptyList = frame();
     const irr::s32 id = list->addServer(20000, "Proving Ground", "127.0.0.1");
     list->setServerState(id, kServerAnswered);
     list->setServerPlayers(id, 3, 16);
     list->setServerMap(id, "proving_ground");
     list->setServerGameMode(id, kGameModeTeamDeathmatch);
     list->setServerState(list->addServer(20002, "", "127.0.0.1"), kServerUnreachable);
-    save(frame(), "server_list");
-    SUCCEED();
+    const X11Display::Image twoRows = frame();
+    save(twoRows, "server_list");
+    const irr::core::recti listBox = list->getAbsolutePosition();
+    EXPECT_GT(changedShare(menuAlone, emptyList, listBox), 0.5);
+    EXPECT_LT(changedShare(menuAlone, emptyList, listBox, true), 0.01);
+    const irr::core::recti tableBox = list->getTable()->getAbsolutePosition();
+    EXPECT_GT(changedShare(emptyList, twoRows, tableBox), 0.01) << "the rows' texts appear in the table";
+    EXPECT_LT(changedShare(emptyList, twoRows, tableBox, true), 0.01);
 }
 
 TEST_F(MenuScreenTest, NoticeIsDrawnFromItsRenderTargetOverTheMenu)
@@ -127,11 +190,11 @@ TEST_F(MenuScreenTest, SmallestTextAreaDrawsWithoutAnEmptyTexture)
     area->addLine(std::move(line));
     frame();
     // The engine keeps elements at least 1 x 1; the texture is never of zero size.
-    if (irr::video::ITexture* target = area->getRenderTarget())
-    {
-        EXPECT_GT(target->getSize().getArea(), 0u);
-    }
+    const irr::video::ITexture* target = area->getRenderTarget();
+    const irr::u32 targetArea = target ? target->getSize().getArea() : 0u;
     area->remove();
     area->drop();
+    EXPECT_NE(target, nullptr) << "OpenGL under Xvfb renders to textures";
+    EXPECT_GT(targetArea, 0u);
 }
 } // namespace

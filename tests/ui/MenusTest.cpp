@@ -1,13 +1,18 @@
+#include "support/GameProcess.h"
 #include "support/LogCapture.h"
 #include "support/NullDeviceFixture.h"
 #include "support/TempDir.h"
 
 #include "core/Config.h"
 #include "app/Controller.h"
+#include "app/InputController.h"
 #include "app/ObjectGraph.h"
 #include "core/DefaultSettings.h"
+#include "core/EngineRef.h"
 #include "core/Globals.h"
 #include "core/MD5.h"
+#include "network/NetworkController.h"
+#include "network/PacketTypes.h"
 #include "ui/menus/AddServerWindow.h"
 #include "ui/menus/InGameMenu.h"
 #include "ui/menus/LoadingMenu.h"
@@ -26,6 +31,7 @@
 
 #include <irrlicht.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -135,6 +141,62 @@ TEST_F(MenusTest, SwitchingMenusHidesThePreviousOneAndTheDecorationForInGame)
     menu()->showMenu(kMenuLoading);
     EXPECT_TRUE(menu()->getLoadingMenu()->getTextArea()->isVisible());
     EXPECT_TRUE(menu()->getVersionText()->isVisible());
+}
+
+// The first child of a menu with a full-screen picture is its picture element; the name
+// of the picture it shows, "" for none.
+std::string pictureOf(irr::gui::IGUIElement* menu)
+{
+    const irr::video::ITexture* texture = static_cast<irr::gui::IGUIImage*>(*menu->getChildren().begin())->getImage();
+    return texture ? texture->getName().getPath().c_str() : "";
+}
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Whether the driver holds a texture loaded from path (the cache names them absolutely).
+bool driverHolds(irr::video::IVideoDriver* driver, const std::string& path)
+{
+    for (irr::u32 i = 0; i < driver->getTextureCount(); ++i)
+        if (endsWith(driver->getTextureByIndex(i)->getName().getPath().c_str(), path))
+            return true;
+    return false;
+}
+
+TEST_F(MenusTest, FullScreenPicturesAreLoadedWhenTheirMenuIsFirstDrawnAndKeptThen)
+{
+    // The menus built again, with the media at hand this time.
+    linkMedia(tempDir.path());
+    view.cleanup();
+    view.init();
+    irr::video::IVideoDriver* driver = device->getVideoDriver();
+    const std::string logo = "media/textures/menu/logo.jpg";
+    const std::string inGame = "media/textures/menu/in_game.jpg";
+    const std::string loadScreen = "media/textures/menu/load_screen.jpg";
+    // Built, none drawn yet: no picture is held.
+    for (const std::string& path : {logo, inGame, loadScreen})
+        EXPECT_FALSE(driverHolds(driver, path)) << path;
+
+    view.render(); // the start menu
+    EXPECT_PRED2(endsWith, pictureOf(start()), logo);
+    EXPECT_FALSE(driverHolds(driver, inGame)) << "the in-game menu is not drawn at the start menu";
+    EXPECT_FALSE(driverHolds(driver, loadScreen));
+    EXPECT_EQ(pictureOf(menu()->getInGameMenu()), "");
+
+    menu()->showMenu(kMenuInGame);
+    view.render();
+    EXPECT_PRED2(endsWith, pictureOf(menu()->getInGameMenu()), inGame);
+    menu()->showMenu(kMenuLoading);
+    view.render();
+    EXPECT_PRED2(endsWith, pictureOf(menu()->getLoadingMenu()), loadScreen);
+
+    // Shown again later, each keeps the picture it was given.
+    menu()->showMenu(kMenuStart);
+    view.render();
+    EXPECT_PRED2(endsWith, pictureOf(start()), logo);
+    EXPECT_PRED2(endsWith, pictureOf(menu()->getInGameMenu()), inGame);
 }
 
 TEST_F(MenusTest, ServerRowsAreAddressedByIdAndShowTheirState)
@@ -349,4 +411,57 @@ TEST_F(MenusTest, CleanupRemovesTheMenus)
     EXPECT_NE(&view.getUserInterface().menu(), liveMenu);
     EXPECT_EQ(view.getUserInterface().menu().getCurrentMenuId(), kMenuNone);
 }
+
+// A device restart detaches the user interface, removes the menus and the HUD and builds
+// new ones. What was wired once, before it (the network controller, the input controller
+// and, through the Controller, the menu controller), must then act on the new menus. The
+// old start menu is kept alive here, so an effect that lands on it shows as a changed old
+// window; the rest of the old user interface is freed, where a stale use trips ASan.
+TEST_F(MenusTest, HoldersWiredOnceActOnTheUserInterfaceBuiltAfterARestart)
+{
+    InputController input;
+    ObjectGraph graph;
+    graph.controller = controller.get();
+    graph.world = world.get();
+    graph.view = &view;
+    graph.input = &input;
+    graph.wire();
+    EngineRef<StartMenu> oldStart = shareRef(start());
+    oldStart->getAddServerWindow()->show();
+
+    view.cleanup();
+    view.init();
+    ASSERT_NE(start(), oldStart.get());
+    auto click = [this, &input](irr::s32 id) {
+        irr::SEvent event{};
+        event.EventType = irr::EET_GUI_EVENT;
+        event.GUIEvent.Caller = start()->getElementFromId(id, true);
+        event.GUIEvent.EventType = irr::gui::EGET_BUTTON_CLICKED;
+        ASSERT_NE(event.GUIEvent.Caller, nullptr) << id;
+        input.OnEvent(event);
+    };
+
+    ErrorMessage refusal{};
+    refusal.header = {sizeof(refusal), PACKET_ERROR_LOGIN};
+    std::strcpy(refusal.message, "Wrong password");
+    Packet packet{};
+    std::memcpy(&packet, &refusal, sizeof(refusal));
+    controller->getNetworkController()->onPacketErrorLogin(packet, nullptr);
+    EXPECT_TRUE(login()->isVisible());
+    EXPECT_TRUE(login()->isErrorVisible());
+    EXPECT_EQ(std::wstring(login()->getErrorText().c_str()), L"Wrong password");
+    EXPECT_FALSE(oldStart->getLoginWindow()->isErrorVisible());
+
+    click(kGuiShowRegister); // input -> menu controller -> the register window
+    EXPECT_FALSE(login()->isVisible());
+    EXPECT_TRUE(registration()->isVisible());
+    EXPECT_FALSE(oldStart->getRegisterWindow()->isVisible());
+
+    click(kGuiShowAddServer);
+    EXPECT_TRUE(start()->getAddServerWindow()->isVisible());
+    click(kGuiCloseAddServer); // the input controller's own use of the user interface
+    EXPECT_FALSE(start()->getAddServerWindow()->isVisible());
+    EXPECT_TRUE(oldStart->getAddServerWindow()->isVisible()) << "the removed window is left alone";
+}
+
 } // namespace

@@ -1,94 +1,196 @@
-// The least HUD: its four text areas where the match expects them, and what show, hide,
-// enable and disable do to them. Built by View::init as the program builds it.
+// The HUD as View::init builds it on a 1280 x 720 screen: where every element sits and how
+// it is set, what show, hide, enable and disable do, the game input's operations (text-area
+// size, tabs, chat) and what the network code reaches through IHud.
 #include "ViewFixture.h"
 
+#include "core/Globals.h"
+#include "ui/Line.h"
+#include "ui/hud/Crosshair.h"
+#include "ui/hud/GameStats.h"
 #include "ui/hud/HUD.h"
+#include "ui/hud/MiniMap.h"
+#include "ui/hud/ProgressBar.h"
+#include "ui/hud/TankDirection.h"
 #include "ui/widgets/TextArea.h"
+#include "world/Player.h"
 
 #include <irrlicht.h>
 
+#include <string>
+
 namespace
 {
+using irr::core::recti;
+
 class HudTest : public ViewFixture
 {
 protected:
     HUD& hud() { return *view->getHud(); }
-    static irr::core::recti rect(irr::s32 x, irr::s32 y, irr::s32 width, irr::s32 height)
+    static recti rect(irr::s32 x, irr::s32 y, irr::s32 width, irr::s32 height)
     {
-        return irr::core::recti(x, y, x + width, y + height);
+        return recti(x, y, x + width, y + height);
     }
-    irr::gui::IGUISkin* skin() { return device->getGUIEnvironment()->getSkin(); }
+    irr::gui::IGUIEnvironment* gui() { return device->getGUIEnvironment(); }
+    irr::gui::IGUISkin* skin() { return gui()->getSkin(); }
+    static std::unique_ptr<Line> chatLine(const wchar_t* text)
+    {
+        auto line = std::make_unique<Line>(12);
+        line->addText(text, irr::video::SColor(0xFFFFFFFF));
+        return line;
+    }
+    // Typing into the chat box as the engine delivers key presses to it.
+    void type(wchar_t character, irr::u32 times)
+    {
+        irr::SEvent event{};
+        event.EventType = irr::EET_KEY_INPUT_EVENT;
+        event.KeyInput.Char = character;
+        event.KeyInput.Key = irr::KEY_KEY_A;
+        event.KeyInput.PressedDown = true;
+        for (irr::u32 i = 0; i < times; ++i)
+            hud().getChatBox()->OnEvent(event);
+    }
+    std::wstring chatText() { return hud().getChatBox()->getText(); }
 };
 
-TEST_F(HudTest, TextAreasSitWhereTheMatchExpectsThem)
+// The null driver's pictures measure 0 x 0: the direction gauge and the panel, sized by
+// their pictures, are checked on OpenGL (HudScreenTest).
+TEST_F(HudTest, ElementsSitWhereTheMatchExpectsThem)
 {
     ASSERT_NE(view->getHud(), nullptr);
-    struct AreaCase
+    struct PlaceCase
     {
         const char* name;
-        TextArea* area;
-        irr::core::recti rectangle;
-        irr::u32 lines;
+        irr::gui::IGUIElement* element;
+        recti rectangle;
     };
-    const AreaCase cases[] = {
-        {"chat", hud().getChatTextArea(), rect(5, 580, 370, 135), 6},
-        {"kill feed", hud().getKillFeedTextArea(), rect(775, 5, 500, 140), 7},
-        {"damage", hud().getDamageTextArea(), rect(5, 580, 370, 135), 6},
-        {"caption", hud().getCaptionTextArea(), rect(565, 645, 150, 70), 4},
+    const PlaceCase cases[] = {
+        {"health bar", hud().getHealthBar(), recti(954, 690, 1070, 712)},
+        {"primary reload bar", hud().getPrimaryReloadBar(), recti(1020, 580, 1040, 680)},
+        {"secondary reload bar", hud().getSecondaryReloadBar(), recti(1050, 580, 1070, 680)},
+        {"chat", hud().getChatTextArea(), rect(5, 580, 370, 135)},
+        {"chat box", hud().getChatBox(), recti(5, 695, 374, 715)},
+        {"kill feed", hud().getKillFeedTextArea(), rect(775, 5, 500, 140)},
+        {"damage", hud().getDamageTextArea(), rect(5, 580, 370, 135)},
+        {"score table", hud().getGameStats(), recti(290, 150, 990, 570)},
+        {"minimap", hud().getMiniMap(), recti(1075, 515, 1275, 715)},
+        {"centre", hud().getCenterTextArea(), rect(440, 338, 400, 45)},
+        {"caption", hud().getCaptionTextArea(), rect(565, 645, 150, 70)},
+        {"power-up notice", hud().getPowerUpTextArea(), rect(490, 260, 300, 200)},
     };
-    for (const AreaCase& c : cases)
+    for (const PlaceCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ASSERT_NE(c.area, nullptr);
-        EXPECT_EQ(c.area->getParent(), view->getHud());
-        EXPECT_EQ(c.area->getAbsolutePosition(), c.rectangle);
-        EXPECT_EQ(c.area->getMaxLines(), c.lines);
+        ASSERT_NE(c.element, nullptr);
+        EXPECT_EQ(c.element->getAbsolutePosition(), c.rectangle);
     }
+    // The chat box hangs under the GUI root; everything else under the HUD, the score table
+    // in front of the others.
+    EXPECT_EQ(hud().getChatBox()->getParent(), gui()->getRootGUIElement());
+    EXPECT_EQ(hud().getChatTextArea()->getParent(), view->getHud());
+    EXPECT_EQ(*hud().getChildren().getLast(), static_cast<irr::gui::IGUIElement*>(hud().getGameStats()));
+}
+
+TEST_F(HudTest, ElementsAreSetAsTheMatchNeedsThem)
+{
+    EXPECT_EQ(hud().getCrosshair()->getSize(), 30);
+    EXPECT_NE(hud().getCrosshair()->getTexture(), nullptr);
+    EXPECT_NE(hud().getCrosshair()->getHitSideTexture(), nullptr);
+    EXPECT_NE(hud().getCrosshair()->getHitConfirmTexture(), nullptr);
+    EXPECT_NE(hud().getHealthBar()->getFillTexture(), nullptr);
+    EXPECT_NE(hud().getHealthBar()->getBackgroundTexture(), nullptr);
+    EXPECT_EQ(hud().getHealthBar()->getTextColor(), irr::video::SColor(0xFFFFFFFF));
+    EXPECT_TRUE(hud().getHealthBar()->getShowText());
+    for (ProgressBar* bar : {hud().getPrimaryReloadBar(), hud().getSecondaryReloadBar()})
+    {
+        EXPECT_TRUE(bar->isVertical());
+        EXPECT_FALSE(bar->getShowText());
+        EXPECT_EQ(bar->getBackgroundColor(), irr::video::SColor(0x28FFFFFF));
+    }
+    EXPECT_EQ(hud().getPrimaryReloadBar()->getFillColor(), irr::video::SColor(0xFF64FF64));
+    EXPECT_EQ(hud().getSecondaryReloadBar()->getFillColor(), irr::video::SColor(0xFFFFFF64));
+
     TextArea* killFeed = hud().getKillFeedTextArea();
     EXPECT_EQ(killFeed->getBorderWidth(), 0u);
     EXPECT_EQ(killFeed->getBackgroundColor(), irr::video::SColor(0x00FFFFFF));
     EXPECT_FALSE(killFeed->getWordWrap());
     EXPECT_EQ(killFeed->getTextAlignment(), TextArea::kAlignRight);
     EXPECT_EQ(killFeed->getLineSpacing(), 5);
-    TextArea* caption = hud().getCaptionTextArea();
-    EXPECT_EQ(caption->getTextAlignment(), TextArea::kAlignCentre);
-    EXPECT_FALSE(caption->getWordWrap());
-    // The chat area keeps the text area's own settings.
+    EXPECT_EQ(killFeed->getMaxLines(), 7u);
+    TextArea* centre = hud().getCenterTextArea();
+    EXPECT_EQ(centre->getFont(), gui()->getFont(HUD::centerFontPath));
+    EXPECT_EQ(centre->getPadding(), 10);
+    EXPECT_EQ(centre->getTextAlignment(), TextArea::kAlignCentre);
+    EXPECT_EQ(centre->getBorderWidth(), 0u);
+    EXPECT_EQ(centre->getBackgroundColor(), irr::video::SColor(0x00000000));
+    EXPECT_EQ(hud().getCaptionTextArea()->getMaxLines(), 4u);
+    EXPECT_EQ(hud().getPowerUpTextArea()->getMaxLines(), 10u);
     EXPECT_TRUE(hud().getChatTextArea()->getWordWrap());
-    EXPECT_EQ(hud().getChatTextArea()->getTextAlignment(), TextArea::kAlignLeft);
+    EXPECT_EQ(hud().getChatTextArea()->getMaxLines(), 6u);
+
+    irr::gui::IGUIEditBox* chatBox = hud().getChatBox();
+    EXPECT_EQ(chatBox->getMax(), 255u);
+    EXPECT_EQ(chatBox->getID(), -1);
+    EXPECT_FALSE(chatBox->isEnabled());
+    EXPECT_FALSE(chatBox->isVisible());
+    EXPECT_EQ(hud().getTabState(), static_cast<irr::u32>(kTabChat));
+    EXPECT_FALSE(hud().getShowFps());
+}
+
+TEST_F(HudTest, PowerUpNoticeListsTheCataloguesPowerUps)
+{
+    const auto& lines = hud().getPowerUpTextArea()->getLines();
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(irr::core::stringw(lines[0]->getTexts()[0]), irr::core::stringw(L"PowerUp available"));
+    EXPECT_TRUE(lines[1]->getTexts().empty());
+    for (size_t i = 2; i < 8; ++i)
+        EXPECT_EQ(lines[i]->getColors()[0], irr::video::SColor(0xFFFFFFFF));
+    ASSERT_EQ(lines[8]->getTexts().size(), 1u);
+    EXPECT_EQ(irr::core::stringw(lines[8]->getTexts()[0]), irr::core::stringw(L"Press key 1-6 to enable the power up"));
+    EXPECT_EQ(lines[8]->getColors()[0], irr::video::SColor(0xFF191970));
 }
 
 TEST_F(HudTest, SkinFontIsLucidaAndTheHudIsHandedOutHidden)
 {
-    irr::gui::IGUIFont* lucida = device->getGUIEnvironment()->getFont(HUD::skinFontPath);
+    irr::gui::IGUIFont* lucida = gui()->getFont(HUD::skinFontPath);
     ASSERT_NE(lucida, nullptr);
     EXPECT_EQ(skin()->getFont(irr::gui::EGDF_DEFAULT), lucida);
     EXPECT_FALSE(hud().isVisible());
     IHud& handedOut = view->getUserInterface().hud();
     EXPECT_EQ(&handedOut, static_cast<IHud*>(view->getHud()));
-    EXPECT_EQ(&handedOut.getChatArea(), static_cast<ITextArea*>(hud().getChatTextArea()));
     EXPECT_EQ(&handedOut.getKillFeedArea(), static_cast<ITextArea*>(hud().getKillFeedTextArea()));
     EXPECT_EQ(&handedOut.getDamageArea(), static_cast<ITextArea*>(hud().getDamageTextArea()));
     EXPECT_EQ(&handedOut.getCaptionArea(), static_cast<ITextArea*>(hud().getCaptionTextArea()));
+    // The chat area is handed out through a face that watches the tab; its lines land in
+    // the chat area all the same.
+    handedOut.getChatArea().addLine(chatLine(L"hello"));
+    ASSERT_EQ(hud().getChatTextArea()->getLines().size(), 1u);
+    handedOut.getChatArea().clear();
+    EXPECT_TRUE(hud().getChatTextArea()->getLines().empty());
 }
 
-TEST_F(HudTest, ShowHideEnableAndDisableSetTheAreasAsTheMatchNeeds)
+struct State
 {
-    struct State
-    {
-        bool visible;
-        bool enabled;
-    };
+    bool visible;
+    bool enabled;
+};
+
+TEST_F(HudTest, ShowHideEnableAndDisableSetTheElementsAsTheMatchNeeds)
+{
     struct StepCase
     {
         const char* step;
-        State hudState, chat, killFeed, damage, caption;
+        State hudState, chat, killFeed, damage, caption, powerUp, scoreTable, miniMap, centre, chatBox;
+        bool gaugesVisible;
     };
     const StepCase cases[] = {
-        {"show", {true, true}, {true, true}, {true, true}, {false, false}, {false, false}},
-        {"disable", {true, false}, {true, false}, {true, false}, {false, false}, {false, false}},
-        {"enable", {true, true}, {true, true}, {true, true}, {false, true}, {false, true}},
-        {"hide", {false, false}, {false, false}, {false, false}, {false, false}, {false, false}},
+        {"show", {true, true}, {true, true}, {true, true}, {false, false}, {false, false}, {false, false},
+         {false, false}, {false, false}, {false, false}, {false, false}, false},
+        {"disable", {true, false}, {true, false}, {true, false}, {false, false}, {false, false}, {false, false},
+         {false, false}, {false, false}, {false, false}, {false, false}, false},
+        {"enable", {true, true}, {true, true}, {true, true}, {false, true}, {false, true}, {false, true},
+         {false, false}, {false, true}, {false, true}, {false, false}, false},
+        {"hide", {false, false}, {false, false}, {false, false}, {false, false}, {false, false}, {false, false},
+         {false, false}, {false, false}, {false, false}, {false, false}, false},
     };
     auto expectState = [](irr::gui::IGUIElement* element, State state, const char* name) {
         EXPECT_EQ(element->isVisible(), state.visible) << name;
@@ -112,11 +214,229 @@ TEST_F(HudTest, ShowHideEnableAndDisableSetTheAreasAsTheMatchNeeds)
         expectState(hud().getKillFeedTextArea(), c.killFeed, "kill feed");
         expectState(hud().getDamageTextArea(), c.damage, "damage");
         expectState(hud().getCaptionTextArea(), c.caption, "caption");
+        expectState(hud().getPowerUpTextArea(), c.powerUp, "power-up notice");
+        expectState(hud().getGameStats(), c.scoreTable, "score table");
+        expectState(hud().getMiniMap(), c.miniMap, "minimap");
+        expectState(hud().getCenterTextArea(), c.centre, "centre");
+        expectState(hud().getChatBox(), c.chatBox, "chat box");
+        EXPECT_FALSE(hud().getGameStats()->getTable()->isVisible());
+        for (irr::gui::IGUIElement* gauge :
+             {static_cast<irr::gui::IGUIElement*>(hud().getCrosshair()),
+              static_cast<irr::gui::IGUIElement*>(hud().getHealthBar()),
+              static_cast<irr::gui::IGUIElement*>(hud().getPrimaryReloadBar()),
+              static_cast<irr::gui::IGUIElement*>(hud().getSecondaryReloadBar()),
+              static_cast<irr::gui::IGUIElement*>(hud().getTankDirection())})
+            EXPECT_EQ(gauge->isVisible(), c.gaugesVisible);
         // Over the match the skin's highlight would outline the HUD's elements.
         const bool clearsHighlight = step == "show" || step == "enable";
         EXPECT_EQ(skin()->getColor(irr::gui::EGDC_3D_HIGH_LIGHT),
                   irr::video::SColor(clearsHighlight ? 0x00000000 : 0x65FFFFFF));
     }
+}
+
+TEST_F(HudTest, ChatBeingTypedComesBackWithTheHud)
+{
+    hud().show();
+    hud().openChat(1);
+    type(L'x', 3);
+    hud().hide();
+    EXPECT_FALSE(hud().getChatBox()->isVisible());
+    hud().show();
+    EXPECT_TRUE(hud().getChatBox()->isVisible());
+    EXPECT_TRUE(hud().getChatBox()->isEnabled());
+    EXPECT_EQ(gui()->getFocus(), hud().getChatBox());
+    hud().disable();
+    EXPECT_FALSE(hud().getChatBox()->isVisible());
+    hud().enable();
+    EXPECT_TRUE(hud().getChatBox()->isVisible());
+    EXPECT_EQ(chatText(), L"xxx");
+}
+
+TEST_F(HudTest, TogglingTheTextAreaSizeTwiceComesBackSmallerByTheChatBox)
+{
+    struct SizeCase
+    {
+        recti area;
+        irr::u32 lines;
+        recti chatBox;
+    };
+    const SizeCase steps[] = {
+        {rect(5, 405, 470, 310), 15, recti(5, 695, 470, 715)},
+        {rect(5, 580, 370, 135), 6, recti(5, 695, 370, 715)}, // 4 narrower than at construction
+    };
+    for (const SizeCase& step : steps)
+    {
+        hud().toggleTextAreaSize();
+        for (TextArea* area : {hud().getChatTextArea(), hud().getDamageTextArea()})
+        {
+            EXPECT_EQ(area->getAbsolutePosition(), step.area);
+            EXPECT_EQ(area->getMaxLines(), step.lines);
+            EXPECT_TRUE(area->isDirty());
+        }
+        EXPECT_EQ(hud().getChatBox()->getAbsolutePosition(), step.chatBox);
+    }
+}
+
+TEST_F(HudTest, TabsFollowSwapsChatAndLinesArrivingBehindTheDamageTab)
+{
+    hud().show();
+    ITextArea& chat = view->getUserInterface().hud().getChatArea();
+    struct TabStep
+    {
+        const char* step;
+        irr::u32 tab;
+        bool chatShown;
+        bool damageShown;
+    };
+    const TabStep steps[] = {
+        {"chat line on the chat tab", kTabChat, true, false},
+        {"swap", kTabDamage, false, true},
+        {"chat line behind the damage tab", kTabChatHighlighted, false, true},
+        {"another line", kTabChatHighlighted, false, true},
+        {"swap", kTabChat, true, false},
+        {"swap", kTabDamage, false, true},
+        {"open team chat", kTabChat, true, false},
+    };
+    for (const TabStep& s : steps)
+    {
+        SCOPED_TRACE(s.step);
+        const std::string step = s.step;
+        if (step == "swap")
+            hud().swapTabs();
+        else if (step == "open team chat")
+            hud().openChat(2);
+        else
+            chat.addLine(chatLine(L"line"));
+        EXPECT_EQ(hud().getTabState(), s.tab);
+        EXPECT_EQ(hud().getChatTextArea()->isVisible(), s.chatShown);
+        EXPECT_EQ(hud().getDamageTextArea()->isVisible(), s.damageShown);
+    }
+    EXPECT_TRUE(hud().isChatOpen());
+    EXPECT_EQ(hud().getChatBox()->getID(), 2);
+    EXPECT_EQ(gui()->getFocus(), hud().getChatBox());
+}
+
+TEST_F(HudTest, SwappingToTheDamageTabHidesAnOpenChatBox)
+{
+    hud().show();
+    hud().openChat(1);
+    hud().swapTabs();
+    EXPECT_FALSE(hud().getChatBox()->isVisible());
+}
+
+TEST_F(HudTest, ChatInputStopsAt255CharactersAndClosingHandsItBack)
+{
+    hud().show();
+    hud().openChat(1);
+    type(L'a', 300);
+    EXPECT_EQ(chatText().size(), 255u);
+    const HUD::ChatEntry entry = hud().closeChat();
+    EXPECT_EQ(entry.text.size(), 255u);
+    EXPECT_EQ(entry.mode, 1);
+    EXPECT_TRUE(chatText().empty());
+    EXPECT_FALSE(hud().getChatBox()->isVisible());
+    EXPECT_FALSE(hud().isChatOpen());
+
+    // A longer text set from elsewhere is still cut to what a chat message holds.
+    hud().openChat(2);
+    hud().getChatBox()->setText(std::wstring(300, L'b').c_str());
+    EXPECT_EQ(hud().closeChat().text.size(), 255u);
+}
+
+TEST_F(HudTest, FpsCommandTogglesTheFpsBoxInAnyCaseAndIsNotHandedBack)
+{
+    struct CommandCase
+    {
+        const wchar_t* typed;
+        const char* handedBack;
+        bool fps;
+    };
+    const CommandCase cases[] = {
+        {L"/fps", "", true}, {L"/FPS", "", false}, {L"/Fps", "", true}, {L"", "", true}, {L"/fps now", "/fps now", true},
+    };
+    hud().show();
+    for (const CommandCase& c : cases)
+    {
+        hud().openChat(1);
+        hud().getChatBox()->setText(c.typed);
+        const HUD::ChatEntry entry = hud().closeChat();
+        EXPECT_STREQ(entry.text.c_str(), c.handedBack);
+        EXPECT_EQ(hud().getShowFps(), c.fps) << irr::core::stringc(c.typed).c_str();
+    }
+}
+
+TEST_F(HudTest, WheelScrollsTheShownArea)
+{
+    hud().show();
+    for (TextArea* area : {hud().getChatTextArea(), hud().getDamageTextArea()})
+        for (int i = 0; i < 20; ++i)
+        {
+            auto line = std::make_unique<Line>(0);
+            line->addText(L"line", irr::video::SColor(0xFFFFFFFF));
+            area->addLine(std::move(line));
+        }
+    hud().getChatTextArea()->updateLayout();
+    hud().getDamageTextArea()->updateLayout();
+    hud().scrollTextArea(3);
+    EXPECT_EQ(hud().getChatTextArea()->getScrollOffset(), 11);
+    EXPECT_EQ(hud().getDamageTextArea()->getScrollOffset(), 14);
+    hud().swapTabs();
+    hud().scrollTextArea(1);
+    EXPECT_EQ(hud().getDamageTextArea()->getScrollOffset(), 13);
+}
+
+TEST_F(HudTest, NetworkCodeReachesCrosshairMinimapScoreTableAndCentreThroughIHud)
+{
+    IHud& face = view->getUserInterface().hud();
+    Crosshair* crosshair = hud().getCrosshair();
+    face.startHitConfirm();
+    face.startHitSide(180.f);
+    EXPECT_EQ(crosshair->getHitConfirmRemaining(), Crosshair::kHitConfirmMs);
+    EXPECT_EQ(crosshair->getHitSideRemaining(), Crosshair::kHitSideMs);
+    EXPECT_FLOAT_EQ(crosshair->getHitSideAngle(), 180.f);
+    face.resetIndicators(); // respawn
+    EXPECT_EQ(crosshair->getHitConfirmRemaining(), 0);
+    EXPECT_EQ(crosshair->getHitSideRemaining(), 0);
+
+    face.setCrosshairVisible(true);
+    face.setCrosshairVerticalOffset(-15.f);
+    EXPECT_TRUE(crosshair->isVisible());
+    EXPECT_FLOAT_EQ(crosshair->getVerticalOffset(), -15.f);
+
+    irr::video::ITexture* image = driver->getTexture("media/textures/hud/bg.png");
+    face.setMapTexture(image);
+    EXPECT_EQ(hud().getMiniMap()->getMapTexture(), image);
+
+    world->addLocalPlayer();
+    face.setTrackedPlayer(world->getLocalPlayer());
+    EXPECT_EQ(face.getTrackedPlayer(), world->getLocalPlayer());
+    Player* other = world->addPlayer(std::make_unique<Player>());
+    face.setTrackedPlayer(other);
+    world->removePlayer(other); // leaves: the minimap never follows a deleted player
+    EXPECT_EQ(face.getTrackedPlayer(), nullptr);
+
+    face.setScoreTableVisible(true);
+    EXPECT_TRUE(face.isScoreTableVisible());
+    EXPECT_TRUE(hud().getGameStats()->isVisible());
+    face.setCenterTextVisible(true);
+    EXPECT_TRUE(hud().getCenterTextArea()->isVisible());
+    face.setTabState(kTabDamage);
+    EXPECT_EQ(hud().getTabState(), static_cast<irr::u32>(kTabDamage));
+}
+
+// What hangs under the GUI root goes with the HUD: a rebuilt View leaves nothing behind.
+TEST_F(HudTest, ChatBoxAndScoreTableGoWithTheHud)
+{
+    irr::gui::IGUIElement* root = gui()->getRootGUIElement();
+    const irr::u32 children = root->getChildren().size();
+    view->cleanup();
+    for (irr::gui::IGUIElement* child : root->getChildren())
+    {
+        EXPECT_NE(child->getType(), irr::gui::EGUIET_EDIT_BOX);
+        EXPECT_NE(child->getType(), irr::gui::EGUIET_TABLE);
+    }
+    view->init();
+    EXPECT_EQ(root->getChildren().size(), children);
 }
 
 } // namespace

@@ -61,10 +61,9 @@ protected:
 
     void usePostProcessing(bool on)
     {
-        irr::io::IrrIni* settings = createDefaultSettingsDocument(DesktopMode{1280, 720, 24});
+        EngineRef<irr::io::IrrIni> settings = createDefaultSettingsDocument(DesktopMode{1280, 720, 24});
         settings->setValue("video", "postprocess_effects", on ? "true" : "false");
-        view->loadVideoSettings(settings);
-        settings->drop();
+        view->loadVideoSettings(settings.get());
     }
 
     static std::vector<irr::scene::ISceneNode*> partNodes(const Tank& tank)

@@ -1,6 +1,8 @@
 #include "CameraAnimatorFixture.h"
 
 #include "view/FirstPersonCameraAnimator.h"
+#include "view/ProjectileCameraAnimator.h"
+#include "view/SpectatorCameraAnimator.h"
 #include "view/ThirdPersonCameraAnimator.h"
 
 #include "world/PartNodes.h"
@@ -12,6 +14,8 @@
 using irr::core::vector3df;
 using irr::scene::FirstPersonCameraAnimator;
 using irr::scene::ISceneNodeAnimator;
+using irr::scene::ProjectileCameraAnimator;
+using irr::scene::SpectatorCameraAnimator;
 using irr::scene::ThirdPersonCameraAnimator;
 
 namespace
@@ -147,6 +151,51 @@ TEST_F(TankCameraTest, FirstPersonLeavesTheCameraWhenTheTurretHasNoCameraJoint)
         FirstPersonCameraAnimator animator(gameWorld.get(), ui.hud);
         animate(animator);
         EXPECT_TRUE(cameraUntouched());
+    }
+}
+
+// The third-person crosshair sits 15 pixels (of 720) above the centre while the aim point
+// is level with the platform and follows the aim point's rise over it; the first-person one
+// stays at the centre. The turret is lowered onto the platform here, so a level barrel
+// aims level with the platform.
+TEST_F(TankCameraTest, TankCamerasShowTheCrosshairAtTheirOffset)
+{
+    struct OffsetCase
+    {
+        const char* name;
+        vector3df barrelExit;
+        irr::f32 offset;
+    };
+    const OffsetCase cases[] = {{"level", {0, 0, 5}, -15.f}, {"rising", {0, 3, 4}, 33.f * -1.3f - 15.f}};
+    for (const OffsetCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Tank* tank = giveLocalJointedTank(vector3df(100, 20, 50), c.barrelExit);
+        tank->getTurret()->getNode()->setPosition(vector3df(0, 0, 0));
+        ui.hud.crosshairVisible = false;
+        ThirdPersonCameraAnimator animator(gameWorld.get(), ui.hud);
+        animate(animator);
+        EXPECT_TRUE(ui.hud.crosshairVisible);
+        EXPECT_NEAR(ui.hud.crosshairOffset, c.offset, 0.001f);
+    }
+    giveLocalTank(vector3df(30, 5, -40));
+    ui.hud.crosshairVisible = false;
+    FirstPersonCameraAnimator firstPerson(gameWorld.get(), ui.hud);
+    animate(firstPerson);
+    EXPECT_TRUE(ui.hud.crosshairVisible);
+    EXPECT_FLOAT_EQ(ui.hud.crosshairOffset, 0.f);
+}
+
+TEST_F(TankCameraTest, SpectatorAndProjectileCamerasHideTheCrosshair)
+{
+    SpectatorCameraAnimator spectator(gameWorld.get(), ui.view, ui.hud);
+    ProjectileCameraAnimator projectile(gameWorld.get(), ui.view, ui.hud);
+    for (ISceneNodeAnimator* animator : {static_cast<ISceneNodeAnimator*>(&spectator),
+                                         static_cast<ISceneNodeAnimator*>(&projectile)})
+    {
+        ui.hud.crosshairVisible = true;
+        animate(*animator);
+        EXPECT_FALSE(ui.hud.crosshairVisible);
     }
 }
 

@@ -61,13 +61,12 @@ TEST_F(ViewLifecycleTest, VideoSettingsComeFromTheOpenDocumentOrTheFile)
     for (const SettingsCase& c : cases)
     {
         SCOPED_TRACE(std::string(c.decals) + "/" + c.stencil + "/" + c.postProcess);
-        irr::io::IrrIni* settings = createDefaultSettingsDocument(DesktopMode{1280, 720, 24});
+        EngineRef<irr::io::IrrIni> settings = createDefaultSettingsDocument(DesktopMode{1280, 720, 24});
         settings->setValue("video", "decal_level", c.decals);
         settings->setValue("video", "particle_effects_level", c.particles);
         settings->setValue("device", "stencil", c.stencil);
         settings->setValue("video", "postprocess_effects", c.postProcess);
-        view->loadVideoSettings(settings);
-        settings->drop();
+        view->loadVideoSettings(settings.get());
         EXPECT_EQ(view->getDecalLevel(), c.decalLevel);
         EXPECT_EQ(view->getParticleEffectsLevel(), c.particleLevel);
         EXPECT_EQ(view->getStencil(), c.stencilOn);

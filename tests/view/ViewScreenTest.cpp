@@ -100,10 +100,9 @@ TEST_F(ViewScreenTest, ShadersThatDoNotCompileLeaveTheEngineMaterials)
 
 TEST_F(ViewScreenTest, WithStencilShadowsBlendedVegetationKeepsThePlainBlend)
 {
-    irr::io::IrrIni* settings = createDefaultSettingsDocument(DesktopMode{1280, 720, 24});
+    EngineRef<irr::io::IrrIni> settings = createDefaultSettingsDocument(DesktopMode{1280, 720, 24});
     settings->setValue("device", "stencil", "true");
-    view->loadVideoSettings(settings);
-    settings->drop();
+    view->loadVideoSettings(settings.get());
     view->applyWindShader();
     EXPECT_GT(view->getWindOpaqueMaterial(), irr::video::EMT_ONETEXTURE_BLEND);
     EXPECT_EQ(view->getWindBlendedMaterial(), irr::video::EMT_ONETEXTURE_BLEND);

@@ -246,4 +246,29 @@ TEST_F(WorldLifecycle, PlayersSortInPlaceKeepingTiesInOrder)
     EXPECT_EQ(ids, (std::vector<irr::s32>{2, 4, 1, 3}));
 }
 
+// The local player joins the list where it stands when it joins; lookups and the sort see
+// it in list order like any other entry, and only the remote players are deleted.
+TEST_F(WorldLifecycle, LocalPlayerTakesItsPlaceInTheListOrder)
+{
+    World world(device);
+    Player* early = world.addPlayer(namedPlayer(5));
+    world.addLocalPlayer();
+    world.getLocalPlayer()->setId(5);
+    world.addPlayer(namedPlayer(1));
+    EXPECT_EQ(world.getPlayer(5), early) << "the first listed with the id";
+    world.removePlayer(early);
+    EXPECT_EQ(world.getPlayer(5), world.getLocalPlayer());
+
+    world.sortPlayers([](const Player* a, const Player* b) { return a->getId() < b->getId(); });
+    std::vector<irr::s32> ids;
+    for (Player* player : world.getPlayers())
+        ids.push_back(player->getId());
+    EXPECT_EQ(ids, (std::vector<irr::s32>{1, 5}));
+    EXPECT_EQ(world.getPlayers()[1], world.getLocalPlayer());
+
+    world.clear();
+    EXPECT_TRUE(world.getPlayers().empty());
+    EXPECT_EQ(world.getLocalPlayer()->getId(), 5);
+}
+
 } // namespace

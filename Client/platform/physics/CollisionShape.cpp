@@ -27,17 +27,14 @@ float checkedMass(float mass)
 
 CollisionShape::CollisionShape(irr::scene::ISceneNode* node, float mass, std::unique_ptr<btCollisionShape> bulletShape,
                                std::unique_ptr<btTriangleMesh> triangles, std::unique_ptr<btCollisionShape> child)
-    : node(node), mass(checkedMass(mass)), triangles(std::move(triangles)), child(std::move(child)), shape(std::move(bulletShape))
+    : node(shareRef(node)), mass(checkedMass(mass)), triangles(std::move(triangles)), child(std::move(child)),
+      shape(std::move(bulletShape))
 {
-    if (node)
-        node->grab();
 }
 
 CollisionShape::~CollisionShape()
 {
     shape.reset();
-    if (node)
-        node->drop();
 }
 
 void CollisionShape::setLocalScaling(const irr::core::vector3df& scaling)

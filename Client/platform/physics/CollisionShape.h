@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EngineRef.h"
+
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 #include <irrlicht.h>
@@ -24,7 +26,7 @@ public:
     CollisionShape(const CollisionShape&) = delete;
     CollisionShape& operator=(const CollisionShape&) = delete;
 
-    irr::scene::ISceneNode* getNode() const { return node; }
+    irr::scene::ISceneNode* getNode() const { return node.get(); }
     float getMass() const { return mass; }
     btCollisionShape* getBulletShape() const { return shape.get(); }
 
@@ -46,7 +48,7 @@ protected:
                    std::unique_ptr<btCollisionShape> child = nullptr);
 
 private:
-    irr::scene::ISceneNode* node;
+    EngineRef<irr::scene::ISceneNode> node;
     float mass;
     // Declared before `shape` so that they are destroyed after it.
     std::unique_ptr<btTriangleMesh> triangles;

@@ -12,25 +12,39 @@
 namespace physics
 {
 
+namespace
+{
+// Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms, about
+// 4.4 MiB written at construction, for every physics world (the menu's included). A match
+// has a few hundred touching pairs at most; past the pools Bullet allocates from the heap,
+// so smaller pools change nothing but the memory held.
+constexpr int kManifoldPoolSize = 1024;
+constexpr int kAlgorithmPoolSize = 1024;
+
+btDefaultCollisionConstructionInfo poolSizes()
+{
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPoolSize;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPoolSize;
+    return info;
+}
+} // namespace
+
 PhysicsWorld::PhysicsWorld(irr::IrrlichtDevice* device)
-    : device(device),
-      configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+    : device(shareRef(device)),
+      configuration(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       configuration.get()))
 {
-    if (device)
-        device->grab();
     btGImpactCollisionAlgorithm::registerAlgorithm(dispatcher.get());
 }
 
 PhysicsWorld::~PhysicsWorld()
 {
     bodies.clear();
-    if (device)
-        device->drop();
 }
 
 int PhysicsWorld::stepSimulation(float seconds, int maxSubSteps, float fixedStepSec)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EngineRef.h"
 #include "platform/physics/CollisionShape.h"
 #include "platform/physics/RaycastVehicle.h"
 #include "platform/physics/RigidBody.h"
@@ -107,13 +108,13 @@ public:
     irr::core::vector3df getGravity() const;
 
     btDiscreteDynamicsWorld* getBulletWorld() const { return world.get(); }
-    irr::IrrlichtDevice* getDevice() const { return device; }
+    irr::IrrlichtDevice* getDevice() const { return device.get(); }
 
 private:
     RigidBody* add(std::unique_ptr<CollisionShape> shape, std::optional<CollisionFilter> filter);
     void refuse(const char* operation, const RigidBody* body) const;
 
-    irr::IrrlichtDevice* device;
+    EngineRef<irr::IrrlichtDevice> device;
     // Bullet's parts, in the order the dynamics world needs them; destroyed in reverse.
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;

@@ -1,6 +1,7 @@
 #include "ui/menus/IMenuView.h"
 
 #include "core/Logger.h"
+#include "ui/ScreenRect.h"
 
 #include <IGUIEnvironment.h>
 #include <IGUIImage.h>
@@ -24,19 +25,43 @@ void enableViewAndChildren(irr::gui::IGUIElement* view, bool enabled)
         child->setEnabled(enabled);
 }
 
-namespace
-{
-irr::core::recti screenRect(irr::gui::IGUIEnvironment* environment)
-{
-    const irr::core::dimension2du size = environment->getVideoDriver()->getScreenSize();
-    return irr::core::recti(0, 0, static_cast<irr::s32>(size.Width), static_cast<irr::s32>(size.Height));
-}
-} // namespace
-
 IMenuView::IMenuView(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment* environment)
-    : IGUIElement(irr::gui::EGUIET_ELEMENT, environment, parent, -1, screenRect(environment))
+    : IGUIElement(irr::gui::EGUIET_ELEMENT, environment, parent, -1, screenRect(*environment->getVideoDriver()))
 {
     IMenuView::hide();
+}
+
+IMenuView::~IMenuView()
+{
+    for (WaitingPicture& waiting : waitingPictures)
+        waiting.image->drop();
+}
+
+void IMenuView::draw()
+{
+    if (!isVisible())
+        return;
+    loadWaitingPictures();
+    IGUIElement::draw();
+}
+
+void IMenuView::setPictureWhenFirstDrawn(irr::gui::IGUIImage* image, const char* path, const std::string& missingLine)
+{
+    image->grab();
+    waitingPictures.push_back(WaitingPicture {image, path, missingLine});
+}
+
+void IMenuView::loadWaitingPictures()
+{
+    for (WaitingPicture& waiting : waitingPictures)
+    {
+        irr::video::ITexture* texture = Environment->getVideoDriver()->getTexture(waiting.path.c_str());
+        if (!texture)
+            Logger::getInstance().log(1, waiting.missingLine.c_str());
+        waiting.image->setImage(texture);
+        waiting.image->drop();
+    }
+    waitingPictures.clear();
 }
 
 void IMenuView::show() { showViewAndChildren(this, true); }
@@ -66,14 +91,12 @@ void IMenuView::addInGameBackground()
 
 void IMenuView::addFullScreenImage(const char* path, irr::video::SColor tint)
 {
-    irr::gui::IGUIImage* image = Environment->addImage(screenRect(Environment), this, -1, nullptr, true);
+    irr::gui::IGUIImage* image =
+        Environment->addImage(screenRect(*Environment->getVideoDriver()), this, -1, nullptr, true);
     if (!image)
         return;
     sendToBack(image); // the first child: drawn below the menu's buttons
-    irr::video::ITexture* texture = Environment->getVideoDriver()->getTexture(path);
-    if (!texture)
-        Logger::getInstance().logf(1, "Missing menu picture %s", path);
-    image->setImage(texture);
+    setPictureWhenFirstDrawn(image, path, std::string("Missing menu picture ") + path);
     image->setScaleImage(true);
     image->setColor(tint);
 }

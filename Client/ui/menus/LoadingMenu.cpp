@@ -1,5 +1,6 @@
 #include "ui/menus/LoadingMenu.h"
 
+#include "core/EngineRef.h"
 #include "core/Logger.h"
 #include "ui/Line.h"
 #include "ui/widgets/TextArea.h"
@@ -7,7 +8,6 @@
 #include <IGUIButton.h>
 #include <IGUIEnvironment.h>
 #include <IGUIImage.h>
-#include <IVideoDriver.h>
 
 #include <utility>
 
@@ -17,24 +17,20 @@ LoadingMenu::LoadingMenu(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironmen
     const irr::s32 w = screenWidth();
     const irr::s32 h = screenHeight();
     irr::gui::IGUIImage* background = environment->addImage(irr::core::recti(0, 0, w, h), this, -1, nullptr, true);
-    irr::video::ITexture* picture = environment->getVideoDriver()->getTexture("media/textures/menu/load_screen.jpg");
-    if (!picture)
-        Logger::getInstance().log(1, "Missing loading screen picture");
-    background->setImage(picture);
+    setPictureWhenFirstDrawn(background, "media/textures/menu/load_screen.jpg", "Missing loading screen picture");
     background->setScaleImage(true);
 
     cancelButton = environment->addButton(irr::core::recti(w / 2 - 100, h / 2 - 15, w / 2 + 100, h / 2 + 15), this,
                                           kGuiCancelLoading, L"Cancel");
     cancelButton->setTabStop(false);
 
-    textArea = new TextArea(environment, this);
+    textArea = keptByParent(new TextArea(environment, this));
     textArea->setSize(800, 70);
     textArea->setMaxLines(3);
     textArea->setBorderWidth(0);
     textArea->setBackgroundColor(irr::video::SColor(0x00000000));
     textArea->setTextAlignment(TextArea::kAlignCentre);
     textArea->setPosition(w / 2 - 400, h - 70);
-    textArea->drop();
     IMenuView::hide();
 }
 

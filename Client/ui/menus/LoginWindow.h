@@ -41,11 +41,3 @@ private:
     irr::gui::IGUIStaticText* errorText;
     irr::gui::IGUICheckBox* autoLogin;
 };
-
-// The dialogs' error text: a red box with word wrap, hidden until needed.
-irr::gui::IGUIStaticText* addErrorText(irr::gui::IGUIEnvironment* environment, irr::gui::IGUIElement* parent,
-                                       irr::s32 clientWidth);
-// An edit box of the account dialogs with its label to the left.
-irr::gui::IGUIEditBox* addLabelledEditBox(irr::gui::IGUIEnvironment* environment, irr::gui::IGUIElement* parent,
-                                          irr::s32 top, const wchar_t* label, irr::u32 maxCharacters,
-                                          bool passwordBox);

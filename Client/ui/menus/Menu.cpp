@@ -1,7 +1,10 @@
 #include "ui/menus/Menu.h"
 
+#include "core/BuildConfig.h"
+#include "core/EngineRef.h"
 #include "core/Globals.h"
 #include "core/Logger.h"
+#include "ui/ScreenRect.h"
 #include "ui/menus/AddServerWindow.h"
 #include "ui/menus/InGameMenu.h"
 #include "ui/menus/LoadingMenu.h"
@@ -23,28 +26,18 @@
 #include <IVideoDriver.h>
 #include <IrrlichtDevice.h>
 
-const wchar_t* const Menu::versionText = L"Version: 1.2.1";
-
 namespace
 {
-irr::core::recti screenRect(irr::gui::IGUIEnvironment* environment)
-{
-    const irr::core::dimension2du size = environment->getVideoDriver()->getScreenSize();
-    return irr::core::recti(0, 0, static_cast<irr::s32>(size.Width), static_cast<irr::s32>(size.Height));
-}
-
 template <typename MenuView, typename... Args>
 MenuView* addMenu(Args&&... args)
 {
-    MenuView* menu = new MenuView(args...);
-    menu->drop(); // the container keeps it as a child
-    return menu;
+    return keptByParent(new MenuView(args...));
 }
 } // namespace
 
 Menu::Menu(IViewHost* owner, irr::gui::IGUIEnvironment* environment)
     : IGUIElement(irr::gui::EGUIET_ELEMENT, environment, environment->getRootGUIElement(), -1,
-                  screenRect(environment)),
+                  screenRect(*environment->getVideoDriver())),
       view(owner)
 {
     buildMenus();
@@ -67,7 +60,8 @@ void Menu::buildMenus()
 void Menu::addVersionAndLogo()
 {
     const irr::s32 width = RelativeRect.getWidth();
-    version = Environment->addStaticText(versionText, irr::core::recti(0, 5, width - 5, 25), false, false, this, -1,
+    const irr::core::stringw text = irr::core::stringw(L"Version: ") + buildconfig::kVersion;
+    version = Environment->addStaticText(text.c_str(), irr::core::recti(0, 5, width - 5, 25), false, false, this, -1,
                                          false);
     version->setTextAlignment(irr::gui::EGUIA_LOWERRIGHT, irr::gui::EGUIA_CENTER);
     irr::video::ITexture* title = Environment->getVideoDriver()->getTexture("media/textures/quillfen_logo.png");

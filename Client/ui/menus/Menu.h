@@ -29,8 +29,6 @@ class IGUIStaticText;
 class Menu : public irr::gui::IGUIElement, public IMenu
 {
 public:
-    static const wchar_t* const versionText;
-
     Menu(IViewHost* owner, irr::gui::IGUIEnvironment* environment);
 
     void showMenu(irr::u32 menuId) override;

@@ -1,7 +1,5 @@
 #include "ui/menus/RegisterWindow.h"
 
-#include "ui/menus/LoginWindow.h"
-
 #include <IGUIButton.h>
 #include <IGUIEditBox.h>
 #include <IGUIEnvironment.h>
@@ -12,20 +10,18 @@ RegisterWindow::RegisterWindow(irr::gui::IGUIEnvironment* environment, irr::gui:
     : IWindowView(rectangle, parent, environment)
 {
     setText(L"Register");
-    setDraggable(false);
-    setMinSize(irr::core::dimension2du(rectangle.getWidth(), rectangle.getHeight()));
-    setMaxSize(irr::core::dimension2du(rectangle.getWidth(), rectangle.getHeight()));
+    fixInPlace();
     const irr::s32 cw = clientWidth();
     const irr::s32 ch = clientHeight();
     environment->addButton(irr::core::recti(cw - 130, ch - 15, cw - 10, ch + 15), this, kGuiRegister, L"Register",
                            L"Register New Account");
     environment->addButton(irr::core::recti(10, ch - 15, 110, ch + 15), this, kGuiShowLogin, L"Back to Login",
                            L"Return to the Login Window");
-    fields[kUserName] = addLabelledEditBox(environment, this, 80, L"Username: ", 30, false);
-    fields[kPassword] = addLabelledEditBox(environment, this, 120, L"Password: ", 40, true);
-    fields[kPasswordRepeat] = addLabelledEditBox(environment, this, 160, L"Password (2): ", 40, true);
-    fields[kEmail] = addLabelledEditBox(environment, this, 200, L"Email: ", 250, false);
-    errorText = addErrorText(environment, this, cw);
+    fields[kUserName] = addLabelledEditBox(80, L"Username: ", 30, false);
+    fields[kPassword] = addLabelledEditBox(120, L"Password: ", 40, true);
+    fields[kPasswordRepeat] = addLabelledEditBox(160, L"Password (2): ", 40, true);
+    fields[kEmail] = addLabelledEditBox(200, L"Email: ", 250, false);
+    errorText = addErrorText();
     IWindowView::hide();
 }
 

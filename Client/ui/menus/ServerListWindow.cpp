@@ -1,5 +1,6 @@
 #include "ui/menus/ServerListWindow.h"
 
+#include "core/EngineRef.h"
 #include "core/Logger.h"
 #include "ui/widgets/CGUICountDownButton.h"
 
@@ -47,11 +48,11 @@ ServerListWindow::ServerListWindow(irr::gui::IGUIEnvironment* environment, irr::
     irr::gui::IGUIButton* connect = environment->addButton(irr::core::recti(cw - 110, ch - 15, cw - 10, ch + 15), this,
                                                            kGuiConnectToServer, L"Connect", L"Connect to Selected Server");
     connect->setTabOrder(0);
-    refreshButton = new irr::gui::CGUICountDownButton(environment, this, irr::core::recti(cw - 250, ch - 15, cw - 150, ch + 15));
+    refreshButton = keptByParent(
+        new irr::gui::CGUICountDownButton(environment, this, irr::core::recti(cw - 250, ch - 15, cw - 150, ch + 15)));
     refreshButton->setText(L"Refresh");
     refreshButton->setToolTipText(L"Refresh current Server List");
     refreshButton->setTabOrder(1);
-    refreshButton->drop();
     environment->addButton(irr::core::recti(10, ch - 15, 110, ch + 15), this, kGuiShowAddServer, L"Add Server",
                            L"Add a Server to Server List")->setTabOrder(2);
     environment->addButton(irr::core::recti(120, ch - 15, 220, ch + 15), this, kGuiDeleteServer, L"Delete Server",

@@ -1,5 +1,6 @@
 #include "ui/menus/StartMenu.h"
 
+#include "core/EngineRef.h"
 #include "ui/UserInterface.h"
 #include "ui/menus/AddServerWindow.h"
 #include "ui/menus/LoginWindow.h"
@@ -29,14 +30,10 @@ StartMenu::StartMenu(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment* e
     const s32 h = screenHeight();
     addBackground();
     addButtons();
-    serverListWindow = new ServerListWindow(environment, this, centred(w, h, 700, 400));
-    serverListWindow->drop();
-    addServerWindow = new AddServerWindow(environment, this, centred(w, h, 300, 190));
-    addServerWindow->drop();
-    loginWindow = new LoginWindow(environment, this, centred(w, h, 460, 400));
-    loginWindow->drop();
-    registerWindow = new RegisterWindow(environment, this, centred(w, h, 460, 400));
-    registerWindow->drop();
+    serverListWindow = keptByParent(new ServerListWindow(environment, this, centred(w, h, 700, 400)));
+    addServerWindow = keptByParent(new AddServerWindow(environment, this, centred(w, h, 300, 190)));
+    loginWindow = keptByParent(new LoginWindow(environment, this, centred(w, h, 460, 400)));
+    registerWindow = keptByParent(new RegisterWindow(environment, this, centred(w, h, 460, 400)));
     addDisconnectNotice();
     IMenuView::hide();
 }
@@ -55,8 +52,7 @@ void StartMenu::addButtons()
 
 void StartMenu::addDisconnectNotice()
 {
-    disconnectNotice = new Notification(0, Environment, this);
-    disconnectNotice->drop();
+    disconnectNotice = keptByParent(new Notification(0, Environment, this));
     disconnectNotice->setSize(230, 40);
     disconnectNotice->centerOnScreen();
     disconnectNotice->setBackgroundColor(irr::video::SColor(0xAFC8C8C8));

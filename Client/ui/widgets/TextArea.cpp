@@ -49,10 +49,8 @@ u32 charactersThatFit(s32 available, s32 w, u32 length)
 
 TextArea::TextArea(irr::gui::IGUIEnvironment* environment, irr::gui::IGUIElement* parent)
     : IGUIElement(irr::gui::EGUIET_ELEMENT, environment, parent, -1, irr::core::recti(10, 10, 110, 50)),
-      driver(environment ? environment->getVideoDriver() : nullptr)
+      driver(shareRef(environment ? environment->getVideoDriver() : nullptr))
 {
-    if (driver)
-        driver->grab(); // the render target is removed from it when the area dies
     if (Environment)
     {
         font = Environment->getFont(defaultFontPath);
@@ -72,14 +70,8 @@ TextArea::~TextArea()
     clearBatches();
     displayLines.clear();
     lines.clear();
-    if (backgroundTexture)
-        backgroundTexture->drop();
-    if (driver)
-    {
-        if (renderTarget)
-            driver->removeTexture(renderTarget);
-        driver->drop();
-    }
+    if (driver && renderTarget)
+        driver->removeTexture(renderTarget);
 }
 
 void TextArea::addLine(std::unique_ptr<Line> line)
@@ -167,11 +159,7 @@ void TextArea::setLineSpacing(s32 pixels) { lineSpacing = pixels; dirty = true; 
 
 void TextArea::setBackgroundTexture(irr::video::ITexture* texture)
 {
-    if (texture)
-        texture->grab();
-    if (backgroundTexture)
-        backgroundTexture->drop();
-    backgroundTexture = texture;
+    backgroundTexture = shareRef(texture);
     dirty = true;
 }
 
@@ -291,7 +279,7 @@ void TextArea::wrapLine(const Line& source, s32 left, s32 right)
             s32 w = 0;
             if (isImage)
             {
-                w = widthOf(images[imageIndex]);
+                w = widthOf(images[imageIndex].get());
                 x += w;
             }
             else
@@ -309,7 +297,7 @@ void TextArea::wrapLine(const Line& source, s32 left, s32 right)
                 word = trimSpaces(word);
             }
             if (isImage)
-                row->addImage(images[imageIndex++]);
+                row->addImage(images[imageIndex++].get());
             else
                 row->addText(word, source.getColors()[piece]);
         }
@@ -357,7 +345,7 @@ void TextArea::placeRow(const Line& row, s32 left, s32 right, s32 y)
     for (size_t i = 0; i < texts.size(); ++i)
     {
         if (imageIndex < images.size() && isImagePlaceholder(texts[i]))
-            imageOf[i] = images[imageIndex++];
+            imageOf[i] = images[imageIndex++].get();
         widths[i] = imageOf[i] ? widthOf(imageOf[i]) : widthOf(rowFont, texts[i]);
         total += widths[i];
     }

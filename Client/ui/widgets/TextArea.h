@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EngineRef.h"
 #include "ui/UserInterface.h"
 
 #include <IGUIElement.h>
@@ -155,7 +156,7 @@ private:
     void clearBatches();
     irr::gui::IGUIFont* fontOf(const Line& line) const;
 
-    irr::video::IVideoDriver* driver;
+    EngineRef<irr::video::IVideoDriver> driver; // the render target is removed from it when the area dies
     irr::video::ITexture* renderTarget = nullptr;
     std::vector<FontBatch> fontBatches;
     std::vector<TextRun> textRuns;
@@ -174,7 +175,7 @@ private:
     irr::u32 maxStoredLines = defaultMaxStoredLines;
     irr::video::SColor backgroundColor{0x64000000};
     irr::video::SColor borderColor{0xFF000000};
-    irr::video::ITexture* backgroundTexture = nullptr;
+    EngineRef<irr::video::ITexture> backgroundTexture;
     irr::gui::IGUIFont* font = nullptr;
     irr::s32 scrollOffset = -1;
     irr::s32 lineSpacing = 0;

@@ -111,7 +111,7 @@ void TextArea::drawContent(const irr::core::recti& box)
     {
         const irr::core::dimension2du size = backgroundTexture->getOriginalSize();
         const irr::video::SColor white[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
-        driver->draw2DImage(backgroundTexture, box,
+        driver->draw2DImage(backgroundTexture.get(), box,
                             irr::core::recti(0, 0, static_cast<s32>(size.Width), static_cast<s32>(size.Height)),
                             nullptr, white, true);
     }

@@ -1,0 +1,205 @@
+// The HUD on OpenGL in a 1280 x 720 window: its render targets (sizes, and none left in the
+// driver once replaced or gone) and the whole HUD on screen, checked region by region.
+#include "OpenGlViewFixture.h"
+
+#include "ui/Line.h"
+#include "ui/hud/Crosshair.h"
+#include "ui/hud/GameStats.h"
+#include "ui/hud/HUD.h"
+#include "ui/hud/MiniMap.h"
+#include "ui/hud/ProgressBar.h"
+#include "ui/hud/TankDirection.h"
+#include "ui/menus/Menu.h"
+#include "ui/widgets/TextArea.h"
+#include "world/Map.h"
+#include "world/Player.h"
+#include "world/Tank.h"
+
+#include <irrlicht.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace
+{
+using irr::core::recti;
+
+class HudScreenTest : public OpenGlViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        OpenGlViewFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        view->getMenu()->hideMenu();
+        world->addLocalPlayer();
+        world->setActive(true);
+        world->setMap(std::make_unique<Map>("m", "m.map", 600, 8, false));
+    }
+    void TearDown() override
+    {
+        if (world)
+            world->getLocalPlayer()->deleteTank();
+        OpenGlViewFixture::TearDown();
+    }
+
+    HUD& hud() { return *view->getHud(); }
+    Tank& giveLocalTank()
+    {
+        world->getLocalPlayer()->setTank(buildTank(indices(0, 0, 0, 0)));
+        return *world->getLocalPlayer()->getTank();
+    }
+    // A plain texture of one colour, as the map's minimap image.
+    irr::video::ITexture* solidTexture(const char* name, irr::video::SColor colour)
+    {
+        irr::video::IImage* image = driver->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(64, 64));
+        image->fill(colour);
+        irr::video::ITexture* texture = driver->addTexture(name, image);
+        image->drop();
+        return texture;
+    }
+    static std::unique_ptr<Line> whiteLine(const wchar_t* text)
+    {
+        auto line = std::make_unique<Line>(0);
+        line->addText(text, irr::video::SColor(0xFFFFFFFF));
+        return line;
+    }
+
+    // Pixels of the region for which the test holds.
+    static int count(const X11Display::Image& image, const recti& region,
+                     const std::function<bool(int r, int g, int b)>& test)
+    {
+        int found = 0;
+        for (int y = region.UpperLeftCorner.Y; y < region.LowerRightCorner.Y; ++y)
+            for (int x = region.UpperLeftCorner.X; x < region.LowerRightCorner.X; ++x)
+            {
+                const uint8_t* p = image.pixel(x, y);
+                if (test(p[0], p[1], p[2]))
+                    ++found;
+            }
+        return found;
+    }
+    static bool black(int r, int g, int b) { return r + g + b < 12; }
+    static bool white(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
+    static bool green(int r, int g, int b) { return g > 120 && g > r + 40 && g > b + 40; }
+    static bool magenta(int r, int g, int b) { return r > 150 && b > 150 && g < 80; }
+};
+
+TEST_F(HudScreenTest, PictureSizedElementsTakeTheirPicturesSizes)
+{
+    // The platform picture is 64 x 128: fitted into 60 x 60 it is 30 x 60.
+    EXPECT_EQ(hud().getTankDirection()->getAbsolutePosition(), recti(950, 605, 980, 665));
+    EXPECT_EQ(hud().getPanelBackgroundRect(), recti(1280 - 345, 720 - 215, 1280, 720));
+}
+
+TEST_F(HudScreenTest, BarOf116By22UsesARenderTargetOf118By24)
+{
+    giveLocalTank();
+    hud().show();
+    frames(3);
+    irr::video::ITexture* target = hud().getHealthBar()->getRenderTarget();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->getSize(), irr::core::dimension2du(118, 24));
+    ASSERT_NE(hud().getPrimaryReloadBar()->getRenderTarget(), nullptr);
+    EXPECT_EQ(hud().getPrimaryReloadBar()->getRenderTarget()->getSize(), irr::core::dimension2du(22, 102));
+    ASSERT_NE(hud().getMiniMap()->getRenderTarget(), nullptr);
+    EXPECT_EQ(hud().getMiniMap()->getRenderTarget()->getSize(), irr::core::dimension2du(1024, 1024));
+}
+
+TEST_F(HudScreenTest, RenderTargetsLeaveTheDriverWhenReplacedOrGone)
+{
+    irr::gui::IGUIEnvironment* gui = device->getGUIEnvironment();
+    const irr::u32 before = driver->getTextureCount();
+    auto* bar = new ProgressBar(gui, gui->getRootGUIElement());
+    bar->drop();
+    bar->setRelativePosition(recti(100, 100, 216, 122));
+    frames(2);
+    ASSERT_NE(bar->getRenderTarget(), nullptr);
+    EXPECT_EQ(driver->getTextureCount(), before + 1);
+    bar->setRelativePosition(recti(100, 100, 150, 110)); // another size: a new target
+    bar->setValue(10);
+    frames(2);
+    EXPECT_EQ(bar->getRenderTarget()->getSize(), irr::core::dimension2du(52, 12));
+    EXPECT_EQ(driver->getTextureCount(), before + 1);
+    bar->remove();
+    EXPECT_EQ(driver->getTextureCount(), before);
+
+    auto* miniMap = new MiniMap(world.get(), view.get(), gui, gui->getRootGUIElement(), recti(0, 0, 200, 200));
+    EXPECT_EQ(driver->getTextureCount(), before + 1);
+    miniMap->remove();
+    miniMap->drop();
+    EXPECT_EQ(driver->getTextureCount(), before);
+}
+
+TEST_F(HudScreenTest, WholeHudIsOnScreenWhereItBelongs)
+{
+    Tank& tank = giveLocalTank();
+    tank.setKit(std::make_unique<Kit>(Kit::NIGHT_VISION, 0));
+    hud().setTrackedPlayer(world->getLocalPlayer());
+    hud().setMapTexture(solidTexture("map image", irr::video::SColor(0xFFE000E0)));
+    hud().show();
+    hud().setShowFps(true);
+    for (int i = 0; i < 6; ++i)
+        hud().getChatArea().addLine(whiteLine(L"WWWWWWWWWWWWWWWW"));
+    hud().getKillFeedArea().addLine(whiteLine(L"WWWWWWWWWWWW"));
+    const X11Display::Image image = screen(6);
+    ASSERT_EQ(image.width, 1280);
+
+    struct RegionCase
+    {
+        const char* name;
+        recti region;
+        std::function<bool(int, int, int)> test;
+        int atLeast;
+    };
+    const RegionCase cases[] = {
+        {"crosshair at the centre", recti(610, 330, 670, 390), green, 30},
+        {"health bar fill", recti(956, 692, 990, 710), green, 200},
+        {"primary reload bar, full", recti(1022, 585, 1038, 675), [](int r, int g, int b) { return g > 200 && r < 60 && b < 60; }, 500},
+        {"map image inside the minimap's frame", recti(1115, 600, 1145, 630), magenta, 600},
+        {"minimap frame overlay", recti(1100, 515, 1250, 545), [](int r, int g, int b) { return !black(r, g, b); }, 200},
+        {"panel behind the gauges", recti(940, 520, 1010, 570), [](int r, int g, int b) { return !black(r, g, b); }, 2000},
+        {"direction gauge", recti(950, 605, 980, 665), [](int r, int g, int) { return r > 90 && g > 90; }, 150},
+        {"kit icon beside the health bar", recti(1075, 683, 1107, 715), green, 20},
+        {"chat tab over the chat area", recti(5, 557, 164, 579), [](int r, int g, int b) { return r > 150 && g > 80 && b < 90; }, 300},
+        {"chat lines", recti(5, 580, 375, 715), white, 150},
+        {"kill feed", recti(775, 5, 1275, 40), white, 40},
+        {"FPS box", recti(0, 0, 90, 30), [](int r, int g, int b) { return r > 200 && g > 200 && b < 80; }, 20},
+        {"nothing in the score table's place", recti(300, 160, 600, 300), white, 0},
+    };
+    for (const RegionCase& c : cases)
+    {
+        const int found = count(image, c.region, c.test);
+        EXPECT_TRUE(c.atLeast == 0 ? found == 0 : found >= c.atLeast) << c.name << ": " << found << " pixels";
+    }
+}
+
+// The score table over a white scene: the translucent panel darkens it and the rows and
+// information lines show in white on it.
+TEST_F(HudScreenTest, HeldScoreTableDarkensItsPanelAndShowsTheRows)
+{
+    // A white wall filling the view, away from the tank at the origin.
+    irr::scene::IMeshSceneNode* wall = smgr->addCubeSceneNode(200.f, nullptr, -1, irr::core::vector3df(0, 0, -280));
+    wall->setMaterialFlag(irr::video::EMF_LIGHTING, false);
+    view->getCamera()->setPosition(irr::core::vector3df(0, 0, -400));
+    view->getCamera()->setTarget(irr::core::vector3df(0, 0, -300));
+    giveLocalTank();
+    world->getLocalPlayer()->setName("me");
+    hud().show();
+    hud().setScoreTableVisible(true);
+    const X11Display::Image image = screen(5);
+
+    auto grey = [](int r, int g, int b) { return r > 70 && r < 140 && std::abs(r - g) < 12 && std::abs(r - b) < 12; };
+    EXPECT_GE(count(image, recti(600, 480, 930, 560), grey), 20000) << "panel below the lines";
+    EXPECT_GE(count(image, recti(295, 170, 600, 200), white), 15) << "the local player's row";
+    EXPECT_GE(count(image, recti(300, 460, 420, 560), white), 60) << "information lines";
+    EXPECT_GE(count(image, recti(20, 20, 250, 120), white), 20000) << "the scene outside the panel";
+    EXPECT_FALSE(hud().getCenterTextArea()->isVisible());
+    EXPECT_FALSE(hud().getGameStats()->getTable()->isVisible()); // shown only while drawn
+    wall->remove();
+}
+
+} // namespace
