@@ -194,6 +194,10 @@ TEST_F(MatchFlowTest, TeamDeathmatchWithTwoDrivingBotsFromTheJoinToTheNextMap)
     ASSERT_TRUE(waitForMapLoaded(1)) << game->output();
     loaded = Clock::now();
     EXPECT_EQ(ofType(*gamePeer, 18)[0].bytes, kMapLoaded);
+    // Xvfb draws with Mesa on the CPU, whose anisotropic filter froze the game for seconds
+    // once the camera sat low in the turret: the map leaves it off there.
+    EXPECT_TRUE(game->outputContains("Anisotropic filtering is left off on the software renderer '"))
+        << game->output();
     // The local player was logged as new when the game started; the newcomer adds one.
     const size_t newPlayerLines = occurrences(game->output(), "] New Player\n");
 
