@@ -3,9 +3,11 @@
 # stands in for the authentication server on 127.0.0.1:19999 and :20001, the program's
 # fixed authentication ports, and for two game servers on free ports. The authentication
 # peer takes any user name and password and lists the two game servers, which answer the
-# program's status queries; joining one goes as far as the program does today. The game is
-# built first when needed (as scripts/run-game.sh builds it) and started against them; the
-# peers stop when it exits.
+# program's status queries. Each game server holds a match with two bots that drive loops
+# in front of the first base; a player who joins gets a tank there 3 s after the map loaded
+# (the tank workshop comes later), the match ends after 5 minutes with the statistics and
+# starts again on the same map 10 s later. The game is built first when needed (as
+# scripts/run-game.sh builds it) and started against them; the peers stop when it exits.
 #
 #   bash scripts/play-local.sh
 #   bash scripts/play-local.sh [--peers-only] [--run-dir DIR]
@@ -76,15 +78,38 @@ wait_port() {
   exit 2
 }
 
+# match_script MAP NAME MODE SPAWN PATH1 PATH2: a game server's script. Two bots (in the
+# two teams in team deathmatch) drive the paths, whose points lie 1.5 units above the flat
+# ground of the map's first base, as the map's spawn points do; the joiner's tank stands at
+# SPAWN, one of those.
+match_script() {
+  local map=$1 name=$2 mode=$3 spawn=$4 path1=$5 path2=$6 team1=0 team2=0
+  [ "$mode" = 1 ] && team1=1 team2=2
+  cat <<EOF
+{"map": "$map", "map_status": {"server_name": "$name", "game_mode": $mode, "time_limit": 300},
+ "bots": [
+  {"id": 1001, "name": "Alpha Bot", "kills": 3, "deaths": 1, "team": $team1,
+   "tank": [1, 1, 1, 1, 3, 0, 2], "speed": 6, "path": $path1},
+  {"id": 1002, "name": "Bravo Bot", "kills": 1, "deaths": 2, "team": $team2,
+   "tank": [0, 0, 0, 0, 3, 0, 5], "speed": 5, "path": $path2}],
+ "local_tank": {"after_ms": 3000, "tank": [2, 2, 2, 2, 3, 0, 1], "spawn": $spawn},
+ "events": [{"at_ms": 300000, "send": 5002}, {"at_ms": 310000, "send": 102}]}
+EOF
+}
+
 # Two game servers on free ports, then the authentication server that lists them; the
 # peers of each kind start side by side.
 declare -A peer_pid
 names=("Local Deathmatch" "Local Team Match")
 maps=(proving_ground valley)
+match_script proving_ground "${names[0]}" 0 "[256, 11.5, 70]" \
+  "[[236, 11.5, 92], [252, 11.5, 92], [252, 11.6, 104], [236, 11.9, 104]]" \
+  "[[276, 11.5, 92], [276, 12.1, 104], [262, 11.6, 104], [262, 11.5, 92]]" >"$work/game0.json"
+match_script valley "${names[1]}" 1 "[300, 17.6, 110]" \
+  "[[284, 17.6, 126], [316, 17.6, 126], [316, 17.6, 138], [284, 17.6, 138]]" \
+  "[[318, 17.6, 96], [328, 17.6, 96], [328, 17.6, 124], [318, 17.6, 124]]" >"$work/game1.json"
 game_ports=()
 for i in 0 1; do
-  printf '{"map": "%s", "map_status": {"server_name": "%s", "game_mode": %d}}\n' \
-    "${maps[$i]}" "${names[$i]}" "$i" >"$work/game$i.json"
   start_peer "game$i" game 0
 done
 rows=""
@@ -92,7 +117,7 @@ for i in 0 1; do
   wait_port "game$i"
   game_ports+=("$peer_port")
   rows+="${rows:+, }{\"name\": \"${names[$i]}\", \"host\": \"127.0.0.1\", \"port\": $peer_port,"
-  rows+=" \"players\": 0, \"max_players\": 16, \"map\": \"${maps[$i]}\", \"game_mode\": $i}"
+  rows+=" \"players\": 2, \"max_players\": 16, \"map\": \"${maps[$i]}\", \"game_mode\": $i}"
 done
 auth_ports=(19999 20001)
 for port in "${auth_ports[@]}"; do

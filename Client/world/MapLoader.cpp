@@ -2,6 +2,7 @@
 
 #include "core/Logger.h"
 #include "core/MD5.h"
+#include "core/RendererName.h"
 #include "core/ScopedSettings.h"
 #include "core/SettingsSchema.h"
 #include "platform/physics/BvhTriangleMeshShape.h"
@@ -214,6 +215,15 @@ void MapLoader::readSettings()
         return;
     world.antialias = getValueAsBool(*settings, Setting::kAntialias);
     world.anisotropicFiltering = getValueAsBool(*settings, Setting::kAnisotropicFiltering);
+    // A CPU rasteriser's anisotropic filter can spend seconds, or for ever, on one frame of
+    // ground seen at a grazing angle from a tank's turret: there the game would freeze.
+    const std::string renderer = rendererName(world.getDevice()->getVideoDriver());
+    if (world.anisotropicFiltering && isSoftwareRenderer(renderer))
+    {
+        Logger::getInstance().logf(1, "Anisotropic filtering is left off on the software renderer '%s'",
+                                   renderer.c_str());
+        world.anisotropicFiltering = false;
+    }
 }
 
 // Cloud layers blend by their vertex and texture alpha.

@@ -41,28 +41,55 @@ std::string settingOf(const std::string& settings, const std::string& key)
     at += prefix.size();
     return settings.substr(at, settings.find_first_of("\r\n", at) - at);
 }
+// One fresh start in its own folder: the size it stored ("WxH", "x" when none), whether it
+// got past the window, and whether the X server itself stopped answering (the game says so).
+struct StartResult
+{
+    std::string size;
+    bool windowMade = false;
+    bool serverSilent = false;
+};
+
+StartResult startOnce(int start)
+{
+    StartResult result;
+    TempDir dir;
+    linkMedia(dir.path());
+    {
+        GameProcess game(dir.path());
+        // The device settings are stored before the window is made.
+        result.windowMade = waitPastTheWindow(game);
+        result.serverSilent = game.outputContains("The X display did not answer");
+        if (!result.windowMade)
+            std::cout << "start " << start << ":\n" << game.output();
+    } // killed: the next start meets a server that has just lost its last client
+    const std::string settings = readWholeFile(dir.file("client.ini"));
+    result.size = settingOf(settings, "resolution_width") + "x" + settingOf(settings, "resolution_height");
+    return result;
+}
 } // namespace
 
 TEST(FreshStartOnAResettingServer, EveryStartStoresTheScreensSize)
 {
+    // Under a heavy load Xvfb has been seen to answer no new client for tens of seconds after
+    // a reset. The game gives up on such a server, which is not what this test is about: such
+    // a start is counted apart and made again, at most twice.
+    constexpr int kSilentServerRetries = 2;
     std::vector<std::string> wrongStarts;
+    int silentServerStarts = 0;
     for (int start = 1; start <= kStarts; ++start)
     {
-        TempDir dir;
-        linkMedia(dir.path());
-        bool windowMade = false;
+        StartResult result = startOnce(start);
+        for (int retry = 0; retry < kSilentServerRetries && !result.windowMade && result.serverSilent; ++retry)
         {
-            GameProcess game(dir.path());
-            // The device settings are stored before the window is made.
-            windowMade = waitPastTheWindow(game);
-            if (!windowMade)
-                std::cout << "start " << start << ":\n" << game.output();
-        } // killed: the next start meets a server that has just lost its last client
-        const std::string settings = readWholeFile(dir.file("client.ini"));
-        const std::string size =
-            settingOf(settings, "resolution_width") + "x" + settingOf(settings, "resolution_height");
-        if (!windowMade || size != "1280x720")
-            wrongStarts.push_back("start " + std::to_string(start) + ": " + size + (windowMade ? "" : ", no window"));
+            ++silentServerStarts;
+            result = startOnce(start);
+        }
+        if (!result.windowMade || result.size != "1280x720")
+            wrongStarts.push_back("start " + std::to_string(start) + ": " + result.size +
+                                  (result.windowMade ? "" : ", no window"));
     }
     EXPECT_EQ(wrongStarts, std::vector<std::string>());
+    if (silentServerStarts > 0)
+        std::cout << silentServerStarts << " start(s) made again after the X server stopped answering\n";
 }

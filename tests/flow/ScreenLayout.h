@@ -102,4 +102,15 @@ constexpr ScreenRegion kCancelButton = {kScreenWidth / 2 - 100, kScreenHeight / 
 // The disconnect notice: 230 x 40 in the middle of the screen.
 constexpr ScreenRegion kNotice = {kScreenWidth / 2 - 115, kScreenHeight / 2 - 20, kScreenWidth / 2 + 115,
                                   kScreenHeight / 2 + 20};
+
+// The match HUD: the chat area at the lower left (370 x 135, 5 pixels from the edges), the
+// spectator caption under the middle (150 x 70, 75 pixels above the bottom).
+constexpr ScreenRegion kChatArea = {5, kScreenHeight - 140, 375, kScreenHeight - 5};
+constexpr ScreenRegion kCaptionArea = {kScreenWidth / 2 - 75, kScreenHeight - 75, kScreenWidth / 2 + 75,
+                                       kScreenHeight - 5};
+// The scene where no HUD element lies over it: right of the chat area, left of the bars and
+// the minimap, above the caption. (The kill feed at the upper right stays empty here.)
+constexpr ScreenRegion kOpenScene = {380, 0, kScreenWidth - 260, kScreenHeight - 120};
+// The open scene above the score table's panel (700 x 420 in the middle of the screen).
+constexpr ScreenRegion kAboveScoreTable = {380, 0, kScreenWidth - 260, kScreenHeight / 2 - 212};
 } // namespace layout

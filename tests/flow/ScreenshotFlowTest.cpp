@@ -5,8 +5,6 @@
 #include "StartFlowFixture.h"
 #include "XdoTool.h"
 
-#include <cstdlib>
-
 namespace
 {
 
@@ -20,12 +18,6 @@ const char* const kQuietAuthScript = R"({"auto": false, "on_packet": {"5": [
                               "max_players": 8, "map": "tundra", "game_mode": 0}},
     {"send": 5000, "fields": {"name": "", "host": "127.0.0.1", "port": 20012, "players": 0,
                               "max_players": 12, "map": "proving_ground", "game_mode": 0}}]}})";
-
-bool updatingDocs()
-{
-    const char* value = std::getenv("BRAKMOR_UPDATE_SCREENSHOTS");
-    return value && std::string(value) == "1";
-}
 } // namespace
 
 class ScreenshotFlowTest : public StartFlowFixture

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <thread>
 
@@ -23,6 +24,11 @@ std::string testName()
 void StartFlowFixture::SetUp()
 {
     ASSERT_TRUE(display.isOpen()) << "these tests run inside their own Xvfb";
+    provideMedia();
+}
+
+void StartFlowFixture::provideMedia()
+{
     linkMedia(dir.path());
 }
 
@@ -82,6 +88,12 @@ bool StartFlowFixture::waitUntil(const std::function<bool()>& condition, int tim
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
     }
     return true;
+}
+
+bool StartFlowFixture::updatingDocs()
+{
+    const char* value = std::getenv("BRAKMOR_UPDATE_SCREENSHOTS");
+    return value && std::string(value) == "1";
 }
 
 void StartFlowFixture::keepScreen(const X11Display::Image& image, const std::string& name) const

@@ -27,6 +27,8 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // The media tree the game's folder gets in SetUp; a match needs the maps inside it.
+    virtual void provideMedia();
 
     // client.ini with only the account; every other setting takes its default.
     void storeCredentials(const std::string& userName, const std::string& digest);
@@ -40,6 +42,9 @@ protected:
     bool waitForScreen(const std::function<bool(const X11Display::Image&)>& shows, const std::string& name,
                        X11Display::Image* last = nullptr);
     static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kStepTimeoutMs);
+    // BRAKMOR_UPDATE_SCREENSHOTS=1: pictures for the documentation are written to
+    // docs/screenshots/ as well.
+    static bool updatingDocs();
     // The picture under the build folder's flow-screens/, named after the test.
     void keepScreen(const X11Display::Image& image, const std::string& name) const;
     void click(int x, int y);

@@ -133,3 +133,19 @@ void linkMedia(const std::string& dir)
 {
     std::filesystem::create_directory_symlink(std::string(BRAKMOR_RUN_DIR) + "/media", dir + "/media");
 }
+
+void linkMediaWithOwnMaps(const std::string& dir)
+{
+    namespace fs = std::filesystem;
+    const fs::path source = fs::path(BRAKMOR_RUN_DIR) / "media";
+    const fs::path media = fs::path(dir) / "media";
+    fs::create_directory(media);
+    for (const fs::directory_entry& entry : fs::directory_iterator(source))
+    {
+        const fs::path name = entry.path().filename();
+        if (name == "maps")
+            fs::copy(entry.path(), media / name, fs::copy_options::recursive);
+        else
+            fs::create_symlink(entry.path(), media / name);
+    }
+}

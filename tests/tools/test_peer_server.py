@@ -2,6 +2,7 @@
 scripted actions and misbehaviour, recording, and its own end."""
 
 import json
+import math
 import os
 import socket
 import struct
@@ -18,6 +19,7 @@ sys.dont_write_bytecode = True   # no caches in the source tree
 sys.path.insert(0, SERVER_DIR)
 
 import packets  # noqa: E402
+import roles  # noqa: E402
 
 # Upper bound on any wait of these tests; reaching it fails the test, nothing is timed.
 PATIENCE = 5.0
@@ -376,7 +378,7 @@ class ScriptedActionTest(PeerTestCase):
                     self.assertEqual(done.stdout, b"")
 
 
-class GameRoleTest(PeerTestCase):
+class GameRoleCase(PeerTestCase):
     MD5 = "0123456789abcdef0123456789abcdef"
 
     def start_game(self, script=None):
@@ -393,6 +395,8 @@ class GameRoleTest(PeerTestCase):
         client.send(packets.build(10, {"player_id": player_id, "name": name}))
         return client.packet_of_type(102)
 
+
+class GameRoleTest(GameRoleCase):
     def test_status_on_accept_and_map_status_on_join(self):
         peer = self.start_game({"map": "dunes", "map_status": {"server_name": "Arena",
                                                                "game_mode": 1}})
@@ -478,6 +482,202 @@ class GameRoleTest(PeerTestCase):
             with self.subTest(script=script):
                 with self.assertRaisesRegex(AssertionError, "no PORT line"):
                     self.start_game(script)
+
+
+def f32s(data, offset, count=3):
+    return list(struct.unpack_from("<%df" % count, data, offset))
+
+
+STREAM_TYPES = (100, 51, 52)
+
+
+class ScriptedMatchTest(GameRoleCase):
+    """Bots, the joiner's own tank and timed events, seen by a raw client."""
+
+    SQUARE = [[0, 0, 0], [10, 0, 0], [10, 0, 10], [0, 0, 10]]   # driven 0 -> +x -> +z -> -x -> -z
+    BOTS = [
+        {"id": 8, "name": "Bot", "kills": 5, "deaths": 2, "team": 1,
+         "tank": [1, 2, 3, 4, 5, 6, 7], "path": SQUARE, "speed": 20, "drive": [3000, 3000],
+         "aim": [[0, 15, 0], [-5, 0, 0]], "hit_points": 90, "ping": 42},
+        {"id": 9, "name": "Rival", "kills": 1, "deaths": 4, "team": 2, "path": [[5, 1, 5]]},
+    ]
+
+    def start_match(self, **extra):
+        script = {"map": "dunes", "map_status": {"game_mode": 1}, "bots": self.BOTS}
+        script.update(extra)
+        return self.start_game(script)
+
+    @staticmethod
+    def receive(client):
+        """The next packet and when it arrived."""
+        data = client.packet()
+        return data, time.monotonic()
+
+    def next_scripted(self, client, stream=None):
+        """The next packet that is not a bot's tank message; those go into stream."""
+        while True:
+            data, when = self.receive(client)
+            if u16(data, 2) not in STREAM_TYPES:
+                return data, when
+            if stream is not None:
+                stream.append((data, when))
+
+    def nothing_within(self, client, seconds):
+        client.sock.settimeout(seconds)
+        try:
+            return self.assertRaises(socket.timeout, client.packet)
+        finally:
+            client.sock.settimeout(PATIENCE)
+
+    def square_leg(self, position):
+        """The heading of the square's leg the point lies on; None at a corner."""
+        x, y, z = position
+        self.assertAlmostEqual(y, 0.0, places=4)
+        corner = min(math.dist((x, z), (cx, cz)) for cx, _, cz in self.SQUARE)
+        if corner < 0.01:
+            return None
+        if abs(z) < 1e-3:
+            return 90.0
+        if abs(x - 10) < 1e-3:
+            return 0.0
+        if abs(z - 10) < 1e-3:
+            return 270.0
+        self.assertLess(abs(x), 1e-3, "the point %s is off the path" % position)
+        return 180.0
+
+    def test_bots_in_the_match_then_their_tanks_then_their_drive_at_ten_hertz(self):
+        peer = self.start_match()
+        client = peer.connect()
+        status = client.packet()
+        self.assertEqual(u32(status, 132), 2, "the bots count as players")
+        client.send(packets.build(10, {"player_id": 3, "name": "tanker"}))
+        client.packet_of_type(102)
+        client.send(packets.build(18, {"player_id": 3}))
+
+        first = [client.packet() for _ in range(6)]
+        self.assertEqual([(u16(p, 0), u16(p, 2)) for p in first],
+                         [(48, 11), (48, 11), (44, 20), (20, 22), (44, 20), (20, 22)])
+        self.assertEqual([(text(p, 4, 32), u32(p, 36), u32(p, 40), u32(p, 44)) for p in first[:2]],
+                         [("Bot", 8, 5, 2), ("Rival", 9, 1, 4)])
+        self.assertEqual(struct.unpack_from("<9I", first[2], 4), (8, 1, 2, 3, 4, 5, 6, 7, 1))
+        self.assertEqual(first[2][40], 1, "alive")
+        self.assertEqual(struct.unpack_from("<9I", first[4], 4), (9, 0, 0, 0, 0, 0, 0, 0, 2))
+        self.assertEqual(u32(first[3], 4), 8)
+        self.square_leg(f32s(first[3], 8))   # the respawn is on the path
+        self.assertEqual((u32(first[5], 4), f32s(first[5], 8)), (9, [5.0, 1.0, 5.0]))
+
+        # Each interval brings the 100, 51 and 52 of each bot, in that order.
+        states = []
+        while len(states) < 21:
+            tick = [self.receive(client) for _ in range(6)]
+            self.assertEqual([(u16(p, 2), u32(p, 4)) for p, _ in tick],
+                             [(100, 8), (51, 8), (52, 8), (100, 9), (51, 9), (52, 9)])
+            (state, when), (move, _), (aim, _) = tick[:3]
+            self.assertEqual((u16(state, 0), u16(move, 0), u16(aim, 0)), (76, 28, 32))
+            self.assertEqual((u32(state, 8), u32(state, 12), state[36]), (42, 90, 0))
+            position = f32s(state, 16)
+            self.assertEqual(f32s(state, 28, 2), [3000.0, 3000.0], "moving: the scripted drive")
+            heading = self.square_leg(position)
+            rotation = f32s(state, 40)
+            self.assertEqual((rotation[0], rotation[2]), (0.0, 0.0))
+            if heading is not None:
+                self.assertAlmostEqual(rotation[1], heading, places=3)
+            self.assertEqual((f32s(state, 52), f32s(state, 64)), ([0, 15, 0], [-5, 0, 0]))
+            self.assertEqual((f32s(move, 8), f32s(move, 20, 2)), (position, [3000.0, 3000.0]))
+            self.assertEqual((f32s(aim, 8), f32s(aim, 20)), ([0, 15, 0], [-5, 0, 0]))
+            standing = tick[3][0]
+            self.assertEqual((f32s(standing, 16), f32s(standing, 28, 2), u32(standing, 12)),
+                             ([5.0, 1.0, 5.0], [0.0, 0.0], 100))
+            states.append((position, when))
+
+        span = states[20][1] - states[0][1]
+        self.assertGreater(span, 1.7, "twenty intervals of 100 ms")
+        self.assertLess(span, 2.4)
+        perimeter = lambda p: (p[0] if abs(p[2]) < 1e-3 else 10 + p[2] if abs(p[0] - 10) < 1e-3
+                               else 30 - p[0] if abs(p[2] - 10) < 1e-3 else 40 - p[2])
+        for (before, _), (after, _) in zip(states, states[1:]):
+            step = (perimeter(after) - perimeter(before)) % 40
+            self.assertAlmostEqual(step, 2.0, delta=0.01, msg="20 units/s, 100 ms apart")
+
+    def test_own_tank_and_timed_events_after_the_join_and_each_map_loaded(self):
+        peer = self.start_match(
+            local_tank={"after_ms": 250, "tank": [2, 1, 0, 3, 1, 0, 4], "spawn": [7, 8, 9]},
+            events=[
+                {"after": "join", "at_ms": 50, "send": 106,
+                 "fields": {"elapsed": 30, "respawn_delay": 3}},
+                {"at_ms": 100, "send": "PACKET_PLAYER_JOIN",
+                 "fields": {"player_id": 12, "name": "Newcomer"}},
+                {"at_ms": 150, "send": 17, "fields": {"player_id": 9}},
+                {"at_ms": 200, "send": 16, "fields": {"player_id": 9, "reason": "Kicked"}},
+                {"at_ms": 400, "send": 5002},
+                {"at_ms": 500, "send": 102, "map": "first"}])
+        client = peer.connect()
+        client.packet()
+        joined = time.monotonic()   # taken first: the peer's clock starts later
+        client.send(packets.build(10, {"player_id": 3, "name": "tanker"}))
+        client.packet_of_type(102)
+        status, when = self.next_scripted(client)
+        self.assertEqual((u16(status, 0), u16(status, 2)), (28, 106))
+        self.assertGreaterEqual(when - joined, 0.05)
+        self.assertEqual(struct.unpack_from("<4I", status, 8), (600, 30, 3, 0))
+        self.assertEqual(u32(status, 24), 1, "the game mode of the map status")
+
+        loaded = time.monotonic()
+        client.send(packets.build(18, {"player_id": 3}))
+        stream = []
+        seen = [self.next_scripted(client, stream) for _ in range(13)]
+        self.assertEqual([u16(p, 2) for p, _ in seen],
+                         [11, 11, 20, 22, 20, 22, 10, 17, 16, 20, 22, 5002, 102])
+        delays = {10: 0.1, 17: 0.15, 16: 0.2, 5002: 0.4, 102: 0.5}
+        for data, when in seen[6:]:
+            self.assertGreaterEqual(when - loaded, delays.get(u16(data, 2), 0.25))
+        join, switch, leave, tank, respawn, _, next_map = [p for p, _ in seen[6:]]
+        self.assertEqual((u32(join, 4), text(join, 8, 30)), (12, "Newcomer"))
+        self.assertEqual((u32(switch, 4), switch[8]), (9, 0), "0: an automatic balance")
+        self.assertEqual((u32(leave, 4), text(leave, 8, 60)), (9, "Kicked"))
+        self.assertEqual(struct.unpack_from("<9I", tank, 4), (3, 2, 1, 0, 3, 1, 0, 4, 1),
+                         "the smaller team of the bots' two")
+        self.assertEqual((u32(respawn, 4), f32s(respawn, 8)), (3, [7.0, 8.0, 9.0]))
+        self.assertEqual((text(next_map, 132, 64), text(next_map, 196, 36)),
+                         ("./media/maps/first.zip", "f" * 32))
+        left_at = seen[8][1]
+        self.assertFalse([p for p, when in stream if u32(p, 4) == 9 and when > left_at])
+        self.nothing_within(client, 0.4)   # the match is over: the tanks stand
+
+        client.send(packets.build(18, {"player_id": 3}))
+        again = [self.next_scripted(client, stream)[0] for _ in range(3)]
+        self.assertEqual([(u16(p, 2), u32(p, 4)) for p in again], [(20, 8), (22, 8), (10, 12)],
+                         "no 11 twice, no tank for the bot that left; the events start over")
+        self.assertEqual({u32(p, 4) for p, _ in stream[-3:]}, {8})
+
+    def test_digest_in_capitals(self):
+        client = self.start_match(map_md5_capitals=True).connect()
+        status = self.join(client, 3, "tanker")
+        self.assertEqual(text(status, 196, 36), self.MD5.upper())
+
+    def test_scripts_that_cannot_be_played_are_refused_at_start(self):
+        # The role is made as the server makes it at start; its refusal stops the start
+        # with one line (checked above for other keys).
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        index = os.path.join(folder.name, "index.txt")
+        with open(index, "w") as file:
+            file.write("first ./media/maps/first.zip %s\n" % ("f" * 32))
+        roles.GameRole({"bots": self.BOTS, "events": [{"send": 102, "map": "first"}]}, index)
+        bot = {"id": 8, "path": [[0, 0, 0]]}
+        for script in [{"bots": [{"id": 8}]}, {"bots": [dict(bot, path=[])]},
+                       {"bots": [dict(bot, path=[[0, 0]])]}, {"bots": [dict(bot, speed=-1)]},
+                       {"bots": [dict(bot, colour=1)]}, {"bots": [bot, bot]},
+                       {"bots": [dict(bot, tank=[1, 2])]}, {"bots": [dict(bot, stream=[72])]},
+                       {"events": [{"at_ms": 5}]}, {"events": [{"send": 5002, "after": "now"}]},
+                       {"events": [{"send": 5002, "at_ms": -1}]}, {"events": [{"send": 4242}]},
+                       {"events": [{"send": 102, "map": "nowhere"}]},
+                       {"events": [{"send": 16, "map": "first"}]},
+                       {"events": [{"send": 16, "fields": {"reason": 5}}]},
+                       {"local_tank": {"spawn": [1]}}, {"bot_interval_ms": 0}]:
+            with self.subTest(script=script):
+                with self.assertRaises(ValueError):
+                    roles.GameRole(script, index)
 
 
 class LifetimeTest(unittest.TestCase):

@@ -1,6 +1,7 @@
 """scripts/play-local.sh without the game (--peers-only): its peers start on the fixed
 authentication ports and on two free game ports, log any user in, list the two game
-servers, answer their status queries, and stop when the script's input ends.
+servers, answer their status queries, hold a match with driving bots for a joiner, and
+stop when the script's input ends.
 
 Runs in the run folder (the working directory), whose media/maps/index.txt names the maps."""
 
@@ -131,6 +132,36 @@ class PlayLocalPeersTest(unittest.TestCase):
                 self.assertEqual(struct.unpack_from("<HH", status, 0), (216, 5001))
                 self.assertEqual((text(status, 4, 128), text(status, 140, 64),
                                   struct.unpack_from("<I", status, 204)[0]), (name, map_name, mode))
+
+    def test_a_newcomer_joins_a_match_with_driving_bots_and_gets_a_tank(self):
+        port, map_name, _ = self.game_servers()[0]
+        with Link(port) as game:
+            self.assertEqual(struct.unpack_from("<H", game.packet(), 2)[0], 5001)
+            game.send(packets.build(10, {"player_id": 5, "name": "newcomer"}))
+            status = packets.parse(game.packet())
+            self.assertEqual((status["map_name"], status["time_limit"]), (map_name, 300))
+            game.send(packets.build(18, {"player_id": 5}))
+            names = [packets.parse(game.packet())["name"] for _ in range(2)]
+            self.assertEqual(names, ["Alpha Bot", "Bravo Bot"])
+            tanks = [packets.parse(game.packet()) for _ in range(4)]
+            self.assertEqual([(t["player_id"], "position" in t) for t in tanks],
+                             [(1001, False), (1001, True), (1002, False), (1002, True)])
+            moves = {}
+            own = None
+            while own is None:
+                data = game.packet()
+                fields = packets.parse(data)
+                type_ = struct.unpack_from("<H", data, 2)[0]
+                if type_ == 100:
+                    moves.setdefault(fields["player_id"], []).append(fields["position"])
+                elif type_ == 20:
+                    own = fields
+            self.assertEqual((own["player_id"], own["alive"]), (5, 1))
+            self.assertEqual(packets.parse(game.packet())["position"], [256.0, 11.5, 70.0])
+            for bot in (1001, 1002):
+                with self.subTest(bot=bot):
+                    self.assertGreaterEqual(len(moves[bot]), 20, "10 a second for the 3 s wait")
+                    self.assertNotEqual(moves[bot][0], moves[bot][-1], "it drives")
 
     def test_the_peers_stop_with_the_script(self):
         ports = [19999, 20001] + [port for port, _, _ in self.game_servers()]

@@ -1,5 +1,6 @@
 #include "core/Config.h"
 #include "core/MD5.h"
+#include "core/RendererName.h"
 #include "platform/physics/BoxShape.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "support/LogCapture.h"
@@ -127,6 +128,53 @@ TEST_F(MapLoading, InvisibleWallsFaceInwardsAndLeaveTheBottomOpen)
         EXPECT_GT(plane.Normal.dotProduct(centre - (a + b + c) / 3.f), 0.f) << "triangle " << i / 3;
         EXPECT_FALSE(a.Y == box.MinEdge.Y && b.Y == box.MinEdge.Y && c.Y == box.MinEdge.Y) << "bottom face";
     }
+}
+
+// On a CPU rasteriser the anisotropic filter froze the game for seconds at a time once the
+// camera sat low in a turret; every other renderer keeps the filter the settings ask for.
+TEST_F(MapLoading, AnisotropicFilteringIsLeftOffOnSoftwareRenderers)
+{
+    struct Case
+    {
+        const char* renderer;
+        bool filtered;
+    };
+    for (Case c : {Case{"", true}, Case{"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", true},
+                   Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", true},
+                   Case{"NVIDIA GeForce GTX 1060/PCIe/SSE2", true}, Case{"llvmpipe (LLVM 15.0.6, 256 bits)", false},
+                   Case{"softpipe", false}, Case{"Mesa X11 Software Rasterizer", false}, Case{"LLVMPIPE", false}})
+    {
+        // Each case loads into a scene of its own.
+        world.reset();
+        smgr->clear();
+        world = std::make_unique<World>(device);
+        writeWholeFile(settingsPath.string(), "[video]\r\nanisotropic_filtering=true\r\n");
+        setRendererNameOverride(c.renderer);
+        LogCapture log;
+        ASSERT_TRUE(load(kProvingGround)) << c.renderer;
+        setRendererNameOverride(nullptr);
+        irr::scene::ISceneNode* terrain = smgr->getSceneNodeFromName("terrain");
+        ASSERT_NE(terrain, nullptr);
+        const irr::video::SMaterialLayer& layer = terrain->getMaterial(0).TextureLayer[1];
+        EXPECT_EQ(world->getAnisotropicFiltering(), c.filtered) << c.renderer;
+        EXPECT_EQ(layer.AnisotropicFilter != 0, c.filtered) << c.renderer;
+        EXPECT_TRUE(layer.TrilinearFilter || !c.filtered) << c.renderer;
+        EXPECT_EQ(log.contains("Anisotropic filtering is left off on the software renderer '" +
+                               std::string(c.renderer) + "'"),
+                  !c.filtered)
+            << log.text();
+    }
+}
+
+// Without the setting nothing is filtered, whatever draws.
+TEST_F(MapLoading, AnisotropicFilteringFollowsTheSetting)
+{
+    writeWholeFile(settingsPath.string(), "[video]\r\nanisotropic_filtering=false\r\n");
+    ASSERT_TRUE(load(kProvingGround));
+    irr::scene::ISceneNode* terrain = smgr->getSceneNodeFromName("terrain");
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_FALSE(world->getAnisotropicFiltering());
+    EXPECT_EQ(terrain->getMaterial(0).TextureLayer[0].AnisotropicFilter, 0);
 }
 
 TEST_F(MapLoading, MapPathsOutsideTheRulesAreRefused)

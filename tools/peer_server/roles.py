@@ -44,6 +44,40 @@ Game server ("game"):
     "spawn": [x, y, z]               respawn position (default [0, 0, 0])
     "hit_points": N                  hit points put into relayed tank states (default 100)
     "ping_interval_ms": N            send 1001 pings to joined players (default 0: none)
+    "map_md5_capitals": true         every 102 carries the map's digest in capital letters
+                                     (the client's own is lowercase: a mismatch)
+
+  A scripted match (scripted_match.py), per joined player; "after the 18" means after
+  each of its map loaded messages, so a next map plays the same script again:
+    "bots": [BOT, ...]   players already in the match. After the player's first 18: an 11
+                         for each (name, id, kills, deaths); after every 18: each bot's 20
+                         (alive) and 22 at its place on its path; then, every
+                         "bot_interval_ms" (default 100), each bot's 100, 51 and 52 along
+                         its path, until a scripted 102 or 5002 for that player.
+      BOT keys: "id" (required), "name" (default "Bot<index>"), "kills", "deaths"
+        (default 0), "team" (team id in its 20, default 0), "tank": the seven part indices
+        [armor, platform, turret, primary, secondary, kit, camouflage] (default zeros),
+        "path": [[x, y, z], ...] (required; looped; one point stands still), "speed" in
+        units per second (default 5), "drive": [left, right] drive values while moving
+        (default [0, 0]), "aim": [turret rotation, barrel rotation] (default zeros),
+        "hit_points" (default 100), "ping" in ms (default 50), "stream": the types it
+        sends each interval (default [100, 51, 52]). The tank faces where it drives:
+        platform rotation (0, heading, 0), heading in degrees that turn +z onto the leg.
+        The place on the path follows the server's clock, the same for every player.
+    "local_tank": {"after_ms": N, "tank": [7 indices], "team": N, "spawn": [x, y, z]}
+                         the player's own 20 and 22, N ms after each of its 18s (as if
+                         chosen in the workshop), also to the other players; "team"
+                         defaults to the player's team on the previous map, else the
+                         smaller team in team deathmatch (bots counted), else 0; "spawn"
+                         defaults to "spawn".
+    "events": [EVENT, ...]  timed messages to the player:
+      {"after": "join" | "map_loaded" (default), "at_ms": N, "send": T, "fields": {...}}
+        T is a catalogue type or name, built with the fields given. A 102 starts from the
+        map status above (and "map": name takes that map's path and digest from the
+        index); a 106 starts from the map status's time limit, respawn delay, game mode,
+        friendly fire and auto balance. A 16 for a bot's id ends that bot for the player.
+        Events after "map_loaded" are re-armed at every 18; those still pending from the
+        previous map are dropped.
 
 "The other players" are the connections that have sent a join; links that never
 joined (status queries) get no game traffic.
@@ -53,6 +87,7 @@ import os
 import time
 
 import packets
+import scripted_match
 
 
 class RoleError(ValueError):
@@ -135,7 +170,8 @@ def default_map_index():
 
 
 class GameRole:
-    """A game server: status, join, map status, tanks, relaying and pings."""
+    """A game server: status, join, map status, tanks, relaying, pings and the scripted
+    match (scripted_match.py)."""
 
     def __init__(self, script, map_index_path):
         self.script = script
@@ -151,11 +187,13 @@ class GameRole:
         packets.build(100, {"hit_points": script.get("hit_points", 100)})
         if not isinstance(script.get("ping_interval_ms", 0), (int, float)):
             raise RoleError("ping_interval_ms is a number")
+        self.index_path = map_index_path or default_map_index()
+        self.match = scripted_match.ScriptedMatch(script, self, time.monotonic())
 
-    def choose_map(self, path):
+    def choose_map(self, path, wanted=None):
         path = path or default_map_index()
         entries = read_map_index(path) if path else []
-        wanted = self.script.get("map")
+        wanted = wanted if wanted is not None else self.script.get("map")
         if wanted is None:
             return entries[0] if entries else {"name": "", "path": "", "md5": ""}
         for entry in entries:
@@ -174,13 +212,20 @@ class GameRole:
         for other in self.joined(server, but):
             server.queue_packet(other, data)
 
-    def map_status_fields(self):
+    def map_status_fields(self, map_name=None):
+        """The fields of 102: the script's map (or the named one) and "map_status"."""
+        chosen = self.map if map_name is None else self.choose_map(self.index_path, map_name)
         fields = {
-            "server_name": "Peer Server", "map_name": self.map["name"],
-            "map_path": self.map["path"], "map_md5": self.map["md5"],
+            "server_name": "Peer Server", "map_name": chosen["name"],
+            "map_path": chosen["path"], "map_md5": chosen["md5"],
             "max_players": 16, "time_limit": 600, "respawn_delay": 5,
         }
         fields.update(self.script.get("map_status", {}))
+        if map_name is not None:
+            fields.update(map_name=chosen["name"], map_path=chosen["path"],
+                          map_md5=chosen["md5"])
+        if self.script.get("map_md5_capitals", False):
+            fields["map_md5"] = str(fields["map_md5"]).upper()
         return fields
 
     def game_mode(self):
@@ -191,7 +236,8 @@ class GameRole:
     def on_accept(self, server, conn):
         status = self.map_status_fields()
         fields = {
-            "name": status["server_name"], "players": len(self.joined(server)),
+            "name": status["server_name"],
+            "players": len(self.joined(server)) + len(self.match.bots),
             "max_players": status["max_players"], "map": status["map_name"],
             "game_mode": self.game_mode(),
         }
@@ -219,6 +265,7 @@ class GameRole:
         server.queue_packet(conn, packets.build(102, self.map_status_fields()))
         news = packets.build(10, {"player_id": fields["player_id"], "name": fields["name"]})
         self.to_players(server, news, but=conn)
+        self.match.on_join(conn, time.monotonic())
 
     def map_loaded(self, server, conn, fields):
         if "player_id" not in conn.state:
@@ -229,6 +276,7 @@ class GameRole:
                 "name": state["name"], "player_id": state["player_id"]}))
             if state["tank"] is not None:
                 server.queue_packet(conn, packets.build(20, self.tank_fields(state)))
+        self.match.on_map_loaded(server, conn, time.monotonic())
 
     def set_tank(self, server, conn, fields):
         state = conn.state
@@ -250,7 +298,7 @@ class GameRole:
         return fields
 
     def smaller_team(self, server):
-        teams = [c.state["team_id"] for c in self.joined(server)]
+        teams = [c.state["team_id"] for c in self.joined(server)] + self.match.bot_teams()
         return 1 if teams.count(1) <= teams.count(2) else 2
 
     def delete_tank(self, server, conn, fields):
@@ -312,7 +360,14 @@ class GameRole:
             conn.state["ping"] = now_ms - sent_ms
 
     def tick(self, server, now):
-        """Sends the periodic pings; returns when it wants to run next (None: never)."""
+        """Runs the scripted match and the pings; returns when it wants to run next
+        (None: never)."""
+        wakes = [w for w in (self.match.tick(server, now), self.ping(server, now))
+                 if w is not None]
+        return min(wakes) if wakes else None
+
+    def ping(self, server, now):
+        """Sends the periodic pings; returns when they are due next (None: never)."""
         interval = self.script.get("ping_interval_ms", 0) / 1000.0
         if interval <= 0:
             return None
