@@ -10,9 +10,9 @@
 #include "ui/menus/Menu.h"
 #include "view/BumpShaderCallback.h"
 #include "view/FirstPersonCameraAnimator.h"
+#include "view/ObserverCameraAnimator.h"
 #include "view/ProjectileCameraAnimator.h"
 #include "view/ScreenTint.h"
-#include "view/SpectatorCameraAnimator.h"
 #include "view/ThirdPersonCameraAnimator.h"
 #include "view/VegetationShaderCallback.h"
 

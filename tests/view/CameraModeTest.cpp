@@ -3,7 +3,7 @@
 #include "ViewFixture.h"
 
 #include "ui/menus/Menu.h"
-#include "view/SpectatorCameraAnimator.h"
+#include "view/ObserverCameraAnimator.h"
 #include "world/Armor.h"
 #include "world/Player.h"
 #include "world/Tank.h"

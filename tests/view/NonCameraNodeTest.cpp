@@ -2,8 +2,8 @@
 
 #include "view/FirstPersonCameraAnimator.h"
 #include "view/KillCameraAnimator.h"
+#include "view/ObserverCameraAnimator.h"
 #include "view/ProjectileCameraAnimator.h"
-#include "view/SpectatorCameraAnimator.h"
 #include "view/ThirdPersonCameraAnimator.h"
 
 #include <algorithm>

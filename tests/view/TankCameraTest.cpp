@@ -1,8 +1,8 @@
 #include "CameraAnimatorFixture.h"
 
 #include "view/FirstPersonCameraAnimator.h"
+#include "view/ObserverCameraAnimator.h"
 #include "view/ProjectileCameraAnimator.h"
-#include "view/SpectatorCameraAnimator.h"
 #include "view/ThirdPersonCameraAnimator.h"
 
 #include "world/PartNodes.h"

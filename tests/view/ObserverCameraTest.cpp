@@ -1,6 +1,6 @@
 #include "CameraAnimatorFixture.h"
 
-#include "view/SpectatorCameraAnimator.h"
+#include "view/ObserverCameraAnimator.h"
 
 #include "world/Tank.h"
 

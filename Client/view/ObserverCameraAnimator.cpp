@@ -1,4 +1,4 @@
-#include "view/SpectatorCameraAnimator.h"
+#include "view/ObserverCameraAnimator.h"
 
 #include "view/CameraPlacement.h"
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// SpectatorCameraAnimator: the camera of a player without a tank, which follows the other
+// players one at a time under a caption and circles the winner at the end of a match.
+
 #include <ISceneNodeAnimator.h>
 
 #include <vector>
