@@ -25,18 +25,6 @@ void View::createEffectManagers()
 
 void View::releaseEffectManagers() {}
 
-void View::addDecalMeshes()
-{
-    static bool said = false;
-    notBuiltYet(said, "View::addDecalMeshes");
-}
-
-void View::updateTankEffects()
-{
-    static bool said = false;
-    notBuiltYet(said, "View::updateTankEffects");
-}
-
 void View::freezeParticleSystems()
 {
     static bool said = false;
