@@ -198,6 +198,7 @@ public:
     // Water volume, sun on "light1" (unless rain or snow), rain or snow on the camera.
     void addWeatherEffect() override;
     const irr::core::aabbox3df& getWaterBox() const { return waterBox; }
+    void setWaterBox(const irr::core::aabbox3df& box) { waterBox = box; }
     irr::scene::IMeshSceneNode* getSun() const { return sun; }
 
     // ---- settings ----
@@ -275,7 +276,8 @@ private:
                         const irr::video::SColorf& colour, irr::f32 radius, irr::s32 id, irr::u32 fadeMs);
     void addPrimaryMuzzleFlash(const Tank& tank);
     void addSecondaryMuzzleFlash(const Tank& tank);
-    irr::core::vector3df explosionSurfaceNormal(const irr::core::vector3df& from, const irr::core::vector3df& end) const;
+    irr::core::vector3df explosionSurfaceNormal(const irr::core::vector3df& from,
+                                                const irr::core::vector3df& end) const;
     void addScorch(const irr::core::vector3df& position, const irr::core::vector3df& scale,
                    const irr::core::vector3df& from, const irr::core::vector3df& end);
     void addDecalSurfaces(irr::scene::ISceneNode* node, irr::scene::IMetaTriangleSelector* selector);
@@ -285,7 +287,7 @@ private:
     void addDamageSmoke(Tank& tank);
     void addWreckSmoke(irr::s32 playerId, const irr::core::vector3df& cameraPosition);
     void runFrameTankEffects(Tank& tank);
-    static bool anyWheelOnGround(physics::RaycastVehicle& vehicle);
+    static bool anyWheelOnGround(const physics::RaycastVehicle& vehicle);
     void stopSecondaryFire(irr::scene::ISceneNode* weaponNode, irr::scene::BulletSpraySceneNode& spray);
     void addBulletImpact(const Weapon& weapon, const irr::core::vector3df& hit);
     static void setShadowsVisible(irr::scene::ISceneNode* node, bool visible);

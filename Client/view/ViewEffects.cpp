@@ -5,11 +5,11 @@
 #include "core/GameRandom.h"
 #include "core/Globals.h"
 #include "core/Logger.h"
+#include "scene/BulletSpraySceneNode.h"
 #include "view/DecalManager.h"
 #include "view/DecalSceneNode.h"
 #include "view/FadeLightAnimator.h"
 #include "view/ParticleManager.h"
-#include "scene/BulletSpraySceneNode.h"
 #include "world/Barrel.h"
 #include "world/Projectile.h"
 #include "world/Tank.h"
@@ -100,7 +100,8 @@ void View::addPrimaryMuzzleFlash(const Tank& tank)
     irr::scene::ISceneNode* node = barrel ? barrel->getNode() : nullptr;
     if (!node || node->getType() != irr::scene::ESNT_ANIMATED_MESH)
         return;
-    irr::scene::IBoneSceneNode* exit = static_cast<irr::scene::IAnimatedMeshSceneNode*>(node)->getJointNode("barrel_exit");
+    irr::scene::IBoneSceneNode* exit =
+        static_cast<irr::scene::IAnimatedMeshSceneNode*>(node)->getJointNode("barrel_exit");
     if (!exit)
         return;
     exit->updateAbsolutePosition();
@@ -152,7 +153,8 @@ void View::addExplosion(const irr::core::vector3df& position, const irr::core::v
         addScorch(position, scale, from, end);
 }
 
-irr::core::vector3df View::explosionSurfaceNormal(const irr::core::vector3df& from, const irr::core::vector3df& end) const
+irr::core::vector3df View::explosionSurfaceNormal(const irr::core::vector3df& from,
+                                                  const irr::core::vector3df& end) const
 {
     irr::scene::ITriangleSelector* selector = world ? world->getCollisionSelector() : nullptr;
     if (!selector)
@@ -186,7 +188,8 @@ void View::addScorch(const irr::core::vector3df& position, const irr::core::vect
                                                                kScorchLifetimeSec, kScorchDistance, false, texture);
     if (!decal)
         return;
-    decal->setFadeOut(true, kScorchFadeSec);
+    decal->setFade(true);
+    decal->setFadeTime(kScorchFadeSec);
     if (particleEffectsLevel < 1 || !camera)
         return;
     if (camera->getAbsolutePosition().getDistanceFrom(position) >= kSmokeDistance)

@@ -180,12 +180,11 @@ void View::runFrameTankEffects(Tank& tank)
     }
 }
 
-// The wheels' contact flags as Bullet found them in the last step, refreshed wheel by wheel.
-bool View::anyWheelOnGround(physics::RaycastVehicle& vehicle)
+// The wheels' contact flags as the physics vehicle found them in its last step.
+bool View::anyWheelOnGround(const physics::RaycastVehicle& vehicle)
 {
     for (int wheel = 0; wheel < vehicle.getNumWheels(); ++wheel)
     {
-        vehicle.updateWheelTransform(wheel, false);
         const btWheelInfo* info = vehicle.getWheelInfo(wheel);
         if (info && info->m_raycastInfo.m_isInContact)
             return true;
@@ -197,8 +196,8 @@ void View::updateBulletImpacts(Tank& tank)
 {
     Weapon& weapon = *tank.getSecondaryWeapon();
     irr::scene::ISceneNode* weaponNode = weapon.getNode();
-    auto* spray = static_cast<irr::scene::BulletSpraySceneNode*>(
-        findFirstChildOfType(weaponNode, irr::scene::ESNT_BULLET_SPRAY));
+    auto* spray =
+        static_cast<irr::scene::BulletSpraySceneNode*>(findFirstChildOfType(weaponNode, irr::scene::ESNT_BULLET_SPRAY));
     if (!spray)
         return;
     spray->setVisible(false);
@@ -259,10 +258,12 @@ void View::addBulletImpact(const Weapon& weapon, const irr::core::vector3df& hit
     if (!beyond.equals(irr::core::vector3df(0.f, 0.f, 0.f)))
         beyond.normalize();
     const irr::core::vector3df normal = decalManager->getSurfaceNormal(irr::core::line3df(from, hit + beyond));
-    irr::scene::DecalSceneNode* decal = decalManager->addDecal(hit, irr::core::vector3df(t, t, t), normal,
-                                                               randomUnit() * 360.f, nullptr, 5.f, 100.f, false, texture);
-    if (decal)
-        decal->setFadeOut(true, 1.f);
+    irr::scene::DecalSceneNode* decal = decalManager->addDecal(
+        hit, irr::core::vector3df(t, t, t), normal, randomUnit() * 360.f, nullptr, 5.f, 100.f, false, texture);
+    if (!decal)
+        return;
+    decal->setFade(true);
+    decal->setFadeTime(1.f);
 }
 
 void View::addTrackPrint(Tank& tank)
@@ -277,8 +278,10 @@ void View::addTrackPrint(Tank& tank)
     irr::scene::DecalSceneNode* decal =
         decalManager->createDecal(texture, platform->getAbsolutePosition(), irr::core::vector3df(3.5f, 3.5f, 3.5f),
                                   irr::core::vector3df(0.f, 1.f, 0.f), -heading, nullptr, 8.f, 200.f, true);
-    if (decal)
-        decal->setFadeOut(true, 5.f);
+    if (!decal)
+        return;
+    decal->setFade(true);
+    decal->setFadeTime(5.f);
 }
 
 void View::addDust(Tank& tank)
@@ -304,7 +307,8 @@ void View::updateShadows(Tank& tank)
     irr::scene::ISceneNode* platform = tank.getPlatform()->getNode();
     if (!platform || !camera)
         return;
-    const bool visible = camera->getAbsolutePosition().getDistanceFrom(platform->getAbsolutePosition()) < kShadowDistance;
+    const bool visible =
+        camera->getAbsolutePosition().getDistanceFrom(platform->getAbsolutePosition()) < kShadowDistance;
     setShadowsVisible(platform, visible);
 }
 
