@@ -224,6 +224,8 @@ private:
     void setTankNightVision(const Tank& tank, bool on, irr::video::SColor flatColour);
     void restoreTankTextures(const Tank& tank);
     void buildSun(irr::scene::ISceneNode* light);
+    // Keeps the light at its present offset from the active camera.
+    void followCameraWithLight(irr::scene::ISceneNode* light);
     void addRain(irr::scene::IParticleSystemSceneNode* weatherNode);
     void addSnow(irr::scene::IParticleSystemSceneNode* weatherNode);
     // ViewUnbuilt.cpp
@@ -231,7 +233,6 @@ private:
     void releaseEffectManagers();
     void addLensFlare(irr::scene::IMeshSceneNode* sunNode);
     void applyLensFlareStrength();
-    void followCameraWithLight(irr::scene::ISceneNode* light);
     void applyWindMaterialsToVegetation();
     void attachUserInterface();
 

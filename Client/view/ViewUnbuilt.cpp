@@ -1,7 +1,7 @@
 // What the View calls of parts that are not built yet: effect managers, decals, tank
-// effects, particle systems, the tank workshop's hangar, the lens flare, the sun following
-// the camera and the wind on vegetation. Each says so once in the detail log; its own code
-// replaces it here when it is written.
+// effects, particle systems, the tank workshop's hangar, the lens flare and the wind on
+// vegetation. Each says so once in the detail log; its own code replaces it here when it
+// is written.
 #include "view/View.h"
 
 #include "core/Logger.h"
@@ -74,12 +74,6 @@ void View::applyLensFlareStrength()
         return;
     static bool said = false;
     notBuiltYet(said, "The lens flare's strength");
-}
-
-void View::followCameraWithLight(irr::scene::ISceneNode*)
-{
-    static bool said = false;
-    notBuiltYet(said, "The sun following the camera");
 }
 
 void View::applyWindMaterialsToVegetation()
