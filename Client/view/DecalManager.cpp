@@ -23,8 +23,8 @@ bool usableRequest(const core::vector3df& position, const core::vector3df& dimen
 {
     if (!finite(dimension) || !(dimension.X > 0 && dimension.Y > 0 && dimension.Z > 0))
     {
-        Logger::getInstance().logf(1, "Decal refused: its size (%g, %g, %g) is not a positive finite box",
-                                   dimension.X, dimension.Y, dimension.Z);
+        Logger::getInstance().logf(1, "Decal refused: its size (%g, %g, %g) is not a positive finite box", dimension.X,
+                                   dimension.Y, dimension.Z);
         return false;
     }
     if (!finite(position) || !finite(normal) || !std::isfinite(textureRotation))
@@ -76,17 +76,16 @@ DecalManager::~DecalManager()
 
 DecalSceneNode* DecalManager::addDecal(const core::vector3df& position, const core::vector3df& dimension,
                                        const core::vector3df& normal, f32 textureRotation, scene::ISceneNode* parent,
-                                       f32 lifetime, f32 drawDistance, bool useTerrainOnly,
-                                       const io::path& textureFile)
+                                       f32 lifetime, f32 drawDistance, bool useTerrainOnly, const io::path& textureFile)
 {
     return createDecal(driver->getTexture(textureFile), position, dimension, normal, textureRotation, parent, lifetime,
                        drawDistance, useTerrainOnly);
 }
 
 DecalSceneNode* DecalManager::createDecal(video::ITexture* texture, const core::vector3df& position,
-                                          const core::vector3df& dimension, core::vector3df normal,
-                                          f32 textureRotation, scene::ISceneNode* parent, f32 lifetime,
-                                          f32 drawDistance, bool useTerrainOnly)
+                                          const core::vector3df& dimension, core::vector3df normal, f32 textureRotation,
+                                          scene::ISceneNode* parent, f32 lifetime, f32 drawDistance,
+                                          bool useTerrainOnly)
 {
     if (selector->getTriangleCount() == 0 || !usableRequest(position, dimension, normal, textureRotation))
         return nullptr;
@@ -101,7 +100,8 @@ DecalSceneNode* DecalManager::createDecal(video::ITexture* texture, const core::
         parent = sceneManager->getRootSceneNode();
     const core::vector3df place =
         (position - parent->getAbsolutePosition()) / DecalSceneNode::usableScale(parent->getScale());
-    DecalSceneNode* node = keptByParent(new DecalSceneNode(parent, sceneManager, mesh.release(), texture, place, clock));
+    DecalSceneNode* node =
+        keptByParent(new DecalSceneNode(parent, sceneManager, mesh.release(), texture, place, clock));
     node->setLifetime(lifetime);
     node->setDrawDistance(drawDistance);
     return node;
@@ -111,8 +111,7 @@ void DecalManager::createQueuedDecals()
 {
     core::array<scene::ISceneNode*> placeholders;
     sceneManager->getSceneNodesFromType(PlaceholderType, placeholders, sceneManager->getRootSceneNode());
-    EngineRef<io::IAttributes> attributes =
-        adoptRef(sceneManager->getFileSystem()->createEmptyAttributes(driver));
+    EngineRef<io::IAttributes> attributes = adoptRef(sceneManager->getFileSystem()->createEmptyAttributes(driver));
     for (u32 i = 0; i < placeholders.size(); ++i)
     {
         attributes->clear();
@@ -124,7 +123,8 @@ void DecalManager::createQueuedDecals()
 void DecalManager::createDecalFromPlaceholder(scene::ISceneNode* placeholder, io::IAttributes& attributes)
 {
     placeholder->serializeAttributes(&attributes);
-    video::ITexture* texture = placeholder->getMaterialCount() > 0 ? placeholder->getMaterial(0).getTexture(0) : nullptr;
+    video::ITexture* texture =
+        placeholder->getMaterialCount() > 0 ? placeholder->getMaterial(0).getTexture(0) : nullptr;
     const bool terrainOnly = attributes.getAttributeAsBool("UseTerrainOnly");
     refreshAbsolutePosition(placeholder);
     createDecal(texture, getGroundPoint(placeholder->getAbsolutePosition(), terrainOnly),
@@ -168,8 +168,8 @@ std::vector<DecalSceneNode*> DecalManager::combineDecals(const std::vector<Decal
     {
         batch->finalize();
         video::ITexture* texture = name.empty() ? nullptr : driver->getTexture(name.c_str());
-        DecalSceneNode* node = keptByParent(new DecalSceneNode(sceneManager->getRootSceneNode(), sceneManager,
-                                                               batch.release(), texture, core::vector3df(0, 0, 0), clock));
+        DecalSceneNode* node = keptByParent(new DecalSceneNode(
+            sceneManager->getRootSceneNode(), sceneManager, batch.release(), texture, core::vector3df(0, 0, 0), clock));
         node->setLifetime(0);
         node->setDrawDistance(0);
         combined.push_back(node);
@@ -198,7 +198,7 @@ core::vector3df DecalManager::getGroundPoint(const core::vector3df& position, bo
     core::triangle3df hit;
     scene::ISceneNode* node = nullptr;
     if (!sceneManager->getSceneCollisionManager()->getCollisionPoint(verticalRay(position),
-                                                                      sourceSelector(useTerrainOnly), point, hit, node))
+                                                                     sourceSelector(useTerrainOnly), point, hit, node))
         return core::vector3df(0, 0, 0);
     return point;
 }

@@ -40,8 +40,8 @@ public:
     // box; a box that touches no triangle gives a node with an empty mesh.
     irr::scene::DecalSceneNode* createDecal(irr::video::ITexture* texture, const irr::core::vector3df& position,
                                             const irr::core::vector3df& dimension, irr::core::vector3df normal,
-                                            irr::f32 textureRotation, irr::scene::ISceneNode* parent,
-                                            irr::f32 lifetime, irr::f32 drawDistance, bool useTerrainOnly);
+                                            irr::f32 textureRotation, irr::scene::ISceneNode* parent, irr::f32 lifetime,
+                                            irr::f32 drawDistance, bool useTerrainOnly);
     // Turns every placeholder of the scene into a decal on the ground below or above it and
     // queues the placeholder for deletion.
     void createQueuedDecals();

@@ -16,7 +16,8 @@ bool beyondOneFace(const core::vector3df (&p)[3])
            all([](const core::vector3df& v) { return v.Y > 1; }) ||
            all([](const core::vector3df& v) { return v.Z > 1; }) ||
            all([](const core::vector3df& v) { return v.X < 0; }) ||
-           all([](const core::vector3df& v) { return v.Y < 0; }) || all([](const core::vector3df& v) { return v.Z < 0; });
+           all([](const core::vector3df& v) { return v.Y < 0; }) ||
+           all([](const core::vector3df& v) { return v.Z < 0; });
 }
 
 } // namespace
@@ -36,8 +37,7 @@ s32 DecalMeshBuilder::gather(scene::ITriangleSelector* source, const core::aabbo
     return count;
 }
 
-u16 DecalMeshBuilder::vertexFor(const core::vector3df& point, const core::vector3df& normal,
-                                scene::SMeshBuffer& buffer)
+u16 DecalMeshBuilder::vertexFor(const core::vector3df& point, const core::vector3df& normal, scene::SMeshBuffer& buffer)
 {
     const auto known = points.lower_bound(point);
     if (known != points.end() && !(point < known->first))
@@ -52,20 +52,19 @@ u16 DecalMeshBuilder::vertexFor(const core::vector3df& point, const core::vector
 
 bool DecalMeshBuilder::addTriangle(const core::triangle3df& triangle, Cut& cut)
 {
-    const core::vector3df normal =
-        (triangle.pointB - triangle.pointA).crossProduct(triangle.pointC - triangle.pointA).normalize();
     core::vector3df corners[3] = {triangle.pointA, triangle.pointB, triangle.pointC};
-    u32 unknown = 0;
     for (core::vector3df& corner : corners)
-    {
-        cut.toCube.transformVect(corner);
-        cut.projection.transformVect(corner);
-        unknown += points.count(corner) == 0 ? 1 : 0;
-    }
+        cut.intoCube.transformVect(corner);
+    // Most triangles a selector hands over lie outside the box: reject them before any other work.
     if (beyondOneFace(corners))
         return true;
+    u32 unknown = 0;
+    for (const core::vector3df& corner : corners)
+        unknown += points.count(corner) == 0 ? 1 : 0;
     if (cut.buffer.Vertices.size() + unknown > MaxVertices || cut.buffer.Indices.size() + 3 > MaxIndices)
         return false;
+    const core::vector3df normal =
+        (triangle.pointB - triangle.pointA).crossProduct(triangle.pointC - triangle.pointA).normalize();
     for (const core::vector3df& corner : corners)
         cut.buffer.Indices.push_back(vertexFor(corner, normal, cut.buffer));
     return true;
@@ -81,7 +80,7 @@ EngineRef<scene::CBatchingMesh> DecalMeshBuilder::build(scene::ITriangleSelector
     toCube.setTranslation(-box.MinEdge / size);
 
     EngineRef<scene::SMeshBuffer> buffer = adoptRef(new scene::SMeshBuffer());
-    Cut cut{toCube, projection, *buffer};
+    Cut cut{projection * toCube, *buffer}; // the box onto the cube, then turned
     points.clear();
     for (s32 i = 0; i < count; ++i)
         if (!addTriangle(triangles[i], cut))

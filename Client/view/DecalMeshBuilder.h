@@ -37,8 +37,7 @@ public:
 private:
     struct Cut
     {
-        const irr::core::matrix4& toCube; // the box onto the unit cube
-        const irr::core::matrix4& projection;
+        irr::core::matrix4 intoCube; // the box onto the unit cube, turned by the projection
         irr::scene::SMeshBuffer& buffer;
     };
 
