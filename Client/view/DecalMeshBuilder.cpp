@@ -6,22 +6,6 @@
 
 using namespace irr;
 
-namespace
-{
-
-bool beyondOneFace(const core::vector3df (&p)[3])
-{
-    auto all = [&p](auto beyond) { return beyond(p[0]) && beyond(p[1]) && beyond(p[2]); };
-    return all([](const core::vector3df& v) { return v.X > 1; }) ||
-           all([](const core::vector3df& v) { return v.Y > 1; }) ||
-           all([](const core::vector3df& v) { return v.Z > 1; }) ||
-           all([](const core::vector3df& v) { return v.X < 0; }) ||
-           all([](const core::vector3df& v) { return v.Y < 0; }) ||
-           all([](const core::vector3df& v) { return v.Z < 0; });
-}
-
-} // namespace
-
 DecalMeshBuilder::DecalMeshBuilder(scene::IMeshManipulator* manipulator) : manipulator(manipulator) {}
 
 s32 DecalMeshBuilder::gather(scene::ITriangleSelector* source, const core::aabbox3df& box)
@@ -37,37 +21,58 @@ s32 DecalMeshBuilder::gather(scene::ITriangleSelector* source, const core::aabbo
     return count;
 }
 
-u16 DecalMeshBuilder::vertexFor(const core::vector3df& point, const core::vector3df& normal, scene::SMeshBuffer& buffer)
+bool DecalMeshBuilder::intoCube(const core::triangle3df& triangle, const core::matrix4& transform,
+                                core::vector3df (&corners)[3])
 {
-    const auto known = points.lower_bound(point);
-    if (known != points.end() && !(point < known->first))
-        return known->second;
-    const u16 index = static_cast<u16>(buffer.Vertices.size());
-    points.emplace_hint(known, point, index);
-    const core::vector3df lifted = point + normal * 0.01f;
-    buffer.Vertices.push_back(
-        video::S3DVertex(lifted, normal, video::SColor(0xFFFFFFFF), core::vector2df(lifted.X, 1 - lifted.Z)));
-    return index;
+    const f32* m = transform.pointer();
+    // One axis of the three corners; false when all three lie beyond the same face on it.
+    auto axis = [&triangle, m](int a, f32(&value)[3]) {
+        const core::vector3df* points[3] = {&triangle.pointA, &triangle.pointB, &triangle.pointC};
+        for (int k = 0; k < 3; ++k)
+            value[k] = points[k]->X * m[a] + points[k]->Y * m[4 + a] + points[k]->Z * m[8 + a] + m[12 + a];
+        return !((value[0] > 1 && value[1] > 1 && value[2] > 1) || (value[0] < 0 && value[1] < 0 && value[2] < 0));
+    };
+    // x and z first: most triangles a selector hands over lie beside the box and are dropped
+    // before the other axes are worked out.
+    f32 x[3], y[3], z[3];
+    if (!axis(0, x) || !axis(2, z) || !axis(1, y))
+        return false;
+    for (int k = 0; k < 3; ++k)
+        corners[k].set(x[k], y[k], z[k]);
+    return true;
 }
 
-bool DecalMeshBuilder::addTriangle(const core::triangle3df& triangle, Cut& cut)
+bool DecalMeshBuilder::addTriangle(const core::triangle3df& triangle, const core::vector3df (&corners)[3])
 {
-    core::vector3df corners[3] = {triangle.pointA, triangle.pointB, triangle.pointC};
-    for (core::vector3df& corner : corners)
-        cut.intoCube.transformVect(corner);
-    // Most triangles a selector hands over lie outside the box: reject them before any other work.
-    if (beyondOneFace(corners))
-        return true;
-    u32 unknown = 0;
-    for (const core::vector3df& corner : corners)
-        unknown += points.count(corner) == 0 ? 1 : 0;
-    if (cut.buffer.Vertices.size() + unknown > MaxVertices || cut.buffer.Indices.size() + 3 > MaxIndices)
+    // Counting the new corners costs lookups: only worth it once the buffer is nearly full.
+    if (vertices.size() + 3 > MaxVertices)
+    {
+        u32 unknown = 0;
+        for (const core::vector3df& corner : corners)
+            unknown += points.count(corner) == 0 ? 1 : 0;
+        if (vertices.size() + unknown > MaxVertices)
+            return false;
+    }
+    if (indices.size() + 3 > MaxIndices)
         return false;
     const core::vector3df normal =
         (triangle.pointB - triangle.pointA).crossProduct(triangle.pointC - triangle.pointA).normalize();
     for (const core::vector3df& corner : corners)
-        cut.buffer.Indices.push_back(vertexFor(corner, normal, cut.buffer));
+        indices.push_back(vertexFor(corner, normal));
     return true;
+}
+
+u16 DecalMeshBuilder::vertexFor(const core::vector3df& point, const core::vector3df& normal)
+{
+    const auto known = points.lower_bound(point);
+    if (known != points.end() && !(point < known->first))
+        return known->second;
+    const u16 index = static_cast<u16>(vertices.size());
+    points.emplace_hint(known, point, index);
+    const core::vector3df lifted = point + normal * 0.01f;
+    vertices.push_back(
+        video::S3DVertex(lifted, normal, video::SColor(0xFFFFFFFF), core::vector2df(lifted.X, 1 - lifted.Z)));
+    return index;
 }
 
 EngineRef<scene::CBatchingMesh> DecalMeshBuilder::build(scene::ITriangleSelector* source, const core::aabbox3df& box,
@@ -78,18 +83,23 @@ EngineRef<scene::CBatchingMesh> DecalMeshBuilder::build(scene::ITriangleSelector
     core::matrix4 toCube;
     toCube.setScale(core::vector3df(1 / size.X, 1 / size.Y, 1 / size.Z));
     toCube.setTranslation(-box.MinEdge / size);
+    const core::matrix4 turnedCube = projection * toCube; // the box onto the cube, then turned
 
-    EngineRef<scene::SMeshBuffer> buffer = adoptRef(new scene::SMeshBuffer());
-    Cut cut{projection * toCube, *buffer}; // the box onto the cube, then turned
     points.clear();
+    vertices.clear();
+    indices.clear();
+    core::vector3df corners[3];
     for (s32 i = 0; i < count; ++i)
-        if (!addTriangle(triangles[i], cut))
+        if (intoCube(triangles[i], turnedCube, corners) && !addTriangle(triangles[i], corners))
         {
             Logger::getInstance().logf(1, "Decal mesh full at %u vertices: %d of %d triangles left out",
-                                       buffer->getVertexCount(), count - i, count);
+                                       static_cast<u32>(vertices.size()), count - i, count);
             break;
         }
 
+    EngineRef<scene::SMeshBuffer> buffer = adoptRef(new scene::SMeshBuffer());
+    buffer->append(vertices.data(), static_cast<u32>(vertices.size()), indices.data(),
+                   static_cast<u32>(indices.size()));
     core::matrix4 unproject;
     projection.getInverse(unproject);
     manipulator->transform(buffer.get(), unproject);

@@ -6,6 +6,7 @@
 #include <irrlicht.h>
 
 #include <map>
+#include <memory_resource>
 #include <vector>
 
 // Cuts a decal's mesh from the triangles of a selector that touch the decal's box.
@@ -15,8 +16,9 @@
 // its corners get texture coordinates from their place in the cube, so the texture covers
 // the cube's x-z square. Corners that meet (within the engine's tolerance) are stored once.
 //
-// The triangle buffer is kept between decals, so a bullet hole does not allocate room for
-// the whole map's triangles each time.
+// Decals come many times a second (bullet holes, track prints): the triangle buffer, the
+// corner map's memory and the vertex lists are kept from one decal to the next, so a decal
+// allocates little beyond its own mesh.
 class DecalMeshBuilder
 {
 public:
@@ -35,20 +37,19 @@ public:
     std::size_t triangleCapacity() const { return triangles.size(); }
 
 private:
-    struct Cut
-    {
-        irr::core::matrix4 intoCube; // the box onto the unit cube, turned by the projection
-        irr::scene::SMeshBuffer& buffer;
-    };
-
     irr::s32 gather(irr::scene::ITriangleSelector* source, const irr::core::aabbox3df& box);
+    // The triangle's corners in the turned unit cube; false when all three lie beyond one face.
+    static bool intoCube(const irr::core::triangle3df& triangle, const irr::core::matrix4& transform,
+                         irr::core::vector3df (&corners)[3]);
     // False when the triangle would overflow the buffer; then it and all after are left out.
-    bool addTriangle(const irr::core::triangle3df& triangle, Cut& cut);
-    irr::u16 vertexFor(const irr::core::vector3df& point, const irr::core::vector3df& normal,
-                       irr::scene::SMeshBuffer& buffer);
+    bool addTriangle(const irr::core::triangle3df& triangle, const irr::core::vector3df (&corners)[3]);
+    irr::u16 vertexFor(const irr::core::vector3df& point, const irr::core::vector3df& normal);
 
     irr::scene::IMeshManipulator* manipulator;
     std::vector<irr::core::triangle3df> triangles;
+    std::vector<irr::video::S3DVertex> vertices;
+    std::vector<irr::u16> indices;
+    std::pmr::unsynchronized_pool_resource pointMemory;
     // Ordered by the engine's tolerant comparison, so corners within 0.000001 are one.
-    std::map<irr::core::vector3df, irr::u16> points;
+    std::pmr::map<irr::core::vector3df, irr::u16> points{&pointMemory};
 };

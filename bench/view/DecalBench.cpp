@@ -31,6 +31,9 @@ struct TundraScene
         if (!terrain || !terrain->getTriangleSelector())
             return;
         decals = std::make_unique<DecalManager>(smgr, smgr->getVideoDriver());
+        // The decals hang below a node of their own, so taking one away again does not search
+        // the whole scene's list of nodes at the root.
+        holder = smgr->addEmptySceneNode();
         decals->setTerrainNode(terrain);
         decals->getSelector()->addTriangleSelector(terrain->getTriangleSelector());
         const irr::core::aabbox3df box = terrain->getBoundingBox();
@@ -45,6 +48,7 @@ struct TundraScene
 
     World world;
     irr::scene::ISceneNode* terrain = nullptr;
+    irr::scene::ISceneNode* holder = nullptr;
     std::unique_ptr<DecalManager> decals;
     std::vector<irr::core::vector3df> places;
 };
@@ -65,8 +69,8 @@ void BM_CreateDecalOnTundra(benchmark::State& state)
     for (auto _ : state)
     {
         const irr::core::vector3df& place = scene.places[next++ % scene.places.size()];
-        irr::scene::DecalSceneNode* node = scene.decals->createDecal(texture, place, kSize, irr::core::vector3df(0, 1, 0),
-                                                                     0, nullptr, 60, 350, false);
+        irr::scene::DecalSceneNode* node = scene.decals->createDecal(
+            texture, place, kSize, irr::core::vector3df(0, 1, 0), 0, scene.holder, 60, 350, false);
         vertices += node->getMesh()->getMeshBuffer(0)->getVertexCount();
         node->remove();
     }
