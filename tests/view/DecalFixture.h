@@ -18,8 +18,8 @@ protected:
 
     // A grid of cells x cells square cells of the given size, centred on the origin, with
     // the height of each grid point from the function; its selector joins the manager's.
-    irr::scene::IMeshSceneNode* addGround(int cells, irr::f32 cellSize,
-                                          const std::function<irr::f32(int, int)>& height, const char* name = "ground");
+    irr::scene::IMeshSceneNode* addGround(int cells, irr::f32 cellSize, const std::function<irr::f32(int, int)>& height,
+                                          const char* name = "ground");
     irr::scene::IMeshSceneNode* addFlatGround(int cells, irr::f32 cellSize)
     {
         return addGround(cells, cellSize, [](int, int) { return 0.0f; });

@@ -173,9 +173,9 @@ TEST_F(DecalFixture, PermanentDecalsCombineIntoOneNodePerTexture)
 {
     addFlatGround(10, 2);
     video::ITexture* other = driver->addTexture(core::dimension2du(4, 4), "track");
-    scene::DecalSceneNode* decals[] = {decal({-5, 0, -5}, {3, 3, 3}), decal({5, 0, 5}, {3, 3, 3}),
-                                       manager->createDecal(other, {0, 0, 5}, {3, 3, 3}, {0, 1, 0}, 0, nullptr, 0, 0,
-                                                            false)};
+    scene::DecalSceneNode* decals[] = {
+        decal({-5, 0, -5}, {3, 3, 3}), decal({5, 0, 5}, {3, 3, 3}),
+        manager->createDecal(other, {0, 0, 5}, {3, 3, 3}, {0, 1, 0}, 0, nullptr, 0, 0, false)};
     ASSERT_NE(decal({0, 0, 0}, {3, 3, 3}, {0, 1, 0}, 0, 5), nullptr); // lives 5 s: not permanent
     std::vector<video::S3DVertex> scorchVertices = worldVertices(decals[0]), trackVertices = worldVertices(decals[2]);
     for (const video::S3DVertex& v : worldVertices(decals[1]))
@@ -218,7 +218,8 @@ TEST_F(DecalFixture, NormalsAndGroundPointsComeFromTheSurfaceHitAndMissesGiveFix
 {
     const core::vector3df slope = core::vector3df(-0.5f, 1, 0).normalize(), up(0, 1, 0), none(0, 0, 0);
     EXPECT_TRUE(manager->getTerrainNormal({1, 50, 1}).equals(up)); // no terrain: the ray is a point
-    scene::IMeshSceneNode* terrain = addGround(10, 2, [](int i, int) { return static_cast<f32>(i); }, "terrain");
+    scene::IMeshSceneNode* terrain = addGround(
+        10, 2, [](int i, int) { return static_cast<f32>(i); }, "terrain");
     EXPECT_TRUE(manager->getGroundPoint({1, 50, 1}, false).equals(none));
     manager->setTerrainNode(terrain);
 
@@ -236,7 +237,8 @@ TEST_F(DecalFixture, NormalsAndGroundPointsComeFromTheSurfaceHitAndMissesGiveFix
 TEST_F(DecalFixture, PlaceholdersBecomeDecalsOnTheGroundBelowThemAndGo)
 {
     manager->setTerrainNode(addBumpyGround("terrain"));
-    scene::IMeshSceneNode* roof = addGround(1, 2, [](int, int) { return 1.5f; }, "roof");
+    scene::IMeshSceneNode* roof = addGround(
+        1, 2, [](int, int) { return 1.5f; }, "roof");
     roof->setPosition({-3, 0, -3});
     roof->updateAbsolutePosition();
 

@@ -176,9 +176,8 @@ TEST_F(DecalFixture, DecalUnderAScaledParentKeepsItsSizeAndAFlatAxisCountsAsOne)
     parent->setPosition(core::vector3df(2, 0, 2));
     parent->setScale(core::vector3df(2, 0, 4));
     parent->updateAbsolutePosition();
-    scene::DecalSceneNode* node =
-        manager->createDecal(texture, core::vector3df(4, 0, 6), core::vector3df(4, 4, 4), core::vector3df(0, 1, 0), 0,
-                             parent, 0, 0, false);
+    scene::DecalSceneNode* node = manager->createDecal(texture, core::vector3df(4, 0, 6), core::vector3df(4, 4, 4),
+                                                       core::vector3df(0, 1, 0), 0, parent, 0, 0, false);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->getParent(), parent);
     EXPECT_TRUE(node->getScale().equals(core::vector3df(0.5f, 1, 0.25f)));
@@ -202,8 +201,8 @@ TEST_F(DecalFixture, DecalStopsAtTheVerticesOneBufferHolds)
         {
             const u32 k = b * perBuffer + t;
             const f32 x = (k % spacingCells) * 0.06f, z = (k / spacingCells) * 0.06f;
-            for (const core::vector3df& p : {core::vector3df(x, 0, z), core::vector3df(x, 0, z + 0.02f),
-                                             core::vector3df(x + 0.02f, 0, z)})
+            for (const core::vector3df& p :
+                 {core::vector3df(x, 0, z), core::vector3df(x, 0, z + 0.02f), core::vector3df(x + 0.02f, 0, z)})
             {
                 buffer->Indices.push_back(static_cast<u16>(buffer->Vertices.size()));
                 buffer->Vertices.push_back(video::S3DVertex(p, core::vector3df(0, 1, 0), 0xFFFFFFFF, {0, 0}));
