@@ -201,6 +201,19 @@ const std::vector<NodeCase>& nodeCases()
              frame(node, 2120);
              EXPECT_EQ(live(node).size(), 0u) << "thawed, it ages again and dies";
          }},
+        {"a clock set back gives no frame time rather than a wrapped one",
+         [](CParticleSystem* node) {
+             EmitterValues v;
+             v.maxParticles = 1;
+             v.maxRate = 1;
+             createEmitter(*node->addBillboardDrawer(), v);
+             frame(node, 5000);
+             frame(node, 1000);
+             EXPECT_EQ(node->getFrameTime(), 0.f);
+             EXPECT_EQ(live(node).size(), 0u);
+             frame(node, 1020);
+             EXPECT_FLOAT_EQ(node->getFrameTime(), 0.02f);
+         }},
     };
     return cases;
 }

@@ -1,5 +1,7 @@
 #include "view/particles/COrientedParticleDrawer.h"
 
+#include "view/particles/ParticleMath.h"
+
 namespace irr
 {
 namespace scene
@@ -17,8 +19,8 @@ void COrientedParticleDrawer::buildQuad(u32 index, const Particle& particle, con
         turn.setRotationRadians(particle.rotation * core::DEGTORAD);
         turn.rotateVect(facing);
     }
-    const core::vector3df a = dir.crossProduct(facing).normalize();
-    const core::vector3df b = core::vector3df(a).crossProduct(facing).normalize();
+    const core::vector3df a = normalized(dir.crossProduct(facing));
+    const core::vector3df b = normalized(a.crossProduct(facing));
     const core::vector3df across = a * (particle.size.Width * 0.5f);
     const core::vector3df along = b * (particle.size.Height * 0.5f);
     const core::vector3df& p = particle.position;

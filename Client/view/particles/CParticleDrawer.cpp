@@ -2,6 +2,7 @@
 
 #include "view/particles/CParticleEmitter.h"
 #include "view/particles/IParticleAffector.h"
+#include "view/particles/ParticleMath.h"
 
 #include <ICameraSceneNode.h>
 #include <IVideoDriver.h>
@@ -154,7 +155,7 @@ void CParticleDrawer::emitParticles(bool localSpace, const core::matrix4& transf
         Emitter->emit(emitting, Live, Free, timeMs, dt, Frames);
 }
 
-void CParticleDrawer::age(Particle& particle, u32 timeMs, f32 dt)
+inline void CParticleDrawer::age(Particle& particle, u32 timeMs, f32 dt)
 {
     particle.age += dt;
     if (dt != 0.f)
@@ -187,7 +188,8 @@ void CParticleDrawer::update(bool localSpace, ICameraSceneNode* camera, const co
     const core::vector3df nodeRotation =
         localSpace && type == EPDT_ORIENTED ? transform.getRotationDegrees() : core::vector3df();
 
-    u32 written = 0;
+    // Ageing first, then the quads: each particle's steps touch only that particle, so the
+    // order of the passes changes nothing, and the tight first loop runs faster alone.
     std::size_t kept = 0;
     for (Particle* particle : Live)
     {
@@ -199,47 +201,39 @@ void CParticleDrawer::update(bool localSpace, ICameraSceneNode* camera, const co
         if (particle->startTime != timeMs)
             age(*particle, timeMs, dt);
         Live[kept++] = particle;
+    }
+    Live.resize(kept);
 
-        Particle shown(*particle);
+    u32 written = 0;
+    Particle inNodeFrame;
+    for (const Particle* particle : Live)
+    {
+        // In local space the quad is built from a copy carried into the node's frame; in
+        // world space the record itself is what is drawn.
+        const Particle* shown = particle;
         if (localSpace)
         {
-            transform.rotateVect(shown.position);
+            inNodeFrame = *particle;
+            transform.rotateVect(inNodeFrame.position);
             if (type == EPDT_TRAIL)
-                transform.rotateVect(shown.velocity);
+                transform.rotateVect(inNodeFrame.velocity);
             if (type == EPDT_ORIENTED)
-                shown.rotation += nodeRotation;
+                inNodeFrame.rotation += nodeRotation;
+            shown = &inNodeFrame;
         }
-        core::vector3df dir = shown.position - cameraPosition;
-        dir.normalize();
-        buildQuad(written, shown, dir, view);
+        const core::vector3df dir = normalized(shown->position - cameraPosition);
+        buildQuad(written, *shown, dir, view);
 
-        const core::vector3df boxPoint = localSpace ? shown.position : shown.position - translation;
+        const core::vector3df boxPoint = localSpace ? shown->position : shown->position - translation;
         if (written == 0)
             Box.reset(boxPoint);
         else
             Box.addInternalPoint(boxPoint);
         ++written;
     }
-    Live.resize(kept);
     DrawCount = written;
     if (DrawCount != 0)
         MeshBuffer->setDirty(EBT_VERTEX);
-}
-
-void CParticleDrawer::writeQuad(u32 index, const Particle& particle, const core::vector3df& dir,
-                                const core::vector3df& corner0, const core::vector3df& corner1,
-                                const core::vector3df& corner2, const core::vector3df& corner3)
-{
-    video::S3DVertex* v = MeshBuffer->Vertices.pointer() + 4 * index;
-    const core::vector3df* corners[4] = {&corner0, &corner1, &corner2, &corner3};
-    const core::vector3df normal = -dir;
-    for (int i = 0; i < 4; ++i)
-    {
-        v[i].Pos = *corners[i];
-        v[i].Normal = normal;
-        v[i].Color = particle.colour;
-        v[i].TCoords = particle.uv.Corners[i];
-    }
 }
 
 void CParticleDrawer::render(const core::matrix4&, video::IVideoDriver* driver, bool overrideMaterial)

@@ -59,7 +59,21 @@ protected:
     // Writes the four corners of quad `index`, in corner order, with the particle's colour,
     // the normal -dir and the particle's texture corners.
     void writeQuad(u32 index, const Particle& particle, const core::vector3df& dir, const core::vector3df& corner0,
-                   const core::vector3df& corner1, const core::vector3df& corner2, const core::vector3df& corner3);
+                   const core::vector3df& corner1, const core::vector3df& corner2, const core::vector3df& corner3)
+    {
+        video::S3DVertex* v = MeshBuffer->Vertices.pointer() + 4 * index;
+        const core::vector3df normal = -dir;
+        const auto write = [&](video::S3DVertex& vertex, const core::vector3df& corner, int i) {
+            vertex.Pos = corner;
+            vertex.Normal = normal;
+            vertex.Color = particle.colour;
+            vertex.TCoords = particle.uv.Corners[i];
+        };
+        write(v[0], corner0, 0);
+        write(v[1], corner1, 1);
+        write(v[2], corner2, 2);
+        write(v[3], corner3, 3);
+    }
 
 private:
     void emitParticles(bool localSpace, const core::matrix4& transform, u32 timeMs, f32 dt);

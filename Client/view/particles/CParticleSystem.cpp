@@ -40,7 +40,8 @@ void CParticleSystem::OnAnimate(u32 timeMs)
     // The first call only records the time: a node's first frame moves nothing.
     if (LastTime != 0)
     {
-        FrameTime = Frozen ? 0.f : static_cast<f32>(timeMs - LastTime) / 1000.f;
+        // A clock set back (a new device timer) gives no frame time rather than a wrapped one.
+        FrameTime = Frozen || timeMs < LastTime ? 0.f : static_cast<f32>(timeMs - LastTime) / 1000.f;
         ISceneNode::OnAnimate(timeMs);
     }
     LastTime = timeMs;

@@ -1,5 +1,7 @@
 #include "view/particles/CTrailParticleDrawer.h"
 
+#include "view/particles/ParticleMath.h"
+
 #include <cmath>
 
 namespace irr
@@ -21,9 +23,9 @@ bool standsStill(const core::vector3df& velocity)
 void CTrailParticleDrawer::buildQuad(u32 index, const Particle& particle, const core::vector3df& dir,
                                      const core::matrix4&)
 {
-    core::vector3df d = AlignToRotation || standsStill(particle.velocity) ? particle.rotation : particle.velocity;
-    d.normalize();
-    const core::vector3df side = core::vector3df(dir).crossProduct(d).normalize() * (particle.size.Width * 0.5f);
+    const core::vector3df d =
+        normalized(AlignToRotation || standsStill(particle.velocity) ? particle.rotation : particle.velocity);
+    const core::vector3df side = normalized(dir.crossProduct(d)) * (particle.size.Width * 0.5f);
     core::vector3df length = d * particle.size.Height;
     if (TrailMode == 0)
         length *= 0.5f;
