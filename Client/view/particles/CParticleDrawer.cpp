@@ -173,7 +173,34 @@ void CParticleDrawer::update(bool localSpace, ICameraSceneNode* camera, const co
 {
     emitParticles(localSpace, transform, timeMs, dt);
     reallocate(0);
+    // Ageing first, then the quads: each particle's steps touch only that particle, so the
+    // order of the passes changes nothing, and the tight first loop runs faster alone.
+    ageParticles(timeMs, dt);
+    buildQuads(localSpace, camera, transform);
+    if (DrawCount != 0)
+        MeshBuffer->setDirty(EBT_VERTEX);
+}
 
+void CParticleDrawer::ageParticles(u32 timeMs, f32 dt)
+{
+    std::size_t kept = 0;
+    for (Particle* particle : Live)
+    {
+        if (particle->age >= particle->life && dt != 0.f)
+        {
+            Free.pushBack(particle);
+            continue;
+        }
+        // One made in this update is drawn as it was made.
+        if (particle->startTime != timeMs)
+            age(*particle, timeMs, dt);
+        Live[kept++] = particle;
+    }
+    Live.resize(kept);
+}
+
+void CParticleDrawer::buildQuads(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform)
+{
     core::matrix4 view;
     core::vector3df cameraPosition;
     if (camera)
@@ -187,22 +214,6 @@ void CParticleDrawer::update(bool localSpace, ICameraSceneNode* camera, const co
     const E_PARTICLE_DRAWER_TYPE type = getDrawerType();
     const core::vector3df nodeRotation =
         localSpace && type == EPDT_ORIENTED ? transform.getRotationDegrees() : core::vector3df();
-
-    // Ageing first, then the quads: each particle's steps touch only that particle, so the
-    // order of the passes changes nothing, and the tight first loop runs faster alone.
-    std::size_t kept = 0;
-    for (Particle* particle : Live)
-    {
-        if (particle->age >= particle->life && dt != 0.f)
-        {
-            Free.pushBack(particle);
-            continue;
-        }
-        if (particle->startTime != timeMs)
-            age(*particle, timeMs, dt);
-        Live[kept++] = particle;
-    }
-    Live.resize(kept);
 
     u32 written = 0;
     Particle inNodeFrame;
@@ -221,8 +232,7 @@ void CParticleDrawer::update(bool localSpace, ICameraSceneNode* camera, const co
                 inNodeFrame.rotation += nodeRotation;
             shown = &inNodeFrame;
         }
-        const core::vector3df dir = normalized(shown->position - cameraPosition);
-        buildQuad(written, *shown, dir, view);
+        buildQuad(written, *shown, normalized(shown->position - cameraPosition), view);
 
         const core::vector3df boxPoint = localSpace ? shown->position : shown->position - translation;
         if (written == 0)
@@ -232,8 +242,6 @@ void CParticleDrawer::update(bool localSpace, ICameraSceneNode* camera, const co
         ++written;
     }
     DrawCount = written;
-    if (DrawCount != 0)
-        MeshBuffer->setDirty(EBT_VERTEX);
 }
 
 void CParticleDrawer::render(const core::matrix4&, video::IVideoDriver* driver, bool overrideMaterial)

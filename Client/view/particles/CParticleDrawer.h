@@ -78,6 +78,10 @@ protected:
 private:
     void emitParticles(bool localSpace, const core::matrix4& transform, u32 timeMs, f32 dt);
     void age(Particle& particle, u32 timeMs, f32 dt);
+    // Moves dead particles to the free list and ages the others.
+    void ageParticles(u32 timeMs, f32 dt);
+    // Writes a quad per live particle, as seen from the camera, and the box around them.
+    void buildQuads(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform);
 
     SMeshBuffer* MeshBuffer;
     video::SMaterial Material;
