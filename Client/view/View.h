@@ -10,6 +10,7 @@
 #include <irrString.h>
 #include <vector3d.h>
 
+#include <memory>
 #include <vector>
 
 namespace irr
@@ -47,6 +48,7 @@ class BumpShaderCallback;
 class HUD;
 class Map;
 class Menu;
+class ParticleManager;
 class Player;
 class ScreenTint;
 class Tank;
@@ -184,15 +186,19 @@ public:
     bool getStencil() const { return stencil; }
     irr::s32 getPostProcess() const { return postProcess; }
 
+    // ---- effect managers (ViewEffectManagers.cpp) ----
+    // The effect presets; none before init and after cleanup.
+    ParticleManager* getParticleManager() const { return particleManager.get(); }
+    // Every particle system of the scene stops moving (the end-of-match statistics).
+    void freezeParticleSystems() override;
+    void setPresetsMap(Map* map) override;
+    void forgetMap() override;
+
     // ---- not built yet (ViewUnbuilt.cpp) ----
     void addDecalMeshes() override;
     // The screenshot key's picture of the frame.
     void takeScreenshot();
     void updateTankEffects();
-    // Every particle system of the scene stops moving (the end-of-match statistics).
-    void freezeParticleSystems() override;
-    void setPresetsMap(Map* map) override;
-    void forgetMap() override;
     // The tank workshop's own hangar scene, drawn while its menu is shown.
     irr::scene::ISceneManager* getWorkshopSceneManager() const;
 
@@ -228,9 +234,10 @@ private:
     void followCameraWithLight(irr::scene::ISceneNode* light);
     void addRain(irr::scene::IParticleSystemSceneNode* weatherNode);
     void addSnow(irr::scene::IParticleSystemSceneNode* weatherNode);
-    // ViewUnbuilt.cpp
+    // ViewEffectManagers.cpp
     void createEffectManagers();
     void releaseEffectManagers();
+    // ViewUnbuilt.cpp
     void addLensFlare(irr::scene::IMeshSceneNode* sunNode);
     void applyLensFlareStrength();
     void applyWindMaterialsToVegetation();
@@ -282,6 +289,8 @@ private:
     irr::s32 windBlendedMaterial;
     bool windMaterialsCompiled = false;
     irr::u32 bumpLightKey = 0;
+
+    std::unique_ptr<ParticleManager> particleManager;
 
     UserInterface userInterface;
 };

@@ -1,7 +1,6 @@
-// What the View calls of parts that are not built yet: effect managers, decals, tank
-// effects, particle systems, the tank workshop's hangar, the lens flare and the wind on
-// vegetation. Each says so once in the detail log; its own code replaces it here when it
-// is written.
+// What the View calls of parts that are not built yet: tank effects, the tank workshop's
+// hangar, the lens flare and the wind on vegetation. Each says so once in the detail log;
+// its own code replaces it here when it is written.
 #include "view/View.h"
 
 #include "core/Logger.h"
@@ -17,14 +16,6 @@ void notBuiltYet(bool& said, const char* what)
 }
 } // namespace
 
-void View::createEffectManagers()
-{
-    static bool said = false;
-    notBuiltYet(said, "Decal and particle managers");
-}
-
-void View::releaseEffectManagers() {}
-
 void View::addDecalMeshes()
 {
     static bool said = false;
@@ -35,24 +26,6 @@ void View::updateTankEffects()
 {
     static bool said = false;
     notBuiltYet(said, "View::updateTankEffects");
-}
-
-void View::freezeParticleSystems()
-{
-    static bool said = false;
-    notBuiltYet(said, "Freezing the particle systems");
-}
-
-void View::setPresetsMap(Map*)
-{
-    static bool said = false;
-    notBuiltYet(said, "The effect presets' map");
-}
-
-void View::forgetMap()
-{
-    static bool said = false;
-    notBuiltYet(said, "The effect presets' map");
 }
 
 irr::scene::ISceneManager* View::getWorkshopSceneManager() const
