@@ -15,6 +15,7 @@
 #include "view/ScreenTint.h"
 #include "view/ThirdPersonCameraAnimator.h"
 #include "view/VegetationShaderCallback.h"
+#include "view/particles/ParticleManager.h"
 
 #include <EMaterialTypes.h>
 #include <ICameraSceneNode.h>
@@ -88,6 +89,7 @@ void View::cleanup()
 
     logger.log(0, "Managers cleanup..");
     releaseEffectManagers();
+    logger.log(0, "Managers cleanup DONE");
     if (tint)
         tint->remove();
     tint = nullptr;

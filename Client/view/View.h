@@ -57,15 +57,15 @@ class IMetaTriangleSelector;
 
 class BumpShaderCallback;
 class DecalManager;
-class ParticleManager;
-class Weapon;
 class HUD;
 class Map;
 class Menu;
+class ParticleManager;
 class Player;
 class ScreenTint;
 class Tank;
 class VegetationShaderCallback;
+class Weapon;
 class World;
 
 // The owner of what is drawn: the GUI set-up with the fader, the screen tint, the HUD and
@@ -89,9 +89,6 @@ public:
     // The two colours of every smoke, light then dark.
     static constexpr irr::u32 kSmokeColourLight = 0x3C3C3C3C;
     static constexpr irr::u32 kSmokeColourDark = 0x501E1E1E;
-    // The type id of the game's particle systems ('psys').
-    static constexpr irr::scene::ESCENE_NODE_TYPE kParticleSystemNodeType =
-        irr::scene::ESCENE_NODE_TYPE(MAKE_IRR_ID('p', 's', 'y', 's'));
 
     View();
     ~View() override;
@@ -221,8 +218,13 @@ public:
     void addTrackPrint(Tank& tank);
     void addDust(Tank& tank);
     void updateShadows(Tank& tank);
+    // The effect presets and the decals; none before init and after cleanup.
     ParticleManager* getParticleManager() const { return particleManager.get(); }
     DecalManager* getDecalManager() const { return decalManager.get(); }
+    // Every particle system of the scene stops moving (the end-of-match statistics).
+    void freezeParticleSystems() override;
+    void setPresetsMap(Map* map) override;
+    void forgetMap() override;
     void setDecalLevel(irr::u32 level) { decalLevel = level; }
     void setParticleEffectsLevel(irr::u32 level) { particleEffectsLevel = level; }
     void setStencil(bool on) { stencil = on; }
@@ -231,10 +233,6 @@ public:
     // ---- not built yet (ViewUnbuilt.cpp) ----
     // The screenshot key's picture of the frame.
     void takeScreenshot();
-    // Every particle system of the scene stops moving (the end-of-match statistics).
-    void freezeParticleSystems() override;
-    void setPresetsMap(Map* map) override;
-    void forgetMap() override;
     // The tank workshop's own hangar scene, drawn while its menu is shown.
     irr::scene::ISceneManager* getWorkshopSceneManager() const;
 
@@ -266,6 +264,8 @@ private:
     void setTankNightVision(const Tank& tank, bool on, irr::video::SColor flatColour);
     void restoreTankTextures(const Tank& tank);
     void buildSun(irr::scene::ISceneNode* light);
+    // Keeps the light at its present offset from the active camera.
+    void followCameraWithLight(irr::scene::ISceneNode* light);
     void addRain(irr::scene::IParticleSystemSceneNode* weatherNode);
     void addSnow(irr::scene::IParticleSystemSceneNode* weatherNode);
     // ViewEffects.cpp / ViewTankEffects.cpp
@@ -291,12 +291,12 @@ private:
     void stopSecondaryFire(irr::scene::ISceneNode* weaponNode, irr::scene::BulletSpraySceneNode& spray);
     void addBulletImpact(const Weapon& weapon, const irr::core::vector3df& hit);
     static void setShadowsVisible(irr::scene::ISceneNode* node, bool visible);
-    // ViewUnbuilt.cpp
+    // ViewEffectManagers.cpp
     void createEffectManagers();
     void releaseEffectManagers();
+    // ViewUnbuilt.cpp
     void addLensFlare(irr::scene::IMeshSceneNode* sunNode);
     void applyLensFlareStrength();
-    void followCameraWithLight(irr::scene::ISceneNode* light);
     void applyWindMaterialsToVegetation();
     void attachUserInterface();
 

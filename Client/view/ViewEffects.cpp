@@ -9,7 +9,7 @@
 #include "view/DecalManager.h"
 #include "view/DecalSceneNode.h"
 #include "view/FadeLightAnimator.h"
-#include "view/ParticleManager.h"
+#include "view/particles/ParticleManager.h"
 #include "world/Barrel.h"
 #include "world/Projectile.h"
 #include "world/Tank.h"

@@ -11,8 +11,9 @@
 #include "scene/BulletSpraySceneNode.h"
 #include "view/DecalManager.h"
 #include "view/DecalSceneNode.h"
-#include "view/ParticleManager.h"
+#include "view/particles/ParticleManager.h"
 #include "view/VegetationShaderCallback.h"
+#include "view/particles/CParticleSystem.h"
 #include "world/Armor.h"
 #include "world/Map.h"
 #include "world/Platform.h"
@@ -227,7 +228,7 @@ void View::updateBulletImpacts(Tank& tank)
 
 void View::stopSecondaryFire(irr::scene::ISceneNode* weaponNode, irr::scene::BulletSpraySceneNode& spray)
 {
-    if (irr::scene::ISceneNode* flash = findFirstChildOfType(weaponNode, kParticleSystemNodeType))
+    if (irr::scene::ISceneNode* flash = findFirstChildOfType(weaponNode, irr::scene::ESNT_PSYS))
     {
         flash->setVisible(false);
         sceneManager->addToDeletionQueue(flash);

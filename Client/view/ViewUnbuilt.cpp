@@ -1,6 +1,5 @@
-// What the View calls of parts that are not built yet: effect managers, decals, tank
-// effects, particle systems, the tank workshop's hangar, the lens flare, the sun following
-// the camera and the wind on vegetation. Each says so once in the detail log; its own code
+// What the View calls of parts that are not built yet: the tank workshop's hangar, the lens
+// flare and the wind on vegetation. Each says so once in the detail log; its own code
 // replaces it here when it is written.
 #include "view/View.h"
 
@@ -16,32 +15,6 @@ void notBuiltYet(bool& said, const char* what)
     Logger::getInstance().logf(0, "%s: not built yet", what);
 }
 } // namespace
-
-void View::createEffectManagers()
-{
-    static bool said = false;
-    notBuiltYet(said, "Decal and particle managers");
-}
-
-void View::releaseEffectManagers() {}
-
-void View::freezeParticleSystems()
-{
-    static bool said = false;
-    notBuiltYet(said, "Freezing the particle systems");
-}
-
-void View::setPresetsMap(Map*)
-{
-    static bool said = false;
-    notBuiltYet(said, "The effect presets' map");
-}
-
-void View::forgetMap()
-{
-    static bool said = false;
-    notBuiltYet(said, "The effect presets' map");
-}
 
 irr::scene::ISceneManager* View::getWorkshopSceneManager() const
 {
@@ -62,12 +35,6 @@ void View::applyLensFlareStrength()
         return;
     static bool said = false;
     notBuiltYet(said, "The lens flare's strength");
-}
-
-void View::followCameraWithLight(irr::scene::ISceneNode*)
-{
-    static bool said = false;
-    notBuiltYet(said, "The sun following the camera");
 }
 
 void View::applyWindMaterialsToVegetation()

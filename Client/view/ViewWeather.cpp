@@ -5,6 +5,7 @@
 #include "core/EngineRef.h"
 #include "core/GameRandom.h"
 #include "core/Logger.h"
+#include "view/CSceneNodeAnimatorFollowCamera.h"
 #include "world/Map.h"
 #include "world/World.h"
 
@@ -117,6 +118,16 @@ void View::buildSun(irr::scene::ISceneNode* light)
     addLensFlare(sun);
     followCameraWithLight(light);
     driver->addOcclusionQuery(sun, sun->getMesh());
+}
+
+// The light keeps, relative to the camera, the place the map gave it, and the sun with it.
+void View::followCameraWithLight(irr::scene::ISceneNode* light)
+{
+    // A node just loaded from the map has its position but not yet its absolute transform.
+    light->updateAbsolutePosition();
+    EngineRef<irr::scene::ISceneNodeAnimator> follow =
+        adoptRef(new irr::scene::CSceneNodeAnimatorFollowCamera(light->getAbsolutePosition()));
+    light->addAnimator(follow.get());
 }
 
 void View::addRain(irr::scene::IParticleSystemSceneNode* rain)

@@ -8,6 +8,7 @@
 #include "scene/BulletSpraySceneNode.h"
 #include "view/DecalManager.h"
 #include "view/DecalSceneNode.h"
+#include "view/particles/CParticleSystem.h"
 #include "world/Armor.h"
 #include "world/Platform.h"
 #include "world/Player.h"
@@ -73,7 +74,7 @@ protected:
     }
     std::size_t particleSystems(irr::scene::ISceneNode* below = nullptr) const
     {
-        return nodesOfType(View::kParticleSystemNodeType, below).size();
+        return nodesOfType(irr::scene::ESNT_PSYS, below).size();
     }
     std::vector<irr::scene::DecalSceneNode*> decals() const
     {
@@ -115,7 +116,7 @@ TEST_F(Effects, ExplosionInTheWaterIsOnlyASplashOnTheSurface)
     view->setParticleEffectsLevel(2);
     view->addExplosion(vector3df(5.f, -30.f, 5.f), vector3df(), vector3df(1.f, 1.f, 1.f), true, nullptr);
 
-    const auto systems = nodesOfType(View::kParticleSystemNodeType);
+    const auto systems = nodesOfType(irr::scene::ESNT_PSYS);
     ASSERT_EQ(systems.size(), 1u);
     EXPECT_FLOAT_EQ(systems[0]->getPosition().Y, -20.f + 0.01f);
     EXPECT_TRUE(lights(View::kExplosionLightId).empty());
@@ -275,7 +276,7 @@ TEST_F(Effects, SecondaryWeaponSizesGrowWithItsCatalogueIndex)
     auto* spray = static_cast<irr::scene::BulletSpraySceneNode*>(sprays[0]);
 
     view->addMuzzleFlash(*tank, false);
-    const auto flashes = nodesOfType(View::kParticleSystemNodeType, spray);
+    const auto flashes = nodesOfType(irr::scene::ESNT_PSYS, spray);
     ASSERT_EQ(flashes.size(), 1u);
     EXPECT_EQ(flashes[0]->getScale(), vector3df(0.75f, 0.75f, 0.75f));
     EXPECT_EQ(lights(View::kSecondaryFireLightId).size(), 1u);

@@ -93,6 +93,7 @@ TEST_F(ViewLifecycleTest, CleanupReleasesTheViewsPartsInOrderAndDetachesThem)
     EXPECT_EQ(view->getCamera(), nullptr);
     EXPECT_EQ(view->getFreeCameraAnimator(), nullptr);
     EXPECT_EQ(view->getThirdPersonAnimator(), nullptr);
+    EXPECT_EQ(view->getParticleManager(), nullptr);
     EXPECT_EQ(&view->getUserInterface().menu(), &UserInterface::none().menu());
     EXPECT_EQ(&view->getUserInterface().hud(), &UserInterface::none().hud());
     // The View's reference is gone; the scene keeps the camera with its animator.
@@ -101,8 +102,9 @@ TEST_F(ViewLifecycleTest, CleanupReleasesTheViewsPartsInOrderAndDetachesThem)
     camera->drop();
 
     const std::string text = log.text();
-    const char* const steps[] = {"View::cleanup()",  "Menu cleanup..",     "Menu cleanup DONE",   "HUD cleanup..",
-                                 "HUD cleanup DONE", "Managers cleanup..", "View::cleanup() DONE"};
+    const char* const steps[] = {"View::cleanup()",       "Menu cleanup..",      "Menu cleanup DONE",
+                                 "HUD cleanup..",         "HUD cleanup DONE",    "Managers cleanup..",
+                                 "Managers cleanup DONE", "View::cleanup() DONE"};
     size_t at = 0;
     for (const char* step : steps)
     {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "view/particles/CParticleDrawer.h"
+
+namespace irr
+{
+namespace scene
+{
+namespace particle
+{
+
+// Quads that face the camera, turned about the view ray by the particle's rotation.x
+// (radians).
+class CBillboardParticleDrawer : public CParticleDrawer
+{
+public:
+    void buildQuad(u32 index, const Particle& particle, const core::vector3df& dir, const core::matrix4& view) override;
+    E_PARTICLE_DRAWER_TYPE getDrawerType() const override { return EPDT_BILLBOARD; }
+};
+
+} // namespace particle
+} // namespace scene
+} // namespace irr

@@ -1,0 +1,261 @@
+#include "view/particles/CParticleDrawer.h"
+
+#include "view/particles/CParticleEmitter.h"
+#include "view/particles/IParticleAffector.h"
+#include "view/particles/ParticleMath.h"
+
+#include <ICameraSceneNode.h>
+#include <IVideoDriver.h>
+
+#include <algorithm>
+
+namespace irr
+{
+namespace scene
+{
+namespace particle
+{
+namespace
+{
+// Mesh buffers no drawer uses: taken from the front, given back at the end. Main thread
+// only; never freed, so a buffer keeps its vertices for the next drawer.
+std::vector<SMeshBuffer*>& meshBufferPool()
+{
+    // Made once and kept to the end of the process, past the static destructors.
+    static std::vector<SMeshBuffer*>* pool = new std::vector<SMeshBuffer*>();
+    return *pool;
+}
+
+SMeshBuffer* takeMeshBuffer()
+{
+    std::vector<SMeshBuffer*>& pool = meshBufferPool();
+    if (pool.empty())
+        return new SMeshBuffer();
+    SMeshBuffer* buffer = pool.front();
+    pool.erase(pool.begin());
+    return buffer;
+}
+} // namespace
+
+CParticleDrawer::CParticleDrawer() : MeshBuffer(takeMeshBuffer())
+{
+    MeshBuffer->setHardwareMappingHint(EHM_STATIC, EBT_INDEX);
+    MeshBuffer->setHardwareMappingHint(EHM_STREAM, EBT_VERTEX);
+}
+
+CParticleDrawer::~CParticleDrawer()
+{
+    for (Particle* particle : Live)
+        particle->drop();
+    for (IParticleAffector* affector : Affectors)
+        affector->drop();
+    if (Emitter)
+        Emitter->drop();
+    meshBufferPool().push_back(MeshBuffer);
+}
+
+u32 CParticleDrawer::getPooledMeshBufferCount()
+{
+    return static_cast<u32>(meshBufferPool().size());
+}
+
+IParticleEmitter* CParticleDrawer::createEmitter(
+    const core::vector3df& initialRotation, const core::vector3df& rotationSpeed, const core::vector3df& direction,
+    const core::vector3di& maxAngleDegrees, u32 minParticlesPerSecond, u32 maxParticlesPerSecond, u32 maxParticles,
+    u32 minLifeTime, u32 maxLifeTime, const core::dimension2df& minStartSize, const core::dimension2df& maxStartSize,
+    const core::dimension2df& sizeGrowth, video::SColor minStartColour, video::SColor maxStartColour)
+{
+    EmitterParameters parameters;
+    parameters.initialRotation = initialRotation;
+    parameters.rotationSpeed = rotationSpeed;
+    parameters.direction = direction;
+    parameters.maxAngleDegrees = maxAngleDegrees;
+    parameters.minParticlesPerSecond = minParticlesPerSecond;
+    parameters.maxParticlesPerSecond = maxParticlesPerSecond;
+    parameters.maxParticles = maxParticles;
+    parameters.minLifeTime = minLifeTime;
+    parameters.maxLifeTime = maxLifeTime;
+    parameters.minStartSize = minStartSize;
+    parameters.maxStartSize = maxStartSize;
+    parameters.sizeGrowth = sizeGrowth;
+    parameters.minStartColour = minStartColour;
+    parameters.maxStartColour = maxStartColour;
+    CParticleEmitter* emitter = new CParticleEmitter(parameters);
+    setEmitter(emitter);
+    emitter->drop();
+    return emitter;
+}
+
+void CParticleDrawer::setEmitter(IParticleEmitter* emitter)
+{
+    if (emitter)
+    {
+        emitter->grab();
+        const EmitterParameters& p = emitter->getParameters();
+        if (p.maxParticles != 0)
+            reallocate(p.maxParticles);
+        else
+            reallocate(
+                static_cast<u32>(static_cast<f32>(p.maxLifeTime) / 1000.f * static_cast<f32>(p.maxParticlesPerSecond)));
+    }
+    if (Emitter)
+        Emitter->drop();
+    Emitter = emitter;
+}
+
+void CParticleDrawer::addAffector(IParticleAffector* affector)
+{
+    if (!affector)
+        return;
+    affector->grab();
+    Affectors.push_back(affector);
+}
+
+void CParticleDrawer::reallocate(u32 n)
+{
+    if (n == 0)
+        n = static_cast<u32>(Live.size());
+    n = std::min(n, kMaxParticles);
+    Live.reserve(n);
+    while (Live.size() + Free.size() < n)
+        Free.pushBack(new Particle());
+
+    core::array<video::S3DVertex>& vertices = MeshBuffer->Vertices;
+    core::array<u16>& indices = MeshBuffer->Indices;
+    if (vertices.size() >= 4 * n && indices.size() >= 6 * n)
+        return;
+    vertices.reallocate(std::max(vertices.size(), 4 * n));
+    indices.reallocate(std::max(indices.size(), 6 * n));
+    while (vertices.size() < 4 * n || indices.size() < 6 * n)
+    {
+        for (int corner = 0; corner < 4; ++corner)
+            vertices.push_back(video::S3DVertex(0.f, 0.f, 0.f, 0.f, 0.f, 0.f, video::SColor(0), 0.f, 0.f));
+        // The quad is the triangles (0, 1, 2) and (2, 1, 3) of its corners.
+        const u32 v = vertices.size();
+        for (u32 offset : {4u, 3u, 2u, 2u, 3u, 1u})
+            indices.push_back(static_cast<u16>(v - offset));
+    }
+    MeshBuffer->setDirty(EBT_VERTEX_AND_INDEX);
+}
+
+void CParticleDrawer::emitParticles(bool localSpace, const core::matrix4& transform, u32 timeMs, f32 dt)
+{
+    if (!Emitter || dt == 0.f)
+        return;
+    const core::matrix4& emitting = localSpace ? core::IdentityMatrix : transform;
+    if (!Emitter->isBurst())
+    {
+        if (Live.size() < kMaxParticles)
+            Emitter->emit(emitting, Live, Free, timeMs, dt, Frames);
+        return;
+    }
+    // A full drawer leaves the rest of the burst for the frames in which records free up.
+    const u32 burst = Emitter->getParameters().maxParticles;
+    while (Emitter->getEmittedCount() < burst && Live.size() < kMaxParticles)
+        Emitter->emit(emitting, Live, Free, timeMs, dt, Frames);
+}
+
+inline void CParticleDrawer::age(Particle& particle, u32 timeMs, f32 dt)
+{
+    particle.age += dt;
+    if (dt != 0.f)
+    {
+        for (IParticleAffector* affector : Affectors)
+            affector->affect(particle, timeMs, dt);
+    }
+    particle.position += particle.velocity * dt;
+    particle.size += particle.growth * dt;
+    particle.rotation += particle.rotationSpeed * dt;
+}
+
+void CParticleDrawer::update(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform, u32 timeMs,
+                             f32 dt)
+{
+    emitParticles(localSpace, transform, timeMs, dt);
+    reallocate(0);
+    // Ageing first, then the quads: each particle's steps touch only that particle, so the
+    // order of the passes changes nothing, and the tight first loop runs faster alone.
+    ageParticles(timeMs, dt);
+    buildQuads(localSpace, camera, transform);
+    if (DrawCount != 0)
+        MeshBuffer->setDirty(EBT_VERTEX);
+}
+
+void CParticleDrawer::ageParticles(u32 timeMs, f32 dt)
+{
+    std::size_t kept = 0;
+    for (Particle* particle : Live)
+    {
+        if (particle->age >= particle->life && dt != 0.f)
+        {
+            Free.pushBack(particle);
+            continue;
+        }
+        // One made in this update is drawn as it was made.
+        if (particle->startTime != timeMs)
+            age(*particle, timeMs, dt);
+        Live[kept++] = particle;
+    }
+    Live.resize(kept);
+}
+
+void CParticleDrawer::buildQuads(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform)
+{
+    core::matrix4 view;
+    core::vector3df cameraPosition;
+    if (camera)
+    {
+        view = camera->getViewMatrix();
+        cameraPosition = camera->getAbsolutePosition();
+    }
+    const core::vector3df translation = transform.getTranslation();
+    if (localSpace)
+        cameraPosition -= translation;
+    const E_PARTICLE_DRAWER_TYPE type = getDrawerType();
+    const core::vector3df nodeRotation =
+        localSpace && type == EPDT_ORIENTED ? transform.getRotationDegrees() : core::vector3df();
+
+    u32 written = 0;
+    Particle inNodeFrame;
+    for (const Particle* particle : Live)
+    {
+        // In local space the quad is built from a copy carried into the node's frame; in
+        // world space the record itself is what is drawn.
+        const Particle* shown = particle;
+        if (localSpace)
+        {
+            inNodeFrame = *particle;
+            transform.rotateVect(inNodeFrame.position);
+            if (type == EPDT_TRAIL)
+                transform.rotateVect(inNodeFrame.velocity);
+            if (type == EPDT_ORIENTED)
+                inNodeFrame.rotation += nodeRotation;
+            shown = &inNodeFrame;
+        }
+        buildQuad(written, *shown, normalized(shown->position - cameraPosition), view);
+
+        const core::vector3df boxPoint = localSpace ? shown->position : shown->position - translation;
+        if (written == 0)
+            Box.reset(boxPoint);
+        else
+            Box.addInternalPoint(boxPoint);
+        ++written;
+    }
+    DrawCount = written;
+}
+
+void CParticleDrawer::render(const core::matrix4&, video::IVideoDriver* driver, bool overrideMaterial)
+{
+    if (DrawCount == 0 || !driver)
+        return;
+    if (!overrideMaterial)
+        driver->setMaterial(Material);
+    // The node has set the world transformation already.
+    driver->drawVertexPrimitiveList(MeshBuffer->Vertices.const_pointer(), 4 * DrawCount,
+                                    MeshBuffer->Indices.const_pointer(), 2 * DrawCount, video::EVT_STANDARD,
+                                    EPT_TRIANGLES, video::EIT_16BIT);
+}
+
+} // namespace particle
+} // namespace scene
+} // namespace irr

@@ -1,0 +1,249 @@
+// The drawers: the quads' index pattern, corners of each kind, the affectors' arithmetic
+// and the mesh buffers handed from one drawer to the next.
+#include "ParticleTestHelpers.h"
+
+#include "support/NullDeviceFixture.h"
+
+#include "core/GameRandom.h"
+#include "view/particles/CBillboardParticleDrawer.h"
+#include "view/particles/COrientedParticleDrawer.h"
+#include "view/particles/CTrailParticleDrawer.h"
+#include "view/particles/ColorAffector.h"
+#include "view/particles/ColorAffectorQ.h"
+#include "view/particles/GravityAffector.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace particle_test;
+using irr::scene::particle::CBillboardParticleDrawer;
+using irr::scene::particle::COrientedParticleDrawer;
+using irr::scene::particle::CParticleDrawer;
+using irr::scene::particle::CTrailParticleDrawer;
+using irr::scene::particle::Particle;
+using Corners = std::array<vector3df, 4>;
+
+Corners cornersOf(const CParticleDrawer& drawer, irr::u32 quad)
+{
+    const irr::video::S3DVertex* v =
+        static_cast<const irr::video::S3DVertex*>(drawer.getMeshBuffer()->getVertices()) + 4 * quad;
+    return {v[0].Pos, v[1].Pos, v[2].Pos, v[3].Pos};
+}
+
+void expectCorners(const Corners& actual, const Corners& expected)
+{
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(near(actual[i], expected[i]))
+            << "corner " << i << ": (" << actual[i].X << ", " << actual[i].Y << ", " << actual[i].Z << ")";
+}
+
+Particle particleAt(const vector3df& position, const dimension2df& size)
+{
+    Particle p;
+    p.position = position;
+    p.size = size;
+    p.colour = irr::video::SColor(0xFF102030);
+    return p;
+}
+
+class ParticleDrawerTest : public NullDeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        NullDeviceFixture::SetUp();
+        gameSrand(7);
+    }
+};
+
+TEST_F(ParticleDrawerTest, ThirtyParticlesGetQuadsOfTwoTrianglesEach)
+{
+    CBillboardParticleDrawer drawer;
+    EmitterValues v;
+    v.maxRate = 500;
+    v.maxParticles = 30;
+    createEmitter(drawer, v);
+    drawer.update(false, addCamera(smgr, vector3df(0.f, 0.f, -10.f), vector3df()), irr::core::IdentityMatrix, 1000,
+                  0.1f);
+    ASSERT_EQ(drawer.getDrawCount(), 30u);
+    const irr::scene::IMeshBuffer* buffer = drawer.getMeshBuffer();
+    ASSERT_GE(buffer->getVertexCount(), 120u);
+    ASSERT_GE(buffer->getIndexCount(), 180u);
+    const irr::u16* indices = buffer->getIndices();
+    for (irr::u32 k = 0; k < 30; ++k)
+    {
+        const std::array<irr::u32, 6> expected = {4 * k, 4 * k + 1, 4 * k + 2, 4 * k + 2, 4 * k + 1, 4 * k + 3};
+        for (irr::u32 i = 0; i < 6; ++i)
+            ASSERT_EQ(indices[6 * k + i], expected[i]) << "quad " << k << " index " << i;
+    }
+    const irr::video::S3DVertex* vertices = static_cast<const irr::video::S3DVertex*>(buffer->getVertices());
+    EXPECT_EQ(vertices[4 * 29 + 3].TCoords, irr::core::vector2df(1.f, 1.f)) << "no frames: the whole texture";
+}
+
+TEST_F(ParticleDrawerTest, BillboardFacesTheCameraAndTurnsAboutTheViewRay)
+{
+    irr::scene::ICameraSceneNode* camera = addCamera(smgr, vector3df(0.f, 0.f, -10.f), vector3df());
+    CBillboardParticleDrawer drawer;
+    drawer.reallocate(2);
+    Particle p = particleAt(vector3df(), dimension2df(2.f, 4.f));
+    const vector3df dir(0.f, 0.f, 1.f);
+    drawer.buildQuad(0, p, dir, camera->getViewMatrix());
+    expectCorners(cornersOf(drawer, 0), {vector3df(1.f, -2.f, 0.f), vector3df(-1.f, -2.f, 0.f),
+                                         vector3df(1.f, 2.f, 0.f), vector3df(-1.f, 2.f, 0.f)});
+    const irr::video::S3DVertex* v = static_cast<const irr::video::S3DVertex*>(drawer.getMeshBuffer()->getVertices());
+    EXPECT_EQ(v[0].Normal, vector3df(0.f, 0.f, -1.f));
+    EXPECT_EQ(v[2].Color.color, 0xFF102030u);
+
+    // A quarter turn swaps the roles of right and up; the quad stays in the view plane.
+    p.rotation.X = irr::core::HALF_PI;
+    drawer.buildQuad(1, p, dir, camera->getViewMatrix());
+    const Corners turned = cornersOf(drawer, 1);
+    for (const vector3df& corner : turned)
+    {
+        EXPECT_NEAR(corner.Z, 0.f, 1e-4f);
+        EXPECT_NEAR(std::fabs(corner.X), 2.f, 1e-4f) << "the 4 units of height now lie across";
+        EXPECT_NEAR(std::fabs(corner.Y), 1.f, 1e-4f);
+    }
+}
+
+TEST_F(ParticleDrawerTest, OrientedQuadWithoutRotationLiesFlat)
+{
+    COrientedParticleDrawer drawer;
+    drawer.reallocate(1);
+    const vector3df dir = vector3df(0.f, -1.f, 1.f).normalize();
+    drawer.buildQuad(0, particleAt(vector3df(0.f, 5.f, 0.f), dimension2df(2.f, 4.f)), dir, irr::core::IdentityMatrix);
+    expectCorners(cornersOf(drawer, 0), {vector3df(1.f, 5.f, -2.f), vector3df(-1.f, 5.f, -2.f),
+                                         vector3df(1.f, 5.f, 2.f), vector3df(-1.f, 5.f, 2.f)});
+}
+
+TEST_F(ParticleDrawerTest, TrailStretchesAlongItsRotationWhenStillInEachMode)
+{
+    struct Case
+    {
+        irr::u32 mode;
+        Corners corners;
+    };
+    const Case cases[] = {
+        {0,
+         {vector3df(-0.5f, 2.f, 0.f), vector3df(0.5f, 2.f, 0.f), vector3df(-0.5f, -2.f, 0.f),
+          vector3df(0.5f, -2.f, 0.f)}},
+        {1,
+         {vector3df(-0.5f, 4.f, 0.f), vector3df(0.5f, 4.f, 0.f), vector3df(-0.5f, 0.f, 0.f),
+          vector3df(0.5f, 0.f, 0.f)}},
+        {2,
+         {vector3df(-0.5f, 0.f, 0.f), vector3df(0.5f, 0.f, 0.f), vector3df(-0.5f, -4.f, 0.f),
+          vector3df(0.5f, -4.f, 0.f)}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("trail mode " + std::to_string(c.mode));
+        CTrailParticleDrawer drawer(false, false, c.mode);
+        drawer.reallocate(1);
+        Particle p = particleAt(vector3df(), dimension2df(1.f, 4.f));
+        p.rotation = vector3df(0.f, 90.f, 0.f);
+        p.velocity = vector3df(0.0000005f, 0.f, 0.f); // within the tolerance of standing still
+        drawer.buildQuad(0, p, vector3df(0.f, 0.f, 1.f), irr::core::IdentityMatrix);
+        expectCorners(cornersOf(drawer, 0), c.corners);
+    }
+}
+
+TEST_F(ParticleDrawerTest, MovingTrailFollowsItsVelocityAndStretchesWithSpeed)
+{
+    CTrailParticleDrawer drawer(true, false, 0);
+    drawer.reallocate(1);
+    Particle p = particleAt(vector3df(), dimension2df(1.f, 4.f));
+    p.rotation = vector3df(0.f, 90.f, 0.f);
+    p.startVelocity = vector3df(2.f, 0.f, 0.f);
+    p.velocity = vector3df(4.f, 0.f, 0.f); // four times the energy: four times as long
+    drawer.buildQuad(0, p, vector3df(0.f, 0.f, 1.f), irr::core::IdentityMatrix);
+    const Corners corners = cornersOf(drawer, 0);
+    EXPECT_NEAR(corners[0].X, 8.f, 1e-4f);
+    EXPECT_NEAR(corners[3].X, -8.f, 1e-4f);
+    EXPECT_NEAR(std::fabs(corners[0].Y), 0.5f, 1e-4f);
+}
+
+TEST_F(ParticleDrawerTest, AffectorsFadeColoursAndAccelerate)
+{
+    Particle p;
+    p.life = 2.f;
+    p.age = 1.f;
+    p.startColour = irr::video::SColor(0xFFFFFF00);
+    irr::scene::particle::ColorAffector fade(irr::video::SColor(0x00643200));
+    fade.affect(p, 0, 0.1f);
+    EXPECT_EQ(p.colour.color, 0x80B29900u) << "channels rounded half up";
+
+    p.startColour = irr::video::SColor(0xFFFFFFFF);
+    irr::scene::particle::ColorAffectorQ curve(irr::video::SColor(0x80808080), irr::video::SColor(0));
+    curve.affect(p, 0, 0.1f);
+    EXPECT_EQ(p.colour.color, 0x7F7F7F7Fu) << "63.75 + 64 truncated";
+    p.age = 5.f;
+    curve.affect(p, 0, 0.1f);
+    EXPECT_EQ(p.colour.color, 0u) << "past its life the particle has the last colour";
+
+    irr::scene::particle::GravityAffector gravity(vector3df(0.f, -15.f, 0.f));
+    p.velocity = vector3df(1.f, 0.f, 0.f);
+    gravity.affect(p, 0, 0.5f);
+    EXPECT_TRUE(near(p.velocity, vector3df(1.f, -7.5f, 0.f)));
+}
+
+TEST_F(ParticleDrawerTest, NewParticleIsDrawnAsMadeAndAgedFromTheNextUpdate)
+{
+    CBillboardParticleDrawer drawer;
+    EmitterValues v;
+    v.maxRate = 1;
+    v.maxParticles = 1;
+    v.minLife = v.maxLife = 1000;
+    v.direction = vector3df(0.f, 2.f, 0.f);
+    v.growth = dimension2df(1.f, 1.f);
+    v.maxColour = 0xFF0000FF;
+    v.minColour = 0xFF0000FF;
+    createEmitter(drawer, v);
+    auto* fade = new irr::scene::particle::ColorAffector(irr::video::SColor(0x000000FF));
+    drawer.addAffector(fade);
+    fade->drop();
+    drawer.addAffector(nullptr);
+    const irr::core::matrix4 at = irr::core::matrix4().setTranslation(vector3df(3.f, 0.f, 0.f));
+    drawer.update(false, nullptr, at, 1000, 0.1f);
+    const Particle& p = *drawer.getLiveParticles().at(0);
+    EXPECT_TRUE(near(p.position, vector3df(3.f, 0.f, 0.f)));
+    EXPECT_EQ(p.age, 0.f);
+    EXPECT_EQ(p.colour.color, 0xFF0000FFu);
+    EXPECT_EQ(drawer.getBoundingBox(), irr::core::aabbox3df(0.f, 0.f, 0.f, 0.f, 0.f, 0.f)) << "relative to the node";
+
+    drawer.update(false, nullptr, at, 1500, 0.5f);
+    EXPECT_FLOAT_EQ(p.age, 0.5f);
+    EXPECT_TRUE(near(p.position, vector3df(3.f, 1.f, 0.f)));
+    EXPECT_EQ(p.colour.getAlpha(), 128u);
+    drawer.update(false, nullptr, at, 2000, 0.5f);
+    drawer.update(false, nullptr, at, 2100, 0.1f);
+    EXPECT_EQ(drawer.getLiveParticles().size(), 0u);
+    EXPECT_EQ(drawer.getDrawCount(), 0u);
+    EXPECT_EQ(drawer.getBoundingBox(), irr::core::aabbox3df(0.f, 2.f, 0.f, 0.f, 2.f, 0.f))
+        << "a drawer whose last particle died keeps the box of its last written particles";
+    EXPECT_GE(drawer.getFreeParticleCount(), 1u);
+}
+
+TEST_F(ParticleDrawerTest, ADestroyedDrawersMeshBufferGoesToTheNextDrawer)
+{
+    // Earlier drawers' buffers wait in the pool first; these drawers take them all.
+    std::vector<CBillboardParticleDrawer*> holders;
+    while (CParticleDrawer::getPooledMeshBufferCount() > 0)
+        holders.push_back(new CBillboardParticleDrawer());
+    CTrailParticleDrawer* first = new CTrailParticleDrawer(false, false, 0);
+    first->reallocate(10);
+    const irr::scene::SMeshBuffer* buffer = first->getMeshBuffer();
+    first->drop();
+    COrientedParticleDrawer* second = new COrientedParticleDrawer();
+    EXPECT_EQ(second->getMeshBuffer(), buffer);
+    EXPECT_EQ(second->getMeshBuffer()->getVertexCount(), 40u) << "it keeps its vertices";
+    EXPECT_EQ(second->getMeshBuffer()->getHardwareMappingHint_Vertex(), irr::scene::EHM_STREAM);
+    EXPECT_EQ(second->getMeshBuffer()->getHardwareMappingHint_Index(), irr::scene::EHM_STATIC);
+    second->drop();
+    for (CBillboardParticleDrawer* holder : holders)
+        holder->drop();
+    EXPECT_EQ(CParticleDrawer::getPooledMeshBufferCount(), holders.size() + 1);
+}
+} // namespace
