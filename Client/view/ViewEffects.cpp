@@ -184,8 +184,8 @@ void View::addScorch(const irr::core::vector3df& position, const irr::core::vect
     if (!beyond.equals(irr::core::vector3df(0.f, 0.f, 0.f)))
         beyond.normalize();
     const irr::core::vector3df normal = decalManager->getSurfaceNormal(irr::core::line3df(from, end + beyond));
-    irr::scene::DecalSceneNode* decal = decalManager->addDecal(position, size, normal, angle, nullptr,
-                                                               kScorchLifetimeSec, kScorchDistance, false, texture);
+    irr::scene::DecalSceneNode* decal = decalManager->addDecal(
+        position, size, normal, angle, nullptr, kScorchLifetimeSec, kScorchDistance, false, texture.c_str());
     if (!decal)
         return;
     decal->setFade(true);

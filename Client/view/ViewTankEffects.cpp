@@ -11,9 +11,9 @@
 #include "scene/BulletSpraySceneNode.h"
 #include "view/DecalManager.h"
 #include "view/DecalSceneNode.h"
-#include "view/particles/ParticleManager.h"
 #include "view/VegetationShaderCallback.h"
 #include "view/particles/CParticleSystem.h"
+#include "view/particles/ParticleManager.h"
 #include "world/Armor.h"
 #include "world/Map.h"
 #include "world/Platform.h"
@@ -260,7 +260,7 @@ void View::addBulletImpact(const Weapon& weapon, const irr::core::vector3df& hit
         beyond.normalize();
     const irr::core::vector3df normal = decalManager->getSurfaceNormal(irr::core::line3df(from, hit + beyond));
     irr::scene::DecalSceneNode* decal = decalManager->addDecal(
-        hit, irr::core::vector3df(t, t, t), normal, randomUnit() * 360.f, nullptr, 5.f, 100.f, false, texture);
+        hit, irr::core::vector3df(t, t, t), normal, randomUnit() * 360.f, nullptr, 5.f, 100.f, false, texture.c_str());
     if (!decal)
         return;
     decal->setFade(true);

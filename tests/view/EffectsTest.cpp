@@ -16,7 +16,7 @@
 #include "world/Turret.h"
 #include "world/Weapon.h"
 
-#include <BulletDynamics/Vehicle/btWheelInfo.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <ICameraSceneNode.h>
 #include <ILightSceneNode.h>
 #include <IMeshSceneNode.h>
@@ -44,12 +44,13 @@ protected:
         world->setActive(true);
     }
 
-    // A flat 200 x 200 ground at height 0 named "terrain", with its selector, made the
-    // decals' ground; the World's collision selector gets it too.
-    void addFlatGround()
+    // A flat square ground at height 0 around the origin named "terrain", with its selector,
+    // made the decals' ground; the World's collision selector gets it too. Decals take whole
+    // triangles, so the tiles are small beside the decals measured on them.
+    void addFlatGround(irr::f32 tileSize = 1.f, irr::u32 tiles = 60)
     {
         irr::scene::IAnimatedMesh* plane = smgr->addHillPlaneMesh(
-            "effects-ground", irr::core::dimension2df(20.f, 20.f), irr::core::dimension2du(10, 10));
+            "effects-ground", irr::core::dimension2df(tileSize, tileSize), irr::core::dimension2du(tiles, tiles));
         irr::scene::IMeshSceneNode* ground = smgr->addMeshSceneNode(plane->getMesh(0));
         ground->setName("terrain");
         irr::scene::ITriangleSelector* selector = smgr->createTriangleSelector(plane->getMesh(0), ground);
@@ -70,7 +71,10 @@ protected:
     {
         irr::core::array<irr::scene::ISceneNode*> found;
         smgr->getSceneNodesFromType(type, found, below);
-        return std::vector<irr::scene::ISceneNode*>(found.begin(), found.end());
+        std::vector<irr::scene::ISceneNode*> nodes;
+        for (irr::u32 i = 0; i < found.size(); ++i)
+            nodes.push_back(found[i]);
+        return nodes;
     }
     std::size_t particleSystems(irr::scene::ISceneNode* below = nullptr) const
     {
@@ -132,9 +136,9 @@ TEST_F(Effects, ExplosionScorchAndSmokeFollowTheLevelsAndTheCameraDistance)
         std::size_t decals, smokes;
     };
     const Case cases[] = {
-        {0, 1, 10.f, 0, 0},  // no scorch, and so no smoke on it
-        {1, 0, 10.f, 1, 0},  // scorch without smoke
-        {1, 1, 10.f, 1, 1},  // scorch smoking near the camera
+        {0, 1, 10.f, 0, 0}, // no scorch, and so no smoke on it
+        {1, 0, 10.f, 1, 0}, // scorch without smoke
+        {1, 1, 10.f, 1, 1}, // scorch smoking near the camera
         {1, 1, 360.f, 1, 0}, // too far to smoke
     };
     addFlatGround();
@@ -166,8 +170,11 @@ TEST_F(Effects, ExplosionOfScaleThreeLeavesAThirtyUnitScorchAndALightOfRadius35)
     const auto scorches = decals();
     ASSERT_EQ(scorches.size(), 1u);
     const irr::core::aabbox3df box = scorches[0]->getBoundingBox();
-    EXPECT_NEAR(box.getExtent().X, 30.f, 0.05f);
-    EXPECT_NEAR(box.getExtent().Z, 30.f, 0.05f);
+    // Whole triangles touching the 30-unit box, of 1-unit tiles.
+    EXPECT_GE(box.getExtent().X, 30.f);
+    EXPECT_LE(box.getExtent().X, 32.01f);
+    EXPECT_GE(box.getExtent().Z, 30.f);
+    EXPECT_LE(box.getExtent().Z, 32.01f);
     EXPECT_TRUE(scorches[0]->getFade());
     EXPECT_FLOAT_EQ(scorches[0]->getFadeTime(), 20.f);
     EXPECT_FLOAT_EQ(scorches[0]->getLifetime(), 60.f);
@@ -239,14 +246,17 @@ TEST_F(Effects, TrackPrintsEveryThreeAndAHalfUnitsAboveFiveKilometresAnHour)
     Tank* tank = standingTank(4, vector3df(0.f, 0.f, 0.f));
     physics::RaycastVehicle* vehicle = tank->getVehicle();
     ASSERT_NE(vehicle, nullptr);
-    for (int wheel = 0; wheel < vehicle->getNumWheels(); ++wheel)
-        vehicle->getWheelInfo(wheel)->m_raycastInfo.m_isInContact = true;
     placeCamera(vector3df(0.f, 5.f, -5.f));
     irr::scene::ISceneNode* platform = tank->getPlatform()->getNode();
 
     auto printsAfterDriving = [&](irr::f32 speedKmh, irr::f32 toZ) {
         const std::size_t before = decals().size();
         vehicle->getChassis().setLinearVelocity(tank->getPlatformDirection() * (speedKmh / 3.6f));
+        // The vehicle takes its speed from the chassis when it is updated; the contact flags
+        // are then set as if the wheels stood on ground.
+        vehicle->getBulletVehicle()->updateVehicle(0.f);
+        for (int wheel = 0; wheel < vehicle->getNumWheels(); ++wheel)
+            vehicle->getWheelInfo(wheel)->m_raycastInfo.m_isInContact = true;
         for (irr::f32 z = platform->getPosition().Z; z <= toZ; z += 0.5f)
         {
             platform->setPosition(vector3df(0.f, 0.f, z));
@@ -263,7 +273,7 @@ TEST_F(Effects, TrackPrintsEveryThreeAndAHalfUnitsAboveFiveKilometresAnHour)
 
 TEST_F(Effects, SecondaryWeaponSizesGrowWithItsCatalogueIndex)
 {
-    addFlatGround();
+    addFlatGround(0.1f, 100u);
     view->setDecalLevel(2);
     view->setParticleEffectsLevel(2);
     Tank* tank = standingTank(4, vector3df(0.f, 0.f, 0.f), 2);
@@ -284,11 +294,13 @@ TEST_F(Effects, SecondaryWeaponSizesGrowWithItsCatalogueIndex)
     placeCamera(vector3df(0.f, 5.f, -5.f));
     secondary->setFiring(true);
     secondary->setReloadCountdown(0);
-    spray->HitPosition = vector3df(3.f, 0.f, 3.f);
+    spray->HitPosition = vector3df(2.f, 0.f, 2.f);
     effectsAt(30000);
     const auto holes = decals();
     ASSERT_EQ(holes.size(), 1u);
-    EXPECT_NEAR(holes[0]->getBoundingBox().getExtent().X, 1.4f, 0.01f);
+    // Whole triangles touching the 1.4-unit box, of 0.1-unit tiles.
+    EXPECT_GE(holes[0]->getBoundingBox().getExtent().X, 1.4f);
+    EXPECT_LE(holes[0]->getBoundingBox().getExtent().X, 1.61f);
     EXPECT_FLOAT_EQ(holes[0]->getFadeTime(), 1.f);
     EXPECT_TRUE(spray->isVisible());
 
@@ -306,7 +318,7 @@ TEST_F(Effects, DecalSurfacesAreTheTerrainAndMeshNodesOfTheKnownNames)
     irr::scene::IMeshSceneNode* other = smgr->addMeshSceneNode(cube);
     other->setName("house");
     cube->drop();
-    smgr->addLightSceneNode()->setName("rock2");   // a light has no triangles
+    smgr->addLightSceneNode()->setName("rock2"); // a light has no triangles
     smgr->addEmptySceneNode()->setName("terrain"); // a terrain without selector adds none
 
     view->addDecalMeshes();
