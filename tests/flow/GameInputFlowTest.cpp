@@ -64,9 +64,10 @@ bool xdo(const std::vector<std::string>& arguments)
 
 // The FPS box's yellow text at the upper-left corner.
 constexpr ScreenRegion kFpsBox = {0, 0, 90, 30};
-// The upper edge of the chat box, at the bottom of the chat area: a black line while it is
-// open.
+// The chat box at the bottom of the chat area: while it is open, its upper edge is a black
+// line, or (on other frames) the blinking cursor shows in light grey at its start.
 constexpr ScreenRegion kChatBoxTop = {10, layout::kScreenHeight - 25, 365, layout::kScreenHeight - 24};
+constexpr ScreenRegion kChatBoxCursor = {7, layout::kScreenHeight - 12, 20, layout::kScreenHeight - 6};
 // The centre text ("PRESS - ENTER - TO JOIN" without a tank) in the middle of the screen.
 constexpr ScreenRegion kCentreText = {layout::kScreenWidth / 2 - 250, layout::kScreenHeight / 2 - 60,
                                       layout::kScreenWidth / 2 + 250, layout::kScreenHeight / 2 + 60};
@@ -90,7 +91,7 @@ bool isBlack(const uint8_t* rgb)
 
 bool showsChatBox(const X11Display::Image& image)
 {
-    return countPixels(image, kChatBoxTop, isBlack) > 300;
+    return countPixels(image, kChatBoxTop, isBlack) > 300 || countPixels(image, kChatBoxCursor, isBright) >= 4;
 }
 
 bool isGreenBar(const uint8_t* rgb)
@@ -145,6 +146,8 @@ protected:
             waitForScreen([](const X11Display::Image& image) { return !showsChatBox(image); }, name + "-closed"));
         pressKey(key);
         ASSERT_TRUE(waitForScreen(showsChatBox, name + "-open")) << game->output();
+        // A frame for the box to take the focus the frame that opened it gave.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         typeText(text);
         pressKey("Return");
     }
