@@ -7,9 +7,9 @@
 // What the game does shows in three places: the packets the peer recorded, the log (level
 // 1 only: CI builds print no level-0 lines) and the screen. Name tags are drawn in pure team
 // colours, which nothing else of the map has, so they tell where the bots' tanks are.
+#include "MatchFlowFixture.h"
 #include "MatchScreen.h"
 #include "ScreenLayout.h"
-#include "StartFlowFixture.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,10 +19,6 @@
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
-const char* const kStoredDigest = "5f4dcc3b5aa765d61d8327deb882cf99";
-constexpr uint32_t kLocalId = 7;
 // The local tank's spawn: a spawn point of the map's first base.
 constexpr float kSpawn[3] = {256.f, 11.5f, 70.f};
 
@@ -77,20 +73,6 @@ std::string matchScript(bool digestInCapitals)
     return script + "}";
 }
 
-uint32_t readU32(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
-           static_cast<uint32_t>(bytes[offset + 3]) << 24;
-}
-
-float readF32(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    const uint32_t raw = readU32(bytes, offset);
-    float value = 0;
-    std::memcpy(&value, &raw, sizeof(value));
-    return value;
-}
-
 size_t occurrences(const std::string& text, const std::string& what)
 {
     size_t count = 0;
@@ -99,62 +81,13 @@ size_t occurrences(const std::string& text, const std::string& what)
     return count;
 }
 
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // The map-loaded message as the client must send it: header, then the local id.
-const std::vector<uint8_t> kMapLoaded = {8, 0, 18, 0, kLocalId, 0, 0, 0};
+const std::vector<uint8_t> kMapLoaded = {8, 0, 18, 0, MatchFlowFixture::kLocalId, 0, 0, 0};
 } // namespace
 
-class MatchFlowTest : public StartFlowFixture
+class MatchFlowTest : public MatchFlowFixture
 {
 protected:
-    void SetUp() override
-    {
-        StartFlowFixture::SetUp();
-        storeCredentials("tanker", kStoredDigest);
-    }
-
-    void provideMedia() override { linkMediaWithOwnMaps(dir.path()); }
-
-    // The game peer with the script, the authentication peer that lists it, the game, and
-    // Connect on its row of the server list.
-    void joinMatch(const std::string& script)
-    {
-        gamePeer = std::make_unique<PeerServer>("game", script);
-        ASSERT_TRUE(gamePeer->running());
-        startAuthServer(R"({"player_id": )" + std::to_string(kLocalId) +
-                        R"(, "servers": [{"name": "Proving Ground", "host": "127.0.0.1", "port": )" +
-                        std::to_string(gamePeer->port()) + R"(, "map": "proving_ground", "game_mode": 1}]})");
-        startGame();
-        ASSERT_TRUE(
-            waitForScreen([](const X11Display::Image& image) { return serverListShowsRows(image, 1); }, "listed"))
-            << game->output();
-        click(layout::row(0).x, layout::row(0).y);
-        click(layout::kConnectButton.x, layout::kConnectButton.y);
-        ASSERT_TRUE(waitUntil([&] { return !ofType(*gamePeer, 10).empty(); })) << game->output();
-        const RecordedPacket join = ofType(*gamePeer, 10)[0];
-        EXPECT_EQ(join.size, 40);
-        EXPECT_EQ(readU32(join.bytes, 4), kLocalId) << "the id of the login answer";
-        EXPECT_STREQ(reinterpret_cast<const char*>(&join.bytes[8]), "tanker");
-    }
-
-    // Waits for the count-th map loaded message, polling often: its arrival starts the
-    // script's clock, and the test's own clock must not lag much behind it.
-    bool waitForMapLoaded(size_t count, int timeoutMs = kStepTimeoutMs)
-    {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (ofType(*gamePeer, 18).size() < count)
-        {
-            if (Clock::now() >= deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
-    }
-
     // Captures until the picture passes, or until the script's clock (seconds since the
     // first map loaded) reaches `until`; the last capture is kept either way.
     bool waitForScreenBefore(const std::function<bool(const X11Display::Image&)>& shows, double until,
@@ -191,7 +124,6 @@ protected:
         return states;
     }
 
-    std::unique_ptr<PeerServer> gamePeer;
     Clock::time_point loaded;
     std::string docName;
 };

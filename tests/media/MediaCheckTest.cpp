@@ -125,6 +125,35 @@ TEST_F(MediaCheck, EveryFontLoadsAndMeasuresText)
     }
 }
 
+// Text areas place a glyph at a time, advancing by its width plus the font's kerning for the
+// pair: for the XML fonts that kerning is 0, or each letter would stand further apart than
+// the text measures.
+TEST_F(MediaCheck, XmlFontsAddNoKerningBetweenLetters)
+{
+    const auto fonts = entriesOfKind({MediaKind::XmlFont});
+    ASSERT_EQ(fonts.size(), 3u);
+    for (const MediaEntry& entry : fonts)
+    {
+        SCOPED_TRACE(entry.path);
+        irr::gui::IGUIFont* font = device->getGUIEnvironment()->getFont(runPath(entry.path).c_str());
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->getDimension(L"PRESS").Width,
+                  font->getDimension(L"PR").Width + font->getDimension(L"ESS").Width);
+        for (const wchar_t* pair : {L"PR", L"AV", L"Jo", L"T."})
+            EXPECT_EQ(font->getKerningWidth(&pair[1], &pair[0]), 0) << irr::core::stringc(pair).c_str();
+    }
+}
+
+// The HUD's centre area is 400 pixels wide with 10 of padding on each side and does not wrap:
+// its lines, in its big font, fit in one line or are cut at both ends.
+TEST_F(MediaCheck, TheHudsCentreLinesFitTheCentreAreaInItsBigFont)
+{
+    irr::gui::IGUIFont* font = device->getGUIEnvironment()->getFont(runPath("media/fonts/stencil_big.xml").c_str());
+    ASSERT_NE(font, nullptr);
+    for (const wchar_t* line : {L"PRESS - ENTER - TO JOIN", L"GAME STARTING!", L"Respawn in: -100"})
+        EXPECT_LE(font->getDimension(line).Width, 380u) << irr::core::stringc(line).c_str();
+}
+
 TEST_F(MediaCheck, ImageFontsReadAsManyGlyphsAsTheyHold)
 {
     for (const MediaEntry& entry : entriesOfKind({MediaKind::ImageFont}))

@@ -412,6 +412,39 @@ class GameRoleTest(GameRoleCase):
                          ("Arena", "dunes", "./media/maps/dunes.zip"))
         self.assertEqual((text(mapped, 196, 36), u32(mapped, 252)), (self.MD5, 1))
 
+    def test_the_sender_hears_the_answers_to_its_own_requests(self):
+        # A game client learns of its own shot, mine, team line and given-up tank only from
+        # the server's answer; a team line stays inside the team.
+        peer = self.start_game({"map_status": {"game_mode": 1}})
+        one, two = peer.connect(), peer.connect()
+        self.join(one, 11, "one")
+        self.join(two, 22, "two")
+        teams = []
+        for sender, player_id in ((one, 11), (two, 22)):
+            sender.send(packets.build(20, {"platform": 1}))
+            tanks = [client.packet_of_type(20) for client in (one, two)]
+            self.assertEqual([u32(tank, 4) for tank in tanks], [player_id] * 2)
+            teams.append(u32(tanks[0], 36))
+        self.assertEqual(teams, [1, 2], "team deathmatch puts them on two teams")
+
+        one.send(packets.build(71, {"player_id": 11, "direction": [0, 0, 1]}))
+        self.assertEqual(u32(one.packet_of_type(72), 4), 11)
+        one.send(packets.build(77, {"player_id": 11, "position": [1, 2, 3]}))
+        mine = one.packet_of_type(78)
+        self.assertEqual((u32(mine, 4), f32s(mine, 12)), (11, [1.0, 2.0, 3.0]))
+
+        one.send(packets.build(502, {"text": "team"}))
+        one.send(packets.build(501, {"text": "all"}))
+        self.assertEqual(u16(one.packet_of_type(502), 2), 502)
+        first_chat = two.packet()
+        while u16(first_chat, 2) not in (501, 502):
+            first_chat = two.packet()
+        self.assertEqual((u16(first_chat, 2), text(first_chat, 8, 256)), (501, "all"))
+
+        one.send(packets.build(21, {"player_id": 11}))
+        for client in (one, two):
+            self.assertEqual(u32(client.packet_of_type(21), 4), 11)
+
     def test_join_error(self):
         client = self.start_game({"join_error": "Server is full"}).connect()
         client.packet()

@@ -119,6 +119,18 @@ void writeImageFont(irr::IrrlichtDevice* device, const std::string& pngPath, con
     canvas.write(device, pngPath);
 }
 
+namespace
+{
+// An XML glyph's box spans its whole advance with the ink at its left bearing (ink that
+// reaches past the advance widens the box); an empty glyph (space) is all advance.
+int xmlBoxWidth(const Glyphs::Glyph& glyph)
+{
+    if (glyph.width <= 0)
+        return std::max(1, glyph.advance);
+    return std::max(glyph.advance, std::max(0, glyph.left) + glyph.width);
+}
+} // namespace
+
 void writeXmlFont(irr::IrrlichtDevice* device, const std::string& xmlPath, const std::string& fontFile, int pixelSize)
 {
     Glyphs glyphs(fontFile, pixelSize);
@@ -127,7 +139,7 @@ void writeXmlFont(irr::IrrlichtDevice* device, const std::string& xmlPath, const
     for (unsigned code = firstChar; code <= lastChar; ++code)
     {
         const Glyphs::Glyph& glyph = glyphs.glyph(code);
-        boxes.push_back(Placed{code, 0, 0, glyph.width > 0 ? glyph.width : std::max(1, glyph.advance)});
+        boxes.push_back(Placed{code, 0, 0, xmlBoxWidth(glyph)});
     }
     int atlasWidth = pixelSize > 24 ? 512 : 256;
     int usedHeight = packRows(boxes, atlasWidth, lineHeight, 2);
@@ -142,12 +154,12 @@ void writeXmlFont(irr::IrrlichtDevice* device, const std::string& xmlPath, const
     for (const Placed& box : boxes)
     {
         const Glyphs::Glyph& glyph = glyphs.glyph(box.code);
-        inkGlyph(canvas, glyph, box.x, box.y + glyphs.ascender() - glyph.top, box.y, box.y + lineHeight);
-        // Advance = width + underhang + overhang; an empty glyph (space) is all width.
-        int underhang = glyph.width > 0 ? glyph.left : 0;
-        int overhang = glyph.advance - box.width - underhang;
+        inkGlyph(canvas, glyph, box.x + std::max(0, glyph.left), box.y + glyphs.ascender() - glyph.top, box.y,
+                 box.y + lineHeight);
+        // No under- or overhang: the text areas advance by a glyph's width plus the font's
+        // kerning for the pair, which adds the hangs a second time.
         out << "<c c=\"" << escapeXml(box.code) << "\" r=\"" << box.x << ", " << box.y << ", " << box.x + box.width
-            << ", " << box.y + lineHeight << "\" u=\"" << underhang << "\" o=\"" << overhang << "\" i=\"0\" />\n";
+            << ", " << box.y + lineHeight << "\" u=\"0\" o=\"0\" i=\"0\" />\n";
     }
     out << "</font>\n";
     if (!out)

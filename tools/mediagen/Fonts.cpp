@@ -36,7 +36,8 @@ void registerFonts(MediaRegistry& registry)
     addImageFont(registry, "media/fonts/fontlucida_rtt.png", 13);
     addImageFont(registry, "media/fonts/fontlucida_rtt2.png", 14);
     addXmlFont(registry, "media/fonts/stencil", 19);
-    addXmlFont(registry, "media/fonts/stencil_big", 31);
+    // The HUD's centre line "PRESS - ENTER - TO JOIN" fits its 380-pixel inner width.
+    addXmlFont(registry, "media/fonts/stencil_big", 26);
     addXmlFont(registry, "media/fonts/player_name", 32);
 }
 
