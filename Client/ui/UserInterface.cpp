@@ -144,6 +144,11 @@ public:
     void setNightVision(bool) override {}
     void fadeIn(irr::u32) override {}
     void freezeParticleSystems() override {}
+    void addMuzzleFlash(const Tank&, bool) override {}
+    void addExplosion(const irr::core::vector3df&, const irr::core::vector3df&, const irr::core::vector3df&, bool,
+                      const Projectile*) override
+    {
+    }
 };
 
 template <class T>

@@ -19,6 +19,8 @@
 class Line;
 class Map;
 class Player;
+class Projectile;
+class Tank;
 
 namespace irr
 {
@@ -381,6 +383,16 @@ public:
     virtual void fadeIn(irr::u32 durationMs) = 0;
     // Every particle system of the scene stops moving (the end-of-match table).
     virtual void freezeParticleSystems() = 0;
+
+    // ---- effects of game events ----
+    // The muzzle fire and its short light at the primary's barrel exit, or at the secondary
+    // weapon's bullet spray.
+    virtual void addMuzzleFlash(const Tank& tank, bool primary) = 0;
+    // An explosion (a splash in the water volume) with its light; with leaveScorch a scorch
+    // mark that smokes near the camera. The unused vector is kept for the callers' layout;
+    // the projectile, when given, sets the direction the scorch is looked for along.
+    virtual void addExplosion(const irr::core::vector3df& position, const irr::core::vector3df& unused,
+                              const irr::core::vector3df& scale, bool leaveScorch, const Projectile* projectile) = 0;
 };
 
 // The live user interface. The View owns the one instance for its whole life and attaches

@@ -9,6 +9,7 @@
 #include "ui/hud/HUD.h"
 #include "ui/menus/Menu.h"
 #include "view/BumpShaderCallback.h"
+#include "view/DecalManager.h"
 #include "view/FirstPersonCameraAnimator.h"
 #include "view/ObserverCameraAnimator.h"
 #include "view/ProjectileCameraAnimator.h"

@@ -4,6 +4,7 @@
 #include "ui/IViewHost.h"
 #include "ui/UserInterface.h"
 
+#include <ESceneNodeTypes.h>
 #include <SColor.h>
 #include <aabbox3d.h>
 #include <dimension2d.h>
@@ -44,7 +45,18 @@ class IVideoDriver;
 }
 } // namespace irr
 
+namespace physics
+{
+class RaycastVehicle;
+}
+namespace irr::scene
+{
+class BulletSpraySceneNode;
+class IMetaTriangleSelector;
+} // namespace irr::scene
+
 class BumpShaderCallback;
+class DecalManager;
 class HUD;
 class Map;
 class Menu;
@@ -53,6 +65,7 @@ class Player;
 class ScreenTint;
 class Tank;
 class VegetationShaderCallback;
+class Weapon;
 class World;
 
 // The owner of what is drawn: the GUI set-up with the fader, the screen tint, the HUD and
@@ -72,6 +85,10 @@ public:
     static constexpr irr::s32 kPrimaryShotLightId = 300000;
     static constexpr irr::s32 kSecondaryFireLightId = 300001;
     static constexpr irr::s32 kExplosionLightId = 300002;
+    static constexpr irr::u32 kSecondaryFireFadeMs = 60;
+    // The two colours of every smoke, light then dark.
+    static constexpr irr::u32 kSmokeColourLight = 0x3C3C3C3C;
+    static constexpr irr::u32 kSmokeColourDark = 0x501E1E1E;
 
     View();
     ~View() override;
@@ -178,6 +195,7 @@ public:
     // Water volume, sun on "light1" (unless rain or snow), rain or snow on the camera.
     void addWeatherEffect() override;
     const irr::core::aabbox3df& getWaterBox() const { return waterBox; }
+    void setWaterBox(const irr::core::aabbox3df& box) { waterBox = box; }
     irr::scene::IMeshSceneNode* getSun() const { return sun; }
 
     // ---- settings ----
@@ -186,19 +204,35 @@ public:
     bool getStencil() const { return stencil; }
     irr::s32 getPostProcess() const { return postProcess; }
 
-    // ---- effect managers (ViewEffectManagers.cpp) ----
-    // The effect presets; none before init and after cleanup.
+    // ---- effects (ViewEffects.cpp, ViewTankEffects.cpp) ----
+    void addMuzzleFlash(const Tank& tank, bool primary) override;
+    void addExplosion(const irr::core::vector3df& position, const irr::core::vector3df& unused,
+                      const irr::core::vector3df& scale, bool leaveScorch, const Projectile* projectile) override;
+    // The terrain and the rocks, ice and boxes of the map become decal surfaces; the map's
+    // placeholders become decals and the permanent ones are merged per texture.
+    void addDecalMeshes() override;
+    // Every frame while the World is active: wind, damage and wreck smoke, splashes, the
+    // secondary weapon's fire, dust, track prints and shadows of every tank.
+    void updateTankEffects();
+    void updateBulletImpacts(Tank& tank);
+    void addTrackPrint(Tank& tank);
+    void addDust(Tank& tank);
+    void updateShadows(Tank& tank);
+    // The effect presets and the decals; none before init and after cleanup.
     ParticleManager* getParticleManager() const { return particleManager.get(); }
+    DecalManager* getDecalManager() const { return decalManager.get(); }
     // Every particle system of the scene stops moving (the end-of-match statistics).
     void freezeParticleSystems() override;
     void setPresetsMap(Map* map) override;
     void forgetMap() override;
+    void setDecalLevel(irr::u32 level) { decalLevel = level; }
+    void setParticleEffectsLevel(irr::u32 level) { particleEffectsLevel = level; }
+    void setStencil(bool on) { stencil = on; }
+    irr::u32 getLastEffectsTime() const { return lastEffectsTime; }
 
     // ---- not built yet (ViewUnbuilt.cpp) ----
-    void addDecalMeshes() override;
     // The screenshot key's picture of the frame.
     void takeScreenshot();
-    void updateTankEffects();
     // The tank workshop's own hangar scene, drawn while its menu is shown.
     irr::scene::ISceneManager* getWorkshopSceneManager() const;
 
@@ -234,6 +268,29 @@ private:
     void followCameraWithLight(irr::scene::ISceneNode* light);
     void addRain(irr::scene::IParticleSystemSceneNode* weatherNode);
     void addSnow(irr::scene::IParticleSystemSceneNode* weatherNode);
+    // ViewEffects.cpp / ViewTankEffects.cpp
+    static irr::scene::ISceneNode* findFirstChildOfType(irr::scene::ISceneNode* node,
+                                                        irr::scene::ESCENE_NODE_TYPE type);
+    static irr::video::SColorf secondaryFireLightColour() { return irr::video::SColorf(0.35f, 0.22f, 0.18f, 1.0f); }
+    void addEffectLight(irr::scene::ISceneNode* parent, const irr::core::vector3df& position,
+                        const irr::video::SColorf& colour, irr::f32 radius, irr::s32 id, irr::u32 fadeMs);
+    void addPrimaryMuzzleFlash(const Tank& tank);
+    void addSecondaryMuzzleFlash(const Tank& tank);
+    irr::core::vector3df explosionSurfaceNormal(const irr::core::vector3df& from,
+                                                const irr::core::vector3df& end) const;
+    void addScorch(const irr::core::vector3df& position, const irr::core::vector3df& scale,
+                   const irr::core::vector3df& from, const irr::core::vector3df& end);
+    void addDecalSurfaces(irr::scene::ISceneNode* node, irr::scene::IMetaTriangleSelector* selector);
+    void addDecalSurface(irr::scene::ISceneNode* node, irr::scene::IMetaTriangleSelector* selector);
+    irr::u32 effectsNow() const;
+    void runPeriodicTankEffects(const Player& player, Tank& tank);
+    void addDamageSmoke(Tank& tank);
+    void addWreckSmoke(irr::s32 playerId, const irr::core::vector3df& cameraPosition);
+    void runFrameTankEffects(Tank& tank);
+    static bool anyWheelOnGround(const physics::RaycastVehicle& vehicle);
+    void stopSecondaryFire(irr::scene::ISceneNode* weaponNode, irr::scene::BulletSpraySceneNode& spray);
+    void addBulletImpact(const Weapon& weapon, const irr::core::vector3df& hit);
+    static void setShadowsVisible(irr::scene::ISceneNode* node, bool visible);
     // ViewEffectManagers.cpp
     void createEffectManagers();
     void releaseEffectManagers();
@@ -268,6 +325,12 @@ private:
     bool drawingScene = false;
     std::vector<PendingCameraChange> pendingCameraChanges;
 
+    // Effect presets and decals; made by init(), gone with cleanup().
+    std::unique_ptr<ParticleManager> particleManager;
+    std::unique_ptr<DecalManager> decalManager;
+    // Engine time of the last periodic pass of the tank effects.
+    irr::u32 lastEffectsTime = 0;
+
     irr::u32 decalLevel = 0;
     irr::u32 particleEffectsLevel = 0;
     bool stencil = false;
@@ -289,8 +352,6 @@ private:
     irr::s32 windBlendedMaterial;
     bool windMaterialsCompiled = false;
     irr::u32 bumpLightKey = 0;
-
-    std::unique_ptr<ParticleManager> particleManager;
 
     UserInterface userInterface;
 };

@@ -1,7 +1,8 @@
-// The View's effect managers: the particle presets, with the map they read the wind from,
-// and the freeze of every particle system at the end of a match.
+// The View's effect managers: the decals, the particle presets with the map they read the
+// wind from, and the freeze of every particle system at the end of a match.
 #include "view/View.h"
 
+#include "view/DecalManager.h"
 #include "view/particles/CParticleSystem.h"
 #include "view/particles/ParticleManager.h"
 
@@ -10,14 +11,15 @@
 
 void View::createEffectManagers()
 {
-    // The decal manager comes first here when it is built (it needs the scene's meta
-    // triangle selector); the particle presets need only the scene manager.
+    decalManager = std::make_unique<DecalManager>(sceneManager, driver);
     particleManager = std::make_unique<ParticleManager>(sceneManager);
 }
 
 void View::releaseEffectManagers()
 {
     particleManager.reset();
+    decalManager.reset();
+    lastEffectsTime = 0;
 }
 
 void View::setPresetsMap(Map* map)

@@ -1,6 +1,6 @@
-// What the View calls of parts that are not built yet: tank effects, the tank workshop's
-// hangar, the lens flare and the wind on vegetation. Each says so once in the detail log;
-// its own code replaces it here when it is written.
+// What the View calls of parts that are not built yet: the tank workshop's hangar, the lens
+// flare and the wind on vegetation. Each says so once in the detail log; its own code
+// replaces it here when it is written.
 #include "view/View.h"
 
 #include "core/Logger.h"
@@ -15,18 +15,6 @@ void notBuiltYet(bool& said, const char* what)
     Logger::getInstance().logf(0, "%s: not built yet", what);
 }
 } // namespace
-
-void View::addDecalMeshes()
-{
-    static bool said = false;
-    notBuiltYet(said, "View::addDecalMeshes");
-}
-
-void View::updateTankEffects()
-{
-    static bool said = false;
-    notBuiltYet(said, "View::updateTankEffects");
-}
 
 irr::scene::ISceneManager* View::getWorkshopSceneManager() const
 {

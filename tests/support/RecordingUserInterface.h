@@ -359,6 +359,15 @@ public:
     void setNightVision(bool on) override { journal.note(std::string("view.setNightVision ") + (on ? "on" : "off")); }
     void fadeIn(irr::u32 durationMs) override { journal.note("view.fadeIn " + std::to_string(durationMs)); }
     void freezeParticleSystems() override { journal.note("view.freezeParticleSystems"); }
+    void addMuzzleFlash(const Tank&, bool primary) override
+    {
+        journal.note(std::string("view.addMuzzleFlash ") + (primary ? "primary" : "secondary"));
+    }
+    void addExplosion(const irr::core::vector3df&, const irr::core::vector3df&, const irr::core::vector3df&,
+                      bool leaveScorch, const Projectile*) override
+    {
+        journal.note(std::string("view.addExplosion") + (leaveScorch ? " scorch" : ""));
+    }
 
     Journal& journal;
     irr::s32 cameraMode = kCameraNone;

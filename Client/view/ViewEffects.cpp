@@ -1,0 +1,255 @@
+// The View's effects of game events: muzzle fire at a shot, explosions with their light,
+// scorch marks and smoke, and the surfaces decals may lie on once a map has loaded.
+#include "view/View.h"
+
+#include "core/GameRandom.h"
+#include "core/Globals.h"
+#include "core/Logger.h"
+#include "scene/BulletSpraySceneNode.h"
+#include "view/DecalManager.h"
+#include "view/DecalSceneNode.h"
+#include "view/FadeLightAnimator.h"
+#include "view/particles/ParticleManager.h"
+#include "world/Barrel.h"
+#include "world/Projectile.h"
+#include "world/Tank.h"
+#include "world/Turret.h"
+#include "world/Weapon.h"
+#include "world/World.h"
+
+#include <IAnimatedMeshSceneNode.h>
+#include <IBoneSceneNode.h>
+#include <ICameraSceneNode.h>
+#include <ILightSceneNode.h>
+#include <IMeshSceneNode.h>
+#include <IMetaTriangleSelector.h>
+#include <ISceneCollisionManager.h>
+#include <ISceneManager.h>
+#include <quaternion.h>
+
+#include <string>
+
+namespace
+{
+const irr::video::SColorf kPrimaryShotLight(0.65f, 0.42f, 0.32f, 1.0f);
+const irr::video::SColorf kExplosionLight(0.7f, 0.45f, 0.3f, 1.0f);
+constexpr irr::u32 kPrimaryShotFadeMs = 800;
+constexpr irr::u32 kExplosionFadeMs = 700;
+constexpr irr::f32 kScorchLifetimeSec = 60.f;
+constexpr irr::f32 kScorchDistance = 350.f;
+constexpr irr::f32 kScorchFadeSec = 20.f;
+constexpr irr::f32 kSmokeDistance = 350.f;
+
+// The first node of the given type below node (depth first, node itself excluded).
+irr::scene::ISceneNode* firstChildOfType(irr::scene::ISceneNode* node, irr::scene::ESCENE_NODE_TYPE type)
+{
+    if (!node)
+        return nullptr;
+    for (irr::scene::ISceneNode* child : node->getChildren())
+    {
+        if (child->getType() == type)
+            return child;
+        if (irr::scene::ISceneNode* found = firstChildOfType(child, type))
+            return found;
+    }
+    return nullptr;
+}
+
+// Minus the Euler angles (degrees) of the turn from "up" to the normal; a zero normal turns
+// nothing.
+irr::core::vector3df rotationFromUp(const irr::core::vector3df& normal)
+{
+    if (normal.equals(irr::core::vector3df(0.f, 0.f, 0.f)))
+        return irr::core::vector3df(0.f, 0.f, 0.f);
+    irr::core::quaternion turn;
+    turn.rotationFromTo(irr::core::vector3df(0.f, 1.f, 0.f), normal);
+    return -turn.getMatrix().getRotationDegrees();
+}
+} // namespace
+
+irr::scene::ISceneNode* View::findFirstChildOfType(irr::scene::ISceneNode* node, irr::scene::ESCENE_NODE_TYPE type)
+{
+    return firstChildOfType(node, type);
+}
+
+void View::addEffectLight(irr::scene::ISceneNode* parent, const irr::core::vector3df& position,
+                          const irr::video::SColorf& colour, irr::f32 radius, irr::s32 id, irr::u32 fadeMs)
+{
+    irr::scene::ILightSceneNode* light = sceneManager->addLightSceneNode(parent, position, colour, radius, id);
+    if (!light)
+        return;
+    light->enableCastShadow(false);
+    irr::scene::ISceneNodeAnimator* fade = new irr::scene::FadeLightAnimator(sceneManager, fadeMs);
+    light->addAnimator(fade);
+    fade->drop();
+}
+
+void View::addMuzzleFlash(const Tank& tank, bool primary)
+{
+    if (!sceneManager || !particleManager)
+        return;
+    if (primary)
+        addPrimaryMuzzleFlash(tank);
+    else
+        addSecondaryMuzzleFlash(tank);
+}
+
+void View::addPrimaryMuzzleFlash(const Tank& tank)
+{
+    Barrel* barrel = tank.getTurret() ? tank.getTurret()->getBarrel() : nullptr;
+    irr::scene::ISceneNode* node = barrel ? barrel->getNode() : nullptr;
+    if (!node || node->getType() != irr::scene::ESNT_ANIMATED_MESH)
+        return;
+    irr::scene::IBoneSceneNode* exit =
+        static_cast<irr::scene::IAnimatedMeshSceneNode*>(node)->getJointNode("barrel_exit");
+    if (!exit)
+        return;
+    exit->updateAbsolutePosition();
+    const Projectile* shell = tank.getPrimaryWeapon()->getTemplate();
+    const irr::f32 size = shell ? shell->getRadius() / 10.f : 0.f;
+    particleManager->createMuzzleFlash(exit, irr::core::vector3df(90.f, 0.f, 0.f), irr::core::vector3df(1.f, 1.f, 1.f),
+                                       size);
+    addEffectLight(exit, irr::core::vector3df(0.f, 0.f, 0.5f), kPrimaryShotLight, 20.f, kPrimaryShotLightId,
+                   kPrimaryShotFadeMs);
+}
+
+void View::addSecondaryMuzzleFlash(const Tank& tank)
+{
+    Weapon* weapon = tank.getSecondaryWeapon();
+    irr::scene::ISceneNode* weaponNode = weapon ? weapon->getNode() : nullptr;
+    irr::scene::ISceneNode* spray = firstChildOfType(weaponNode, irr::scene::ESNT_BULLET_SPRAY);
+    if (!spray)
+        return;
+    spray->updateAbsolutePosition();
+    addEffectLight(weaponNode, spray->getPosition(), secondaryFireLightColour(), 10.f, kSecondaryFireLightId,
+                   kSecondaryFireFadeMs);
+    const irr::f32 s = irr::f32(weapon->getIndex() + 1) * 0.25f;
+    particleManager->createSecondaryMuzzleFlash(spray, irr::core::vector3df(180.f, 0.f, 0.f),
+                                                irr::core::vector3df(s, s, s));
+}
+
+void View::addExplosion(const irr::core::vector3df& position, const irr::core::vector3df&,
+                        const irr::core::vector3df& scale, bool leaveScorch, const Projectile* projectile)
+{
+    if (!sceneManager || !particleManager)
+        return;
+    if (waterBox.isPointInside(position))
+    {
+        const irr::core::vector3df top(position.X, waterBox.MaxEdge.Y + 0.01f, position.Z);
+        particleManager->createWaterSplash(top, irr::core::vector3df(0.f, 0.f, 0.f), scale, false);
+        return;
+    }
+    const irr::core::vector3df from =
+        projectile ? projectile->getPosition() : position + irr::core::vector3df(0.f, 5.f, 0.f);
+    irr::core::vector3df dir = position - from;
+    if (!dir.equals(irr::core::vector3df(0.f, 0.f, 0.f)))
+        dir.normalize();
+    const irr::core::vector3df end = position + dir * 5.f;
+
+    particleManager->createExplosion(position, rotationFromUp(explosionSurfaceNormal(from, end)), scale);
+    addEffectLight(nullptr, position + irr::core::vector3df(0.f, 1.f, 0.f), kExplosionLight, scale.X * 5.f + 20.f,
+                   kExplosionLightId, kExplosionFadeMs);
+    if (leaveScorch && decalLevel >= 1)
+        addScorch(position, scale, from, end);
+}
+
+irr::core::vector3df View::explosionSurfaceNormal(const irr::core::vector3df& from,
+                                                  const irr::core::vector3df& end) const
+{
+    irr::scene::ITriangleSelector* selector = world ? world->getCollisionSelector() : nullptr;
+    if (!selector)
+        return irr::core::vector3df(0.f, 0.f, 0.f);
+    irr::core::vector3df hit;
+    irr::core::triangle3df triangle;
+    irr::scene::ISceneNode* hitNode = nullptr;
+    if (!sceneManager->getSceneCollisionManager()->getCollisionPoint(irr::core::line3df(from, end), selector, hit,
+                                                                     triangle, hitNode))
+        return irr::core::vector3df(0.f, 0.f, 0.f);
+    irr::core::vector3df normal = (triangle.pointB - triangle.pointA).crossProduct(triangle.pointC - triangle.pointA);
+    // A degenerate triangle has no side to face: it counts as no hit.
+    if (normal.equals(irr::core::vector3df(0.f, 0.f, 0.f)))
+        return normal;
+    return normal.normalize();
+}
+
+void View::addScorch(const irr::core::vector3df& position, const irr::core::vector3df& scale,
+                     const irr::core::vector3df& from, const irr::core::vector3df& end)
+{
+    if (!decalManager)
+        return;
+    const irr::core::vector3df size = scale * 10.f;
+    const irr::f32 angle = irr::f32(gameRand() % 3600) / 10.f;
+    const std::string texture = "media/textures/decals/scorched" + std::to_string(gameRand() % 4 + 1) + ".png";
+    irr::core::vector3df beyond = end - from;
+    if (!beyond.equals(irr::core::vector3df(0.f, 0.f, 0.f)))
+        beyond.normalize();
+    const irr::core::vector3df normal = decalManager->getSurfaceNormal(irr::core::line3df(from, end + beyond));
+    irr::scene::DecalSceneNode* decal = decalManager->addDecal(
+        position, size, normal, angle, nullptr, kScorchLifetimeSec, kScorchDistance, false, texture.c_str());
+    if (!decal)
+        return;
+    decal->setFade(true);
+    decal->setFadeTime(kScorchFadeSec);
+    if (particleEffectsLevel < 1 || !camera)
+        return;
+    if (camera->getAbsolutePosition().getDistanceFrom(position) >= kSmokeDistance)
+        return;
+    particleManager->createSmoke(decal, irr::core::vector3df(0.f, 0.f, 0.f), irr::core::vector3df(0.f, 0.f, 0.f),
+                                 irr::core::vector3df(0.55f, 0.8f, 0.55f), irr::video::SColor(kSmokeColourLight),
+                                 irr::video::SColor(kSmokeColourDark));
+}
+
+void View::addDecalMeshes()
+{
+    Logger& log = Logger::getInstance();
+    log.log(0, "Add decal meshes to DecalManager");
+    if (!decalManager || !sceneManager)
+        return;
+    irr::scene::IMetaTriangleSelector* selector = decalManager->getSelector();
+    selector->removeAllTriangleSelectors();
+    decalManager->setTerrainNode(nullptr);
+    if (irr::scene::ISceneNode* terrain = sceneManager->getSceneNodeFromName("terrain"))
+    {
+        decalManager->setTerrainNode(terrain);
+        if (terrain->getTriangleSelector())
+            selector->addTriangleSelector(terrain->getTriangleSelector());
+    }
+    addDecalSurfaces(sceneManager->getRootSceneNode(), selector);
+    log.log(0, "Create decals in queue");
+    decalManager->createQueuedDecals();
+    log.log(0, "Combine decals");
+    decalManager->combineDecals(decalManager->getStaticDecals());
+}
+
+void View::addDecalSurfaces(irr::scene::ISceneNode* node, irr::scene::IMetaTriangleSelector* selector)
+{
+    for (irr::scene::ISceneNode* child : node->getChildren())
+    {
+        const irr::core::stringc name = child->getName();
+        const bool surface = name == "rock1" || name == "rock2" || name == "ice" || name == "box";
+        if (surface)
+            addDecalSurface(child, selector);
+        addDecalSurfaces(child, selector);
+    }
+}
+
+// Only nodes with a mesh can give triangles; a light or empty node of one of those names
+// gives none.
+void View::addDecalSurface(irr::scene::ISceneNode* node, irr::scene::IMetaTriangleSelector* selector)
+{
+    irr::scene::IMesh* mesh = nullptr;
+    if (node->getType() == irr::scene::ESNT_MESH)
+        mesh = static_cast<irr::scene::IMeshSceneNode*>(node)->getMesh();
+    else if (node->getType() == irr::scene::ESNT_ANIMATED_MESH)
+    {
+        irr::scene::IAnimatedMesh* animated = static_cast<irr::scene::IAnimatedMeshSceneNode*>(node)->getMesh();
+        mesh = animated ? animated->getMesh(0) : nullptr;
+    }
+    if (!mesh)
+        return;
+    irr::scene::ITriangleSelector* meshSelector = sceneManager->createTriangleSelector(mesh, node);
+    if (!meshSelector)
+        return;
+    selector->addTriangleSelector(meshSelector);
+    meshSelector->drop();
+}

@@ -1,0 +1,324 @@
+// What tanks show by themselves every frame: smoke of a badly damaged tank and of a wreck,
+// splashes in water, the secondary weapon's fire with its impacts and bullet holes, dust and
+// track prints behind moving tanks, and stencil shadows near the camera. The costly effects
+// run in one pass every 0.4 s for all tanks and only near the camera.
+#include "view/View.h"
+
+#include "core/GameRandom.h"
+#include "core/Globals.h"
+#include "core/Utilities.h"
+#include "platform/physics/RaycastVehicle.h"
+#include "scene/BulletSpraySceneNode.h"
+#include "view/DecalManager.h"
+#include "view/DecalSceneNode.h"
+#include "view/VegetationShaderCallback.h"
+#include "view/particles/CParticleSystem.h"
+#include "view/particles/ParticleManager.h"
+#include "world/Armor.h"
+#include "world/Map.h"
+#include "world/Platform.h"
+#include "world/Player.h"
+#include "world/Tank.h"
+#include "world/Turret.h"
+#include "world/Weapon.h"
+#include "world/World.h"
+
+#include <BulletDynamics/Vehicle/btWheelInfo.h>
+#include <IAnimatedMeshSceneNode.h>
+#include <ICameraSceneNode.h>
+#include <ISceneManager.h>
+#include <ITimer.h>
+#include <IVideoDriver.h>
+#include <IrrlichtDevice.h>
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+constexpr irr::f32 kPeriodicPassSec = 0.4f;
+constexpr irr::f32 kTankSmokeDistance = 350.f;
+constexpr irr::f32 kImpactDistance = 100.f;
+constexpr irr::f32 kTrackPrintDistance = 200.f;
+constexpr irr::f32 kShadowDistance = 150.f;
+constexpr irr::f32 kWheelPassSpeedKmh = 5.f;
+constexpr irr::f32 kDustStep = 1.5f;
+constexpr irr::f32 kTrackPrintStep = 3.4f;
+
+// The weapon's firing animation runs in a loop only while it fires.
+void setLoopMode(irr::scene::ISceneNode* node, bool loop)
+{
+    if (node && node->getType() == irr::scene::ESNT_ANIMATED_MESH)
+        static_cast<irr::scene::IAnimatedMeshSceneNode*>(node)->setLoopMode(loop);
+}
+
+irr::f32 randomUnit()
+{
+    return irr::f32(gameRand()) / 32767.f;
+}
+
+irr::core::vector3df waterTop(const irr::core::vector3df& point, const irr::core::aabbox3df& water)
+{
+    return irr::core::vector3df(point.X, water.MaxEdge.Y + 0.01f, point.Z);
+}
+} // namespace
+
+irr::u32 View::effectsNow() const
+{
+    return gDevice ? gDevice->getTimer()->getTime() : 0;
+}
+
+void View::updateTankEffects()
+{
+    if (!world || !world->isActive() || !sceneManager || !particleManager)
+        return;
+    const irr::u32 now = effectsNow();
+    // The wind shader's clock runs with the engine's; its strength wanders a little.
+    vegetationCallback->time = irr::f32(now) * 0.001f;
+    vegetationCallback->windStrength += randomUnit() * 0.006f - 0.003f;
+
+    const bool periodic = irr::f32(irr::s64(now) - irr::s64(lastEffectsTime)) / 1000.f > kPeriodicPassSec;
+    // A copy: an effect may run code that changes the list.
+    std::vector<Player*> players;
+    for (Player* player : world->getPlayers())
+        players.push_back(player);
+    bool passRan = false;
+    for (Player* player : players)
+    {
+        Tank* tank = player->getTank();
+        if (!tank)
+            continue;
+        if (periodic)
+        {
+            passRan = true;
+            runPeriodicTankEffects(*player, *tank);
+        }
+        if (tank->getArmor()->getHitPoints() > 0)
+            runFrameTankEffects(*tank);
+        if (stencil)
+            updateShadows(*tank);
+    }
+    if (passRan)
+        lastEffectsTime = now;
+}
+
+void View::runPeriodicTankEffects(const Player& player, Tank& tank)
+{
+    irr::scene::ISceneNode* platform = tank.getPlatform()->getNode();
+    if (!platform || !camera)
+        return;
+    const irr::core::vector3df cameraPosition = camera->getAbsolutePosition();
+    const Armor& armor = *tank.getArmor();
+    if (cameraPosition.getDistanceFrom(platform->getPosition()) < kTankSmokeDistance)
+    {
+        if (armor.getHealthPercent() < 20 && armor.getHitPoints() > 0)
+            addDamageSmoke(tank);
+        const irr::core::vector3df absolute = platform->getAbsolutePosition();
+        if (particleEffectsLevel >= 1 && waterBox.isPointInside(absolute))
+            particleManager->createWaterSplash(waterTop(absolute, waterBox), irr::core::vector3df(0.f, 0.f, 0.f),
+                                               irr::core::vector3df(0.5f, 0.5f, 0.5f), true);
+    }
+    if (armor.getHitPoints() <= 0)
+        addWreckSmoke(player.getId(), cameraPosition);
+}
+
+void View::addDamageSmoke(Tank& tank)
+{
+    const irr::core::vector3df offset(0.f, 0.5f, randomUnit() * -1.5f);
+    const irr::f32 a = randomUnit() * 0.65f + 0.1f;
+    const irr::f32 b = randomUnit() * 0.8f + 0.2f;
+    const irr::f32 c = randomUnit() * 0.65f + 0.1f;
+    particleManager->createSmoke(tank.getTurret()->getNode(), offset, irr::core::vector3df(0.f, 0.f, 0.f),
+                                 irr::core::vector3df(a, b, c), irr::video::SColor(kSmokeColourLight),
+                                 irr::video::SColor(kSmokeColourDark));
+}
+
+void View::addWreckSmoke(irr::s32 playerId, const irr::core::vector3df& cameraPosition)
+{
+    const std::string id = std::to_string(playerId);
+    irr::scene::ISceneNode* armor = sceneManager->getSceneNodeFromName(("HUSK_ARMOR_" + id).c_str());
+    if (!armor || cameraPosition.getDistanceFrom(armor->getPosition()) >= kTankSmokeDistance)
+        return;
+    const struct
+    {
+        const char* prefix;
+        irr::f32 spread;
+        irr::f32 base;
+    } parts[] = {{"HUSK_ARMOR_", 0.5f, 0.1f}, {"HUSK_TURRET_", 0.3f, 0.1f}, {"HUSK_BARREL_", 0.25f, 0.05f}};
+    for (const auto& part : parts)
+    {
+        irr::scene::ISceneNode* node = sceneManager->getSceneNodeFromName((part.prefix + id).c_str());
+        if (!node)
+            continue;
+        const irr::f32 x = randomUnit() * part.spread + part.base;
+        const irr::f32 y = randomUnit() * part.spread + part.base;
+        const irr::f32 z = randomUnit() * part.spread + part.base;
+        particleManager->createSmoke(node, irr::core::vector3df(0.f, 0.f, 0.f), irr::core::vector3df(0.f, 0.f, 0.f),
+                                     irr::core::vector3df(x, y, z), irr::video::SColor(kSmokeColourLight),
+                                     irr::video::SColor(kSmokeColourDark));
+    }
+}
+
+void View::runFrameTankEffects(Tank& tank)
+{
+    if (tank.getSecondaryWeapon())
+        updateBulletImpacts(tank);
+    if (decalLevel < 1 && particleEffectsLevel < 2)
+        return;
+    physics::RaycastVehicle* vehicle = tank.getVehicle();
+    irr::scene::ISceneNode* platform = tank.getPlatform()->getNode();
+    if (!vehicle || !platform || std::fabs(vehicle->getCurrentSpeedKmHour()) <= kWheelPassSpeedKmh)
+        return;
+    if (!anyWheelOnGround(*vehicle))
+        return;
+    const irr::f32 travelled = tank.lastTrackPrintPosition.getDistanceFrom(platform->getPosition());
+    if (particleEffectsLevel >= 2 && !waterBox.isPointInside(platform->getAbsolutePosition()) && travelled > kDustStep)
+        addDust(tank);
+    if (decalLevel >= 1 && travelled > kTrackPrintStep)
+    {
+        addTrackPrint(tank);
+        tank.lastTrackPrintPosition = platform->getPosition();
+    }
+}
+
+// The wheels' contact flags as the physics vehicle found them in its last step.
+bool View::anyWheelOnGround(const physics::RaycastVehicle& vehicle)
+{
+    for (int wheel = 0; wheel < vehicle.getNumWheels(); ++wheel)
+    {
+        const btWheelInfo* info = vehicle.getWheelInfo(wheel);
+        if (info && info->m_raycastInfo.m_isInContact)
+            return true;
+    }
+    return false;
+}
+
+void View::updateBulletImpacts(Tank& tank)
+{
+    Weapon& weapon = *tank.getSecondaryWeapon();
+    irr::scene::ISceneNode* weaponNode = weapon.getNode();
+    auto* spray =
+        static_cast<irr::scene::BulletSpraySceneNode*>(findFirstChildOfType(weaponNode, irr::scene::ESNT_BULLET_SPRAY));
+    if (!spray)
+        return;
+    spray->setVisible(false);
+    if (weapon.getReloadCountdown() > 0 || !weapon.isFiring())
+    {
+        stopSecondaryFire(weaponNode, *spray);
+        return;
+    }
+    irr::scene::ISceneNode* platform = tank.getPlatform()->getNode();
+    if (!platform || !camera)
+        return;
+    const irr::core::vector3df cameraPosition = camera->getAbsolutePosition();
+    if (cameraPosition.getDistanceFrom(platform->getAbsolutePosition()) >= kTankSmokeDistance)
+        return;
+    spray->setVisible(true);
+    const irr::f32 elapsed = irr::f32(irr::s64(effectsNow()) - irr::s64(lastEffectsTime)) * 0.001f;
+    if (elapsed > 0.05f)
+        addEffectLight(weaponNode, spray->getPosition(), secondaryFireLightColour(), 10.f, kSecondaryFireLightId,
+                       kSecondaryFireFadeMs);
+    const irr::core::vector3df hit = spray->HitPosition;
+    const bool hitSomething = !hit.equals(irr::core::vector3df(0.f, 0.f, 0.f), 0.000001f);
+    if ((particleEffectsLevel >= 2 || decalLevel >= 2) &&
+        cameraPosition.getDistanceFrom(platform->getPosition()) < kImpactDistance && hitSomething && elapsed > 0.2f)
+        addBulletImpact(weapon, hit);
+    setLoopMode(weaponNode, true);
+}
+
+void View::stopSecondaryFire(irr::scene::ISceneNode* weaponNode, irr::scene::BulletSpraySceneNode& spray)
+{
+    if (irr::scene::ISceneNode* flash = findFirstChildOfType(weaponNode, irr::scene::ESNT_PSYS))
+    {
+        flash->setVisible(false);
+        sceneManager->addToDeletionQueue(flash);
+    }
+    spray.HitPosition = irr::core::vector3df(0.f, 0.f, 0.f);
+    setLoopMode(weaponNode, false);
+}
+
+void View::addBulletImpact(const Weapon& weapon, const irr::core::vector3df& hit)
+{
+    const irr::f32 index = irr::f32(weapon.getIndex() + 1);
+    if (particleEffectsLevel >= 2)
+    {
+        const irr::f32 k = index * 0.33f + 1.f;
+        const Map* map = world->getMap();
+        particleManager->createBulletImpact(hit, irr::core::vector3df(k, k, k),
+                                            map ? map->getDustColor() : irr::video::SColor(0));
+        if (waterBox.isPointInside(hit))
+            particleManager->createWaterSplash(waterTop(hit, waterBox), irr::core::vector3df(0.f, 0.f, 0.f),
+                                               irr::core::vector3df(0.3f, 0.3f, 0.3f), true);
+    }
+    if (decalLevel < 2 || !decalManager)
+        return;
+    const irr::f32 t = index * 0.2f + 0.8f;
+    const std::string texture = "media/textures/decals/bullet_holes" + std::to_string(randomInRange(1, 4)) + ".png";
+    const irr::core::vector3df from = weapon.getNode()->getAbsolutePosition();
+    irr::core::vector3df beyond = hit - from;
+    if (!beyond.equals(irr::core::vector3df(0.f, 0.f, 0.f)))
+        beyond.normalize();
+    const irr::core::vector3df normal = decalManager->getSurfaceNormal(irr::core::line3df(from, hit + beyond));
+    irr::scene::DecalSceneNode* decal = decalManager->addDecal(
+        hit, irr::core::vector3df(t, t, t), normal, randomUnit() * 360.f, nullptr, 5.f, 100.f, false, texture.c_str());
+    if (!decal)
+        return;
+    decal->setFade(true);
+    decal->setFadeTime(1.f);
+}
+
+void View::addTrackPrint(Tank& tank)
+{
+    irr::scene::ISceneNode* platform = tank.getPlatform()->getNode();
+    if (!decalManager || !platform || !camera)
+        return;
+    if (camera->getAbsolutePosition().getDistanceFrom(platform->getPosition()) >= kTrackPrintDistance)
+        return;
+    irr::video::ITexture* texture = driver->getTexture("media/textures/decals/track_print.png");
+    const irr::f32 heading = tank.getPlatformDirection().getHorizontalAngle().Y;
+    irr::scene::DecalSceneNode* decal =
+        decalManager->createDecal(texture, platform->getAbsolutePosition(), irr::core::vector3df(3.5f, 3.5f, 3.5f),
+                                  irr::core::vector3df(0.f, 1.f, 0.f), -heading, nullptr, 8.f, 200.f, true);
+    if (!decal)
+        return;
+    decal->setFade(true);
+    decal->setFadeTime(5.f);
+}
+
+void View::addDust(Tank& tank)
+{
+    irr::scene::ISceneNode* platform = tank.getPlatform()->getNode();
+    physics::RaycastVehicle* vehicle = tank.getVehicle();
+    if (!platform || !vehicle || !camera || !world->getMap())
+        return;
+    if (camera->getAbsolutePosition().getDistanceFrom(platform->getPosition()) >= kTankSmokeDistance)
+        return;
+    const irr::u32 alpha = std::min(100u, irr::u32(std::fabs(vehicle->getCurrentSpeedKmHour()) / 1.5f));
+    irr::video::SColor colour = world->getMap()->getDustColor();
+    colour.setAlpha(alpha);
+    const irr::f32 x = randomUnit() * 0.6f + 0.6f;
+    const irr::f32 y = randomUnit() * 0.6f + 0.6f;
+    const irr::f32 z = randomUnit() * 0.6f + 0.6f;
+    particleManager->createDust(platform->getPosition(), platform->getRotation(), irr::core::vector3df(x, y, z), colour,
+                                colour);
+}
+
+void View::updateShadows(Tank& tank)
+{
+    irr::scene::ISceneNode* platform = tank.getPlatform()->getNode();
+    if (!platform || !camera)
+        return;
+    const bool visible =
+        camera->getAbsolutePosition().getDistanceFrom(platform->getAbsolutePosition()) < kShadowDistance;
+    setShadowsVisible(platform, visible);
+}
+
+void View::setShadowsVisible(irr::scene::ISceneNode* node, bool visible)
+{
+    for (irr::scene::ISceneNode* child : node->getChildren())
+    {
+        if (child->getType() == irr::scene::ESNT_SHADOW_VOLUME)
+            child->setVisible(visible);
+        setShadowsVisible(child, visible);
+    }
+}
