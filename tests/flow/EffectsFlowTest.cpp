@@ -1,8 +1,8 @@
 // The effects of tanks in the real game under Xvfb with every effect level up (decals 2,
 // particles 2, stencil shadows), against the peer's game role on proving_ground: a bot's
 // tank stands in view of the local tank; once the peer's tank states carry 15 of its 100
-// hit points its turret smokes. Then the local tank drives and leaves track prints and
-// dust behind, which fade once it stands again. CTest runs this alone (port 19999).
+// hit points its turret smokes. Then the local tank drives and leaves track prints behind,
+// which fade once it stands again. CTest runs this alone (port 19999).
 #include "MatchFlowFixture.h"
 #include "MatchScreen.h"
 #include "ScreenLayout.h"
@@ -100,7 +100,7 @@ protected:
     Clock::time_point loaded;
 };
 
-TEST_F(EffectsFlowTest, DamagedTankSmokesAndDrivingTankLeavesPrintsAndDust)
+TEST_F(EffectsFlowTest, DamagedTankSmokesAndDrivingTankLeavesFadingTrackPrints)
 {
     joinMatch(effectsScript());
     ASSERT_TRUE(waitForMapLoaded(1)) << game->output();
@@ -114,8 +114,7 @@ TEST_F(EffectsFlowTest, DamagedTankSmokesAndDrivingTankLeavesPrintsAndDust)
     // settled at its spawn.
     ASSERT_TRUE(waitForScreen(
         [&](const X11Display::Image& image) {
-            return showsFirstPersonView(freeCamera, image) &&
-                   tagBlob(image, layout::kOpenScene, isPureRed).count >= 6;
+            return showsFirstPersonView(freeCamera, image) && tagBlob(image, layout::kOpenScene, isPureRed).count >= 6;
         },
         "bot-in-view"))
         << game->output();
@@ -146,7 +145,7 @@ TEST_F(EffectsFlowTest, DamagedTankSmokesAndDrivingTankLeavesPrintsAndDust)
     keepScreen(smoking, "bot-smoking-later");
     saveForDocs(smoking, "effects_smoke");
 
-    // The third-person view behind the own tank, standing: the ground below it stays.
+    // The third-person view behind the own tank, standing: no prints on the ground yet.
     pressKey("c");
     std::this_thread::sleep_for(std::chrono::seconds(3));
     const X11Display::Image standing = capture();
@@ -154,8 +153,7 @@ TEST_F(EffectsFlowTest, DamagedTankSmokesAndDrivingTankLeavesPrintsAndDust)
     const int groundBefore = countPixels(standing, kBehindTank, isTrackPrint);
 
     // W held: the tank drives off and rolls out; once it stands, the prints behind it
-    // (8 s, then a fade of 5 s) are still there, and later gone, while the tank and the
-    // camera stay where they are.
+    // (8 s, then a fade of 5 s) are still there, and later gone.
     ASSERT_TRUE(xdotool::run({"keydown", "w", "sleep", "3", "keyup", "w"}));
     std::this_thread::sleep_for(std::chrono::seconds(4));
     const X11Display::Image drove = capture();
