@@ -13,7 +13,7 @@ const char* const kStoredDigest = "5f4dcc3b5aa765d61d8327deb882cf99";
 void MatchFlowFixture::SetUp()
 {
     StartFlowFixture::SetUp();
-    storeCredentials("tanker", kStoredDigest);
+    storeCredentials("tanker", kStoredDigest, moreSettings());
 }
 
 void MatchFlowFixture::provideMedia()

@@ -22,6 +22,8 @@ protected:
 
     void SetUp() override;
     void provideMedia() override;
+    // Sections of client.ini besides the account (INI text); none unless a test has some.
+    virtual std::string moreSettings() const { return ""; }
 
     // The game peer with the script, the authentication peer that lists it, the game, and
     // Connect on its row of the server list; checks the join the game sent.

@@ -162,6 +162,22 @@ double sceneChange(const X11Display::Image& before, const X11Display::Image& aft
     return samples ? static_cast<double>(changed) / samples : 0.0;
 }
 
+double regionChange(const X11Display::Image& before, const X11Display::Image& after, const ScreenRegion& region)
+{
+    int changed = 0;
+    int pixels = 0;
+    const int width = std::min(before.width, after.width);
+    const int height = std::min(before.height, after.height);
+    for (int y = std::max(region.top, 0); y < std::min(region.bottom, height); ++y)
+        for (int x = std::max(region.left, 0); x < std::min(region.right, width); ++x, ++pixels)
+        {
+            const uint8_t* a = before.pixel(x, y);
+            const uint8_t* b = after.pixel(x, y);
+            changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 45 ? 1 : 0;
+        }
+    return pixels ? static_cast<double>(changed) / pixels : 0.0;
+}
+
 double horizonShift(const X11Display::Image& before, const X11Display::Image& after)
 {
     const ScreenRegion area = layout::kOpenScene;

@@ -57,6 +57,8 @@ bool showsWinnerAhead(const X11Display::Image& image);
 // The share (0..1) of a grid of points in the open scene whose colour differs between two
 // captures. A camera that stands still over the generated maps gives 0.
 double sceneChange(const X11Display::Image& before, const X11Display::Image& after);
+// The share (0..1) of the region's pixels whose colour differs clearly between two captures.
+double regionChange(const X11Display::Image& before, const X11Display::Image& after, const ScreenRegion& region);
 // The mean number of rows by which the line where the ground begins moved, over columns of
 // the open scene: the hills behind a tank pass by while the camera circles it.
 double horizonShift(const X11Display::Image& before, const X11Display::Image& after);

@@ -43,10 +43,11 @@ void StartFlowFixture::TearDown()
     EXPECT_TRUE(game->outputContains("] Client Exit\n")) << game->output();
 }
 
-void StartFlowFixture::storeCredentials(const std::string& userName, const std::string& digest)
+void StartFlowFixture::storeCredentials(const std::string& userName, const std::string& digest,
+                                        const std::string& moreSections)
 {
     writeWholeFile(dir.file("client.ini"),
-                   "[authentication]\r\nusername=" + userName + "\r\npassword=" + digest + "\r\n\r\n");
+                   "[authentication]\r\nusername=" + userName + "\r\npassword=" + digest + "\r\n\r\n" + moreSections);
 }
 
 void StartFlowFixture::startAuthServer(const std::string& script)

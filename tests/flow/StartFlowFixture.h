@@ -30,8 +30,9 @@ protected:
     // The media tree the game's folder gets in SetUp; a match needs the maps inside it.
     virtual void provideMedia();
 
-    // client.ini with only the account; every other setting takes its default.
-    void storeCredentials(const std::string& userName, const std::string& digest);
+    // client.ini with the account and the sections given (INI text); every other setting
+    // takes its default.
+    void storeCredentials(const std::string& userName, const std::string& digest, const std::string& moreSections = "");
     void startAuthServer(const std::string& script);
     // Starts the game, waits for its window and gives it the keyboard focus.
     void startGame();

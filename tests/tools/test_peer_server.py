@@ -683,6 +683,34 @@ class ScriptedMatchTest(GameRoleCase):
                          "no 11 twice, no tank for the bot that left; the events start over")
         self.assertEqual({u32(p, 4) for p, _ in stream[-3:]}, {8})
 
+    def test_a_scripted_hit_point_change_reaches_that_bot_s_states_until_the_next_map(self):
+        peer = self.start_match(events=[{"at_ms": 300, "bot": 8, "hit_points": 15}])
+        client = peer.connect()
+        self.join(client, 3, "tanker")
+
+        def hit_points_after_map_loaded():
+            """The hit points of each bot's 100s for 0.6 s after an 18, with their delays."""
+            loaded = time.monotonic()
+            client.send(packets.build(18, {"player_id": 3}))
+            seen = {8: [], 9: []}
+            while time.monotonic() - loaded < 0.6:
+                data, when = self.receive(client)
+                if u16(data, 2) == 100:
+                    seen[u32(data, 4)].append((u32(data, 12), when - loaded))
+            return seen
+
+        for round_ in ("first map", "next map"):
+            with self.subTest(round_):
+                seen = hit_points_after_map_loaded()
+                self.assertEqual({hp for hp, _ in seen[9]}, {100}, "the other bot keeps its own")
+                values = [hp for hp, _ in seen[8]]
+                self.assertEqual(values[0], 90, "the scripted hit points first")
+                self.assertEqual(values[-1], 15)
+                drop = values.index(15)
+                self.assertEqual(set(values[:drop]), {90})
+                self.assertEqual(set(values[drop:]), {15}, "the change stays")
+                self.assertGreaterEqual(seen[8][drop][1], 0.3)
+
     def test_digest_in_capitals(self):
         client = self.start_match(map_md5_capitals=True).connect()
         status = self.join(client, 3, "tanker")
@@ -707,7 +735,11 @@ class ScriptedMatchTest(GameRoleCase):
                        {"events": [{"send": 102, "map": "nowhere"}]},
                        {"events": [{"send": 16, "map": "first"}]},
                        {"events": [{"send": 16, "fields": {"reason": 5}}]},
-                       {"local_tank": {"spawn": [1]}}, {"bot_interval_ms": 0}]:
+                       {"local_tank": {"spawn": [1]}}, {"bot_interval_ms": 0},
+                       {"bots": [bot], "events": [{"bot": 9, "hit_points": 15}]},
+                       {"bots": [bot], "events": [{"bot": 8}]},
+                       {"bots": [bot], "events": [{"bot": 8, "hit_points": -1}]},
+                       {"bots": [bot], "events": [{"bot": 8, "hit_points": 15, "send": 5002}]}]:
             with self.subTest(script=script):
                 with self.assertRaises(ValueError):
                     roles.GameRole(script, index)

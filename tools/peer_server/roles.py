@@ -78,6 +78,9 @@ Game server ("game"):
         friendly fire and auto balance. A 16 for a bot's id ends that bot for the player.
         Events after "map_loaded" are re-armed at every 18; those still pending from the
         previous map are dropped.
+      {"after": ..., "at_ms": N, "bot": ID, "hit_points": H}
+        sends nothing: from then on the bot's 100s to the player carry H hit points
+        (until its next 18, when the bot is whole again).
 
 "The other players" are the connections that have sent a join; links that never
 joined (status queries) get no game traffic.

@@ -15,7 +15,7 @@ import packets
 PART_KEYS = ("armor", "platform", "turret", "primary", "secondary", "kit", "camouflage")
 BOT_KEYS = {"id", "name", "kills", "deaths", "team", "tank", "path", "speed", "drive",
             "hit_points", "ping", "aim", "stream"}
-EVENT_KEYS = {"after", "at_ms", "send", "fields", "map"}
+EVENT_KEYS = {"after", "at_ms", "send", "fields", "map", "bot", "hit_points"}
 LOCAL_TANK_KEYS = {"after_ms", "tank", "team", "spawn"}
 ANCHORS = ("join", "map_loaded")
 STREAM_TYPES = (100, 51, 52)
@@ -135,14 +135,16 @@ class Bot:
     def respawn(self, seconds):
         return packets.build(22, {"player_id": self.id, "position": self.path.pose(seconds)[0]})
 
-    def moment(self, seconds):
-        """The bot's stream messages (100, 51, 52 as scripted) at that time on its path."""
+    def moment(self, seconds, hit_points=None):
+        """The bot's stream messages (100, 51, 52 as scripted) at that time on its path;
+        hit_points, when given, stand in for the scripted ones in its 100."""
         position, heading, moving = self.path.pose(seconds)
         left, right = self.drive if moving else (0.0, 0.0)
         turret, barrel = self.aim
         built = {
             100: lambda: packets.build(100, {
-                "player_id": self.id, "ping": self.ping, "hit_points": self.hit_points,
+                "player_id": self.id, "ping": self.ping,
+                "hit_points": self.hit_points if hit_points is None else hit_points,
                 "position": position, "left": left, "right": right,
                 "rotation": [0.0, heading, 0.0], "turret_rotation": turret,
                 "barrel_rotation": barrel}),
@@ -155,7 +157,8 @@ class Bot:
 
 
 class TimedEvent:
-    """One scripted message, sent at_ms after the player's join or latest map loaded."""
+    """One scripted message, sent at_ms after the player's join or latest map loaded; or
+    a change of a bot's hit points in the tank states that player gets from then on."""
 
     def __init__(self, entry, index, role):
         what = "events[%d]" % index
@@ -166,13 +169,27 @@ class TimedEvent:
         self.delay = _number(entry.get("at_ms", 0), what + ".at_ms") / 1000.0
         if self.delay < 0:
             raise ScriptError("%s.at_ms is not negative" % what)
+        self.bot = entry.get("bot")
+        if self.bot is not None:
+            self.hit_point_change(entry, what)
+            return
         if "send" not in entry:
-            raise ScriptError("%s needs \"send\"" % what)
+            raise ScriptError("%s needs \"send\" (or \"bot\" and \"hit_points\")" % what)
         try:
             self.type = packets.message(entry["send"]).type
             self.fields = self.defaults(role, entry)
             self.fields.update(entry.get("fields", {}))
             self.packet = packets.build(self.type, self.fields)
+        except (packets.PacketError, TypeError, AttributeError) as error:
+            raise ScriptError("%s: %s" % (what, error))
+
+    def hit_point_change(self, entry, what):
+        if set(entry) & {"send", "fields", "map"} or "hit_points" not in entry:
+            raise ScriptError("%s with \"bot\" has \"hit_points\" and sends nothing" % what)
+        self.type = None
+        self.hit_points = entry["hit_points"]
+        try:
+            packets.build(100, {"player_id": self.bot, "hit_points": self.hit_points})
         except (packets.PacketError, TypeError, AttributeError) as error:
             raise ScriptError("%s: %s" % (what, error))
 
@@ -211,7 +228,8 @@ class ScriptedMatch:
     Per connection (its state dict): "schedule", a list of (due, anchor, kind, payload);
     "bots_known" once the bots' 11s went out; "streaming" while the bots' tank messages
     flow to it (from its map loaded until the next map status or show statistics);
-    "bots_gone", the bot ids a scripted leave removed for it."""
+    "bots_gone", the bot ids a scripted leave removed for it; "bot_hit_points", the
+    bots' hit points scripted events changed for it since its latest map loaded."""
 
     # Intervals a stall may leave behind before the stream starts afresh instead.
     CATCH_UP = 10
@@ -229,6 +247,10 @@ class ScriptedMatch:
         if not isinstance(events, list):
             raise ScriptError("events is a list")
         self.events = [TimedEvent(entry, i, role) for i, entry in enumerate(events)]
+        unknown = [event.bot for event in self.events
+                   if event.bot is not None and event.bot not in {bot.id for bot in self.bots}]
+        if unknown:
+            raise ScriptError("events name no bot %r" % unknown[0])
         self.local_tank = LocalTank(script["local_tank"], script.get("spawn", [0, 0, 0])) \
             if "local_tank" in script else None
         self.interval = _number(script.get("bot_interval_ms", 100), "bot_interval_ms") / 1000.0
@@ -242,12 +264,15 @@ class ScriptedMatch:
     # ----- what the role calls -----
 
     def on_join(self, conn, now):
-        conn.state.update(schedule=[], bots_known=False, streaming=False, bots_gone=set())
+        conn.state.update(schedule=[], bots_known=False, streaming=False, bots_gone=set(),
+                          bot_hit_points={})
         self.arm(conn, "join", now)
 
     def on_map_loaded(self, server, conn, now):
         state = conn.state
         state["schedule"] = [e for e in state["schedule"] if e[1] != "map_loaded"]
+        # The bots respawn with the map: whole again.
+        state["bot_hit_points"] = {}
         bots = [bot for bot in self.bots if bot.id not in state["bots_gone"]]
         if not state["bots_known"]:
             for bot in bots:
@@ -302,6 +327,9 @@ class ScriptedMatch:
         return schedule[0][0] if schedule else None
 
     def send_event(self, server, conn, event):
+        if event.type is None:
+            conn.state["bot_hit_points"][event.bot] = event.hit_points
+            return
         server.queue_packet(conn, packets.build(event.type, event.fields))
         if event.type in (102, 5002):
             # The match is over or a map loads: tanks stand until the next map loaded.
@@ -326,8 +354,13 @@ class ScriptedMatch:
     def stream(self, server, connections, at):
         """Every bot's tank messages for the moment at, to each streaming player."""
         seconds = at - self.start
-        moments = {bot.id: b"".join(bot.moment(seconds)) for bot in self.bots}
+        moments = {}   # (bot id, hit points) -> its messages, built once for all players
         for conn in connections:
-            for bot_id, data in moments.items():
-                if bot_id not in conn.state["bots_gone"]:
-                    server.queue_packet(conn, data)
+            for bot in self.bots:
+                if bot.id in conn.state["bots_gone"]:
+                    continue
+                hit_points = conn.state["bot_hit_points"].get(bot.id, bot.hit_points)
+                key = (bot.id, hit_points)
+                if key not in moments:
+                    moments[key] = b"".join(bot.moment(seconds, hit_points))
+                server.queue_packet(conn, moments[key])

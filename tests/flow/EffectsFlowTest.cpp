@@ -1,0 +1,169 @@
+// The effects of tanks in the real game under Xvfb with every effect level up (decals 2,
+// particles 2, stencil shadows), against the peer's game role on proving_ground: a bot's
+// tank stands in view of the local tank; once the peer's tank states carry 15 of its 100
+// hit points its turret smokes. Then the local tank drives and leaves track prints behind,
+// which fade once it stands again. CTest runs this alone (port 19999).
+#include "MatchFlowFixture.h"
+#include "MatchScreen.h"
+#include "ScreenLayout.h"
+#include "XdoTool.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace
+{
+// The local tank's spawn, a spawn point of the map's first base, facing +z.
+constexpr float kSpawn[3] = {256.f, 11.5f, 70.f};
+// The bot's tank stands some 30 units ahead and to the left, clear of the local tank's way.
+const char* const kBotPlace = "[244, 11.5, 100]";
+constexpr int kLocalTankAtMs = 3000;
+// When the bot's tank states drop to 15 hit points, after the map loaded: time for the
+// local tank to arrive, settle, and for two captures of the bot whole.
+constexpr int kDropAtMs = 16000;
+
+std::string effectsScript()
+{
+    return std::string(R"({"map": "proving_ground",
+      "map_status": {"server_name": "Proving Ground", "game_mode": 1, "respawn_delay": 5},
+      "bots": [{"id": 8, "name": "Bot", "team": 1, "tank": [1, 1, 1, 1, 3, 0, 2], "speed": 0,
+                "hit_points": 100, "path": [)") +
+           kBotPlace + R"(]}],
+      "local_tank": {"after_ms": )" +
+           std::to_string(kLocalTankAtMs) + R"(, "tank": [2, 1, 2, 2, 2, 3, 1], "team": 2, "spawn": [)" +
+           std::to_string(kSpawn[0]) + "," + std::to_string(kSpawn[1]) + "," + std::to_string(kSpawn[2]) + R"(]},
+      "events": [{"at_ms": 1000, "send": 106, "fields": {"elapsed": 30}},
+                 {"at_ms": )" +
+           std::to_string(kDropAtMs) + R"(, "bot": 8, "hit_points": 15}]})";
+}
+
+// Around the bot's name tag, which floats 5 units above its tank: the tank below it, the
+// smoke rising from its turret up past the tag.
+ScreenRegion aroundTag(const TagBlob& tag)
+{
+    const int x = static_cast<int>(tag.x);
+    const int y = static_cast<int>(tag.y);
+    return {x - 90, y - 90, x + 90, y + 110};
+}
+
+// In the third-person view the tank stands in the middle of the screen, its tracks ending
+// some 60 rows above the bottom; the ground it drove over lies below them, between the tank
+// and the camera.
+constexpr ScreenRegion kBehindTank = {layout::kScreenWidth / 2 - 80, layout::kScreenHeight - 55,
+                                      layout::kScreenWidth / 2 + 80, layout::kScreenHeight};
+
+// Greys, which neither the sky (blue over red) nor the grass (green over little blue) show,
+// even in the own tank's shadow: the track prints' dark grey, the smoke's darker one.
+bool isGrey(const uint8_t* rgb, int brightest)
+{
+    const int high = std::max({rgb[0], rgb[1], rgb[2]});
+    const int low = std::min({rgb[0], rgb[1], rgb[2]});
+    return high <= brightest && high - low <= 30;
+}
+
+bool isTrackPrint(const uint8_t* rgb)
+{
+    return isGrey(rgb, 120);
+}
+
+bool isSmoke(const uint8_t* rgb)
+{
+    return isGrey(rgb, 150);
+}
+
+// The sky above the bot's name tag, where the smoke rises.
+ScreenRegion aboveTag(const TagBlob& tag)
+{
+    const int x = static_cast<int>(tag.x);
+    const int y = static_cast<int>(tag.y);
+    return {x - 60, y - 90, x + 60, y - 8};
+}
+} // namespace
+
+class EffectsFlowTest : public MatchFlowFixture
+{
+protected:
+    std::string moreSettings() const override
+    {
+        return "[device]\r\nstencil=true\r\n\r\n[video]\r\ndecal_level=2\r\nparticle_effects_level=2\r\n\r\n";
+    }
+
+    // Two captures some frames apart: what changes in a region while nothing happens there.
+    std::pair<X11Display::Image, X11Display::Image> twoCaptures()
+    {
+        X11Display::Image first = capture();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        return {std::move(first), capture()};
+    }
+
+    Clock::time_point loaded;
+};
+
+TEST_F(EffectsFlowTest, DamagedTankSmokesAndDrivingTankLeavesFadingTrackPrints)
+{
+    joinMatch(effectsScript());
+    ASSERT_TRUE(waitForMapLoaded(1)) << game->output();
+    loaded = Clock::now();
+    ASSERT_TRUE(xdotool::moveTo(layout::kScreenWidth / 2, layout::kScreenHeight / 2));
+    // The map's camera until the own tank comes.
+    X11Display::Image freeCamera;
+    ASSERT_TRUE(waitForScreen(showsMapCamera, "map-camera", &freeCamera)) << game->output();
+
+    // The bot's tank in view of the turret, whole: its red tag, steady once the own tank
+    // settled at its spawn.
+    ASSERT_TRUE(waitForScreen(
+        [&](const X11Display::Image& image) {
+            return showsFirstPersonView(freeCamera, image) && tagBlob(image, layout::kOpenScene, isPureRed).count >= 6;
+        },
+        "bot-in-view"))
+        << game->output();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const auto [before, stillBefore] = twoCaptures();
+    const TagBlob tag = tagBlob(stillBefore, layout::kOpenScene, isPureRed);
+    ASSERT_GE(tag.count, 6);
+    const ScreenRegion bot = aroundTag(tag);
+    const double quiet = regionChange(before, stillBefore, bot);
+    keepScreen(stillBefore, "bot-whole");
+    ASSERT_LT(secondsSince(loaded), kDropAtMs / 1000.0) << "the captures of the whole tank came too late";
+
+    // 15 of 100 hit points: the turret smokes, every 0.4 s a new puff.
+    while (secondsSince(loaded) < kDropAtMs / 1000.0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    X11Display::Image smoking;
+    EXPECT_EQ(countPixels(stillBefore, aboveTag(tag), isSmoke), 0) << "clear sky above the whole tank";
+    EXPECT_TRUE(waitForScreen(
+        [&](const X11Display::Image& image) {
+            return regionChange(stillBefore, image, bot) > std::max(2 * quiet, quiet + 0.1) &&
+                   countPixels(image, aboveTag(tag), isSmoke) > 300;
+        },
+        "bot-smoking", &smoking))
+        << "around the bot " << regionChange(stillBefore, smoking, bot) << " changed against " << quiet
+        << " before; smoke pixels " << countPixels(smoking, aboveTag(tag), isSmoke);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    smoking = capture();
+    keepScreen(smoking, "bot-smoking-later");
+    saveForDocs(smoking, "effects_smoke");
+
+    // The third-person view behind the own tank, standing: no prints on the ground yet.
+    pressKey("c");
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const X11Display::Image standing = capture();
+    keepScreen(standing, "standing");
+    const int groundBefore = countPixels(standing, kBehindTank, isTrackPrint);
+
+    // W held: the tank drives off and rolls out; once it stands, the prints behind it
+    // (8 s, then a fade of 5 s) are still there, and later gone.
+    ASSERT_TRUE(xdotool::run({"keydown", "w", "sleep", "3", "keyup", "w"}));
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    const X11Display::Image drove = capture();
+    keepScreen(drove, "drove");
+    std::this_thread::sleep_for(std::chrono::seconds(14));
+    const X11Display::Image faded = capture();
+    keepScreen(faded, "faded");
+    const int prints = countPixels(drove, kBehindTank, isTrackPrint);
+    const int left = countPixels(faded, kBehindTank, isTrackPrint);
+    EXPECT_GT(prints, 1000) << "before driving " << groundBefore << ", after " << prints << ", faded " << left;
+    EXPECT_LT(groundBefore, prints / 10);
+    EXPECT_LT(left, prints / 10);
+}
