@@ -11,8 +11,11 @@
 #include "view/particles/ColorAffector.h"
 #include "view/particles/ColorAffectorQ.h"
 #include "view/particles/GravityAffector.h"
+#include "view/particles/ParticleMath.h"
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -163,6 +166,62 @@ TEST_F(ParticleDrawerTest, MovingTrailFollowsItsVelocityAndStretchesWithSpeed)
     EXPECT_NEAR(corners[0].X, 8.f, 1e-4f);
     EXPECT_NEAR(corners[3].X, -8.f, 1e-4f);
     EXPECT_NEAR(std::fabs(corners[0].Y), 0.5f, 1e-4f);
+}
+
+// The frame's pass writes each kind's quads with its own inlined code rather than through
+// buildQuad; both must give the same vertices for the same particle.
+TEST_F(ParticleDrawerTest, FrameQuadsEqualTheQuadsBuiltOneByOne)
+{
+    struct Case
+    {
+        std::string name;
+        std::function<CParticleDrawer*()> make;
+    };
+    const std::vector<Case> cases = {
+        {"billboard", [] { return new CBillboardParticleDrawer(); }},
+        {"oriented", [] { return new COrientedParticleDrawer(); }},
+        {"trail centred", [] { return new CTrailParticleDrawer(true, false, 0); }},
+        {"trail ahead", [] { return new CTrailParticleDrawer(false, false, 1); }},
+        {"trail behind along rotation", [] { return new CTrailParticleDrawer(false, true, 2); }},
+    };
+    irr::scene::ICameraSceneNode* camera = addCamera(smgr, vector3df(3.f, 4.f, -12.f), vector3df(0.f, 1.f, 0.f));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CParticleDrawer, void (*)(CParticleDrawer*)> drawer(c.make(),
+                                                                            [](CParticleDrawer* d) { d->drop(); });
+        EmitterValues v;
+        v.maxRate = 500;
+        v.maxParticles = 12;
+        v.direction = vector3df(0.5f, 3.f, 0.f);
+        v.turn = vector3di(40, 30, 50);
+        v.initialRotation = vector3df(10.f, 20.f, 30.f);
+        v.rotationSpeed = vector3df(45.f, 90.f, 0.f);
+        v.maxSize = dimension2df(2.f, 3.f);
+        v.growth = dimension2df(0.5f, 1.f);
+        v.minColour = 0x80102030;
+        createEmitter(*drawer, v);
+        for (irr::u32 frame = 0; frame < 3; ++frame)
+            drawer->update(false, camera, irr::core::IdentityMatrix, 1000 + 100 * frame, 0.1f);
+        ASSERT_EQ(drawer->getDrawCount(), 12u);
+
+        const irr::video::S3DVertex* vertices =
+            static_cast<const irr::video::S3DVertex*>(drawer->getMeshBuffer()->getVertices());
+        const std::vector<irr::video::S3DVertex> fromFrame(vertices, vertices + 4 * drawer->getDrawCount());
+        for (irr::u32 i = 0; i < drawer->getDrawCount(); ++i)
+        {
+            const Particle& p = *drawer->getLiveParticles().at(i);
+            drawer->buildQuad(i, p, irr::scene::particle::normalized(p.position - camera->getAbsolutePosition()),
+                              camera->getViewMatrix());
+        }
+        for (std::size_t k = 0; k < fromFrame.size(); ++k)
+        {
+            EXPECT_TRUE(near(vertices[k].Pos, fromFrame[k].Pos, 1e-5f)) << "vertex " << k;
+            EXPECT_EQ(vertices[k].Normal, fromFrame[k].Normal) << "vertex " << k;
+            EXPECT_EQ(vertices[k].Color, fromFrame[k].Color) << "vertex " << k;
+            EXPECT_EQ(vertices[k].TCoords, fromFrame[k].TCoords) << "vertex " << k;
+        }
+    }
 }
 
 TEST_F(ParticleDrawerTest, AffectorsFadeColoursAndAccelerate)

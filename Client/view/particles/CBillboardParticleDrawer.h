@@ -16,6 +16,15 @@ class CBillboardParticleDrawer : public CParticleDrawer
 public:
     void buildQuad(u32 index, const Particle& particle, const core::vector3df& dir, const core::matrix4& view) override;
     E_PARTICLE_DRAWER_TYPE getDrawerType() const override { return EPDT_BILLBOARD; }
+
+protected:
+    void ageAndBuild(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform, u32 timeMs,
+                     f32 dt) override;
+
+private:
+    // The quad from the view's right and up axes, which are the same for every particle.
+    void writeBillboard(u32 index, const Particle& particle, const core::vector3df& dir,
+                        const core::vector3df& viewRight, const core::vector3df& viewUp);
 };
 
 } // namespace particle

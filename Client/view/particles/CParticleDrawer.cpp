@@ -155,93 +155,14 @@ void CParticleDrawer::emitParticles(bool localSpace, const core::matrix4& transf
         Emitter->emit(emitting, Live, Free, timeMs, dt, Frames);
 }
 
-inline void CParticleDrawer::age(Particle& particle, u32 timeMs, f32 dt)
-{
-    particle.age += dt;
-    if (dt != 0.f)
-    {
-        for (IParticleAffector* affector : Affectors)
-            affector->affect(particle, timeMs, dt);
-    }
-    particle.position += particle.velocity * dt;
-    particle.size += particle.growth * dt;
-    particle.rotation += particle.rotationSpeed * dt;
-}
-
 void CParticleDrawer::update(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform, u32 timeMs,
                              f32 dt)
 {
     emitParticles(localSpace, transform, timeMs, dt);
     reallocate(0);
-    // Ageing first, then the quads: each particle's steps touch only that particle, so the
-    // order of the passes changes nothing, and the tight first loop runs faster alone.
-    ageParticles(timeMs, dt);
-    buildQuads(localSpace, camera, transform);
+    ageAndBuild(localSpace, camera, transform, timeMs, dt);
     if (DrawCount != 0)
         MeshBuffer->setDirty(EBT_VERTEX);
-}
-
-void CParticleDrawer::ageParticles(u32 timeMs, f32 dt)
-{
-    std::size_t kept = 0;
-    for (Particle* particle : Live)
-    {
-        if (particle->age >= particle->life && dt != 0.f)
-        {
-            Free.pushBack(particle);
-            continue;
-        }
-        // One made in this update is drawn as it was made.
-        if (particle->startTime != timeMs)
-            age(*particle, timeMs, dt);
-        Live[kept++] = particle;
-    }
-    Live.resize(kept);
-}
-
-void CParticleDrawer::buildQuads(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform)
-{
-    core::matrix4 view;
-    core::vector3df cameraPosition;
-    if (camera)
-    {
-        view = camera->getViewMatrix();
-        cameraPosition = camera->getAbsolutePosition();
-    }
-    const core::vector3df translation = transform.getTranslation();
-    if (localSpace)
-        cameraPosition -= translation;
-    const E_PARTICLE_DRAWER_TYPE type = getDrawerType();
-    const core::vector3df nodeRotation =
-        localSpace && type == EPDT_ORIENTED ? transform.getRotationDegrees() : core::vector3df();
-
-    u32 written = 0;
-    Particle inNodeFrame;
-    for (const Particle* particle : Live)
-    {
-        // In local space the quad is built from a copy carried into the node's frame; in
-        // world space the record itself is what is drawn.
-        const Particle* shown = particle;
-        if (localSpace)
-        {
-            inNodeFrame = *particle;
-            transform.rotateVect(inNodeFrame.position);
-            if (type == EPDT_TRAIL)
-                transform.rotateVect(inNodeFrame.velocity);
-            if (type == EPDT_ORIENTED)
-                inNodeFrame.rotation += nodeRotation;
-            shown = &inNodeFrame;
-        }
-        buildQuad(written, *shown, normalized(shown->position - cameraPosition), view);
-
-        const core::vector3df boxPoint = localSpace ? shown->position : shown->position - translation;
-        if (written == 0)
-            Box.reset(boxPoint);
-        else
-            Box.addInternalPoint(boxPoint);
-        ++written;
-    }
-    DrawCount = written;
 }
 
 void CParticleDrawer::render(const core::matrix4&, video::IVideoDriver* driver, bool overrideMaterial)

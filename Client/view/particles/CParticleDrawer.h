@@ -1,9 +1,12 @@
 #pragma once
 
 #include "view/particles/FreeParticleList.h"
+#include "view/particles/IParticleAffector.h"
 #include "view/particles/IParticleDrawer.h"
+#include "view/particles/ParticleMath.h"
 
 #include <CMeshBuffer.h>
+#include <ICameraSceneNode.h>
 #include <irrArray.h>
 
 #include <vector>
@@ -63,11 +66,14 @@ protected:
     {
         video::S3DVertex* v = MeshBuffer->Vertices.pointer() + 4 * index;
         const core::vector3df normal = -dir;
+        // Read once: the compiler cannot tell that the vertex writes leave the record alone.
+        const video::SColor colour = particle.colour;
+        const SParticleUV uv = particle.uv;
         const auto write = [&](video::S3DVertex& vertex, const core::vector3df& corner, int i) {
             vertex.Pos = corner;
             vertex.Normal = normal;
-            vertex.Color = particle.colour;
-            vertex.TCoords = particle.uv.Corners[i];
+            vertex.Color = colour;
+            vertex.TCoords = uv.Corners[i];
         };
         write(v[0], corner0, 0);
         write(v[1], corner1, 1);
@@ -75,13 +81,35 @@ protected:
         write(v[3], corner3, 3);
     }
 
+    // The frame's pass over the live particles, made by each drawer kind with its own quad
+    // code so that the loop calls no virtual function per particle.
+    virtual void ageAndBuild(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform, u32 timeMs,
+                             f32 dt) = 0;
+    // Moves dead particles to the free list, ages the others and writes their quads, as
+    // seen from the camera, with makeQuad(index, particle, dir), and the box around them.
+    template <class MakeQuad>
+    void ageAndBuildWith(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform, u32 timeMs, f32 dt,
+                         MakeQuad&& makeQuad);
+    // The camera's view matrix; identity without a camera.
+    static core::matrix4 viewMatrixOf(ICameraSceneNode* camera)
+    {
+        return camera ? camera->getViewMatrix() : core::matrix4();
+    }
+
 private:
     void emitParticles(bool localSpace, const core::matrix4& transform, u32 timeMs, f32 dt);
-    void age(Particle& particle, u32 timeMs, f32 dt);
-    // Moves dead particles to the free list and ages the others.
-    void ageParticles(u32 timeMs, f32 dt);
-    // Writes a quad per live particle, as seen from the camera, and the box around them.
-    void buildQuads(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform);
+    void age(Particle& particle, u32 timeMs, f32 dt)
+    {
+        particle.age += dt;
+        if (dt != 0.f)
+        {
+            for (IParticleAffector* affector : Affectors)
+                affector->affect(particle, timeMs, dt);
+        }
+        particle.position += particle.velocity * dt;
+        particle.size += particle.growth * dt;
+        particle.rotation += particle.rotationSpeed * dt;
+    }
 
     SMeshBuffer* MeshBuffer;
     video::SMaterial Material;
@@ -93,6 +121,67 @@ private:
     u32 DrawCount = 0;
     core::aabbox3df Box{-1.f, -1.f, -1.f, 1.f, 1.f, 1.f};
 };
+
+// One pass rather than one for ageing and one for quads: each record is then read from
+// memory once a frame. Each particle's steps touch only that particle, so the result is the
+// same as ageing all of them first.
+template <class MakeQuad>
+void CParticleDrawer::ageAndBuildWith(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform,
+                                      u32 timeMs, f32 dt, MakeQuad&& makeQuad)
+{
+    core::vector3df cameraPosition;
+    if (camera)
+        cameraPosition = camera->getAbsolutePosition();
+    const core::vector3df translation = transform.getTranslation();
+    if (localSpace)
+        cameraPosition -= translation;
+    const E_PARTICLE_DRAWER_TYPE type = getDrawerType();
+    const core::vector3df nodeRotation =
+        localSpace && type == EPDT_ORIENTED ? transform.getRotationDegrees() : core::vector3df();
+
+    // Built in a local and stored at the end, so the loop keeps it out of memory.
+    core::aabbox3df box = Box;
+    std::size_t kept = 0;
+    Particle inNodeFrame;
+    for (Particle* particle : Live)
+    {
+        if (particle->age >= particle->life && dt != 0.f)
+        {
+            Free.pushBack(particle);
+            continue;
+        }
+        // One made in this update is drawn as it was made.
+        if (particle->startTime != timeMs)
+            age(*particle, timeMs, dt);
+        Live[kept] = particle;
+
+        // In local space the quad is built from a copy carried into the node's frame; in
+        // world space the record itself is what is drawn.
+        const Particle* shown = particle;
+        if (localSpace)
+        {
+            inNodeFrame = *particle;
+            transform.rotateVect(inNodeFrame.position);
+            if (type == EPDT_TRAIL)
+                transform.rotateVect(inNodeFrame.velocity);
+            if (type == EPDT_ORIENTED)
+                inNodeFrame.rotation += nodeRotation;
+            shown = &inNodeFrame;
+        }
+        const u32 index = static_cast<u32>(kept);
+        makeQuad(index, *shown, normalized(shown->position - cameraPosition));
+
+        const core::vector3df boxPoint = localSpace ? shown->position : shown->position - translation;
+        if (index == 0)
+            box.reset(boxPoint);
+        else
+            box.addInternalPoint(boxPoint);
+        ++kept;
+    }
+    Box = box;
+    Live.resize(kept);
+    DrawCount = static_cast<u32>(kept);
+}
 
 } // namespace particle
 } // namespace scene

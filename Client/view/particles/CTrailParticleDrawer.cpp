@@ -20,8 +20,7 @@ bool standsStill(const core::vector3df& velocity)
 }
 } // namespace
 
-void CTrailParticleDrawer::buildQuad(u32 index, const Particle& particle, const core::vector3df& dir,
-                                     const core::matrix4&)
+inline void CTrailParticleDrawer::writeTrail(u32 index, const Particle& particle, const core::vector3df& dir)
 {
     const core::vector3df d =
         normalized(AlignToRotation || standsStill(particle.velocity) ? particle.rotation : particle.velocity);
@@ -43,6 +42,20 @@ void CTrailParticleDrawer::buildQuad(u32 index, const Particle& particle, const 
         writeQuad(index, particle, dir, p + side, p - side, p - length + side, p - length - side);
     else
         writeQuad(index, particle, dir, p + length + side, p + length - side, p - length + side, p - length - side);
+}
+
+void CTrailParticleDrawer::buildQuad(u32 index, const Particle& particle, const core::vector3df& dir,
+                                     const core::matrix4&)
+{
+    writeTrail(index, particle, dir);
+}
+
+void CTrailParticleDrawer::ageAndBuild(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform,
+                                       u32 timeMs, f32 dt)
+{
+    ageAndBuildWith(
+        localSpace, camera, transform, timeMs, dt,
+        [this](u32 index, const Particle& particle, const core::vector3df& dir) { writeTrail(index, particle, dir); });
 }
 
 } // namespace particle

@@ -22,7 +22,13 @@ public:
     void buildQuad(u32 index, const Particle& particle, const core::vector3df& dir, const core::matrix4& view) override;
     E_PARTICLE_DRAWER_TYPE getDrawerType() const override { return EPDT_TRAIL; }
 
+protected:
+    void ageAndBuild(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform, u32 timeMs,
+                     f32 dt) override;
+
 private:
+    void writeTrail(u32 index, const Particle& particle, const core::vector3df& dir);
+
     bool StretchWithSpeed;
     bool AlignToRotation;
     u32 TrailMode;
