@@ -185,8 +185,8 @@ void NetworkController::removeDamageSource(uint32_t kind, uint32_t sourceId, con
     if (!shell)
         return;
     takeEffectsOff(*shell, *world->getDevice()->getSceneManager());
-    ui().view().addExplosion(position, irr::core::vector3df(0.f, 0.f, 0.f), irr::core::vector3df(1.f, 1.f, 1.f),
-                             false, shell);
+    ui().view().addExplosion(position, irr::core::vector3df(0.f, 0.f, 0.f), irr::core::vector3df(1.f, 1.f, 1.f), false,
+                             shell);
     world->removeProjectile(shell);
 }
 

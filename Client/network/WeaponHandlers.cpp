@@ -267,8 +267,7 @@ void NetworkController::onPacketNewLandMine(const Packet& packet, const Connecti
     std::unique_ptr<LandMine> mine = tank->deployLandMine();
     if (!mine)
     {
-        Logger::getInstance().logf(0, "[Player: %u] New land mine, but the tank has no land-mine kit",
-                                   message.ownerId);
+        Logger::getInstance().logf(0, "[Player: %u] New land mine, but the tank has no land-mine kit", message.ownerId);
         return;
     }
     mine->moveTo(message.position);
@@ -276,8 +275,7 @@ void NetworkController::onPacketNewLandMine(const Packet& packet, const Connecti
     mine->setOwner(owner);
     if (irr::scene::ISceneNode* node = mine->getNode())
         node->setRotation(groundRotation(ui().view().getTerrainNormal(message.position)));
-    playSoundAt(catalogueSound(landMineKitEntry(), kDeploySound), message.position, kMineMaxDistance,
-                kMineMinDistance);
+    playSoundAt(catalogueSound(landMineKitEntry(), kDeploySound), message.position, kMineMaxDistance, kMineMinDistance);
     world->addLandMine(std::move(mine));
     Logger::getInstance().log(0, "New land mine");
 }

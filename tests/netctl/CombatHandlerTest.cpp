@@ -143,11 +143,8 @@ TEST(DamageMessage, TheLineDependsOnWhoIsLocalAndEndsInTheSourceIcon)
                         {c.attacker == kMe ? "Me" : "Bot", c.attacker == kMe ? kGrey : nameTagColour(h, kBot)},
                         kIcon};
         else
-            expected = {{"You did ", kWhite},
-                        {"30", kGrey},
-                        {" damage to ", kWhite},
-                        {"Bot", nameTagColour(h, kBot)},
-                        kIcon};
+            expected = {
+                {"You did ", kWhite}, {"30", kGrey}, {" damage to ", kWhite}, {"Bot", nameTagColour(h, kBot)}, kIcon};
         ASSERT_EQ(h.ui.hud.damageArea.lines.size(), 1u);
         const Line& line = *h.ui.hud.damageArea.lines[0];
         EXPECT_EQ(piecesOf(line), expected);
@@ -504,8 +501,7 @@ TEST(LandMineMessages, AMineIsLaidOnTheSlopeAndBlowsUpWithTheKitsSound)
     turn.setRotationDegrees(mine.getNode()->getRotation());
     vector3df up(0.f, 1.f, 0.f);
     turn.rotateVect(up);
-    EXPECT_TRUE(up.equals(vector3df(1.f, 1.f, 0.f).normalize(), 0.01f))
-        << up.X << "," << up.Y << "," << up.Z;
+    EXPECT_TRUE(up.equals(vector3df(1.f, 1.f, 0.f).normalize(), 0.01f)) << up.X << "," << up.Y << "," << up.Z;
     EXPECT_TRUE(played(h, "/landmine_deploy.wav"));
 
     // The owner changes to a radar jammer, a kit without sounds: the mine keeps its own.

@@ -225,12 +225,18 @@ TEST(MatchMessageDispatch, MatchMessagesActOnlyFromTheCurrentGameLink)
         LogCapture log;
         h.deliver(mapStatus("proving_ground"), other);
         h.deliver(playerJoin(kBot, "Bot"), other);
+        h.deliver(damage(MatchHarness::kLocalId, MatchHarness::kLocalId, 30), other);
+        h.deliver(score(MatchHarness::kLocalId, MatchHarness::kLocalId, 4), other);
 
         EXPECT_EQ(joined(h.ui.journal.lines), "");
         EXPECT_EQ(h.world->getMap(), nullptr);
         EXPECT_EQ(h.world->getPlayers().size(), 1u) << "the local player alone";
         EXPECT_TRUE(log.contains("Ignored PACKET_MAP_STATUS from :0: it is not acted on from this link"));
         EXPECT_TRUE(log.contains("Ignored PACKET_PLAYER_JOIN from :0: it is not acted on from this link"));
+        EXPECT_TRUE(log.contains("Ignored PACKET_DAMAGE from :0: it is not acted on from this link"));
+        EXPECT_TRUE(log.contains("Ignored PACKET_SCORE from :0: it is not acted on from this link"));
+        EXPECT_TRUE(h.ui.hud.killFeedArea.lines.empty());
+        EXPECT_EQ(h.local().getStats()->getDeaths(), 0);
     }
 }
 
