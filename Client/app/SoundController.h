@@ -64,7 +64,7 @@ public:
     sound::AudioManager* getAudioManager() const { return audioManager.get(); }
     int getDeviceCount() const;
     std::string getDeviceName(int index) const;
-    irr::f32 getSoundVolume() const { return soundVolume; }
+    irr::f32 getSoundVolume() const override { return soundVolume; }
     irr::f32 getMasterVolume() const { return masterVolume; }
     irr::f32 getMusicVolume() const { return musicVolume; }
     sound::AudioSource* getMusic() const { return music.get(); }

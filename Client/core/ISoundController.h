@@ -45,6 +45,8 @@ public:
     virtual void stopMusic() = 0;
     // The volume of every sound but the music, 0 to 100 (0: silent, as in the workshop).
     virtual void setSoundVolume(irr::s32 volume) = 0;
+    // That volume as a sound node's base volume, 0 to 1.
+    virtual irr::f32 getSoundVolume() const = 0;
     // Stops and forgets the one-shots, the music and the ambience (a match was left).
     virtual void releaseSounds() = 0;
     // The ambience of the map just loaded (its water, its weather).

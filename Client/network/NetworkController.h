@@ -15,6 +15,7 @@
 
 class IFrameController;
 class ISoundController;
+class LandMine;
 class Player;
 class Tank;
 class World;
@@ -120,6 +121,17 @@ public:
     void onPacketShowStats(const Packet& packet, const ConnectionPtr& link);
     void onPacketShowAd(const Packet& packet, const ConnectionPtr& link);
     void onPacketTankError(const Packet& packet, const ConnectionPtr& link);
+    // Weapon, land-mine, damage and score messages (WeaponHandlers.cpp, DamageHandlers.cpp),
+    // from the current game link only, with exactly their type's size.
+    void onPacketNewProjectile(const Packet& packet, const ConnectionPtr& link);
+    void onPacketDeleteProjectile(const Packet& packet, const ConnectionPtr& link);
+    void onPacketTankShootSecondaryStart(const Packet& packet, const ConnectionPtr& link);
+    void onPacketTankShootSecondaryStop(const Packet& packet, const ConnectionPtr& link);
+    void onPacketTankReloadSecondary(const Packet& packet, const ConnectionPtr& link);
+    void onPacketNewLandMine(const Packet& packet, const ConnectionPtr& link);
+    void onPacketDeleteLandMine(const Packet& packet, const ConnectionPtr& link);
+    void onPacketDamage(const Packet& packet, const ConnectionPtr& link);
+    void onPacketScore(const Packet& packet, const ConnectionPtr& link);
 
     // Shows a message in the login window as a refused login does (the map-status check
     // reports "Maps are not the same" this way). Acts on no link.
@@ -183,6 +195,16 @@ private:
     void createTankHusk(Player& player);
     void removeTankHusk(Player& player);
     void resetTank(Tank& tank);
+    // A one-shot sound; nothing without a file or a sound controller.
+    void playSoundAt(const char* file, const irr::core::vector3df& position, irr::f32 maxDistance,
+                     irr::f32 minDistance);
+    // The mine's explosion where the server says, and the mine gone from the World.
+    void blowUpLandMine(LandMine& mine, const irr::core::vector3df& position);
+    // The damage message's steps (DamageHandlers.cpp).
+    void announceDamage(const Player& victim, const Player& attacker, uint32_t damage, irr::video::ITexture* icon);
+    void showHitOnOwnTank(const Player& attacker, const Tank& ownTank);
+    void removeDamageSource(uint32_t kind, uint32_t sourceId, const irr::core::vector3df& position);
+    void announceKill(const Player& killer, const Player& victim, uint32_t kind, irr::video::ITexture* icon);
     // The map-status steps (MatchHandlers.cpp).
     void refuseAnnouncedMap(const std::string& announcedDigest, const std::string& ownDigest,
                             const ConnectionPtr& link);

@@ -6,8 +6,8 @@
 //   PlayerHandlers.cpp           players (join, already in the match, leave, team switch,
 //                                deleted tank)
 //   TankHandlers.cpp             tanks (set tank, respawn, move, aim, state)
-//   WeaponHandlers.cpp           weapons and damage (projectiles, secondary weapons, land
-//                                mines, damage, score)
+//   WeaponHandlers.cpp           weapons (projectiles, secondary weapons, land mines)
+//   DamageHandlers.cpp           damage and score
 //   MatchHandlers.cpp            map and match (map status, tank error, game status, ad,
 //                                end-of-match table)
 //   MessageHandlers.cpp          chat and server messages, power-ups, ping
@@ -51,7 +51,7 @@ struct PacketRoute
     uint8_t arrivesOn;
 };
 
-// The weapon, power-up, chat and ping messages get their rows here as their handlers are
+// The power-up, chat and ping messages get their rows here as their handlers are
 // written (with kFromGameLink). Until then those types take the "UNKNOWN PACKET" path and
 // are dropped: a type without a row is never acted on. (The ping is still echoed by
 // echoPing.)
@@ -75,6 +75,16 @@ constexpr PacketRoute kRoutes[] = {
     {PACKET_TANK_MOVE, &NetworkController::onPacketTankMove, false, kFromGameLink},
     {PACKET_TANK_AIM, &NetworkController::onPacketTankAim, false, kFromGameLink},
     {PACKET_TANK_STATE, &NetworkController::onPacketTankState, false, kFromGameLink},
+    // Weapons, land mines, damage and score
+    {PACKET_NEW_PROJECTILE, &NetworkController::onPacketNewProjectile, false, kFromGameLink},
+    {PACKET_DELETE_PROJECTILE, &NetworkController::onPacketDeleteProjectile, false, kFromGameLink},
+    {PACKET_TANK_SHOOT_SECONDARY_START, &NetworkController::onPacketTankShootSecondaryStart, false, kFromGameLink},
+    {PACKET_TANK_SHOOT_SECONDARY_STOP, &NetworkController::onPacketTankShootSecondaryStop, false, kFromGameLink},
+    {PACKET_TANK_RELOAD_SECONDARY, &NetworkController::onPacketTankReloadSecondary, false, kFromGameLink},
+    {PACKET_NEW_LAND_MINE, &NetworkController::onPacketNewLandMine, false, kFromGameLink},
+    {PACKET_DELETE_LAND_MINE, &NetworkController::onPacketDeleteLandMine, false, kFromGameLink},
+    {PACKET_DAMAGE, &NetworkController::onPacketDamage, false, kFromGameLink},
+    {PACKET_SCORE, &NetworkController::onPacketScore, false, kFromGameLink},
     // Map and match
     {PACKET_MAP_STATUS, &NetworkController::onPacketMapStatus, false, kFromGameLink},
     {PACKET_TANK_ERROR, &NetworkController::onPacketTankError, false, kFromGameLink},

@@ -98,13 +98,16 @@ KillCameraPlacement killCameraPlacement(const Tank& tank)
     return placement;
 }
 
-void startDeathCamera(const Tank& tank, const Game& game, IMatchView& view)
+void startDeathCamera(const Tank& tank, const Game& game, IMatchView& view, Player* killer)
 {
     const KillCameraPlacement placement = killCameraPlacement(tank);
     // Nothing to go back to: whatever the mode was, the death ends in the spectator camera.
     view.setPreviousCameraMode(kCameraFree);
     view.setCameraMode(kCameraNone);
     view.setPreviousCameraMode(kCameraFree);
+    // The spectator camera that takes over afterwards shows who did it.
+    if (killer)
+        view.updateCaption(killer, false);
     const irr::u32 delaySec = static_cast<irr::u32>(std::max(game.getRespawnDelay(), 0));
     view.startKillCamera(std::min(delaySec, kLongestDeathCameraSec), placement.start, placement.lookAt);
 }

@@ -9,12 +9,12 @@
 #include "core/Logger.h"
 #include "core/ScopedSettings.h"
 #include "core/SettingsSchema.h"
+#include "network/CombatEvents.h"
 #include "network/PacketReader.h"
 #include "network/PacketTypes.h"
 #include "network/PacketValidator.h"
 #include "network/PlayerEvents.h"
 #include "platform/physics/RigidBody.h"
-#include "scene/SoundSceneNode.h"
 #include "ui/Line.h"
 #include "world/Tank.h"
 #include "world/TankBuilder.h"
@@ -219,20 +219,6 @@ void startMatchTimer(World& world, irr::u32 nowSec)
     map->setMatchTimeAtTimerStart(0);
 }
 
-// The respawned tank's secondary weapon is silent until it fires again.
-void silenceSecondaryFire(const Tank& tank)
-{
-    const Weapon* secondary = tank.getSecondaryWeapon();
-    irr::scene::ISceneNode* node = secondary ? secondary->getSound("fire") : nullptr;
-    if (!node || node->getType() != irr::scene::ESNT_SOUND)
-        return;
-    auto* fire = static_cast<irr::scene::SoundSceneNode*>(node);
-    if (!fire->Source)
-        return;
-    fire->BaseVolume = 0.f;
-    fire->applyVolume();
-}
-
 // The body goes where the platform node is, turned as the node is.
 void moveBodyToNode(Tank& tank, const irr::scene::ISceneNode& platform)
 {
@@ -337,7 +323,8 @@ void NetworkController::onPacketTankRespawn(const Packet& packet, const Connecti
         ui().hud().setTrackedPlayer(player);
         view.setNightVision(false);
     }
-    silenceSecondaryFire(*tank);
+    // The respawned tank's secondary weapon is silent until it fires again.
+    setSecondaryFireVolume(*tank, 0.f);
     Logger::getInstance().logf(0, "[Player: %d] Respawned", player->getId());
 }
 

@@ -149,6 +149,14 @@ public:
                       const Projectile*) override
     {
     }
+    irr::u32 getParticleEffectsLevel() const override { return 0; }
+    void addProjectileTrail(irr::scene::ISceneNode*) override {}
+    irr::core::vector3df getTerrainNormal(const irr::core::vector3df&) const override
+    {
+        return irr::core::vector3df(0.f, 1.f, 0.f);
+    }
+    void flashDamage() override {}
+    void setFollowedProjectile(irr::u32) override {}
 };
 
 template <class T>

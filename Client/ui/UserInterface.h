@@ -29,6 +29,10 @@ namespace gui
 class IGUIEnvironment;
 class IGUITable;
 } // namespace gui
+namespace scene
+{
+class ISceneNode;
+}
 namespace video
 {
 class ITexture;
@@ -393,6 +397,17 @@ public:
     // the projectile, when given, sets the direction the scorch is looked for along.
     virtual void addExplosion(const irr::core::vector3df& position, const irr::core::vector3df& unused,
                               const irr::core::vector3df& scale, bool leaveScorch, const Projectile* projectile) = 0;
+    // The [video] particle effect level (0 leaves out the optional effects).
+    virtual irr::u32 getParticleEffectsLevel() const = 0;
+    // A smoke trail that follows the node (a flying shell); it outlives the node once moved
+    // under the scene's root.
+    virtual void addProjectileTrail(irr::scene::ISceneNode* node) = 0;
+    // The unit normal of the ground under the position; straight up where nothing is found.
+    virtual irr::core::vector3df getTerrainNormal(const irr::core::vector3df& position) const = 0;
+    // The own tank was hit: a short red flash over the screen, unless a fade still runs.
+    virtual void flashDamage() = 0;
+    // The projectile camera (mode 5) follows the shell with this server id from now on.
+    virtual void setFollowedProjectile(irr::u32 projectileId) = 0;
 };
 
 // The live user interface. The View owns the one instance for its whole life and attaches

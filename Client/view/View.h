@@ -200,7 +200,7 @@ public:
 
     // ---- settings ----
     irr::u32 getDecalLevel() const { return decalLevel; }
-    irr::u32 getParticleEffectsLevel() const { return particleEffectsLevel; }
+    irr::u32 getParticleEffectsLevel() const override { return particleEffectsLevel; }
     bool getStencil() const { return stencil; }
     irr::s32 getPostProcess() const { return postProcess; }
 
@@ -229,6 +229,12 @@ public:
     void setParticleEffectsLevel(irr::u32 level) { particleEffectsLevel = level; }
     void setStencil(bool on) { stencil = on; }
     irr::u32 getLastEffectsTime() const { return lastEffectsTime; }
+
+    // ---- combat messages (ViewCombat.cpp) ----
+    void addProjectileTrail(irr::scene::ISceneNode* node) override;
+    irr::core::vector3df getTerrainNormal(const irr::core::vector3df& position) const override;
+    void flashDamage() override;
+    void setFollowedProjectile(irr::u32 projectileId) override;
 
     // ---- not built yet (ViewUnbuilt.cpp) ----
     // The screenshot key's picture of the frame.

@@ -89,6 +89,62 @@ void botWithTank(MatchHarness& h)
     h.deliver(setTank(kBot, 1));
 }
 
+void armedBot(MatchHarness& h)
+{
+    h.makeTeamGame();
+    joinBot(h);
+    h.deliver(setArmedTank(kBot, 1));
+}
+
+std::string projectileCount(MatchHarness& h, LogCapture&)
+{
+    return std::to_string(h.world->getProjectiles().size());
+}
+
+std::string landMineCount(MatchHarness& h, LogCapture&)
+{
+    return std::to_string(h.world->getLandMines().size());
+}
+
+std::string secondaryFlags(MatchHarness& h, LogCapture&)
+{
+    const Weapon* secondary = botTank(h)->getSecondaryWeapon();
+    return std::to_string(secondary->isFiring()) + std::to_string(secondary->isReloading());
+}
+
+std::vector<Route> combatRoutes()
+{
+    return {
+        {"72 new projectile", botWithTank, bytesOf(newProjectile(kBot, 5, vector3df(1.f, 2.f, 3.f))), projectileCount},
+        {"73 delete projectile",
+         [](MatchHarness& h) {
+             botWithTank(h);
+             h.deliver(newProjectile(kBot, 5, vector3df(1.f, 2.f, 3.f)));
+         },
+         bytesOf(deleteProjectile(5, vector3df(1.f, 2.f, 3.f))), projectileCount},
+        {"74 secondary start", armedBot, bytesOf(playerIdMessage(PACKET_TANK_SHOOT_SECONDARY_START, kBot)),
+         secondaryFlags},
+        {"75 secondary stop",
+         [](MatchHarness& h) {
+             armedBot(h);
+             h.deliver(playerIdMessage(PACKET_TANK_SHOOT_SECONDARY_START, kBot));
+         },
+         bytesOf(playerIdMessage(PACKET_TANK_SHOOT_SECONDARY_STOP, kBot)), secondaryFlags},
+        {"76 secondary reload", armedBot, bytesOf(playerIdMessage(PACKET_TANK_RELOAD_SECONDARY, kBot)), secondaryFlags},
+        {"78 new land mine", armedBot, bytesOf(newLandMine(kBot, 9, vector3df(1.f, 0.f, 1.f))), landMineCount},
+        {"79 delete land mine",
+         [](MatchHarness& h) {
+             armedBot(h);
+             h.deliver(newLandMine(kBot, 9, vector3df(1.f, 0.f, 1.f)));
+         },
+         bytesOf(deleteLandMine(9, vector3df(1.f, 0.f, 1.f))), landMineCount},
+        {"80 damage", botWithTank, bytesOf(damage(kBot, kBot, 30)),
+         [](MatchHarness& h, LogCapture&) { return std::to_string(botTank(h)->getArmor()->getHitPoints()); }},
+        {"101 score", botWithTank, bytesOf(score(kBot, kBot, 4)),
+         [](MatchHarness& h, LogCapture&) { return std::to_string(h.player(kBot)->getStats()->getDeaths()); }},
+    };
+}
+
 std::vector<Route> matchRoutes()
 {
     MapStatusMessage notOurMap = mapStatus("proving_ground");
@@ -129,7 +185,10 @@ std::vector<Route> matchRoutes()
 // size acts (which shows the message would have changed something).
 TEST(MatchMessageDispatch, AMessageOfAnyOtherSizeThanItsTypesIsIgnored)
 {
-    for (const Route& route : matchRoutes())
+    std::vector<Route> routes = matchRoutes();
+    for (Route& route : combatRoutes())
+        routes.push_back(std::move(route));
+    for (const Route& route : routes)
     {
         SCOPED_TRACE(route.name);
         MatchHarness h;
@@ -166,12 +225,18 @@ TEST(MatchMessageDispatch, MatchMessagesActOnlyFromTheCurrentGameLink)
         LogCapture log;
         h.deliver(mapStatus("proving_ground"), other);
         h.deliver(playerJoin(kBot, "Bot"), other);
+        h.deliver(damage(MatchHarness::kLocalId, MatchHarness::kLocalId, 30), other);
+        h.deliver(score(MatchHarness::kLocalId, MatchHarness::kLocalId, 4), other);
 
         EXPECT_EQ(joined(h.ui.journal.lines), "");
         EXPECT_EQ(h.world->getMap(), nullptr);
         EXPECT_EQ(h.world->getPlayers().size(), 1u) << "the local player alone";
         EXPECT_TRUE(log.contains("Ignored PACKET_MAP_STATUS from :0: it is not acted on from this link"));
         EXPECT_TRUE(log.contains("Ignored PACKET_PLAYER_JOIN from :0: it is not acted on from this link"));
+        EXPECT_TRUE(log.contains("Ignored PACKET_DAMAGE from :0: it is not acted on from this link"));
+        EXPECT_TRUE(log.contains("Ignored PACKET_SCORE from :0: it is not acted on from this link"));
+        EXPECT_TRUE(h.ui.hud.killFeedArea.lines.empty());
+        EXPECT_EQ(h.local().getStats()->getDeaths(), 0);
     }
 }
 
@@ -218,5 +283,57 @@ TEST(MatchMessageDispatch, ANonFiniteValueDropsTheMessageAndLeavesTheTank)
         EXPECT_EQ(h.player(kBot)->getPing(), 0) << "nothing of a dropped state is kept";
         h.deliver(tankMove(kBot, vector3df(4.f, 4.f, 4.f), 0.f, 0.f));
         EXPECT_EQ(tank.getPlatform()->getNode()->getPosition(), vector3df(4.f, 4.f, 4.f)) << "the link goes on";
+    }
+}
+
+// The same for shells, mines and hits: a position, direction or rotation that is not a
+// number drops the message with its line, before anything was fired, laid, blown up or hit.
+TEST(MatchMessageDispatch, ANonFiniteValueDropsACombatMessageBeforeItActs)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    NewProjectileMessage turnedToNaN = newProjectile(kBot, 6, vector3df(1.f, 1.f, 1.f));
+    turnedToNaN.rotation.z = nan;
+    DamageMessage hitAtNaN = damage(kBot, kBot, 30);
+    hitAtNaN.position.y = nan;
+    hitAtNaN.removeSource = 1;
+    hitAtNaN.sourceId = 5;
+    const struct
+    {
+        const char* name;
+        std::vector<uint8_t> message;
+        const char* logged;
+    } cases[] = {
+        {"shell fired from NaN", bytesOf(newProjectile(kBot, 6, vector3df(nan, 0.f, 0.f))),
+         "Dropped PACKET_NEW_PROJECTILE from :0: Not a finite number: type=72 offset=12"},
+        {"shell flying to infinity", bytesOf(newProjectile(kBot, 6, vector3df(0.f, 0.f, 0.f), vector3df(0, inf, 0))),
+         "Dropped PACKET_NEW_PROJECTILE from :0: Not a finite number: type=72 offset=28"},
+        {"shell turned by NaN", bytesOf(turnedToNaN),
+         "Dropped PACKET_NEW_PROJECTILE from :0: Not a finite number: type=72 offset=44"},
+        {"shell bursting at NaN", bytesOf(deleteProjectile(5, vector3df(0.f, 0.f, nan))),
+         "Dropped PACKET_DELETE_PROJECTILE from :0: Not a finite number: type=73 offset=16"},
+        {"mine laid at NaN", bytesOf(newLandMine(kBot, 10, vector3df(nan, 0.f, 0.f))),
+         "Dropped PACKET_NEW_LAND_MINE from :0: Not a finite number: type=78 offset=12"},
+        {"mine bursting at infinity", bytesOf(deleteLandMine(9, vector3df(-inf, 0.f, 0.f))),
+         "Dropped PACKET_DELETE_LAND_MINE from :0: Not a finite number: type=79 offset=8"},
+        {"hit at NaN", bytesOf(hitAtNaN), "Dropped PACKET_DAMAGE from :0: Not a finite number: type=80 offset=20"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MatchHarness h;
+        armedBot(h);
+        h.deliver(newProjectile(kBot, 5, vector3df(1.f, 2.f, 3.f)));
+        h.deliver(newLandMine(kBot, 9, vector3df(1.f, 0.f, 1.f)));
+        const irr::s32 hitPoints = botTank(h)->getArmor()->getHitPoints();
+        h.ui.journal.lines.clear();
+        LogCapture log;
+        deliverBytes(h, c.message, 0, h.gameLink);
+
+        EXPECT_TRUE(log.contains(c.logged)) << log.text();
+        EXPECT_EQ(h.world->getProjectiles().size(), 1u);
+        EXPECT_EQ(h.world->getLandMines().size(), 1u);
+        EXPECT_EQ(botTank(h)->getArmor()->getHitPoints(), hitPoints);
+        EXPECT_EQ(joined(h.ui.journal.lines), "") << "no flash, line or explosion";
     }
 }

@@ -198,6 +198,14 @@ SetTankMessage setTank(uint32_t id, uint32_t teamId, bool alive)
     return message;
 }
 
+SetTankMessage setArmedTank(uint32_t id, uint32_t teamId)
+{
+    SetTankMessage message = setTank(id, teamId);
+    message.secondaryWeapon = 0;
+    message.kit = 3;
+    return message;
+}
+
 IdMessage deleteTank(uint32_t id)
 {
     auto message = withHeader<IdMessage>(PACKET_DELETE_TANK);
@@ -210,6 +218,70 @@ IdPositionMessage tankRespawn(uint32_t id, const irr::core::vector3df& position)
     auto message = withHeader<IdPositionMessage>(PACKET_TANK_RESPAWN);
     message.id = id;
     message.position = wire(position);
+    return message;
+}
+
+NewProjectileMessage newProjectile(uint32_t shooterId, uint32_t projectileId, const irr::core::vector3df& position,
+                                   const irr::core::vector3df& direction)
+{
+    auto message = withHeader<NewProjectileMessage>(PACKET_NEW_PROJECTILE);
+    message.shooterId = shooterId;
+    message.projectileId = projectileId;
+    message.position = wire(position);
+    message.direction = wire(direction);
+    return message;
+}
+
+IdPositionMessage deleteProjectile(uint32_t projectileId, const irr::core::vector3df& position)
+{
+    auto message = withHeader<IdPositionMessage>(PACKET_DELETE_PROJECTILE);
+    message.id = projectileId;
+    message.position = wire(position);
+    return message;
+}
+
+IdPositionMessage deleteLandMine(uint32_t mineId, const irr::core::vector3df& position)
+{
+    auto message = withHeader<IdPositionMessage>(PACKET_DELETE_LAND_MINE);
+    message.id = mineId;
+    message.position = wire(position);
+    return message;
+}
+
+IdMessage playerIdMessage(uint16_t type, uint32_t playerId)
+{
+    auto message = withHeader<IdMessage>(type);
+    message.id = playerId;
+    return message;
+}
+
+NewLandMineMessage newLandMine(uint32_t ownerId, uint32_t mineId, const irr::core::vector3df& position)
+{
+    auto message = withHeader<NewLandMineMessage>(PACKET_NEW_LAND_MINE);
+    message.ownerId = ownerId;
+    message.landMineId = mineId;
+    message.position = wire(position);
+    return message;
+}
+
+DamageMessage damage(uint32_t victimId, uint32_t attackerId, uint32_t amount, uint32_t kind, uint32_t weaponIndex)
+{
+    auto message = withHeader<DamageMessage>(PACKET_DAMAGE);
+    message.victimId = victimId;
+    message.attackerId = attackerId;
+    message.damage = amount;
+    message.sourceKind = kind;
+    message.weaponIndex = weaponIndex;
+    return message;
+}
+
+ScoreMessage score(uint32_t killerId, uint32_t victimId, uint32_t kind, uint32_t weaponIndex)
+{
+    auto message = withHeader<ScoreMessage>(PACKET_SCORE);
+    message.killerId = killerId;
+    message.victimId = victimId;
+    message.sourceKind = kind;
+    message.weaponIndex = weaponIndex;
     return message;
 }
 

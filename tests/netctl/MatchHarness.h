@@ -38,6 +38,7 @@ public:
     void playMusic(const char* file) override { calls.push_back(std::string("playMusic ") + file); }
     void stopMusic() override { calls.push_back("stopMusic"); }
     void setSoundVolume(irr::s32 volume) override { calls.push_back("setSoundVolume " + std::to_string(volume)); }
+    irr::f32 getSoundVolume() const override { return 1.f; }
     void releaseSounds() override { calls.push_back("releaseSounds"); }
     void createAmbientSounds() override { calls.push_back("createAmbientSounds"); }
 
@@ -115,11 +116,25 @@ PlayerLeaveMessage playerLeave(uint32_t id, const char* reason);
 PlayerSwitchTeamMessage playerSwitchTeam(uint32_t id, bool requested);
 // Platform 0, armor 0, turret 0, no secondary weapon, no kit, camouflage 0.
 SetTankMessage setTank(uint32_t id, uint32_t teamId = 0, bool alive = true);
+// As setTank, with secondary weapon 0 and the land-mine kit.
+SetTankMessage setArmedTank(uint32_t id, uint32_t teamId = 0);
 IdMessage deleteTank(uint32_t id);
 IdPositionMessage tankRespawn(uint32_t id, const irr::core::vector3df& position);
 TankMoveMessage tankMove(uint32_t id, const irr::core::vector3df& position, float left, float right);
 TankAimMessage tankAim(uint32_t id, const irr::core::vector3df& turret, const irr::core::vector3df& barrel);
 TankStateMessage tankState(uint32_t id, uint32_t pingMs, uint32_t hitPoints, const irr::core::vector3df& position);
+NewProjectileMessage newProjectile(uint32_t shooterId, uint32_t projectileId, const irr::core::vector3df& position,
+                                   const irr::core::vector3df& direction = irr::core::vector3df(0.f, 0.f, 1.f));
+// 73 and 79: the id and where it blew up.
+IdPositionMessage deleteProjectile(uint32_t projectileId, const irr::core::vector3df& position);
+IdPositionMessage deleteLandMine(uint32_t mineId, const irr::core::vector3df& position);
+// 74, 75, 76: the player id alone.
+IdMessage playerIdMessage(uint16_t type, uint32_t playerId);
+NewLandMineMessage newLandMine(uint32_t ownerId, uint32_t mineId, const irr::core::vector3df& position);
+// Kind 1 (primary weapon 0) unless given otherwise, nothing removed.
+DamageMessage damage(uint32_t victimId, uint32_t attackerId, uint32_t amount, uint32_t kind = 1,
+                     uint32_t weaponIndex = 0);
+ScoreMessage score(uint32_t killerId, uint32_t victimId, uint32_t kind = 1, uint32_t weaponIndex = 0);
 // The map of the map index's line with that name ("media/maps/index.txt"), as the server
 // announces it: its path and digest, deathmatch, a 600 s limit, 5 s respawn delay.
 MapStatusMessage mapStatus(const std::string& mapName);

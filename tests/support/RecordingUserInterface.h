@@ -363,10 +363,21 @@ public:
     {
         journal.note(std::string("view.addMuzzleFlash ") + (primary ? "primary" : "secondary"));
     }
-    void addExplosion(const irr::core::vector3df&, const irr::core::vector3df&, const irr::core::vector3df&,
-                      bool leaveScorch, const Projectile*) override
+    void addExplosion(const irr::core::vector3df& position, const irr::core::vector3df&,
+                      const irr::core::vector3df& scale, bool leaveScorch, const Projectile* projectile) override
     {
-        journal.note(std::string("view.addExplosion") + (leaveScorch ? " scorch" : ""));
+        journal.note(std::string("view.addExplosion") + (leaveScorch ? " scorch" : "") +
+                     (projectile ? " projectile" : ""));
+        explosionPosition = position;
+        explosionScale = scale;
+    }
+    irr::u32 getParticleEffectsLevel() const override { return particleEffectsLevel; }
+    void addProjectileTrail(irr::scene::ISceneNode*) override { journal.note("view.addProjectileTrail"); }
+    irr::core::vector3df getTerrainNormal(const irr::core::vector3df&) const override { return terrainNormal; }
+    void flashDamage() override { journal.note("view.flashDamage"); }
+    void setFollowedProjectile(irr::u32 projectileId) override
+    {
+        journal.note("view.setFollowedProjectile " + std::to_string(projectileId));
     }
 
     Journal& journal;
@@ -374,6 +385,9 @@ public:
     irr::s32 previousCameraMode = kCameraFree;
     irr::s32 lastTankCameraMode = kCameraFirstPerson;
     Player* followed = nullptr;
+    irr::u32 particleEffectsLevel = 1;
+    irr::core::vector3df terrainNormal{0.f, 1.f, 0.f};
+    irr::core::vector3df explosionPosition, explosionScale;
     irr::core::vector3df killCameraStart, killCameraLookAt, cameraPosition, cameraTarget;
 };
 

@@ -37,6 +37,7 @@ public:
     void playMusic(const char* file) override { played.push_back(file); }
     void stopMusic() override { played.push_back("stopMusic"); }
     void setSoundVolume(irr::s32 volume) override { played.push_back("setSoundVolume " + std::to_string(volume)); }
+    irr::f32 getSoundVolume() const override { return 1.f; }
     void releaseSounds() override { played.push_back("releaseSounds"); }
     void createAmbientSounds() override { played.push_back("createAmbientSounds"); }
 
