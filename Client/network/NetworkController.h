@@ -132,6 +132,15 @@ public:
     void onPacketDeleteLandMine(const Packet& packet, const ConnectionPtr& link);
     void onPacketDamage(const Packet& packet, const ConnectionPtr& link);
     void onPacketScore(const Packet& packet, const ConnectionPtr& link);
+    // Power-ups, chat, server messages and the measured ping (MessageHandlers.cpp), from
+    // the current game link only, with exactly their type's size.
+    void onPacketNewPowerUp(const Packet& packet, const ConnectionPtr& link);
+    void onPacketTankUsePowerUp(const Packet& packet, const ConnectionPtr& link);
+    void PacketDeletePowerUp(const Packet& packet, const ConnectionPtr& link);
+    void onPacketChat(const Packet& packet, const ConnectionPtr& link);
+    void onPacketTeamChat(const Packet& packet, const ConnectionPtr& link);
+    void onPacketServerMessage(const Packet& packet, const ConnectionPtr& link);
+    void onPacketPing(const Packet& packet, const ConnectionPtr& link);
 
     // Shows a message in the login window as a refused login does (the map-status check
     // reports "Maps are not the same" this way). Acts on no link.

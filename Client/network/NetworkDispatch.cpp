@@ -51,10 +51,6 @@ struct PacketRoute
     uint8_t arrivesOn;
 };
 
-// The power-up, chat and ping messages get their rows here as their handlers are
-// written (with kFromGameLink). Until then those types take the "UNKNOWN PACKET" path and
-// are dropped: a type without a row is never acted on. (The ping is still echoed by
-// echoPing.)
 constexpr PacketRoute kRoutes[] = {
     {PACKET_AUTHENTICATE, &NetworkController::onPacketAuthenticate, true, kFromAuthenticationLink},
     {PACKET_ERROR_JOIN, &NetworkController::onPacketErrorJoin, false, kFromGameLink},
@@ -91,6 +87,15 @@ constexpr PacketRoute kRoutes[] = {
     {PACKET_SHOW_AD, &NetworkController::onPacketShowAd, false, kFromGameLink},
     {PACKET_GAME_STATUS, &NetworkController::onPacketGameStatus, false, kFromGameLink},
     {PACKET_SHOW_STATS, &NetworkController::onPacketShowStats, false, kFromGameLink},
+    // Power-ups, chat, server messages and ping (the ping is echoed on the network thread
+    // before its row runs)
+    {PACKET_NEW_POWER_UP, &NetworkController::onPacketNewPowerUp, false, kFromGameLink},
+    {PACKET_TANK_USE_POWER_UP, &NetworkController::onPacketTankUsePowerUp, false, kFromGameLink},
+    {PACKET_DELETE_POWER_UP, &NetworkController::PacketDeletePowerUp, false, kFromGameLink},
+    {PACKET_CHAT, &NetworkController::onPacketChat, false, kFromGameLink},
+    {PACKET_TEAM_CHAT, &NetworkController::onPacketTeamChat, false, kFromGameLink},
+    {PACKET_SERVER_MESSAGE, &NetworkController::onPacketServerMessage, false, kFromGameLink},
+    {PACKET_PING, &NetworkController::onPacketPing, false, kFromGameLink},
 };
 constexpr size_t kRouteCount = sizeof(kRoutes) / sizeof(kRoutes[0]);
 

@@ -1,5 +1,6 @@
-// The dispatcher's guard of the player, tank, map and match messages: exactly their size,
-// only from the current game link, and no position, rotation or drive that is not a number.
+// The dispatcher's guard of the player, tank, map, match, power-up, chat and ping
+// messages: exactly their size, only from the current game link, and no position,
+// rotation or drive that is not a number.
 
 #include "MatchHarness.h"
 
@@ -145,6 +146,21 @@ std::vector<Route> combatRoutes()
     };
 }
 
+void localWithTank(MatchHarness& h)
+{
+    h.deliver(setTank(MatchHarness::kLocalId));
+}
+
+std::string powerUpCount(MatchHarness& h, LogCapture&)
+{
+    return std::to_string(h.world->getPowerUps().size());
+}
+
+std::string chatLineCount(MatchHarness& h, LogCapture&)
+{
+    return std::to_string(h.ui.hud.chatArea.lines.size());
+}
+
 std::vector<Route> matchRoutes()
 {
     MapStatusMessage notOurMap = mapStatus("proving_ground");
@@ -177,6 +193,18 @@ std::vector<Route> matchRoutes()
          [](MatchHarness& h, LogCapture&) { return std::to_string(h.world->getGame()->getRespawnDelay()); }},
         {"5002 show stats", [](MatchHarness& h) { h.world->setActive(true); }, headerOnly(PACKET_SHOW_STATS),
          [](MatchHarness& h, LogCapture&) { return std::to_string(h.world->isActive()); }},
+        {"81 new power-up", nullptr, bytesOf(newPowerUp(5, 1, vector3df(1.f, 0.f, 1.f))), powerUpCount},
+        {"82 use power-up", localWithTank, bytesOf(usePowerUp(0, MatchHarness::kLocalId, 1, false)),
+         [](MatchHarness& h, LogCapture&) {
+             return std::to_string(h.local().getTank()->getArmor()->getMaxHitPoints());
+         }},
+        {"83 delete power-up", [](MatchHarness& h) { h.deliver(newPowerUp(5, 1, vector3df(1.f, 0.f, 1.f))); },
+         bytesOf(deletePowerUp(5)), powerUpCount},
+        {"501 chat", joinBot, bytesOf(chatText(PACKET_CHAT, kBot, "hello")), chatLineCount},
+        {"502 team chat", botWithTank, bytesOf(chatText(PACKET_TEAM_CHAT, kBot, "hello")), chatLineCount},
+        {"503 server message", nullptr, bytesOf(chatText(PACKET_SERVER_MESSAGE, kBot, "hello")), chatLineCount},
+        {"1001 ping", nullptr, bytesOf(ping(42)),
+         [](MatchHarness& h, LogCapture&) { return std::to_string(h.local().getPing()); }},
     };
 }
 } // namespace

@@ -355,3 +355,46 @@ ShowAdMessage showAd(const char* title, const char* text)
     std::strncpy(message.text, text, sizeof(message.text) - 1);
     return message;
 }
+
+NewPowerUpMessage newPowerUp(uint32_t powerUpId, uint32_t kind, const irr::core::vector3df& position,
+                             const irr::core::vector3df& rotation)
+{
+    auto message = withHeader<NewPowerUpMessage>(PACKET_NEW_POWER_UP);
+    message.powerUpId = powerUpId;
+    message.kind = kind;
+    message.position = wire(position);
+    message.rotation = wire(rotation);
+    return message;
+}
+
+TankUsePowerUpMessage usePowerUp(uint32_t powerUpId, uint32_t playerId, uint32_t kind, bool fromCrate)
+{
+    auto message = withHeader<TankUsePowerUpMessage>(PACKET_TANK_USE_POWER_UP);
+    message.powerUpId = powerUpId;
+    message.playerId = playerId;
+    message.kind = kind;
+    message.fromCrate = fromCrate ? 1 : 0;
+    return message;
+}
+
+IdMessage deletePowerUp(uint32_t powerUpId)
+{
+    auto message = withHeader<IdMessage>(PACKET_DELETE_POWER_UP);
+    message.id = powerUpId;
+    return message;
+}
+
+ChatMessage chatText(uint16_t type, uint32_t playerId, const char* text)
+{
+    auto message = withHeader<ChatMessage>(type);
+    message.playerId = playerId;
+    std::strncpy(message.text, text, sizeof(message.text) - 1);
+    return message;
+}
+
+PingMessage ping(uint32_t pingMs)
+{
+    auto message = withHeader<PingMessage>(PACKET_PING);
+    message.ping = pingMs;
+    return message;
+}

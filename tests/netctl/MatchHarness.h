@@ -140,6 +140,13 @@ ScoreMessage score(uint32_t killerId, uint32_t victimId, uint32_t kind = 1, uint
 MapStatusMessage mapStatus(const std::string& mapName);
 GameStatusMessage gameStatus(uint32_t timeLimitSec, uint32_t elapsedSec, uint32_t respawnDelaySec, uint32_t gameMode);
 ShowAdMessage showAd(const char* title, const char* text);
+NewPowerUpMessage newPowerUp(uint32_t powerUpId, uint32_t kind, const irr::core::vector3df& position,
+                             const irr::core::vector3df& rotation = irr::core::vector3df(0.f, 0.f, 0.f));
+TankUsePowerUpMessage usePowerUp(uint32_t powerUpId, uint32_t playerId, uint32_t kind, bool fromCrate);
+IdMessage deletePowerUp(uint32_t powerUpId);
+// 501 chat, 502 team chat or 503 server message.
+ChatMessage chatText(uint16_t type, uint32_t playerId, const char* text);
+PingMessage ping(uint32_t pingMs);
 
 // "name path md5" of the map index's line with that name; all empty when there is none.
 struct MapIndexEntry

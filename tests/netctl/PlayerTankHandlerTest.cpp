@@ -5,6 +5,7 @@
 #include "MatchHarness.h"
 
 #include "core/ISoundController.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "support/LogCapture.h"
 #include "world/WallClock.h"
 
@@ -283,7 +284,8 @@ std::vector<EdgeCase> playerAndTankCases()
              h.player(12)->getNameTag()->getColor(top, bottom);
              EXPECT_EQ(top.color, kBlue);
              EXPECT_EQ(bottom.color, kBlue);
-             EXPECT_TRUE(screenSteps(h.ui.journal).empty()) << "no camera is touched for another player";
+             EXPECT_EQ(screenSteps(h.ui.journal), std::vector<std::string>{"view.addExplosion scorch"})
+                 << "the wreck's explosion; no camera is touched for another player";
          }},
         {"a requested switch of the own living tank: both suicide lines, the death camera, then free",
          [](MatchHarness& h) {
@@ -297,9 +299,9 @@ std::vector<EdgeCase> playerAndTankCases()
          {{{"You committed suicide", kWhite}, kSuicideIcon}},
          [me](MatchHarness& h, LogCapture&) {
              EXPECT_EQ(screenSteps(h.ui.journal),
-                       (std::vector<std::string>{"view.setPreviousCameraMode 0", "view.setCameraMode 4",
-                                                 "view.setPreviousCameraMode 0", "view.startKillCamera 4",
-                                                 "view.setCameraMode 0"}));
+                       (std::vector<std::string>{"view.addExplosion scorch", "view.setPreviousCameraMode 0",
+                                                 "view.setCameraMode 4", "view.setPreviousCameraMode 0",
+                                                 "view.startKillCamera 4", "view.setCameraMode 0"}));
              EXPECT_EQ(hitPoints(h, me), 0);
              EXPECT_EQ(h.local().getStats()->getDeaths(), 1);
          }},
@@ -413,9 +415,11 @@ std::vector<EdgeCase> playerAndTankCases()
          [](MatchHarness& h, LogCapture&) {
              EXPECT_EQ(h.local().getTank(), nullptr);
              EXPECT_EQ(h.local().getStats()->getDeaths(), 1);
-             EXPECT_EQ(
-                 screenSteps(h.ui.journal),
-                 (std::vector<std::string>{"view.fadeIn 1000", "hud.hide", "menu.showMenu 7", "view.setCameraMode 0"}));
+             EXPECT_EQ(screenSteps(h.ui.journal),
+                       (std::vector<std::string>{"view.addExplosion scorch", "view.fadeIn 1000", "hud.hide",
+                                                 "menu.showMenu 7", "view.setCameraMode 0"}));
+             EXPECT_NE(h.world->getPhysicsWorld()->getCollisionObjectByName("HUSK_ARMOR_7"), nullptr)
+                 << "the wreck stays when the tank goes";
              EXPECT_TRUE(
                  journalHasInOrder(Journal{std::vector<std::string>(h.sounds.calls)},
                                    {std::string("playMusic ") + ISoundController::hangarMusic, "setSoundVolume 0"}));
