@@ -294,8 +294,10 @@ TEST_F(GameInputFlowTest, KeysAndButtonsSendTheirRequestsAndTheHudAnswers)
     std::this_thread::sleep_for(std::chrono::seconds(2));
     X11Display::Image thirdPerson;
     EXPECT_TRUE(waitForScreen(showsHud, "third-person", &thirdPerson)) << game->output();
-    EXPECT_EQ(chatLineColours(thirdPerson), (std::vector<std::string>{"WR", "WB"}))
-        << "Bot joined team Red / tanker joined team Blue";
+    // The peer hands both chat lines back as the game server does: the own line with the
+    // name in grey, the team line behind "[TEAM] " in the team's blue.
+    EXPECT_EQ(chatLineColours(thirdPerson), (std::vector<std::string>{"WR", "WB", "W", "BW"}))
+        << "Bot joined team Red / tanker joined team Blue / tanker: hello / [TEAM] tanker: blue team";
     saveForDocs(thirdPerson, "hud_third_person");
 
     // The score table while Tab is held: the bot's row in red, the own in blue.
