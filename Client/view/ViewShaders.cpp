@@ -116,8 +116,11 @@ void View::fixBumpMaps(irr::scene::ISceneManager* scene)
 
 void View::setNightVision(bool on)
 {
+    // Only a real switch blinks: a death turns night vision off whether it was on or not,
+    // and a blink there would replace the red flash of the hit that killed the tank.
+    const bool switched = on != nightVision;
     nightVision = on;
-    if (fader)
+    if (fader && switched)
     {
         // Black at once, clearing over half a second.
         fader->setColor(SColor(0x00000000), SColor(0xFF000000));

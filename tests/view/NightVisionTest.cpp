@@ -210,4 +210,27 @@ TEST_F(NightVisionTest, SwitchStartsABlackFlashOnTheFader)
     EXPECT_EQ(fader->getColor(), SColor(0xFF000000));
 }
 
+TEST_F(NightVisionTest, SettingTheSameStateAgainLeavesARunningDamageFlash)
+{
+    irr::gui::IGUIInOutFader* fader = view->getFader();
+    ASSERT_NE(fader, nullptr);
+    for (const bool on : {false, true})
+    {
+        SCOPED_TRACE(on ? "on" : "off");
+        if (on)
+            view->setNightVision(true);
+        // The flash waits for a running fade to end; the fader reads the engine's clock.
+        fader->fadeIn(0);
+        irr::ITimer* timer = device->getTimer();
+        timer->setTime(timer->getTime() + 10);
+        ASSERT_TRUE(fader->isReady());
+        view->flashDamage();
+        const SColor flash = fader->getColor();
+        view->setNightVision(on);
+        EXPECT_EQ(fader->getColor(), flash);
+        EXPECT_EQ(fader->getColor().getRed(), 255u);
+        EXPECT_EQ(fader->getColor().getGreen(), 0u);
+    }
+}
+
 } // namespace

@@ -1,0 +1,306 @@
+// A fight in the real game under Xvfb at the default effect levels, against the peer's game
+// role on proving_ground. The peer answers the player's own requests as a game server
+// would and adds, on each of them, what the fight scripted here makes of it:
+// - the main gun's shot (71): the shell (72), then its hit on "Bot" and the kill (80, 101);
+// - the machine gun (74): Bot back on its feet (22), its shell (72), the impact at the own
+//   tank (73), the damage and the kill (80, 101);
+// - a chat line (501): the line back to everyone, and the own tank back (22);
+// - the land-mine kit (77): the mine (78), its blast (79), a crate (81), its use from the
+//   crate (82, kind 5) and a line of the server (503).
+// What the game shows of it is checked on the screen and in its log. CTest runs this alone
+// (port 19999).
+#include "MatchFlowFixture.h"
+#include "MatchScreen.h"
+#include "ScreenLayout.h"
+#include "XdoTool.h"
+
+#include <algorithm>
+#include <sstream>
+#include <thread>
+
+namespace
+{
+constexpr uint32_t kBotId = 8;
+// The local tank's spawn, a spawn point of the map's first base, facing +z; the bot stands
+// some 30 units ahead and to the left, in view of the turret.
+constexpr float kSpawn[3] = {256.f, 11.5f, 70.f};
+constexpr float kBotPlace[3] = {244.f, 11.5f, 100.f};
+// Armor, platform, turret, primary (index 2), secondary (the heavy machine gun), kit (land
+// mines), camouflage.
+const char* const kLocalParts = "[2, 1, 2, 2, 2, 3, 1]";
+constexpr int kLocalPrimary = 2;
+constexpr int kLocalTankAtMs = 3000;
+// The peer numbers its projectiles from 1; the bot's shell takes an id of the script's own.
+constexpr int kOwnShellId = 1;
+constexpr int kBotShellId = 900;
+constexpr int kCrateId = 5;
+constexpr int kRepairKind = 5;
+constexpr int kPrimaryWeaponKind = 1;
+
+std::string vec(float x, float y, float z)
+{
+    std::ostringstream text;
+    text << "[" << x << ", " << y << ", " << z << "]";
+    return text.str();
+}
+
+std::string send(int type, const std::string& fields)
+{
+    return R"({"send": )" + std::to_string(type) + R"(, "fields": {)" + fields + "}}";
+}
+
+std::string waitMs(int ms)
+{
+    return R"({"wait_ms": )" + std::to_string(ms) + "}";
+}
+
+std::string damage(uint32_t victim, uint32_t attacker, int source, const std::string& at, int weapon, bool remove)
+{
+    return send(80, R"("victim_id": )" + std::to_string(victim) + R"(, "attacker_id": )" + std::to_string(attacker) +
+                        R"(, "source_id": )" + std::to_string(source) + R"(, "position": )" + at +
+                        R"(, "damage": 100, "remove_source": )" + (remove ? "1" : "0") + R"(, "weapon": )" +
+                        std::to_string(weapon) + R"(, "source_kind": )" + std::to_string(kPrimaryWeaponKind));
+}
+
+std::string score(uint32_t killer, uint32_t victim, int weapon)
+{
+    return send(101, R"("killer_id": )" + std::to_string(killer) + R"(, "victim_id": )" + std::to_string(victim) +
+                         R"(, "weapon": )" + std::to_string(weapon) + R"(, "source_kind": )" +
+                         std::to_string(kPrimaryWeaponKind));
+}
+
+std::string respawn(uint32_t player, const float* at)
+{
+    return send(22, R"("player_id": )" + std::to_string(player) + R"(, "position": )" + vec(at[0], at[1], at[2]));
+}
+
+// The own shell hits the bot a second after it left, so its flight and trail show first.
+std::string onOwnShot()
+{
+    const std::string hit = vec(kBotPlace[0], kBotPlace[1] + 1.f, kBotPlace[2]);
+    return "[" + waitMs(1000) + ", " + damage(kBotId, MatchFlowFixture::kLocalId, kOwnShellId, hit, kLocalPrimary, true) +
+           ", " + score(MatchFlowFixture::kLocalId, kBotId, kLocalPrimary) + "]";
+}
+
+// Bot comes back and fires from its turret at the own tank's front.
+std::string onMachineGun()
+{
+    const std::string muzzle = vec(kBotPlace[0], kBotPlace[1] + 2.5f, kBotPlace[2]);
+    const std::string impact = vec(kSpawn[0], kSpawn[1] + 1.f, kSpawn[2] + 3.f);
+    const std::string shell = send(72, R"("player_id": 8, "projectile_id": )" + std::to_string(kBotShellId) +
+                                           R"(, "position": )" + muzzle + R"(, "direction": [0.37, -0.04, -0.93])" +
+                                           R"(, "rotation": [0, 158, 0])");
+    const std::string detonation =
+        send(73, R"("projectile_id": )" + std::to_string(kBotShellId) + R"(, "position": )" + impact);
+    return "[" + respawn(kBotId, kBotPlace) + ", " + waitMs(1500) + ", " + shell + ", " + waitMs(300) + ", " +
+           detonation + ", " + damage(MatchFlowFixture::kLocalId, kBotId, kBotShellId, impact, 1, false) + ", " +
+           score(kBotId, MatchFlowFixture::kLocalId, 1) + "]";
+}
+
+std::string onChat()
+{
+    return "[" + respawn(MatchFlowFixture::kLocalId, kSpawn) + "]";
+}
+
+std::string onLandMine()
+{
+    const std::string crateAt = vec(kSpawn[0] + 6.f, kSpawn[1], kSpawn[2] + 12.f);
+    return "[" + waitMs(1500) + ", " + send(79, R"("mine_id": 1, "position": )" + vec(kSpawn[0], kSpawn[1], kSpawn[2])) +
+           ", " + waitMs(1000) + ", " +
+           send(81, R"("power_up_id": )" + std::to_string(kCrateId) + R"(, "kind": )" + std::to_string(kRepairKind) +
+                        R"(, "position": )" + crateAt + R"(, "rotation": [0, 0, 0])") +
+           ", " + waitMs(1500) + ", " +
+           send(82, R"("power_up_id": )" + std::to_string(kCrateId) + R"(, "player_id": 7, "kind": )" +
+                        std::to_string(kRepairKind) + R"(, "from_crate": 1)") +
+           ", " + send(503, R"("player_id": 0, "text": "Round two starts soon")") + "]";
+}
+
+std::string fightScript()
+{
+    return std::string(R"({"map": "proving_ground",
+      "map_status": {"server_name": "Proving Ground", "game_mode": 1, "respawn_delay": 5},
+      "bots": [{"id": 8, "name": "Bot", "team": 1, "tank": [1, 1, 1, 1, 3, 0, 2], "speed": 0,
+                "path": [)") +
+           vec(kBotPlace[0], kBotPlace[1], kBotPlace[2]) + R"(]}],
+      "local_tank": {"after_ms": )" +
+           std::to_string(kLocalTankAtMs) + R"(, "tank": )" + kLocalParts + R"(, "team": 2, "spawn": )" +
+           vec(kSpawn[0], kSpawn[1], kSpawn[2]) + R"(},
+      "events": [{"at_ms": 1000, "send": 106, "fields": {"elapsed": 30}}],
+      "on_packet": {"71": )" +
+           onOwnShot() + R"(, "74": )" + onMachineGun() + R"(, "501": )" + onChat() + R"(, "77": )" + onLandMine() +
+           "}}";
+}
+
+// The kill feed at the upper right.
+constexpr ScreenRegion kKillFeed = {layout::kScreenWidth - 505, 5, layout::kScreenWidth - 5, 145};
+
+// Around the bot's name tag, which floats 5 units above its tank: the sky above it, where
+// the smoke of a wreck rises.
+ScreenRegion aboveTag(const TagBlob& tag)
+{
+    const int x = static_cast<int>(tag.x);
+    const int y = static_cast<int>(tag.y);
+    return {x - 60, y - 90, x + 60, y - 8};
+}
+
+bool isSmoke(const uint8_t* rgb)
+{
+    const int high = std::max({rgb[0], rgb[1], rgb[2]});
+    const int low = std::min({rgb[0], rgb[1], rgb[2]});
+    return high <= 150 && high - low <= 30;
+}
+
+// The share (0..1) of the region's pixels that turned red against a capture before: the
+// damage flash lays a translucent red over the whole screen, so red rises by a good part
+// of what it lacked of full while green and blue do not.
+double reddened(const X11Display::Image& before, const X11Display::Image& after, const ScreenRegion& region)
+{
+    int turned = 0;
+    int pixels = 0;
+    for (int y = region.top; y < region.bottom; y += 4)
+        for (int x = region.left; x < region.right; x += 4, ++pixels)
+        {
+            const uint8_t* a = before.pixel(x, y);
+            const uint8_t* b = after.pixel(x, y);
+            const bool redder = b[0] >= a[0] + (255 - a[0]) / 5 && b[1] <= a[1] && b[2] <= a[2];
+            turned += redder && b[0] > a[0] ? 1 : 0;
+        }
+    return pixels ? static_cast<double>(turned) / pixels : 0.0;
+}
+
+bool isServerMagenta(const uint8_t* rgb)
+{
+    return rgb[0] > 220 && rgb[1] > 130 && rgb[1] < 200 && rgb[2] > 220;
+}
+} // namespace
+
+class FightFlowTest : public MatchFlowFixture
+{
+protected:
+    std::vector<RecordedPacket> sent(uint16_t type) const { return ofType(*gamePeer, type); }
+
+    bool waitForSent(uint16_t type, size_t count) const
+    {
+        return waitUntil([&] { return sent(type).size() >= count; });
+    }
+
+    // Left or right mouse button held over some frames: a press and a release between two
+    // frames of the software renderer read as a release alone.
+    static bool holdButton(const char* button)
+    {
+        return xdotool::run({"mousedown", button, "sleep", "0.5", "mouseup", button});
+    }
+
+    // Chat box open with its key, the line typed once it shows, sent with Return.
+    void chat(const std::string& text)
+    {
+        pressKey("t");
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        typeText(text);
+        pressKey("Return");
+    }
+};
+
+TEST_F(FightFlowTest, ShotsKillsWrecksMinesCratesAndLinesOfAFightShow)
+{
+    joinMatch(fightScript());
+    ASSERT_TRUE(waitForMapLoaded(1)) << game->output();
+    ASSERT_TRUE(xdotool::moveTo(layout::kScreenWidth / 2, layout::kScreenHeight / 2));
+    X11Display::Image freeCamera;
+    ASSERT_TRUE(waitForScreen(showsMapCamera, "map-camera", &freeCamera)) << game->output();
+
+    // The bot's tank in view of the own turret, its red tag steady once the own tank settled.
+    ASSERT_TRUE(waitForScreen(
+        [&](const X11Display::Image& image) {
+            return showsFirstPersonView(freeCamera, image) && tagBlob(image, layout::kOpenScene, isPureRed).count >= 6;
+        },
+        "bot-in-view"))
+        << game->output();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const X11Display::Image whole = capture();
+    const TagBlob tag = tagBlob(whole, layout::kOpenScene, isPureRed);
+    ASSERT_GE(tag.count, 6);
+    EXPECT_EQ(countPixels(whole, aboveTag(tag), isSmoke), 0) << "clear sky above the whole tank";
+
+    // The damage tab, where the fight's own lines go.
+    pressKey("F4");
+    ASSERT_TRUE(holdButton("1"));
+    ASSERT_TRUE(waitForSent(71, 1)) << game->output();
+    EXPECT_EQ(sent(71)[0].size, 44);
+    keepScreen(capture(), "shell-flight");
+
+    // Hit and kill: the lines, the kill feed ("tanker killed Bot", the victim in its team's
+// red), the wreck smoking where the bot stood.
+    X11Display::Image kill;
+    EXPECT_TRUE(waitForScreen(
+        [&](const X11Display::Image& image) {
+            return countPixels(image, kKillFeed, isPureRed) > 10 &&
+                   countPixels(image, layout::kChatArea, isPureRed) > 10 &&
+                   countPixels(image, aboveTag(tag), isSmoke) > 300;
+        },
+        "kill", &kill))
+        << "kill feed red " << countPixels(kill, kKillFeed, isPureRed) << "; damage lines red " << countPixels(kill, layout::kChatArea, isPureRed)
+        << "; smoke " << countPixels(kill, aboveTag(tag), isSmoke);
+    saveForDocs(kill, "combat_kill");
+
+    // Bot fires back: the own tank is hit (the red flash), killed, and the kill camera
+    // takes over.
+    const X11Display::Image beforeHit = capture();
+    ASSERT_TRUE(holdButton("3"));
+    ASSERT_TRUE(waitForSent(74, 1)) << game->output();
+    X11Display::Image flash;
+    EXPECT_TRUE(waitForScreen(
+        [&](const X11Display::Image& image) {
+            return reddened(beforeHit, image, layout::kOpenScene) > 0.5;
+        },
+        "red-flash", &flash))
+        << "share turned red " << reddened(beforeHit, flash, layout::kOpenScene);
+    // The kill camera swings from behind the wreck towards it: the scene moves.
+    const X11Display::Image killCamera = capture();
+    keepScreen(killCamera, "kill-camera");
+    saveForDocs(killCamera, "combat_kill_camera");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_GT(sceneChange(killCamera, capture()), 0.2) << "the kill camera moves";
+    EXPECT_FALSE(showsFirstPersonView(freeCamera, killCamera)) << "the camera left the turret";
+    // The kill camera runs for the respawn delay, 5 s.
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+
+    // A chat line goes to the server and comes back; the server's 22 brings the own tank
+    // back and takes its wreck away.
+    pressKey("F4");
+    chat("gg");
+    ASSERT_TRUE(waitForSent(501, 1)) << game->output();
+    EXPECT_TRUE(waitForScreen(
+        [](const X11Display::Image& image) {
+            const std::vector<std::string> lines = chatLineColours(image);
+            return std::find(lines.begin(), lines.end(), "W") != lines.end();
+        },
+        "chat-line"))
+        << "tanker: gg";
+
+    // The land-mine kit: the mine, its blast, a crate and its use, and a server line.
+    ASSERT_TRUE(waitForScreen(
+        [&](const X11Display::Image& image) { return showsFirstPersonView(freeCamera, image); }, "respawned"))
+        << game->output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const X11Display::Image beforeMine = capture();
+    pressKey("f");
+    ASSERT_TRUE(waitForSent(77, 1)) << game->output();
+    EXPECT_EQ(sent(77)[0].size, 20);
+    // The blast under the own tank lights and clouds the scene.
+    EXPECT_TRUE(waitForScreen(
+        [&](const X11Display::Image& image) { return sceneChange(beforeMine, image) > 0.2; }, "mine-blast"))
+        << game->output();
+    X11Display::Image lines;
+    EXPECT_TRUE(waitForScreen(
+        [](const X11Display::Image& image) {
+            return countPixels(image, layout::kChatArea, isYellow) > 10 &&
+                   countPixels(image, layout::kChatArea, isServerMagenta) > 10;
+        },
+        "power-up-and-server-lines", &lines))
+        << game->output();
+    saveForDocs(lines, "combat_lines");
+
+    // Every message of the fight had its handler.
+    EXPECT_EQ(game->output().find("UNKNOWN PACKET"), std::string::npos) << game->output();
+}
