@@ -14,19 +14,19 @@ namespace
 {
 // Drawn in this order; positions and scales are the decimals as f32.
 const SFlareData kFlares[] = {
-    {6, 0.5f, 0.12f, video::SColor(0x783CB423)},   {5, 0.45f, 0.4f, video::SColor(0xC864C83C)},
-    {6, 0.4f, 0.17f, video::SColor(0xF078DC28)},   {6, 0.2f, 0.35f, video::SColor(0xAFAFFF14)},
-    {4, 0.15f, 0.2f, video::SColor(0x783CFF64)},   {0, 0.0f, 0.75f, video::SColor(0xFFFFFFFF)},
-    {3, 0.0f, 1.9f, video::SColor(0xFFFFFFFF)},    {1, 0.0f, 3.5f, video::SColor(0xFFFFFFFF)},
-    {4, 0.0f, 1.2f, video::SColor(0x78787896)},    {2, -0.15f, 0.15f, video::SColor(0xFF3C3C5A)},
-    {5, -0.3f, 0.3f, video::SColor(0x783CFFB4)},   {5, -0.4f, 0.2f, video::SColor(0xDC505062)},
-    {6, -0.45f, 0.1f, video::SColor(0xDC505055)},  {4, -0.42f, 0.3f, video::SColor(0xB43CFF6E)},
-    {2, -0.55f, 0.2f, video::SColor(0xFF3C3C82)},  {5, -0.6f, 0.3f, video::SColor(0x783CFF50)},
-    {2, -0.7f, 0.2f, video::SColor(0xC83C3C82)},   {2, -0.71f, 0.2f, video::SColor(0xC83C823C)},
-    {2, -0.72f, 0.2f, video::SColor(0xC882823C)},  {2, -0.74f, 0.2f, video::SColor(0xC8823C3C)},
-    {7, -0.79f, 0.2f, video::SColor(0xC83C823C)},  {7, -0.86f, 0.3f, video::SColor(0xC882823C)},
-    {2, -0.87f, 0.3f, video::SColor(0xB4FFC0B2)},  {6, -0.9f, 0.1f, video::SColor(0xC83C3C82)},
-    {7, -0.93f, 0.4f, video::SColor(0xC8823C3C)},  {7, -0.95f, 0.6f, video::SColor(0x783CFF78)},
+    {6, 0.5f, 0.12f, video::SColor(0x783CB423)},  {5, 0.45f, 0.4f, video::SColor(0xC864C83C)},
+    {6, 0.4f, 0.17f, video::SColor(0xF078DC28)},  {6, 0.2f, 0.35f, video::SColor(0xAFAFFF14)},
+    {4, 0.15f, 0.2f, video::SColor(0x783CFF64)},  {0, 0.0f, 0.75f, video::SColor(0xFFFFFFFF)},
+    {3, 0.0f, 1.9f, video::SColor(0xFFFFFFFF)},   {1, 0.0f, 3.5f, video::SColor(0xFFFFFFFF)},
+    {4, 0.0f, 1.2f, video::SColor(0x78787896)},   {2, -0.15f, 0.15f, video::SColor(0xFF3C3C5A)},
+    {5, -0.3f, 0.3f, video::SColor(0x783CFFB4)},  {5, -0.4f, 0.2f, video::SColor(0xDC505062)},
+    {6, -0.45f, 0.1f, video::SColor(0xDC505055)}, {4, -0.42f, 0.3f, video::SColor(0xB43CFF6E)},
+    {2, -0.55f, 0.2f, video::SColor(0xFF3C3C82)}, {5, -0.6f, 0.3f, video::SColor(0x783CFF50)},
+    {2, -0.7f, 0.2f, video::SColor(0xC83C3C82)},  {2, -0.71f, 0.2f, video::SColor(0xC83C823C)},
+    {2, -0.72f, 0.2f, video::SColor(0xC882823C)}, {2, -0.74f, 0.2f, video::SColor(0xC8823C3C)},
+    {7, -0.79f, 0.2f, video::SColor(0xC83C823C)}, {7, -0.86f, 0.3f, video::SColor(0xC882823C)},
+    {2, -0.87f, 0.3f, video::SColor(0xB4FFC0B2)}, {6, -0.9f, 0.1f, video::SColor(0xC83C3C82)},
+    {7, -0.93f, 0.4f, video::SColor(0xC8823C3C)}, {7, -0.95f, 0.6f, video::SColor(0x783CFF78)},
     {7, -1.0f, 0.15f, video::SColor(0x7814FF55)},
 };
 } // namespace
@@ -67,9 +67,9 @@ SFlareSquare CLensFlareSceneNode::placeFlare(const SFlareData& flare, const core
     square.centre.Y = static_cast<s32>(sun.Y * (1.0 - q) + centre.Y * q);
     square.halfSide = static_cast<s32>(flare.scale * static_cast<f32>(halfHeight));
     const f32 k = strength * static_cast<f32>(flare.colour.getAlpha()) / 255.f;
-    square.colour = video::SColor(0xFF, static_cast<u32>(flare.colour.getRed() * k),
-                                  static_cast<u32>(flare.colour.getGreen() * k),
-                                  static_cast<u32>(flare.colour.getBlue() * k));
+    square.colour =
+        video::SColor(0xFF, static_cast<u32>(flare.colour.getRed() * k), static_cast<u32>(flare.colour.getGreen() * k),
+                      static_cast<u32>(flare.colour.getBlue() * k));
     return square;
 }
 
@@ -82,9 +82,8 @@ void CLensFlareSceneNode::render()
         return;
     const core::dimension2du screen = driver->getScreenSize();
     const core::position2di centre(static_cast<s32>(screen.Width / 2), static_cast<s32>(screen.Height / 2));
-    const core::position2di sun =
-        SceneManager->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(getAbsolutePosition(), camera,
-                                                                                      false);
+    const core::position2di sun = SceneManager->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(
+        getAbsolutePosition(), camera, false);
     const core::matrix4 projection = driver->getTransform(video::ETS_PROJECTION);
     const core::matrix4 view = driver->getTransform(video::ETS_VIEW);
     driver->setTransform(video::ETS_PROJECTION, core::IdentityMatrix);
@@ -100,8 +99,8 @@ void CLensFlareSceneNode::render()
     driver->setTransform(video::ETS_PROJECTION, projection);
 }
 
-void CLensFlareSceneNode::drawSquare(video::IVideoDriver* driver, const SFlareData& flare,
-                                     const SFlareSquare& square, const core::dimension2du& screen)
+void CLensFlareSceneNode::drawSquare(video::IVideoDriver* driver, const SFlareData& flare, const SFlareSquare& square,
+                                     const core::dimension2du& screen)
 {
     const f32 u0 = static_cast<f32>(flare.cell) * 0.125f;
     const f32 u1 = static_cast<f32>(flare.cell + 1) * 0.125f;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <ISceneNode.h>
+#include <IVideoDriver.h>
 #include <S3DVertex.h>
 #include <SMaterial.h>
 #include <aabbox3d.h>
 #include <irrArray.h>
-#include <ISceneNode.h>
-#include <IVideoDriver.h>
 
 namespace irr
 {

@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <thread>
 
 namespace
@@ -36,6 +37,10 @@ constexpr int camouflageY(int i)
     return 115 + 10 + 55 * (i / 3) + 22;
 }
 
+// The Next button ("Next" in light text) on the row of the turrets.
+constexpr ScreenRegion kNextOnTurretRow = {kW - kW * 3 / 10 + 5, kH / 2 - kH / 10 + 5, kW - kW * 3 / 10 + 85,
+                                           kH / 2 - kH / 10 + 40};
+
 bool showsWorkshop(const X11Display::Image& image)
 {
     return countPixels(image, kPointsPanel, isBright) > 200;
@@ -55,6 +60,20 @@ protected:
         return "[tank]\narmor=2\nplatform=2\nturret=1\nprimary_weapon=1\nsecondary_weapon=3\nkit=0\ncamouflage=0\n";
     }
     std::vector<RecordedPacket> sent(uint16_t type) const { return ofType(*gamePeer, type); }
+
+    // A key pressed and let go within one slow frame can go unseen: pressed again, up to
+    // three times, until the screen shows its effect.
+    bool pressUntil(const std::string& key, const std::function<bool(const X11Display::Image&)>& shows,
+                    const std::string& name)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            pressKey(key);
+            if (waitUntil([&] { return shows(capture()); }, 3000))
+                return true;
+        }
+        return waitForScreen(shows, name);
+    }
 };
 
 TEST_F(WorkshopFlowTest, ReturnOpensTheWorkshopAndEnterSendsTheComposedTankOnce)
@@ -69,11 +88,12 @@ TEST_F(WorkshopFlowTest, ReturnOpensTheWorkshopAndEnterSendsTheComposedTankOnce)
     EXPECT_FALSE(showsNotice(workshop));
 
     // Up to the turrets; Next there gives turret 2: 17 points.
-    pressKey("Up");
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    pressKey("Right");
-    X11Display::Image over;
-    ASSERT_TRUE(waitForScreen(showsNotice, "insufficient-points", &over)) << game->output();
+    ASSERT_TRUE(pressUntil(
+        "Up", [](const X11Display::Image& image) { return countPixels(image, kNextOnTurretRow, isBright) > 40; },
+        "turret-row"))
+        << game->output();
+    ASSERT_TRUE(pressUntil("Right", showsNotice, "insufficient-points")) << game->output();
+    X11Display::Image over = capture();
     saveForDocs(over, "workshop_insufficient_points");
     pressKey("Return"); // refused over the budget
     std::this_thread::sleep_for(std::chrono::milliseconds(600));

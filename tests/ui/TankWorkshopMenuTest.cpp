@@ -103,7 +103,8 @@ TEST_F(TankWorkshopMenuTest, TheHangarSceneHoldsTheCarouselAndPreviewCopiesOfEve
     // The barrels ride on their turrets in both copies.
     for (irr::u32 i = 0; i < catalogue().getTurretCount(); ++i)
     {
-        irr::scene::ISceneNode* turret = hangar().getSceneNodeFromId(static_cast<irr::s32>(i), node("WORKSHOP_TURRETS"));
+        irr::scene::ISceneNode* turret =
+            hangar().getSceneNodeFromId(static_cast<irr::s32>(i), node("WORKSHOP_TURRETS"));
         irr::scene::ISceneNode* barrel = hangar().getSceneNodeFromId(static_cast<irr::s32>((i + 1) * 10), turret);
         ASSERT_NE(barrel, nullptr) << i;
         EXPECT_EQ(barrel->getParent(), turret);
@@ -153,8 +154,7 @@ TEST_F(TankWorkshopMenuTest, CameraAspectIsHeldBetweenFourThirdsAndSixteenNinths
     {
         irr::u32 width, height;
         irr::f32 aspect;
-    } cases[] = {
-        {1280, 1024, 4.f / 3.f}, {2560, 1080, 16.f / 9.f}, {1920, 1080, 1920.f / 1080.f}, {800, 0, 4.f / 3.f}};
+    } cases[] = {{1280, 1024, 4.f / 3.f}, {2560, 1080, 16.f / 9.f}, {1920, 1080, 1920.f / 1080.f}, {800, 0, 4.f / 3.f}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(TankWorkshopMenu::cameraAspect(c.width, c.height), c.aspect) << c.width << "x" << c.height;
     EXPECT_FLOAT_EQ(hangar().getActiveCamera()->getAspectRatio(), 1024.f / 768.f);
@@ -225,8 +225,8 @@ TEST_F(TankWorkshopMenuTest, CarouselShowsOneTurnedPartPerCategoryAndOnlyTheCurr
     select(parts(0, 2, 0, 3, 3));
     EXPECT_FLOAT_EQ(node("WORKSHOP_ARMORS")->getRotation().Y, 240.f);
     EXPECT_FLOAT_EQ(node("WORKSHOP_KITS")->getRotation().Y, 270.f);
-    for (const char* name : {"WORKSHOP_PLATFORMS", "WORKSHOP_ARMORS", "WORKSHOP_TURRETS",
-                             "WORKSHOP_SECONDARY_WEAPONS", "WORKSHOP_KITS"})
+    for (const char* name :
+         {"WORKSHOP_PLATFORMS", "WORKSHOP_ARMORS", "WORKSHOP_TURRETS", "WORKSHOP_SECONDARY_WEAPONS", "WORKSHOP_KITS"})
     {
         SCOPED_TRACE(name);
         int visible = 0;
@@ -329,7 +329,7 @@ TEST_F(TankWorkshopMenuTest, PartInfoAndOverviewShowTheSelectedPartsValues)
 
     workshop().nextCategory(); // the secondary weapon without weapon: title, empty line, description
     EXPECT_EQ(textsOf(info), (std::vector<std::wstring>{L"Secondary weapon info \t COSTS: 0", L"",
-                                                         L"Choose this, if you don't want a secondary weapon."}));
+                                                        L"Choose this, if you don't want a secondary weapon."}));
 }
 
 TEST_F(TankWorkshopMenuTest, CamouflageRepaintsThePartsAndLeavesTheTexts)
@@ -339,8 +339,8 @@ TEST_F(TankWorkshopMenuTest, CamouflageRepaintsThePartsAndLeavesTheTexts)
     const std::vector<std::wstring> info = textsOf(*workshop().getPartInfoArea());
     const std::vector<std::wstring> overview = textsOf(*workshop().getOverviewArea());
     workshop().setCamouflage(5);
-    irr::video::ITexture* painted = view.getGuiEnvironment()->getVideoDriver()->getTexture(
-        TankWorkshop::getCamouflageTexturePath(1, 5));
+    irr::video::ITexture* painted =
+        view.getGuiEnvironment()->getVideoDriver()->getTexture(TankWorkshop::getCamouflageTexturePath(1, 5));
     ASSERT_NE(painted, nullptr);
     irr::scene::ISceneNode* carouselArmor = hangar().getSceneNodeFromId(1, node("WORKSHOP_ARMORS"));
     EXPECT_EQ(carouselArmor->getMaterial(0).getTexture(0), painted);

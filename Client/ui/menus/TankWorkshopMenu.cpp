@@ -94,8 +94,7 @@ irr::f32 TankWorkshopMenu::cameraAspect(irr::u32 width, irr::u32 height)
     return aspect < narrowest ? narrowest : (aspect > widest ? widest : aspect);
 }
 
-void TankWorkshopMenu::previewScales(irr::u32 platform, irr::u32 armor, irr::f32& platformScale,
-                                     irr::f32& armorScale)
+void TankWorkshopMenu::previewScales(irr::u32 platform, irr::u32 armor, irr::f32& platformScale, irr::f32& armorScale)
 {
     platformScale = 1.f;
     if (armor <= 2)

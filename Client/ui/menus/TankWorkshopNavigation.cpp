@@ -120,9 +120,9 @@ void TankWorkshopMenu::setCamouflage(irr::u32 camouflage)
     selection.camouflage = camouflage;
     if (!sceneManager)
         return;
-    paintCamouflage(sceneManager->getSceneNodeFromId(static_cast<irr::s32>(selection.armor),
-                                                     findNode(kCategoryNodes[kArmor])),
-                    selection.armor);
+    paintCamouflage(
+        sceneManager->getSceneNodeFromId(static_cast<irr::s32>(selection.armor), findNode(kCategoryNodes[kArmor])),
+        selection.armor);
     irr::scene::ISceneNode* turrets = findNode(kCategoryNodes[kTurret]);
     irr::scene::ISceneNode* turret =
         turrets ? sceneManager->getSceneNodeFromId(static_cast<irr::s32>(selection.turret), turrets) : nullptr;
@@ -186,7 +186,8 @@ void TankWorkshopMenu::updateCategory(irr::u32 category)
     if (category == kTurret)
     {
         paintCamouflage(node, index);
-        irr::scene::ISceneNode* barrel = sceneManager->getSceneNodeFromId(static_cast<irr::s32>((index + 1) * 10), node);
+        irr::scene::ISceneNode* barrel =
+            sceneManager->getSceneNodeFromId(static_cast<irr::s32>((index + 1) * 10), node);
         if (!barrel)
             return;
         paintCamouflage(barrel, index);
@@ -300,9 +301,8 @@ void TankWorkshopMenu::show()
     if (assemblyAnimator)
         resetPreviewTank();
     else
-        assemblyAnimator = adoptRef(new irr::scene::TankAnimator(jointPosition("tank", kDefaultStart),
-                                                                 jointPosition("end_pos", kDefaultEnd),
-                                                                 kAssemblyTravelMs));
+        assemblyAnimator = adoptRef(new irr::scene::TankAnimator(
+            jointPosition("tank", kDefaultStart), jointPosition("end_pos", kDefaultEnd), kAssemblyTravelMs));
     tankCreated = false;
     updatePreviewTank();
 }

@@ -57,10 +57,14 @@ const PartInfo* catalogueEntry(irr::u32 category, irr::u32 index)
 }
 
 // Normal mapping needs tangents, which only the skinned meshes of the model loader can make.
+// The cache hands the same mesh to both copies and to a rebuilt workshop: it is converted once.
 void addTangents(irr::scene::IAnimatedMesh* mesh)
 {
-    if (mesh && mesh->getMeshType() == irr::scene::EAMT_SKINNED)
-        static_cast<irr::scene::ISkinnedMesh*>(mesh)->convertMeshToTangents();
+    if (!mesh || mesh->getMeshType() != irr::scene::EAMT_SKINNED)
+        return;
+    if (mesh->getMeshBufferCount() > 0 && mesh->getMeshBuffer(0)->getVertexType() == irr::video::EVT_TANGENTS)
+        return;
+    static_cast<irr::scene::ISkinnedMesh*>(mesh)->convertMeshToTangents();
 }
 
 void setFilterFlags(irr::scene::ISceneNode* node)
@@ -117,8 +121,8 @@ void setPlatformMaterials(irr::video::IVideoDriver* driver, irr::scene::ISceneNo
 } // namespace
 
 // Armor, turret and barrel: the set's camouflage over its normal map.
-void TankWorkshopMenu::setBodyMaterials(irr::video::IVideoDriver* driver, irr::scene::ISceneNode* node,
-                                        irr::u32 set, irr::u32 camouflage)
+void TankWorkshopMenu::setBodyMaterials(irr::video::IVideoDriver* driver, irr::scene::ISceneNode* node, irr::u32 set,
+                                        irr::u32 camouflage)
 {
     setNormalMapped(node, driver->getTexture(TankWorkshop::getCamouflageTexturePath(set, camouflage)),
                     driver->getTexture(TankWorkshop::getNormalMapPath(set)), 20.f);

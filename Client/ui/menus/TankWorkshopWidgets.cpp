@@ -131,9 +131,9 @@ void TankWorkshopMenu::createRandomTankButton()
 
 void TankWorkshopMenu::createNextButton()
 {
-    nextButton = addMenuImageButton(Environment, this,
-                                    recti(screenW - 110, screenH / 2 - 45, screenW - 20, screenH / 2), kGuiNextPart,
-                                    "TankWorkshopMenu Next Button Sprite Bank", "media/textures/menu/btn_next.png", true);
+    nextButton = addMenuImageButton(
+        Environment, this, recti(screenW - 110, screenH / 2 - 45, screenW - 20, screenH / 2), kGuiNextPart,
+        "TankWorkshopMenu Next Button Sprite Bank", "media/textures/menu/btn_next.png", true);
 }
 
 void TankWorkshopMenu::createPreviousButton()
@@ -151,18 +151,18 @@ void TankWorkshopMenu::createUpButton()
 
 void TankWorkshopMenu::createDownButton()
 {
-    downButton = addMenuImageButton(Environment, this, recti(10, screenH / 2 - 45, 55, screenH / 2),
-                                    kGuiPreviousCategory, "TankWorkshopMenu Down Button Sprite Bank",
-                                    "media/textures/menu/btn_down.png", true);
+    downButton =
+        addMenuImageButton(Environment, this, recti(10, screenH / 2 - 45, 55, screenH / 2), kGuiPreviousCategory,
+                           "TankWorkshopMenu Down Button Sprite Bank", "media/textures/menu/btn_down.png", true);
 }
 
 void TankWorkshopMenu::createCreateTankButton()
 {
     const irr::s32 x = static_cast<irr::s32>(0.5 * screenW - 48);
     const irr::s32 y = screenH - (screenH / 100) * 10;
-    createTankButton = addMenuImageButton(Environment, this, recti(x, y, x + 96, y + 48), kGuiCreateTank,
-                                          "TankWorkshopMenu Create Tank Button Sprite Bank",
-                                          "media/textures/menu/btn_play.png");
+    createTankButton =
+        addMenuImageButton(Environment, this, recti(x, y, x + 96, y + 48), kGuiCreateTank,
+                           "TankWorkshopMenu Create Tank Button Sprite Bank", "media/textures/menu/btn_play.png");
 }
 
 void TankWorkshopMenu::createCamouflageButtons()
@@ -180,8 +180,8 @@ void TankWorkshopMenu::createCamouflageButtons()
 
 void TankWorkshopMenu::createTitleImage()
 {
-    irr::video::ITexture* title = Environment->getVideoDriver()->getTexture(
-        "./media/textures/menu/customise_your_tank.png");
+    irr::video::ITexture* title =
+        Environment->getVideoDriver()->getTexture("./media/textures/menu/customise_your_tank.png");
     const irr::s32 width = title ? static_cast<irr::s32>(title->getOriginalSize().Width) : 0;
     irr::gui::IGUIImage* image =
         Environment->addImage(title, irr::core::position2di(screenW / 2 - width / 2, 10), true, this, -1);
