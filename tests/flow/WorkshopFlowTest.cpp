@@ -2,7 +2,7 @@
 // role: joined without a tank, Return opens the workshop; the arrow keys and clicks change
 // the selection, a selection over the budget shows the notice, Enter assembles the tank,
 // and when the drive has ended the peer receives the set-tank message and answers with the
-// tank. CTest runs this alone (port 19999).
+// tank; giving the tank up opens the workshop again. CTest runs this alone (port 19999).
 #include "MatchFlowFixture.h"
 #include "ScreenLayout.h"
 #include "XdoTool.h"
@@ -131,4 +131,18 @@ TEST_F(WorkshopFlowTest, ReturnOpensTheWorkshopAndEnterSendsTheComposedTankOnce)
     X11Display::Image match = capture();
     EXPECT_FALSE(showsWorkshop(match));
     EXPECT_EQ(sent(20).size(), 1u) << "one assembly sends one set-tank message";
+
+    // A second visit: the change-tank key gives the tank up, the server's answer opens the
+    // workshop again, and Return creates the same tank once more.
+    pressKey("F1");
+    ASSERT_TRUE(waitUntil([&] { return !sent(21).empty(); })) << game->output();
+    ASSERT_TRUE(waitForScreen(showsWorkshop, "second-visit")) << game->output();
+    ASSERT_TRUE(pressUntil(
+        "Return", [](const X11Display::Image& image) { return !showsWorkshop(image); }, "second-assembly"))
+        << game->output();
+    ASSERT_TRUE(waitUntil([&] { return sent(20).size() >= 2; }, 15000)) << game->output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_EQ(sent(20).size(), 2u);
+    for (size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(readU32(sent(20)[1].bytes, 8 + 4 * i), expected[i]) << "field " << i;
 }

@@ -293,6 +293,7 @@ void TankWorkshopMenu::resetPreviewTank()
 void TankWorkshopMenu::show()
 {
     IMenuView::show();
+    tankCreated = false;
     if (!sceneManager)
         return;
     if (partsGroup)
@@ -303,7 +304,6 @@ void TankWorkshopMenu::show()
     else
         assemblyAnimator = adoptRef(new irr::scene::TankAnimator(
             jointPosition("tank", kDefaultStart), jointPosition("end_pos", kDefaultEnd), kAssemblyTravelMs));
-    tankCreated = false;
     updatePreviewTank();
 }
 
