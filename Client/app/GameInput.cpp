@@ -12,14 +12,14 @@
 #include "network/PacketBuilders.h"
 #include "ui/hud/HUD.h"
 #include "ui/menus/Menu.h"
-#include "ui/menus/UnbuiltMenus.h"
+#include "ui/menus/TankWorkshopMenu.h"
 #include "view/View.h"
 #include "world/Tank.h"
 #include "world/WallClock.h"
 #include "world/World.h"
 
+#include "scene/TankAnimator.h"
 #include <ICursorControl.h>
-#include <ISceneNodeAnimator.h>
 
 namespace
 {
@@ -206,10 +206,10 @@ void InputController::sendAssembledTank(const Frame& frame)
 {
     Menu* menu = view ? view->getMenu() : nullptr;
     TankWorkshopMenu* workshop = menu ? menu->getTankWorkshopMenu() : nullptr;
-    irr::scene::ISceneNodeAnimator* assembly = workshop ? workshop->getAssemblyAnimator() : nullptr;
-    if (!assembly || workshop->isTankSent() || !assembly->hasFinished())
+    irr::scene::TankAnimator* assembly = workshop ? workshop->getAssemblyAnimator() : nullptr;
+    if (!assembly || workshop->isTankCreated() || !assembly->hasFinished())
         return;
-    workshop->setTankSent(true);
+    workshop->setTankCreated(true);
     Logger& logger = Logger::getInstance();
     logger.log(1, "Creating tank");
     if (frame.player.getConnection())

@@ -121,6 +121,7 @@ void SoundController::applyVolumes(irr::f32 master, irr::f32 musicValue, irr::f3
     musicVolume = toUnitVolume(musicValue);
     if (music)
         music->setVolume(musicVolume);
+    storedSoundVolume = toUnitVolume(soundValue);
     setSoundVolume(static_cast<irr::s32>(soundValue));
 }
 
@@ -200,6 +201,18 @@ void SoundController::playOneShot2d(const char* name, const char* file)
     if (!source)
         return;
     source->setVolume(soundVolume);
+    source->play2d(false);
+    oneShotSources.push_back(std::move(source));
+}
+
+void SoundController::playMenuSound(const char* name, const char* file)
+{
+    if (!audioManager->isInitialized())
+        return;
+    std::unique_ptr<sound::AudioSource> source = audioManager->create(name, file, false);
+    if (!source)
+        return;
+    source->setVolume(storedSoundVolume);
     source->play2d(false);
     oneShotSources.push_back(std::move(source));
 }

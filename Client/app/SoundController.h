@@ -46,6 +46,7 @@ public:
     void playSound2d(const char* file) override { playOneShot2d(file, file); }
     // The same with the sound's own name (the night-vision switch names its sounds).
     void playOneShot2d(const char* name, const char* file);
+    void playMenuSound(const char* name, const char* file) override;
     // Starts the music unless some music is already playing.
     void playMusic(const char* file) override;
     void stopMusic() override;
@@ -95,5 +96,7 @@ private:
     irr::f32 masterVolume = 0.0f;
     irr::f32 musicVolume = 0.0f;
     irr::f32 soundVolume = 0.0f;
+    // The sound volume of the settings, which the menus' sounds keep.
+    irr::f32 storedSoundVolume = 0.0f;
     int deviceIndex = -1;
 };

@@ -39,6 +39,13 @@ public:
                            irr::f32 minDistance) = 0;
     // A one-shot sound without position (menu effects).
     virtual void playSound2d(const char* file) = 0;
+    // A menu's one-shot under its source name, heard at the stored sound volume even while
+    // the effects are silenced (the workshop silences them).
+    virtual void playMenuSound(const char* name, const char* file)
+    {
+        (void)name;
+        playSound2d(file);
+    }
     // Starts the music unless some music is already playing.
     virtual void playMusic(const char* file) = 0;
     // Stops the music that plays, if any (a match loads or ends).

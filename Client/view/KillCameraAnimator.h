@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/FinishingAnimator.h"
+#include "scene/FinishingAnimator.h"
 
 #include <vector3d.h>
 

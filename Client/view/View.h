@@ -27,6 +27,7 @@ class IrrIni;
 }
 namespace scene
 {
+class CLensFlareSceneNode;
 class FirstPersonCameraAnimator;
 class ICameraSceneNode;
 class IMeshSceneNode;
@@ -190,6 +191,8 @@ public:
     // no result yet (0xFFFFFFFF) keeps the current strength.
     static irr::f32 flareStrengthFromOcclusion(irr::u32 samples, irr::f32 current);
     irr::f32 getFlareStrength() const { return flareStrength; }
+    // The sun's flare of the map loaded; none without sun.
+    irr::scene::CLensFlareSceneNode* getLensFlare() const { return lensFlare; }
 
     // ---- weather (ViewWeather.cpp) ----
     // Water volume, sun on "light1" (unless rain or snow), rain or snow on the camera.
@@ -300,9 +303,10 @@ private:
     // ViewEffectManagers.cpp
     void createEffectManagers();
     void releaseEffectManagers();
-    // ViewUnbuilt.cpp
+    // ViewWorkshop.cpp
     void addLensFlare(irr::scene::IMeshSceneNode* sunNode);
     void applyLensFlareStrength();
+    // ViewUnbuilt.cpp
     void applyWindMaterialsToVegetation();
     void attachUserInterface();
 
@@ -345,8 +349,8 @@ private:
     irr::video::SColorf savedAmbientLight{0.f, 0.f, 0.f, 1.f};
     irr::f32 savedSunRadius = 0.f;
     irr::core::aabbox3df waterBox{-1.f, -1.f, -1.f, 1.f, 1.f, 1.f};
-    // The sun's flare (the lens flare node comes with the workshop); none without sun.
-    irr::scene::ISceneNode* lensFlare = nullptr;
+    // The sun's flare, a child of the sun; none without sun.
+    irr::scene::CLensFlareSceneNode* lensFlare = nullptr;
     // Kept alive by its occlusion query while it is set.
     irr::scene::IMeshSceneNode* sun = nullptr;
     irr::f32 flareStrength = 0.f;

@@ -4,11 +4,12 @@
 #include "InputCase.h"
 
 #include "network/PacketTypes.h"
-#include "ui/menus/UnbuiltMenus.h"
+#include "scene/TankAnimator.h"
+#include "ui/menus/TankWorkshopMenu.h"
 #include "world/Tank.h"
 #include "world/WallClock.h"
 
-#include <ISceneNodeAnimator.h>
+#include <ISceneManager.h>
 
 #include <fstream>
 #include <sstream>
@@ -46,17 +47,6 @@ void pressPowerUpKeys(F& f, const std::string& keys)
     f.frame();
 }
 
-class FinishedAssembly : public irr::scene::ISceneNodeAnimator
-{
-public:
-    void animateNode(irr::scene::ISceneNode*, irr::u32) override {}
-    irr::scene::ISceneNodeAnimator* createClone(irr::scene::ISceneNode*, irr::scene::ISceneManager*) override
-    {
-        return new FinishedAssembly();
-    }
-    bool hasFinished() const override { return true; }
-};
-
 TankWorkshopMenu& workshop(F& f)
 {
     return *f.view->getMenu()->getTankWorkshopMenu();
@@ -74,9 +64,14 @@ void finishAssembly(F& f)
     parts.kit = 3;
     parts.camouflage = 4;
     workshop(f).setSelectedParts(parts);
-    irr::scene::ISceneNodeAnimator* assembly = new FinishedAssembly();
+    // A drive without travel time, played to its end on a node of its own.
+    auto* assembly = new irr::scene::TankAnimator(irr::core::vector3df(0, 0, 0), irr::core::vector3df(0, 0, 1), 0);
+    irr::scene::ISceneNode* driven = f.view->getSceneManager()->addEmptySceneNode();
+    assembly->animateNode(driven, 100);
+    assembly->animateNode(driven, 100 + irr::scene::TankAnimator::WAIT_MS);
     workshop(f).setAssemblyAnimator(assembly);
     assembly->drop();
+    driven->remove();
 }
 
 std::string settingsText(F& f)
@@ -200,7 +195,8 @@ std::vector<InputCase> workshopCases()
                  EXPECT_EQ(tank.u32At(8 + 4 * i), parts[i]) << "part " << i;
              EXPECT_EQ(tank.u32At(36), 0u);
              EXPECT_EQ(tank.u32At(40), 0u);
-             EXPECT_TRUE(workshop(f).isTankSent());
+             // Showing the workshop again restarted the drive: nothing more is sent.
+             EXPECT_FALSE(workshop(f).getAssemblyAnimator()->hasFinished());
              const std::string saved = settingsText(f);
              for (const char* line : {"armor=1", "platform=2", "turret=1", "primary_weapon=1", "secondary_weapon=0",
                                       "kit=3", "camouflage=4"})

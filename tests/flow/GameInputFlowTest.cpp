@@ -331,7 +331,6 @@ TEST_F(GameInputFlowTest, KeysAndButtonsSendTheirRequestsAndTheHudAnswers)
     pressKey("F1");
     ASSERT_TRUE(waitForSent(21, 1)) << game->output();
     expectIdMessage(sent(21)[0], 8);
-    EXPECT_TRUE(game->waitForOutput("TankWorkshopMenu is not built yet", kStepTimeoutMs)) << game->output();
     EXPECT_TRUE(waitForScreen(
         [](const X11Display::Image& image) {
             return countPixels(image, kFpsBox, isYellow) == 0 && chatLineColours(image).empty();

@@ -2,7 +2,7 @@
 // texture and the turret, restarts, and the attributes.
 #include "support/NullDeviceFixture.h"
 
-#include "view/TankAnimator.h"
+#include "scene/TankAnimator.h"
 
 #include <cmath>
 #include <limits>

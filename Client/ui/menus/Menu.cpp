@@ -13,6 +13,7 @@
 #include "ui/menus/RegisterWindow.h"
 #include "ui/menus/ServerListWindow.h"
 #include "ui/menus/StartMenu.h"
+#include "ui/menus/TankWorkshopMenu.h"
 #include "ui/menus/UnbuiltMenus.h"
 #include "ui/widgets/Notification.h"
 

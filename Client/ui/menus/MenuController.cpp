@@ -65,7 +65,7 @@ Player* MenuController::localPlayer() const
 void MenuController::playMenuSound(const char* file)
 {
     if (sound)
-        sound->playSound2d(file);
+        sound->playMenuSound(file, file);
 }
 
 void MenuController::showStartMenu()

@@ -14,6 +14,7 @@ class Player;
 class RegisterWindow;
 class ServerListWindow;
 class StartMenu;
+class TankWorkshopMenu;
 class World;
 
 // Carries out the menus' buttons: account (play, login, registration, logout), the
@@ -58,6 +59,8 @@ public:
     void saveOptions() override;
     void backToGame() override;
     void saveInGameOptions() override;
+
+    // The tank workshop (MenuControllerWorkshop.cpp).
     void randomTank() override;
     void nextPart() override;
     void previousPart() override;
@@ -68,6 +71,7 @@ public:
 
 private:
     void playMenuSound(const char* file);
+    TankWorkshopMenu* workshop() const;
     Menu* menu() const;
     StartMenu* startMenu() const;
     LoginWindow* loginWindow() const;

@@ -1,5 +1,5 @@
-// Actions of the menus that are not built yet (options, in-game options, credits, tank
-// workshop). Each only logs that it was reached; the menu's own code replaces it.
+// Actions of the menus that are not built yet (options, in-game options, credits). Each only
+// logs that it was reached; the menu's own code replaces it.
 #include "ui/menus/MenuController.h"
 
 #include "core/Logger.h"
@@ -36,33 +36,4 @@ void MenuController::backToGame()
 void MenuController::saveInGameOptions()
 {
     notBuiltYet("saveInGameOptions");
-}
-void MenuController::randomTank()
-{
-    notBuiltYet("randomTank");
-}
-void MenuController::nextPart()
-{
-    notBuiltYet("nextPart");
-}
-void MenuController::previousPart()
-{
-    notBuiltYet("previousPart");
-}
-void MenuController::nextCategory()
-{
-    notBuiltYet("nextCategory");
-}
-void MenuController::previousCategory()
-{
-    notBuiltYet("previousCategory");
-}
-void MenuController::createTank()
-{
-    notBuiltYet("createTank");
-}
-void MenuController::selectCamouflage(irr::s32 index)
-{
-    (void)index;
-    notBuiltYet("selectCamouflage");
 }

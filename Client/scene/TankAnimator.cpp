@@ -1,4 +1,4 @@
-#include "view/TankAnimator.h"
+#include "scene/TankAnimator.h"
 
 #include "core/Logger.h"
 

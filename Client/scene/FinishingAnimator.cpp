@@ -1,4 +1,4 @@
-#include "view/FinishingAnimator.h"
+#include "scene/FinishingAnimator.h"
 
 namespace irr
 {

@@ -1,0 +1,148 @@
+// The tank workshop of the real game in a real window under Xvfb, against the peer's game
+// role: joined without a tank, Return opens the workshop; the arrow keys and clicks change
+// the selection, a selection over the budget shows the notice, Enter assembles the tank,
+// and when the drive has ended the peer receives the set-tank message and answers with the
+// tank; giving the tank up opens the workshop again. CTest runs this alone (port 19999).
+#include "MatchFlowFixture.h"
+#include "ScreenLayout.h"
+#include "XdoTool.h"
+
+#include "support/TempDir.h"
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <thread>
+
+namespace
+{
+const char* const kScript = R"({"map": "proving_ground",
+  "map_status": {"server_name": "Proving Ground", "game_mode": 1, "respawn_delay": 5},
+  "bots": [], "events": []})";
+
+constexpr int kW = layout::kScreenWidth;
+constexpr int kH = layout::kScreenHeight;
+// The red "Insufficient Points!!" in the middle of the screen.
+constexpr ScreenRegion kNotice = {kW / 2 - 100, kH / 2 - 20, kW / 2 + 100, kH / 2 + 20};
+// The points panel at the upper right.
+constexpr ScreenRegion kPointsPanel = {kW - 305, 5, kW - 5, 120};
+
+// The centre of a camouflage button of the 3 x 3 grid under the points panel.
+constexpr int camouflageX(int i)
+{
+    return kW - 165 + 55 * (i % 3) + 22;
+}
+constexpr int camouflageY(int i)
+{
+    return 115 + 10 + 55 * (i / 3) + 22;
+}
+
+// The Next button ("Next" in light text) on the row of the turrets.
+constexpr ScreenRegion kNextOnTurretRow = {kW - kW * 3 / 10 + 5, kH / 2 - kH / 10 + 5, kW - kW * 3 / 10 + 85,
+                                           kH / 2 - kH / 10 + 40};
+
+bool showsWorkshop(const X11Display::Image& image)
+{
+    return countPixels(image, kPointsPanel, isBright) > 200;
+}
+bool showsNotice(const X11Display::Image& image)
+{
+    return countPixels(image, kNotice, isPureRed) > 30;
+}
+} // namespace
+
+class WorkshopFlowTest : public MatchFlowFixture
+{
+protected:
+    // Platform 2, armor 2, turret and gun 1, no secondary weapon, no kit: exactly 15 points.
+    std::string moreSettings() const override
+    {
+        return "[tank]\narmor=2\nplatform=2\nturret=1\nprimary_weapon=1\nsecondary_weapon=3\nkit=0\ncamouflage=0\n";
+    }
+    std::vector<RecordedPacket> sent(uint16_t type) const { return ofType(*gamePeer, type); }
+
+    // A key pressed and let go within one slow frame can go unseen: pressed again, up to
+    // three times, until the screen shows its effect.
+    bool pressUntil(const std::string& key, const std::function<bool(const X11Display::Image&)>& shows,
+                    const std::string& name)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            pressKey(key);
+            if (waitUntil([&] { return shows(capture()); }, 3000))
+                return true;
+        }
+        return waitForScreen(shows, name);
+    }
+};
+
+TEST_F(WorkshopFlowTest, ReturnOpensTheWorkshopAndEnterSendsTheComposedTankOnce)
+{
+    joinMatch(kScript);
+    ASSERT_TRUE(waitForMapLoaded(1)) << game->output();
+    restPointer();
+    pressKey("Return");
+    X11Display::Image workshop;
+    ASSERT_TRUE(waitForScreen(showsWorkshop, "workshop", &workshop)) << game->output();
+    saveForDocs(workshop, "workshop");
+    EXPECT_FALSE(showsNotice(workshop));
+
+    // Up to the turrets; Next there gives turret 2: 17 points.
+    ASSERT_TRUE(pressUntil(
+        "Up", [](const X11Display::Image& image) { return countPixels(image, kNextOnTurretRow, isBright) > 40; },
+        "turret-row"))
+        << game->output();
+    ASSERT_TRUE(pressUntil("Right", showsNotice, "insufficient-points")) << game->output();
+    X11Display::Image over = capture();
+    saveForDocs(over, "workshop_insufficient_points");
+    pressKey("Return"); // refused over the budget
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+
+    // The Next button on the turrets' row gives turret 0 (13 points); camouflage 4.
+    click(static_cast<int>(kW - 0.3 * kW) + 45, kH / 2 - static_cast<int>(0.1 * kH) + 22);
+    ASSERT_TRUE(waitForScreen([](const X11Display::Image& image) { return !showsNotice(image); }, "within-budget"))
+        << game->output();
+    click(camouflageX(4), camouflageY(4));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_TRUE(sent(20).empty()) << "nothing is sent before the drive ends";
+    restPointer();
+    pressKey("Return");
+
+    // Four seconds of drive, then exactly one set-tank message; the peer's answer brings the
+    // tank, whose state reports follow.
+    ASSERT_TRUE(waitUntil([&] { return !sent(20).empty(); }, 15000)) << game->output();
+    ASSERT_TRUE(waitUntil([&] { return !sent(100).empty(); }, 15000)) << game->output();
+    const std::vector<RecordedPacket> tanks = sent(20);
+    ASSERT_EQ(tanks.size(), 1u);
+    EXPECT_EQ(tanks[0].size, 44u);
+    const uint32_t expected[] = {2, 2, 0, 0, 3, 0, 4}; // armor first
+    for (size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(readU32(tanks[0].bytes, 8 + 4 * i), expected[i]) << "field " << i;
+    EXPECT_EQ(readU32(tanks[0].bytes, 4), 0u);
+    EXPECT_EQ(readU32(tanks[0].bytes, 36), 0u);
+    EXPECT_TRUE(game->waitForOutput("Saved tank configuration", kStepTimeoutMs)) << game->output();
+    const std::string settings = readWholeFile(dir.file("client.ini"));
+    for (const char* line : {"armor=2", "platform=2", "turret=0", "primary_weapon=0", "camouflage=4"})
+        EXPECT_NE(settings.find(line), std::string::npos) << line;
+    struct stat info = {};
+    ASSERT_EQ(stat(dir.file("client.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    X11Display::Image match = capture();
+    EXPECT_FALSE(showsWorkshop(match));
+    EXPECT_EQ(sent(20).size(), 1u) << "one assembly sends one set-tank message";
+
+    // A second visit: the change-tank key gives the tank up, the server's answer opens the
+    // workshop again, and Return creates the same tank once more.
+    pressKey("F1");
+    ASSERT_TRUE(waitUntil([&] { return !sent(21).empty(); })) << game->output();
+    ASSERT_TRUE(waitForScreen(showsWorkshop, "second-visit")) << game->output();
+    ASSERT_TRUE(pressUntil(
+        "Return", [](const X11Display::Image& image) { return !showsWorkshop(image); }, "second-assembly"))
+        << game->output();
+    ASSERT_TRUE(waitUntil([&] { return sent(20).size() >= 2; }, 15000)) << game->output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_EQ(sent(20).size(), 2u);
+    for (size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(readU32(sent(20)[1].bytes, 8 + 4 * i), expected[i]) << "field " << i;
+}

@@ -1,0 +1,101 @@
+#include "WorkshopFixture.h"
+
+#include "core/ISoundController.h"
+#include "scene/TankAnimator.h"
+#include "ui/menus/TankWorkshopMenu.h"
+#include "world/TankWorkshop.h"
+
+#include <IGUIInOutFader.h>
+
+#include <algorithm>
+
+namespace
+{
+class WorkshopActionsTest : public WorkshopFixture
+{
+protected:
+    void SetUp() override
+    {
+        WorkshopFixture::SetUp();
+        showWorkshop();
+        sounds.played.clear();
+    }
+    int assembleSounds() const
+    {
+        return static_cast<int>(std::count(sounds.names.begin(), sounds.names.end(), "TANK_ASSEMBLE"));
+    }
+};
+
+TEST_F(WorkshopActionsTest, CreateTankStartsOneAssemblyOnlyWithinTheBudget)
+{
+    select(parts(2, 2, 2, 3, 0)); // 17 points
+    menuController->createTank();
+    EXPECT_FALSE(workshop().isAssembling());
+    EXPECT_EQ(assembleSounds(), 0);
+
+    select(parts(2, 2, 1, 3, 0)); // exactly 15
+    // Return and the focused Create Tank button report the same release in one frame.
+    menuController->createTank();
+    menuController->createTank();
+    EXPECT_TRUE(workshop().isAssembling());
+    EXPECT_EQ(assembleSounds(), 1);
+    EXPECT_EQ(sounds.played.back(), ISoundController::tankAssembleSound);
+    EXPECT_FALSE(workshop().isVisible());
+    EXPECT_FALSE(node("WORKSHOP_PARTS")->isVisible());
+    ASSERT_NE(view.getFader(), nullptr);
+    EXPECT_FALSE(view.getFader()->isReady());
+}
+
+TEST_F(WorkshopActionsTest, CreateTankRefusesWhileTheDriveRuns)
+{
+    select(parts(0, 0, 0, 3, 0));
+    irr::scene::TankAnimator& assembly = *workshop().getAssemblyAnimator();
+    irr::scene::ISceneNode* elsewhere = hangar().addEmptySceneNode();
+    assembly.animateNode(elsewhere, 100);
+    assembly.animateNode(elsewhere, 150);
+    ASSERT_TRUE(assembly.isRunning());
+    menuController->createTank();
+    EXPECT_FALSE(workshop().isAssembling());
+    EXPECT_EQ(assembleSounds(), 0);
+}
+
+TEST_F(WorkshopActionsTest, EachActionPlaysItsSoundAndTheCurrentCamouflageNone)
+{
+    struct Case
+    {
+        void (MenuController::*action)();
+        const char* sound;
+    } cases[] = {
+        {&MenuController::nextPart, ISoundController::changePartSound},
+        {&MenuController::previousPart, ISoundController::changePartSound},
+        {&MenuController::nextCategory, ISoundController::upDownLevelSound},
+        {&MenuController::previousCategory, ISoundController::upDownLevelSound},
+        {&MenuController::randomTank, ISoundController::changePartSound},
+    };
+    for (const Case& c : cases)
+    {
+        sounds.played.clear();
+        (menuController->*c.action)();
+        EXPECT_EQ(sounds.played, std::vector<std::string>{c.sound});
+    }
+    sounds.played.clear();
+    const irr::u32 current = workshop().getSelectedParts().camouflage;
+    menuController->selectCamouflage(static_cast<irr::s32>(current));
+    EXPECT_TRUE(sounds.played.empty());
+    menuController->selectCamouflage(static_cast<irr::s32>((current + 1) % 9));
+    EXPECT_EQ(sounds.played, std::vector<std::string>{ISoundController::changeCamouflageSound});
+    EXPECT_EQ(workshop().getSelectedParts().camouflage, (current + 1) % 9);
+}
+
+TEST_F(WorkshopActionsTest, RandomTankKeepsTheGunWithItsTurretAndWithinTheBudget)
+{
+    for (int draw = 0; draw < 20; ++draw)
+    {
+        menuController->randomTank();
+        const TankPartIndices& chosen = workshop().getSelectedParts();
+        EXPECT_EQ(chosen.primaryWeapon, chosen.turret);
+        EXPECT_LE(workshop().getPointsUsed(), TankWorkshop::POINT_BUDGET);
+        EXPECT_TRUE(workshop().getCreateTankButton()->isVisible());
+    }
+}
+} // namespace
