@@ -304,6 +304,8 @@ private:
     void addLensFlare(irr::scene::IMeshSceneNode* sunNode);
     void applyLensFlareStrength();
     void applyWindMaterialsToVegetation();
+    // ViewTrees.cpp
+    void applyWindMaterialsToTrees();
     void attachUserInterface();
 
     World* world = nullptr;
