@@ -366,8 +366,10 @@ void TreeSceneNode::renderImposterPictures(video::IVideoDriver* driver)
 {
     for (u32 i = 0; i < 3; ++i)
     {
-        video::ITexture* picture =
-            driver->addRenderTargetTexture(core::dimension2du(ImposterSize, ImposterSize), kImposterTextureName);
+        // With an alpha channel whatever the window has: the picture is cut out by its alpha,
+        // and a 16- or 24-bit window's own format would draw the whole quad.
+        video::ITexture* picture = driver->addRenderTargetTexture(core::dimension2du(ImposterSize, ImposterSize),
+                                                                  kImposterTextureName, video::ECF_A8R8G8B8);
         if (!picture)
             break;
         setRotation(core::vector3df(0.f, 360.f - (f32(i) + 0.5f) * kImposterSector, 0.f));
