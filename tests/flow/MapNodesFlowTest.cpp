@@ -1,8 +1,8 @@
 // The map's own nodes in the real game under Xvfb, from the map's camera before any tank
 // comes: the valley's trees (detailed near, reduced further out, pictures far away with a
-// tree distance of 200), its lake's moving water and its clouds. With
-// BRAKMOR_UPDATE_SCREENSHOTS=1 the picture becomes docs/screenshots/map_valley_trees.png.
-// CTest runs this alone (port 19999).
+// tree distance of 200), its lake's moving water and its clouds; the tundra's pines. With
+// BRAKMOR_UPDATE_SCREENSHOTS=1 the pictures become docs/screenshots/map_*.png. CTest runs
+// this alone (port 19999).
 #include "MatchFlowFixture.h"
 #include "MatchScreen.h"
 #include "ScreenLayout.h"
@@ -47,7 +47,8 @@ TEST_F(MapNodesFlowTest, ValleyShowsTreesWaterAndCloudsThatMove)
 {
     joinMatch(spectatorScript("valley"));
     ASSERT_TRUE(waitForMapLoaded(1)) << game->output();
-    ASSERT_TRUE(xdotool::moveTo(layout::kScreenWidth - 5, 5));
+    // The map's free camera turns with the pointer: it rests in the middle.
+    ASSERT_TRUE(xdotool::moveTo(layout::kScreenWidth / 2, layout::kScreenHeight / 2));
     const X11Display::Image first = settledMapCamera("valley");
     EXPECT_EQ(game->output().find("is not available"), std::string::npos) << game->output();
     EXPECT_EQ(game->output().find("does not exist"), std::string::npos);
@@ -58,4 +59,15 @@ TEST_F(MapNodesFlowTest, ValleyShowsTreesWaterAndCloudsThatMove)
     keepScreen(later, "valley-later");
     EXPECT_GT(sceneChange(first, later), 0.0) << "water and clouds move under a still camera";
     saveForDocs(first, "map_valley_trees");
+}
+
+TEST_F(MapNodesFlowTest, TundraShowsItsPines)
+{
+    joinMatch(spectatorScript("tundra"));
+    ASSERT_TRUE(waitForMapLoaded(1)) << game->output();
+    ASSERT_TRUE(xdotool::moveTo(layout::kScreenWidth / 2, layout::kScreenHeight / 2));
+    const X11Display::Image image = settledMapCamera("tundra");
+    EXPECT_EQ(game->output().find("is not available"), std::string::npos) << game->output();
+    EXPECT_GT(countPixels(image, layout::kOpenScene, isTreeShade), 300) << "the pines stand dark on the snow";
+    saveForDocs(image, "map_tundra_pines");
 }
