@@ -308,6 +308,8 @@ private:
     void applyLensFlareStrength();
     // ViewUnbuilt.cpp
     void applyWindMaterialsToVegetation();
+    // ViewTrees.cpp
+    void applyWindMaterialsToTrees();
     void attachUserInterface();
 
     World* world = nullptr;

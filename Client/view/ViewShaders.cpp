@@ -95,6 +95,7 @@ void View::applyWindShader()
                 compiledOr(compile(irr::video::EMT_ONETEXTURE_BLEND), irr::video::EMT_ONETEXTURE_BLEND, "wind");
     }
     applyWindMaterialsToVegetation();
+    applyWindMaterialsToTrees();
 }
 
 void View::fixBumpMaps(irr::scene::ISceneManager* scene)

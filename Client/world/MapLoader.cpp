@@ -8,6 +8,8 @@
 #include "platform/physics/BvhTriangleMeshShape.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "scene/CBatchingMesh.h"
+#include "scene/CustomSceneNodeFactory.h"
+#include "scene/TreeSceneNode.h"
 #include "world/MapArchiveCheck.h"
 #include "world/SceneUserDataSerializer.h"
 #include "world/SceneXmlCheck.h"
@@ -145,6 +147,7 @@ void MapLoader::prepareScene()
     world.resetSceneLighting();
     useNodeTypeReport();
     unavailableTypes->beginScene();
+    registerNodeFactory();
     world.replaceCollisionSelector();
     world.getDevice()->getVideoDriver()->removeAllOcclusionQueries();
 }
@@ -208,11 +211,21 @@ irr::io::IFileArchive* MapLoader::mountArchive(const stringc& path)
     return archive;
 }
 
+// The map nodes' factory, registered again before each map: after a device restart the
+// scene manager is a new one.
+void MapLoader::registerNodeFactory()
+{
+    if (irr::scene::CustomSceneNodeFactory* factory = world.getSceneNodeFactory())
+        factory->registerWith(world.getDevice()->getSceneManager());
+}
+
 void MapLoader::readSettings()
 {
     ScopedSettings settings;
+    treeDistance = kTreeDistanceWithoutSettings;
     if (!settings)
         return;
+    readTreeSettings(*settings);
     world.antialias = getValueAsBool(*settings, Setting::kAntialias);
     world.anisotropicFiltering = getValueAsBool(*settings, Setting::kAnisotropicFiltering);
     // A CPU rasteriser's anisotropic filter can spend seconds, or for ever, on one frame of
@@ -224,6 +237,15 @@ void MapLoader::readSettings()
                                    renderer.c_str());
         world.anisotropicFiltering = false;
     }
+}
+
+// The distance from which trees are drawn as pictures (0 when the key is missing: every tree
+// is a picture), and the water-reflection switch the factory keeps.
+void MapLoader::readTreeSettings(const irr::io::IrrIni& settings)
+{
+    treeDistance = irr::f32(getValueAsInt(settings, Setting::kTreeDetailDistance));
+    if (irr::scene::CustomSceneNodeFactory* factory = world.getSceneNodeFactory())
+        factory->WaterReflection = getValueAsBool(settings, Setting::kWaterReflection);
 }
 
 // Cloud layers blend by their vertex and texture alpha.
@@ -316,36 +338,20 @@ bool MapLoader::createMap(const stringc& path)
     return true;
 }
 
-// Every mesh node becomes a static body; all but the walls and the water also go into one
-// batched mesh whose octree selector is the scenery's camera collision.
+// Every mesh and tree node becomes a static body; all but the walls and the water also go
+// into one batched mesh whose octree selector is the scenery's camera collision.
 void MapLoader::buildScenery()
 {
     irr::scene::ISceneManager* scene = world.getDevice()->getSceneManager();
-    physics::PhysicsWorld* physicsWorld = world.getPhysicsWorld();
     EngineRef<irr::scene::CBatchingMesh> batch = adoptRef(new irr::scene::CBatchingMesh());
     irr::core::array<irr::scene::ISceneNode*> nodes;
     scene->getSceneNodesFromType(irr::scene::ESNT_MESH, nodes);
+    irr::core::array<irr::scene::ISceneNode*> trees;
+    scene->getSceneNodesFromType(irr::scene::ESNT_TREE, trees);
+    for (irr::u32 i = 0; i < trees.size(); ++i)
+        nodes.push_back(trees[i]);
     for (irr::u32 i = 0; i < nodes.size(); ++i)
-    {
-        auto* node = static_cast<irr::scene::IMeshSceneNode*>(nodes[i]);
-        irr::scene::IMesh* mesh = node->getMesh();
-        if (!mesh)
-            continue;
-        applyFiltering(node);
-        const stringc name = node->getName();
-        if (name == "realistic_water")
-            continue;
-        const bool wall = name == "invisible_wall";
-        if (physicsWorld)
-        {
-            auto shape = physics::BvhTriangleMeshShape::create(node, mesh, 0.f);
-            if (shape)
-                makeStatic(wall ? physicsWorld->addRigidBody(std::move(shape), kWallGroup, kWallMask)
-                                : physicsWorld->addRigidBody(std::move(shape), kSceneryGroup, kStaticMask));
-        }
-        if (!wall)
-            batch->addMeshMatrix(mesh, node->getAbsoluteTransformation());
-    }
+        addScenery(static_cast<irr::scene::IMeshSceneNode*>(nodes[i]), *batch);
     batch->recalculateBoundingBox();
     batch->finalize();
     irr::scene::ISceneNode* holder = scene->addEmptySceneNode(scene->getRootSceneNode(), -1);
@@ -353,6 +359,38 @@ void MapLoader::buildScenery()
         adoptRef(scene->createOctreeTriangleSelector(batch.get(), holder, kOctreeMinimalPolysPerNode));
     if (octree)
         world.collisionSelector->addTriangleSelector(octree.get());
+}
+
+void MapLoader::addScenery(irr::scene::IMeshSceneNode* node, irr::scene::CBatchingMesh& batch)
+{
+    irr::scene::IMesh* mesh = node->getMesh();
+    if (!mesh)
+        return;
+    applyFiltering(node);
+    if (node->getType() == irr::scene::ESNT_TREE)
+        prepareTree(static_cast<irr::scene::TreeSceneNode*>(node));
+    const stringc name = node->getName();
+    if (name == "realistic_water")
+        return;
+    const bool wall = name == "invisible_wall";
+    if (physics::PhysicsWorld* physicsWorld = world.getPhysicsWorld())
+    {
+        auto shape = physics::BvhTriangleMeshShape::create(node, mesh, 0.f);
+        if (shape)
+            makeStatic(wall ? physicsWorld->addRigidBody(std::move(shape), kWallGroup, kWallMask)
+                            : physicsWorld->addRigidBody(std::move(shape), kSceneryGroup, kStaticMask));
+    }
+    if (!wall)
+        batch.addMeshMatrix(mesh, node->getAbsoluteTransformation());
+}
+
+// Near the camera the detailed tree, up to the tree distance the reduced one, beyond it the
+// pictures taken now.
+void MapLoader::prepareTree(irr::scene::TreeSceneNode* tree) const
+{
+    tree->FarDistance = treeDistance;
+    tree->NearDistance = std::min(treeDistance, treeDistance * 0.25f);
+    tree->createImposters();
 }
 
 void MapLoader::createTerrainBody(irr::scene::ITerrainSceneNode* terrain)

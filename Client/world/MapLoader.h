@@ -12,10 +12,14 @@ namespace irr
 namespace io
 {
 class IFileArchive;
-}
+class IrrIni;
+} // namespace io
 namespace scene
 {
+class CBatchingMesh;
+class IMeshSceneNode;
 class ISceneNode;
+class TreeSceneNode;
 class ITerrainSceneNode;
 } // namespace scene
 } // namespace irr
@@ -57,11 +61,18 @@ private:
     SceneFile findScene(const irr::core::stringc& path);
     irr::io::IFileArchive* mountArchive(const irr::core::stringc& path);
     void readSettings();
+    void registerNodeFactory();
+    void readTreeSettings(const irr::io::IrrIni& settings);
     void fixClouds();
     void buildTerrain();
     void applyFiltering(irr::scene::ISceneNode* node) const;
     void buildScenery();
+    void addScenery(irr::scene::IMeshSceneNode* node, irr::scene::CBatchingMesh& batch);
+    void prepareTree(irr::scene::TreeSceneNode* tree) const;
 
     World& world;
     EngineRef<UnavailableNodeTypeFactory> unavailableTypes; // its scene manager holds it too
+    // Settings that cannot be opened draw trees in full up to this distance.
+    static constexpr irr::f32 kTreeDistanceWithoutSettings = 300.f;
+    irr::f32 treeDistance = kTreeDistanceWithoutSettings;
 };

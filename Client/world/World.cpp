@@ -5,6 +5,7 @@
 #include "platform/physics/GImpactMeshShape.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastVehicle.h"
+#include "scene/CustomSceneNodeFactory.h"
 #include "world/MapLoader.h"
 #include "world/SceneUserDataSerializer.h"
 #include "world/Tank.h"
@@ -66,6 +67,21 @@ irr::scene::IMesh* meshOf(irr::scene::ISceneNode* node)
 }
 } // namespace
 
+// The scene manager keeps every factory registered with it for its whole life: a World on
+// a scene manager that already has the map nodes' factory shares that one (and its tree
+// designs) rather than adding another.
+EngineRef<irr::scene::CustomSceneNodeFactory> World::makeSceneNodeFactory(irr::IrrlichtDevice* device)
+{
+    irr::scene::ISceneManager* scene = device->getSceneManager();
+    for (irr::u32 f = 0; f < scene->getRegisteredSceneNodeFactoryCount(); ++f)
+        if (auto* found = dynamic_cast<irr::scene::CustomSceneNodeFactory*>(scene->getSceneNodeFactory(f)))
+            return shareRef(found);
+    EngineRef<irr::scene::CustomSceneNodeFactory> factory =
+        adoptRef(new irr::scene::CustomSceneNodeFactory(device->getFileSystem()));
+    factory->registerWith(scene);
+    return factory;
+}
+
 World::World() : device(nullptr), terrainBounds(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
 {
     construct();
@@ -85,6 +101,7 @@ void World::construct()
     resetSceneLighting();
     collisionSelector = adoptRef(getDevice()->getSceneManager()->createMetaTriangleSelector());
     userDataSerializer = std::make_unique<irr::scene::SceneUserDataSerializer>(this);
+    nodeFactory = makeSceneNodeFactory(getDevice());
     mapLoader = std::make_unique<MapLoader>(*this);
 }
 
@@ -92,6 +109,7 @@ void World::construct()
 // physics world goes inside clear(), after every tank and shell that borrowed its bodies.
 World::~World()
 {
+    nodeFactory.reset();
     mapLoader.reset();
     userDataSerializer.reset();
     collisionSelector.reset();

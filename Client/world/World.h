@@ -29,6 +29,7 @@ class IMetaTriangleSelector;
 class ISceneNode;
 class ITerrainSceneNode;
 class SceneUserDataSerializer;
+class CustomSceneNodeFactory;
 } // namespace scene
 } // namespace irr
 
@@ -169,12 +170,15 @@ public:
     bool getAntialias() const { return antialias; }
     bool getAnisotropicFiltering() const { return anisotropicFiltering; }
     irr::scene::SceneUserDataSerializer* getSceneUserDataSerializer() const { return userDataSerializer.get(); }
+    // Makes the map scenes' trees, water, clouds and decal placeholders.
+    irr::scene::CustomSceneNodeFactory* getSceneNodeFactory() const { return nodeFactory.get(); }
     irr::IrrlichtDevice* getDevice() const { return device ? device : gDevice; }
 
 private:
     friend class MapLoader; // fills bounds, flags, selector while building a map
 
     void construct();
+    static EngineRef<irr::scene::CustomSceneNodeFactory> makeSceneNodeFactory(irr::IrrlichtDevice* device);
     void updateTank(Tank& tank, irr::s32 elapsedMs, bool localHasTank);
     void deleteTanksWithBodies();
     void resetSceneLighting();
@@ -198,5 +202,6 @@ private:
     std::vector<SpawnPosition> spawnPositions;
     EngineRef<irr::scene::IMetaTriangleSelector> collisionSelector;
     std::unique_ptr<irr::scene::SceneUserDataSerializer> userDataSerializer;
+    EngineRef<irr::scene::CustomSceneNodeFactory> nodeFactory;
     std::unique_ptr<MapLoader> mapLoader;
 };

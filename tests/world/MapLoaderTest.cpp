@@ -65,23 +65,42 @@ TEST_F(MapLoading, GeneratedMapLoadsWithHashSceneDirectoryTerrainAndUserData)
     irr::scene::ISceneNode* wall = smgr->getSceneNodeFromName("invisible_wall");
     ASSERT_NE(wall, nullptr);
     EXPECT_FALSE(wall->isVisible());
-    EXPECT_TRUE(log.contains("Scene node type 'cloud' is not available"));
+    EXPECT_FALSE(log.contains("is not available")) << "the map's own node kinds are all made";
     EXPECT_TRUE(log.contains("Finished creating new map"));
     EXPECT_TRUE(log.contains("Total: "));
 }
 
+// A scene naming a node kind no factory makes, twice.
+const char* const kSceneWithUnknownKind = R"(<?xml version="1.0"?>
+<irr_scene>
+  <attributes><string name="Name" value="root" /></attributes>
+  <node type="fog_bank"><attributes><string name="Name" value="fog1" /></attributes></node>
+  <node type="fog_bank"><attributes><string name="Name" value="fog2" /></attributes></node>
+  <node type="cloud"><attributes><string name="Name" value="clouds" /></attributes></node>
+</irr_scene>
+)";
+
 // A scene manager keeps every factory registered with it; a later World must not add a
-// second reporter that repeats every line.
+// second reporter that repeats every line, nor a second map-node factory.
 TEST_F(MapLoading, EachMissingNodeTypeIsReportedOncePerLoad)
 {
+    TempDir dir;
+    writeWholeFile("unknown.irr", kSceneWithUnknownKind);
     World later(device);
+    const irr::u32 factories = smgr->getRegisteredSceneNodeFactoryCount();
     LogCapture log;
-    ASSERT_TRUE(later.loadMap(std::make_unique<Map>("test", kProvingGround, 600, 8, false)));
+    later.createMap("unknown.irr");
+    later.createMap("unknown.irr");
+    EXPECT_EQ(smgr->getRegisteredSceneNodeFactoryCount(), factories) << "two loads keep one registration";
     const std::string text = log.text();
-    const std::string line = "Scene node type 'cloud' is not available";
+    const std::string line = "Scene node type 'fog_bank' is not available";
     const size_t first = text.find(line);
     ASSERT_NE(first, std::string::npos);
-    EXPECT_EQ(text.find(line, first + 1), std::string::npos);
+    const size_t second = text.find(line, first + 1);
+    ASSERT_NE(second, std::string::npos) << "once per load";
+    EXPECT_EQ(text.find(line, second + 1), std::string::npos);
+    EXPECT_FALSE(log.contains("'cloud' is not available"));
+    EXPECT_NE(smgr->getSceneNodeFromType(irr::scene::ESCENE_NODE_TYPE(MAKE_IRR_ID('c', 'l', 'o', 'u'))), nullptr);
 }
 
 TEST_F(MapLoading, BodyDroppedOnTheTerrainComesToRestAtItsHeight)

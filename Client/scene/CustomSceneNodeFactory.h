@@ -1,0 +1,56 @@
+#pragma once
+
+#include "scene/CTreeGenerator.h"
+
+#include <irrlicht.h>
+
+namespace irr
+{
+namespace scene
+{
+
+// Makes the map scenes' own node kinds for the engine's scene loader: "tree",
+// "realistic_water", "cloud" and "decal" (names matched with case). It owns the five tree
+// designs, read once, which every tree it makes shares. It keeps no device, scene manager
+// or driver: each node is made in the scene manager of the parent the loader names, so the
+// factory outlives a device restart. Reference counted; the World and the scene managers
+// it is registered with hold it.
+class CustomSceneNodeFactory : public ISceneNodeFactory
+{
+public:
+    struct SSceneNodeTypePair
+    {
+        ESCENE_NODE_TYPE Type;
+        core::stringc Name;
+    };
+
+    static const char* const DesignFiles[5];
+
+    // Reads the designs through the file system; a design that cannot be opened stays
+    // empty and its trees grow nothing.
+    explicit CustomSceneNodeFactory(io::IFileSystem* files);
+    ~CustomSceneNodeFactory() override;
+
+    ISceneNode* addSceneNode(ESCENE_NODE_TYPE type, ISceneNode* parent = nullptr) override;
+    ISceneNode* addSceneNode(const c8* typeName, ISceneNode* parent = nullptr) override;
+    u32 getCreatableSceneNodeTypeCount() const override { return NodeTypes.size(); }
+    ESCENE_NODE_TYPE getCreateableSceneNodeType(u32 index) const override;
+    const c8* getCreateableSceneNodeTypeName(u32 index) const override;
+    const c8* getCreateableSceneNodeTypeName(ESCENE_NODE_TYPE type) const override;
+
+    // Registers this factory with a scene manager unless it already holds it: the engine's
+    // list of factories never shrinks.
+    void registerWith(ISceneManager* manager);
+
+    const core::array<CTreeGenerator*>& getTreeGenerators() const { return TreeGenerators; }
+
+    // Copied from the settings before each map; read by nothing yet.
+    bool WaterReflection = false;
+
+private:
+    core::array<SSceneNodeTypePair> NodeTypes;
+    core::array<CTreeGenerator*> TreeGenerators;
+};
+
+} // namespace scene
+} // namespace irr

@@ -1,0 +1,73 @@
+// The map's own nodes in the real game under Xvfb, from the map's camera before any tank
+// comes: the valley's trees (detailed near, reduced further out, pictures far away with a
+// tree distance of 200), its lake's moving water and its clouds; the tundra's pines. With
+// BRAKMOR_UPDATE_SCREENSHOTS=1 the pictures become docs/screenshots/map_*.png. CTest runs
+// this alone (port 19999).
+#include "MatchFlowFixture.h"
+#include "MatchScreen.h"
+#include "ScreenLayout.h"
+#include "XdoTool.h"
+
+#include <chrono>
+#include <thread>
+
+namespace
+{
+std::string spectatorScript(const std::string& map)
+{
+    return R"({"map": ")" + map + R"(", "map_status": {"server_name": "Scenery", "game_mode": 0, "respawn_delay": 5},
+      "bots": [], "events": [{"at_ms": 1000, "send": 106, "fields": {"elapsed": 30}}]})";
+}
+
+// Under the valley's stormy sky the trees stand out darker than any grass, earth or sky.
+bool isTreeShade(const uint8_t* rgb)
+{
+    return rgb[0] < 40 && rgb[1] < 40 && rgb[2] < 40;
+}
+} // namespace
+
+class MapNodesFlowTest : public MatchFlowFixture
+{
+protected:
+    // Trees within 50 of the camera drawn in full, up to 200 reduced, beyond as pictures.
+    std::string moreSettings() const override { return "[video]\r\ntree_detail_distance=200\r\n\r\n"; }
+
+    X11Display::Image settledMapCamera(const std::string& name)
+    {
+        X11Display::Image image;
+        EXPECT_TRUE(waitForScreen(showsMapCamera, name, &image)) << game->output();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        image = capture();
+        keepScreen(image, name);
+        return image;
+    }
+};
+
+TEST_F(MapNodesFlowTest, ValleyShowsTreesWaterAndCloudsThatMove)
+{
+    joinMatch(spectatorScript("valley"));
+    ASSERT_TRUE(waitForMapLoaded(1)) << game->output();
+    // The map's free camera turns with the pointer: it rests in the middle.
+    ASSERT_TRUE(xdotool::moveTo(layout::kScreenWidth / 2, layout::kScreenHeight / 2));
+    const X11Display::Image first = settledMapCamera("valley");
+    EXPECT_EQ(game->output().find("is not available"), std::string::npos) << game->output();
+    EXPECT_EQ(game->output().find("does not exist"), std::string::npos);
+    EXPECT_GT(countPixels(first, layout::kOpenScene, isTreeShade), 1000) << "the trees show";
+    // The camera stands still: only the water's drift and waves and the clouds move.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const X11Display::Image later = capture();
+    keepScreen(later, "valley-later");
+    EXPECT_GT(sceneChange(first, later), 0.0) << "water and clouds move under a still camera";
+    saveForDocs(first, "map_valley_trees");
+}
+
+TEST_F(MapNodesFlowTest, TundraShowsItsPines)
+{
+    joinMatch(spectatorScript("tundra"));
+    ASSERT_TRUE(waitForMapLoaded(1)) << game->output();
+    ASSERT_TRUE(xdotool::moveTo(layout::kScreenWidth / 2, layout::kScreenHeight / 2));
+    const X11Display::Image image = settledMapCamera("tundra");
+    EXPECT_EQ(game->output().find("is not available"), std::string::npos) << game->output();
+    EXPECT_GT(countPixels(image, layout::kOpenScene, isTreeShade), 300) << "the pines stand dark on the snow";
+    saveForDocs(image, "map_tundra_pines");
+}

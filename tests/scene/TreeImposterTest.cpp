@@ -1,0 +1,207 @@
+// Imposter pictures need a driver that renders into textures: OpenGL inside the test's
+// own Xvfb.
+#include "scene/CBillboardGroupSceneNode.h"
+#include "scene/CustomSceneNodeFactory.h"
+#include "scene/TreeSceneNode.h"
+
+#include <gtest/gtest.h>
+#include <irrlicht.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace irr;
+using scene::TreeSceneNode;
+
+namespace
+{
+
+class TreeImposterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SIrrlichtCreationParameters parameters;
+        parameters.DriverType = video::EDT_OPENGL;
+        parameters.WindowSize = core::dimension2du(320, 240);
+        parameters.LoggingLevel = ELL_ERROR;
+        device = createDeviceEx(parameters);
+        ASSERT_NE(device, nullptr);
+        smgr = device->getSceneManager();
+        driver = device->getVideoDriver();
+        ASSERT_TRUE(driver->queryFeature(video::EVDF_RENDER_TO_TARGET));
+        factory = new scene::CustomSceneNodeFactory(device->getFileSystem());
+        camera = smgr->addCameraSceneNode(nullptr, core::vector3df(0.f, 5.f, -60.f), core::vector3df(0.f, 5.f, 0.f));
+        smgr->addLightSceneNode(nullptr, core::vector3df(0.f, 100.f, -100.f), video::SColorf(1.f, 1.f, 1.f), 1000.f)
+            ->setName("light1");
+        smgr->setAmbientLight(video::SColorf(0.4f, 0.4f, 0.4f));
+    }
+    void TearDown() override
+    {
+        if (factory)
+            factory->drop();
+        if (device)
+            device->drop();
+    }
+
+    TreeSceneNode* oak(f32 nearDistance, f32 farDistance)
+    {
+        auto* tree = static_cast<TreeSceneNode*>(factory->addSceneNode("tree", smgr->getRootSceneNode()));
+        io::IAttributes* attributes = device->getFileSystem()->createEmptyAttributes(driver);
+        smgr->getRootSceneNode()->ISceneNode::serializeAttributes(attributes);
+        attributes->setAttribute("Name", "tree");
+        attributes->addInt("TreeDesign", 0);
+        attributes->addInt("Seed", 1);
+        attributes->addString("LeafTexture", "./media/textures/trees/leaves_oak.png");
+        tree->deserializeAttributes(attributes);
+        attributes->drop();
+        tree->getMaterial(0).setTexture(0, driver->getTexture("./media/textures/trees/bark.png"));
+        tree->NearDistance = nearDistance;
+        tree->FarDistance = farDistance;
+        tree->updateAbsolutePosition();
+        return tree;
+    }
+    void placeCamera(const core::vector3df& at, const core::vector3df& target)
+    {
+        camera->setPosition(at);
+        camera->setTarget(target);
+        camera->updateAbsolutePosition();
+    }
+
+    IrrlichtDevice* device = nullptr;
+    scene::ISceneManager* smgr = nullptr;
+    video::IVideoDriver* driver = nullptr;
+    scene::CustomSceneNodeFactory* factory = nullptr;
+    scene::ICameraSceneNode* camera = nullptr;
+};
+
+u32 coveredPixels(video::ITexture* picture)
+{
+    const auto* pixels = static_cast<const u32*>(picture->lock(video::ETLM_READ_ONLY));
+    u32 covered = 0;
+    const u32 count = picture->getSize().Width * picture->getSize().Height;
+    for (u32 i = 0; pixels && i < count; ++i)
+        covered += (pixels[i] >> 24) != 0 ? 1 : 0;
+    picture->unlock();
+    return covered;
+}
+
+// Three pictures of the tree alone, and the scene as it was: no node more or fewer, ids
+// and visibility untouched, the camera back.
+TEST_F(TreeImposterTest, PicturesShowTheTreeAndLeaveTheSceneAsItWas)
+{
+    TreeSceneNode* tree = oak(30.f, 300.f);
+    scene::ISceneNode* shown = smgr->addCubeSceneNode(4.f, nullptr, 7, core::vector3df(3.f, 0.f, 0.f));
+    scene::ISceneNode* hidden = smgr->addCubeSceneNode(4.f, nullptr, 8, core::vector3df(-3.f, 0.f, 0.f));
+    hidden->setVisible(false);
+    const u32 nodes = smgr->getRootSceneNode()->getChildren().size();
+    tree->createImposters();
+    ASSERT_EQ(tree->getImposterTextures().size(), 3u);
+    for (u32 i = 0; i < 3; ++i)
+    {
+        video::ITexture* picture = tree->getImposterTextures()[i];
+        EXPECT_EQ(picture->getName().getPath(), "Imposter1024RTT");
+        EXPECT_EQ(picture->getSize(), core::dimension2du(1024, 1024));
+        ASSERT_EQ(picture->getColorFormat(), video::ECF_A8R8G8B8);
+        const u32 covered = coveredPixels(picture);
+        EXPECT_GT(covered, 1024u * 1024u / 100u) << "picture " << i << " shows the tree";
+        EXPECT_LT(covered, 1024u * 1024u * 9u / 10u) << "picture " << i << " shows no ground or sky";
+    }
+    EXPECT_EQ(smgr->getRootSceneNode()->getChildren().size(), nodes);
+    EXPECT_EQ(smgr->getActiveCamera(), camera);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_FALSE(hidden->isVisible());
+    EXPECT_EQ(shown->getID(), 7);
+    EXPECT_EQ(hidden->getID(), 8);
+    EXPECT_EQ(tree->getID(), -1);
+    EXPECT_TRUE(tree->isVisible());
+    EXPECT_EQ(tree->getRotation(), core::vector3df(0.f, 0.f, 0.f));
+    EXPECT_EQ(tree->getMaterial(0).MaterialType, video::EMT_NORMAL_MAP_SOLID);
+    EXPECT_FLOAT_EQ(tree->NearDistance, 30.f);
+    EXPECT_FLOAT_EQ(tree->FarDistance, 300.f);
+}
+
+TEST_F(TreeImposterTest, DistanceChoosesDetailedReducedOrPicture)
+{
+    TreeSceneNode* tree = oak(30.f, 300.f);
+    tree->createImposters();
+    const core::vector3df centre = tree->getAbsolutePosition() + tree->getBoundingBox().getCenter();
+    const struct
+    {
+        f32 distance; // from the tree's edge
+        TreeSceneNode::EDrawnLevel level;
+        bool leaves;
+    } cases[] = {{25.f, TreeSceneNode::EDrawnLevel::Detailed, true},
+                 {35.f, TreeSceneNode::EDrawnLevel::Reduced, true},
+                 {100.f, TreeSceneNode::EDrawnLevel::Reduced, true},
+                 {320.f, TreeSceneNode::EDrawnLevel::Imposter, false}};
+    for (const auto& c : cases)
+    {
+        const core::vector3df eye = centre + core::vector3df(0.f, 0.f, -(tree->getRadius() + c.distance));
+        placeCamera(eye, centre);
+        EXPECT_NEAR(tree->distanceFrom(eye), c.distance, 1e-3f);
+        EXPECT_EQ(tree->levelAt(tree->distanceFrom(eye)), c.level) << c.distance;
+        smgr->drawAll(); // decides the leaves' visibility
+        EXPECT_EQ(tree->getLeafNode()->isVisible(), c.leaves) << c.distance;
+    }
+}
+
+// The picture shown is the one taken from the third of the circle the camera stands in.
+TEST_F(TreeImposterTest, YawPicksThePictureOfItsSector)
+{
+    TreeSceneNode* tree = oak(30.f, 300.f);
+    tree->createImposters();
+    ASSERT_EQ(tree->getImposterTextures().size(), 3u);
+    const struct
+    {
+        f32 yaw;
+        u32 picture;
+    } cases[] = {{119.f, 0}, {121.f, 1}, {359.f, 2}, {1.f, 0}};
+    const core::vector3df origin = tree->getAbsolutePosition();
+    for (const auto& c : cases)
+    {
+        // The yaw is that of the direction from the camera to the tree.
+        const core::vector3df toTree(std::sin(c.yaw * core::DEGTORAD), 0.f, std::cos(c.yaw * core::DEGTORAD));
+        placeCamera(origin - toTree * 400.f, origin);
+        tree->updateImposter();
+        EXPECT_EQ(tree->getImposterMaterial().getTexture(0), tree->getImposterTextures()[c.picture]) << c.yaw;
+    }
+}
+
+// Far away the tree is a flat picture: the screen differs from the detailed tree's.
+TEST_F(TreeImposterTest, FarTreeIsDrawnFromItsPicture)
+{
+    TreeSceneNode* tree = oak(30.f, 60.f);
+    tree->createImposters();
+    const core::vector3df centre = tree->getAbsolutePosition() + tree->getBoundingBox().getCenter();
+    auto grab = [&](f32 nearDistance, f32 farDistance) {
+        tree->NearDistance = nearDistance;
+        tree->FarDistance = farDistance;
+        placeCamera(centre + core::vector3df(0.f, 0.f, -(tree->getRadius() + 80.f)), centre);
+        // Drawn into a texture of our own: the window's front buffer may read black.
+        video::ITexture* target = driver->addRenderTargetTexture(core::dimension2du(256, 256), "shot");
+        driver->setRenderTarget(target, true, true, video::SColor(255, 0, 0, 0));
+        smgr->drawAll();
+        driver->setRenderTarget(nullptr, true, true, video::SColor(255, 0, 0, 0));
+        std::vector<u32> pixels;
+        const auto* texels = static_cast<const u32*>(target->lock(video::ETLM_READ_ONLY));
+        for (u32 i = 0; texels && i < 256u * 256u; ++i)
+            pixels.push_back(texels[i] & 0x00FFFFFF);
+        target->unlock();
+        driver->removeTexture(target);
+        return pixels;
+    };
+    const std::vector<u32> detailed = grab(1000.f, 2000.f);
+    const std::vector<u32> picture = grab(30.f, 60.f);
+    ASSERT_EQ(detailed.size(), picture.size());
+    u32 lit = 0, differing = 0;
+    for (size_t i = 0; i < detailed.size(); ++i)
+    {
+        lit += picture[i] != 0 ? 1 : 0;
+        differing += picture[i] != detailed[i] ? 1 : 0;
+    }
+    EXPECT_GT(lit, 50u) << "the picture is drawn";
+    EXPECT_GT(differing, 50u) << "and it is not the detailed tree";
+}
+
+} // namespace
