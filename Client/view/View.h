@@ -305,6 +305,8 @@ private:
     void applyLensFlareStrength();
     void applyWindMaterialsToVegetation();
     void attachUserInterface();
+    // ViewVegetation.cpp
+    void applyWindMaterialsToVegetationPatches();
 
     World* world = nullptr;
     std::vector<irr::core::stringw> audioDeviceNames;

@@ -211,6 +211,7 @@ irr::io::IFileArchive* MapLoader::mountArchive(const stringc& path)
 void MapLoader::readSettings()
 {
     ScopedSettings settings;
+    vegetationQuality = settings ? getValueAsInt(*settings, Setting::kVegetationLod) : 0;
     if (!settings)
         return;
     world.antialias = getValueAsBool(*settings, Setting::kAntialias);
@@ -282,6 +283,7 @@ bool MapLoader::createMap(const stringc& path)
     const long long t1 = nowSec();
     readSettings();
     world.terrainBounds = irr::core::aabbox3df(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f);
+    setVegetationQuality(vegetationQuality);
     world.clearSpawnPositions();
     const long long t2 = nowSec();
     irr::scene::ISceneManager* sceneManager = world.getDevice()->getSceneManager();
@@ -298,7 +300,8 @@ bool MapLoader::createMap(const stringc& path)
     const long long t4 = nowSec();
     buildTerrain();
     const long long t5 = nowSec();
-    const long long t6 = nowSec(); // vegetation arrives with the environment nodes
+    plantVegetation();
+    const long long t6 = nowSec();
     buildScenery();
     const long long t7 = nowSec();
     const long long t8 = nowSec();

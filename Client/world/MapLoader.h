@@ -61,7 +61,11 @@ private:
     void buildTerrain();
     void applyFiltering(irr::scene::ISceneNode* node) const;
     void buildScenery();
+    // Vegetation (MapLoaderVegetation.cpp): quality and patch size, then the planting.
+    void setVegetationQuality(irr::s32 quality);
+    void plantVegetation();
 
     World& world;
+    irr::s32 vegetationQuality = 0; // "vegetation_LOD" of the settings; 0 means none
     EngineRef<UnavailableNodeTypeFactory> unavailableTypes; // its scene manager holds it too
 };

@@ -8,6 +8,7 @@
 #include "world/MapLoader.h"
 #include "world/SceneUserDataSerializer.h"
 #include "world/Tank.h"
+#include "world/VegetationLoader.h"
 
 #include <irrlicht.h>
 
@@ -83,6 +84,7 @@ void World::construct()
     Logger::getInstance().log(1, "New Player");
     game = std::make_unique<Game>();
     resetSceneLighting();
+    vegetationLoader = std::make_unique<VegetationLoader>(device, VegetationLoader::kDefinitionsPath);
     collisionSelector = adoptRef(getDevice()->getSceneManager()->createMetaTriangleSelector());
     userDataSerializer = std::make_unique<irr::scene::SceneUserDataSerializer>(this);
     mapLoader = std::make_unique<MapLoader>(*this);
@@ -94,6 +96,7 @@ World::~World()
 {
     mapLoader.reset();
     userDataSerializer.reset();
+    vegetationLoader.reset();
     collisionSelector.reset();
     clear();
     game.reset();

@@ -38,6 +38,7 @@ class PhysicsWorld;
 }
 
 class MapLoader;
+class VegetationLoader;
 
 // Where a tank of a team may appear, as the map scene's user data lists it.
 struct SpawnPosition
@@ -169,6 +170,8 @@ public:
     bool getAntialias() const { return antialias; }
     bool getAnisotropicFiltering() const { return anisotropicFiltering; }
     irr::scene::SceneUserDataSerializer* getSceneUserDataSerializer() const { return userDataSerializer.get(); }
+    // The vegetation catalogue and its placement; the view preloads it again on a new device.
+    VegetationLoader* getVegetationLoader() const { return vegetationLoader.get(); }
     irr::IrrlichtDevice* getDevice() const { return device ? device : gDevice; }
 
 private:
@@ -197,6 +200,7 @@ private:
     bool anisotropicFiltering = false;
     std::vector<SpawnPosition> spawnPositions;
     EngineRef<irr::scene::IMetaTriangleSelector> collisionSelector;
+    std::unique_ptr<VegetationLoader> vegetationLoader;
     std::unique_ptr<irr::scene::SceneUserDataSerializer> userDataSerializer;
     std::unique_ptr<MapLoader> mapLoader;
 };
