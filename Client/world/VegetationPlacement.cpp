@@ -95,16 +95,15 @@ bool VegetationLoader::copyTerrainTexture()
     void* data = texture->lock(irr::video::ETLM_READ_ONLY, 0);
     if (!data)
         return false;
-    terrainImage = adoptRef(getDevice()->getVideoDriver()->createImageFromData(
-        texture->getColorFormat(), texture->getSize(), data, false, true));
+    terrainImage = adoptRef(getDevice()->getVideoDriver()->createImageFromData(texture->getColorFormat(),
+                                                                               texture->getSize(), data, false, true));
     texture->unlock();
     return terrainImage.get() != nullptr;
 }
 
 // The scan: column 0 lies at the terrain's high-X edge, row 0 at low Z. Each matching pixel
 // adds its cell's reference point to its patch's group.
-VegetationLoader::PatchTable VegetationLoader::gatherCells(irr::video::IImage& image, irr::s32 nx,
-                                                           irr::s32 nz) const
+VegetationLoader::PatchTable VegetationLoader::gatherCells(irr::video::IImage& image, irr::s32 nx, irr::s32 nz) const
 {
     PatchTable table(static_cast<size_t>(nx) * static_cast<size_t>(nz));
     const irr::core::dimension2du size = image.getDimension();
@@ -183,8 +182,8 @@ irr::core::vector3df VegetationLoader::getTerrainNormal(const irr::core::vector3
         const irr::core::line3df segment(point.X, point.Y + 100.f, point.Z, point.X, point.Y - 100.f, point.Z);
         irr::core::vector3df hit;
         irr::scene::ISceneNode* node = nullptr;
-        getDevice()->getSceneManager()->getSceneCollisionManager()->getCollisionPoint(segment, selector, hit,
-                                                                                      triangle, node);
+        getDevice()->getSceneManager()->getSceneCollisionManager()->getCollisionPoint(segment, selector, hit, triangle,
+                                                                                      node);
     }
     irr::core::vector3df normal = (triangle.pointB - triangle.pointA).crossProduct(triangle.pointC - triangle.pointA);
     if (normal.getLengthSQ() != 0.f)

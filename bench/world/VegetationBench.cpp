@@ -136,7 +136,8 @@ void BM_VegetationEngineBaseline(benchmark::State& state)
                 collision->getCollisionPoint({p.X, height + 100.f, p.Z, p.X, height - 100.f, p.Z}, selector, hit,
                                              triangle, node);
                 const irr::u32 e = irr::scene::VegetationPatchSceneNode::chooseEntry(group, gameRand() % 8);
-                EngineRef<irr::scene::SMesh> copy = adoptRef(manipulator->createMeshCopy(group.entries[e]->mesh->getMesh(0)));
+                EngineRef<irr::scene::SMesh> copy =
+                    adoptRef(manipulator->createMeshCopy(group.entries[e]->mesh->getMesh(0)));
                 batches[e]->addMesh(copy.get(), p, {0, 0, 0}, {1, 1, 1});
                 ++plants;
             }

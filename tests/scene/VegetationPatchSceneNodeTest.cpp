@@ -248,9 +248,9 @@ TEST_F(VegetationPatchNodeTest, PlantsTiltTowardsTheNormalAndStandUprightOnFlatG
     {
         auto* node = new VegetationPatchSceneNode(smgr->getRootSceneNode(), &group, {{0, 0, 0}}, {normal}, {});
         for (const auto& [m, vertex] : verticesOf(*node))
-            EXPECT_TRUE(vertex.Pos.equals(tip, 1e-4f)) << "normal " << normal.X << " " << normal.Y << " "
-                                                       << normal.Z << " gave " << vertex.Pos.X << " "
-                                                       << vertex.Pos.Y << " " << vertex.Pos.Z;
+            EXPECT_TRUE(vertex.Pos.equals(tip, 1e-4f))
+                << "normal " << normal.X << " " << normal.Y << " " << normal.Z << " gave " << vertex.Pos.X << " "
+                << vertex.Pos.Y << " " << vertex.Pos.Z;
         node->remove();
         node->drop();
     }

@@ -89,7 +89,8 @@ TEST_F(VegetationCache, QualityThinsOneDrawPerInstance)
         gameSrand(5);
         u32 expected = 0;
         for (int i = 0; i < 400; ++i)
-            expected += quality == 3 || (quality == 2 && gameRand() % 11 == 0) || (quality == 1 && gameRand() % 21 == 0);
+            expected +=
+                quality == 3 || (quality == 2 && gameRand() % 11 == 0) || (quality == 1 && gameRand() % 21 == 0);
         smgr->clear();
         loader->quality = quality;
         gameSrand(5);

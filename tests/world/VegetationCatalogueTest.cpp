@@ -27,10 +27,14 @@ TEST_F(VegetationCatalogue, GroupAttributesAreReadAndClamped)
         bool groundColor;
     };
     const Case cases[] = {
-        {"density=\"0\"", 1, false},         {"", 1, false},
-        {"density=\"9\"", 5, false},         {"density=\"-2\"", 5, false},
-        {"density=\"3\" useGroundColor=\"TRUE\"", 3, true}, {"useGroundColor=\"tRuE\"", 1, true},
-        {"useGroundColor=\"yes\"", 1, false}, {"useGroundColor=\"1\"", 1, false},
+        {"density=\"0\"", 1, false},
+        {"", 1, false},
+        {"density=\"9\"", 5, false},
+        {"density=\"-2\"", 5, false},
+        {"density=\"3\" useGroundColor=\"TRUE\"", 3, true},
+        {"useGroundColor=\"tRuE\"", 1, true},
+        {"useGroundColor=\"yes\"", 1, false},
+        {"useGroundColor=\"1\"", 1, false},
     };
     for (const Case& c : cases)
     {
@@ -50,7 +54,7 @@ TEST_F(VegetationCatalogue, GroupColourNeedsExactlyThreeTokens)
         const char* color;
         bool accepted;
     };
-    const Case cases[] = {{"0  255   0", true}, {" 0 255 0 ", true}, {"0,255,0", false},
+    const Case cases[] = {{"0  255   0", true}, {" 0 255 0 ", true},  {"0,255,0", false},
                           {"0 255", false},     {"0 255 0 7", false}, {"", false}};
     for (const Case& c : cases)
     {
@@ -167,7 +171,8 @@ TEST_F(VegetationCatalogue, ModelsTooLargeForABatchAreRefused)
         adoptRef(new scene::CDynamicMeshBuffer(video::EVT_STANDARD, video::EIT_32BIT));
     for (u32 i = 0; i < 3; ++i)
     {
-        wide->getVertexBuffer().push_back(video::S3DVertex(f32(i), 0, 0, 0, 1, 0, video::SColor(255, 255, 255, 255), 0, 0));
+        wide->getVertexBuffer().push_back(
+            video::S3DVertex(f32(i), 0, 0, 0, 1, 0, video::SColor(255, 255, 255, 255), 0, 0));
         wide->getIndexBuffer().push_back(i);
     }
     cache("wide.b3d", wide.get());

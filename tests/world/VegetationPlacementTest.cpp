@@ -71,10 +71,8 @@ TEST_F(VegetationPlacement, OnlyOpaqueKeyPixelsInsideTheTerrainPlant)
         video::SColor color;
         u32 plants;
     };
-    const Case cases[] = {{63, 20, kGreen, 0},
-                          {20, 63, kGreen, 0},
-                          {20, 20, video::SColor(254, 0, 255, 0), 0},
-                          {0, 0, kGreen, 4}};
+    const Case cases[] = {
+        {63, 20, kGreen, 0}, {20, 63, kGreen, 0}, {20, 20, video::SColor(254, 0, 255, 0), 0}, {0, 0, kGreen, 4}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -134,12 +132,9 @@ TEST_F(VegetationPlacement, GroundColourIsAMeanOfNineTexelsOrASingleOne)
         video::SColor color;
     };
     const Case cases[] = {
-        {8.f, {256, 0, 256}, video::SColor(255, 10, 5, 2)},
-        {8.f, {252, 0, 256}, video::SColor(255, 10, 5, 2)},
-        {8.f, {268, 0, 256}, video::SColor(255, 0, 0, 0)},
-        {4.f, {256, 0, 256}, video::SColor(255, 90, 45, 18)},
-        {8.f, {511, 0, 256}, video::SColor(100, 90, 45, 18)},
-        {8.f, {256, 0, 600}, video::SColor(0, 0, 0, 0)},
+        {8.f, {256, 0, 256}, video::SColor(255, 10, 5, 2)},   {8.f, {252, 0, 256}, video::SColor(255, 10, 5, 2)},
+        {8.f, {268, 0, 256}, video::SColor(255, 0, 0, 0)},    {4.f, {256, 0, 256}, video::SColor(255, 90, 45, 18)},
+        {8.f, {511, 0, 256}, video::SColor(100, 90, 45, 18)}, {8.f, {256, 0, 600}, video::SColor(0, 0, 0, 0)},
     };
     for (const Case& c : cases)
     {
