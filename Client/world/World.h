@@ -170,7 +170,8 @@ public:
     bool getAntialias() const { return antialias; }
     bool getAnisotropicFiltering() const { return anisotropicFiltering; }
     irr::scene::SceneUserDataSerializer* getSceneUserDataSerializer() const { return userDataSerializer.get(); }
-    // The vegetation catalogue and its placement; the view preloads it again on a new device.
+    // The vegetation catalogue and its placement. A device restart must preload it again on
+    // the new device (VegetationLoader::kDefinitionsPath): its entries borrow the old caches.
     VegetationLoader* getVegetationLoader() const { return vegetationLoader.get(); }
     irr::IrrlichtDevice* getDevice() const { return device ? device : gDevice; }
 

@@ -1,4 +1,5 @@
-// The whole map load of tundra with its environment (vegetation_LOD 3, a joined player),
+// The whole map load of tundra with its environment (vegetation_LOD 3, a joined player; 0
+// for the load without it),
 // beside the least any client must do for the same map: the engine's bare scene load plus
 // a bare Bullet BVH build over the same terrain and scenery triangles.
 #include "BenchDevice.h"
@@ -27,10 +28,11 @@ void writeBenchSettings(const std::string& text)
         << text;
 }
 
+// The argument is vegetation_LOD: 0 loads the map without its vegetation.
 void BM_WorldLoadMapTundraEnvironment(benchmark::State& state)
 {
     irr::IrrlichtDevice* device = benchDevice();
-    writeBenchSettings("[video]\r\nvegetation_LOD=3\r\n");
+    writeBenchSettings("[video]\r\nvegetation_LOD=" + std::to_string(state.range(0)) + "\r\n");
     World world(device);
     world.getLocalPlayer()->setId(7);
     for (auto _ : state)
@@ -104,5 +106,5 @@ void BM_BareSceneAndBvhTundra(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_WorldLoadMapTundraEnvironment)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldLoadMapTundraEnvironment)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSceneAndBvhTundra)->Unit(benchmark::kMillisecond);
