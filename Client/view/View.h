@@ -306,11 +306,11 @@ private:
     // ViewWorkshop.cpp
     void addLensFlare(irr::scene::IMeshSceneNode* sunNode);
     void applyLensFlareStrength();
-    // ViewUnbuilt.cpp
-    void applyWindMaterialsToVegetation();
     // ViewTrees.cpp
     void applyWindMaterialsToTrees();
     void attachUserInterface();
+    // ViewVegetation.cpp
+    void applyWindMaterialsToVegetationPatches();
 
     World* world = nullptr;
     std::vector<irr::core::stringw> audioDeviceNames;

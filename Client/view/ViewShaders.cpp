@@ -94,7 +94,7 @@ void View::applyWindShader()
             windBlendedMaterial =
                 compiledOr(compile(irr::video::EMT_ONETEXTURE_BLEND), irr::video::EMT_ONETEXTURE_BLEND, "wind");
     }
-    applyWindMaterialsToVegetation();
+    applyWindMaterialsToVegetationPatches();
     applyWindMaterialsToTrees();
 }
 

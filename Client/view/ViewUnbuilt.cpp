@@ -1,6 +1,5 @@
-// What the View calls of parts that are not built yet: the wind on vegetation and the
-// screenshot. Each says so once in the detail log; its own code
-// replaces it here when it is written.
+// What the View calls of parts that are not built yet: the screenshot. It says so once in
+// the detail log; its own code replaces it here when it is written.
 #include "view/View.h"
 
 #include "core/Logger.h"
@@ -15,12 +14,6 @@ void notBuiltYet(bool& said, const char* what)
     Logger::getInstance().logf(0, "%s: not built yet", what);
 }
 } // namespace
-
-void View::applyWindMaterialsToVegetation()
-{
-    static bool said = false;
-    notBuiltYet(said, "Wind materials on vegetation and trees");
-}
 
 void View::takeScreenshot()
 {

@@ -223,6 +223,7 @@ void MapLoader::readSettings()
 {
     ScopedSettings settings;
     treeDistance = kTreeDistanceWithoutSettings;
+    vegetationQuality = settings ? getValueAsInt(*settings, Setting::kVegetationLod) : 0;
     if (!settings)
         return;
     readTreeSettings(*settings);
@@ -304,6 +305,7 @@ bool MapLoader::createMap(const stringc& path)
     const long long t1 = nowSec();
     readSettings();
     world.terrainBounds = irr::core::aabbox3df(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f);
+    setVegetationQuality(vegetationQuality);
     world.clearSpawnPositions();
     const long long t2 = nowSec();
     irr::scene::ISceneManager* sceneManager = world.getDevice()->getSceneManager();
@@ -320,7 +322,8 @@ bool MapLoader::createMap(const stringc& path)
     const long long t4 = nowSec();
     buildTerrain();
     const long long t5 = nowSec();
-    const long long t6 = nowSec(); // vegetation arrives with the environment nodes
+    plantVegetation();
+    const long long t6 = nowSec();
     buildScenery();
     const long long t7 = nowSec();
     const long long t8 = nowSec();

@@ -69,8 +69,12 @@ private:
     void buildScenery();
     void addScenery(irr::scene::IMeshSceneNode* node, irr::scene::CBatchingMesh& batch);
     void prepareTree(irr::scene::TreeSceneNode* tree) const;
+    // Vegetation (MapLoaderVegetation.cpp): quality and patch size, then the planting.
+    void setVegetationQuality(irr::s32 quality);
+    void plantVegetation();
 
     World& world;
+    irr::s32 vegetationQuality = 0; // "vegetation_LOD" of the settings; 0 means none
     EngineRef<UnavailableNodeTypeFactory> unavailableTypes; // its scene manager holds it too
     // Settings that cannot be opened draw trees in full up to this distance.
     static constexpr irr::f32 kTreeDistanceWithoutSettings = 300.f;

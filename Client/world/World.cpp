@@ -9,6 +9,7 @@
 #include "world/MapLoader.h"
 #include "world/SceneUserDataSerializer.h"
 #include "world/Tank.h"
+#include "world/VegetationLoader.h"
 
 #include <irrlicht.h>
 
@@ -99,6 +100,7 @@ void World::construct()
     Logger::getInstance().log(1, "New Player");
     game = std::make_unique<Game>();
     resetSceneLighting();
+    vegetationLoader = std::make_unique<VegetationLoader>(device, VegetationLoader::kDefinitionsPath);
     collisionSelector = adoptRef(getDevice()->getSceneManager()->createMetaTriangleSelector());
     userDataSerializer = std::make_unique<irr::scene::SceneUserDataSerializer>(this);
     nodeFactory = makeSceneNodeFactory(getDevice());
@@ -112,6 +114,7 @@ World::~World()
     nodeFactory.reset();
     mapLoader.reset();
     userDataSerializer.reset();
+    vegetationLoader.reset();
     collisionSelector.reset();
     clear();
     game.reset();

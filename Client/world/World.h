@@ -39,6 +39,7 @@ class PhysicsWorld;
 }
 
 class MapLoader;
+class VegetationLoader;
 
 // Where a tank of a team may appear, as the map scene's user data lists it.
 struct SpawnPosition
@@ -172,6 +173,9 @@ public:
     irr::scene::SceneUserDataSerializer* getSceneUserDataSerializer() const { return userDataSerializer.get(); }
     // Makes the map scenes' trees, water, clouds and decal placeholders.
     irr::scene::CustomSceneNodeFactory* getSceneNodeFactory() const { return nodeFactory.get(); }
+    // The vegetation catalogue and its placement. A device restart must preload it again on
+    // the new device (VegetationLoader::kDefinitionsPath): its entries borrow the old caches.
+    VegetationLoader* getVegetationLoader() const { return vegetationLoader.get(); }
     irr::IrrlichtDevice* getDevice() const { return device ? device : gDevice; }
 
 private:
@@ -201,6 +205,7 @@ private:
     bool anisotropicFiltering = false;
     std::vector<SpawnPosition> spawnPositions;
     EngineRef<irr::scene::IMetaTriangleSelector> collisionSelector;
+    std::unique_ptr<VegetationLoader> vegetationLoader;
     std::unique_ptr<irr::scene::SceneUserDataSerializer> userDataSerializer;
     EngineRef<irr::scene::CustomSceneNodeFactory> nodeFactory;
     std::unique_ptr<MapLoader> mapLoader;

@@ -8,6 +8,7 @@
 
 #include "core/DefaultSettings.h"
 #include "core/IrrIni.h"
+#include "scene/VegetationPatchSceneNode.h"
 #include "ui/menus/Menu.h"
 #include "view/BumpShaderCallback.h"
 #include "view/VegetationShaderCallback.h"
@@ -81,6 +82,20 @@ TEST_F(ViewScreenTest, ShaderMaterialsCompileFromTheGeneratedGlsl)
     const irr::u32 renderers = driver->getMaterialRendererCount();
     view->applyWindShader();
     EXPECT_EQ(driver->getMaterialRendererCount(), renderers);
+}
+
+TEST_F(ViewScreenTest, EveryVegetationPatchTakesTheWindMaterials)
+{
+    VegetationGroup group;
+    group.entries.push_back(std::make_unique<VegetationEntry>());
+    auto* patch = new irr::scene::VegetationPatchSceneNode(smgr->getRootSceneNode(), &group, {{0.f, 0.f, 0.f}},
+                                                           {{0.f, 1.f, 0.f}}, {});
+    patch->drop();
+    view->applyWindShader();
+    EXPECT_EQ(patch->getMaterial(0).MaterialType, view->getWindOpaqueMaterial());
+    EXPECT_EQ(patch->OpaqueMaterialType, view->getWindOpaqueMaterial());
+    EXPECT_EQ(patch->FadeMaterialType, view->getWindBlendedMaterial());
+    patch->remove();
 }
 
 TEST_F(ViewScreenTest, ShadersThatDoNotCompileLeaveTheEngineMaterials)

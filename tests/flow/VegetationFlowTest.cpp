@@ -1,0 +1,84 @@
+// The map's vegetation in the real game under Xvfb, against the peer's game role, seen from
+// the map's camera (no own tank): valley plants from its image and writes the cache into
+// the game's folder; tundra reads the cache its archive carries; with vegetation off
+// nothing is planted. CTest runs these alone (port 19999).
+#include "MatchFlowFixture.h"
+#include "MatchScreen.h"
+
+#include <filesystem>
+#include <thread>
+
+namespace
+{
+// On valley the own tank comes at a spawn point of the first base a few seconds after the
+// map's camera was seen, for a look at the plants from the ground.
+std::string mapScript(const std::string& map)
+{
+    std::string script = R"({"map": ")" + map + R"(",
+      "map_status": {"server_name": "Proving Ground", "game_mode": 1, "respawn_delay": 5})";
+    if (map == "valley")
+        script += R"(, "local_tank": {"after_ms": 12000, "tank": [2, 1, 2, 2, 2, 3, 1], "team": 1,
+                                      "spawn": [289, 17.6, 99]})";
+    return script + "}";
+}
+} // namespace
+
+class VegetationFlowTest : public MatchFlowFixture
+{
+protected:
+    virtual int vegetationLevel() const { return 3; }
+    std::string moreSettings() const override
+    {
+        return "[video]\r\nvegetation_LOD=" + std::to_string(vegetationLevel()) + "\r\n\r\n";
+    }
+
+    // Joins the map and waits for the map's camera; the settled picture.
+    X11Display::Image joinAndLook(const std::string& map)
+    {
+        joinMatch(mapScript(map));
+        EXPECT_TRUE(waitForMapLoaded(1)) << game->output();
+        X11Display::Image view;
+        EXPECT_TRUE(waitForScreen(showsMapCamera, map + "-camera", &view)) << game->output();
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        view = capture();
+        keepScreen(view, map);
+        return view;
+    }
+    bool cacheWritten() const { return std::filesystem::exists(dir.path() + "/vegetation.xml"); }
+};
+
+class NoVegetationFlowTest : public VegetationFlowTest
+{
+protected:
+    int vegetationLevel() const override { return 0; }
+};
+
+TEST_F(VegetationFlowTest, ValleyPlantsFromItsImageAndWritesTheCache)
+{
+    const X11Display::Image view = joinAndLook("valley");
+    EXPECT_NE(game->output().find("Loading vegetation from Image.."), std::string::npos) << game->output();
+    EXPECT_TRUE(cacheWritten());
+    saveForDocs(view, "vegetation_valley");
+    // The own tank comes 12 s after the map loaded; its first-person view near the ground.
+    std::this_thread::sleep_for(std::chrono::seconds(15));
+    const X11Display::Image ground = capture();
+    keepScreen(ground, "valley-ground");
+    saveForDocs(ground, "vegetation_valley_ground");
+}
+
+TEST_F(VegetationFlowTest, TundraLoadsTheCacheOfItsArchive)
+{
+    const X11Display::Image view = joinAndLook("tundra");
+    EXPECT_NE(game->output().find("Loading vegetation from XML.."), std::string::npos) << game->output();
+    EXPECT_EQ(game->output().find("Loading vegetation from Image.."), std::string::npos);
+    EXPECT_FALSE(cacheWritten());
+    saveForDocs(view, "vegetation_tundra");
+}
+
+TEST_F(NoVegetationFlowTest, ValleyWithVegetationOffPlantsNothing)
+{
+    const X11Display::Image view = joinAndLook("valley");
+    EXPECT_EQ(game->output().find("Loading vegetation"), std::string::npos) << game->output();
+    EXPECT_FALSE(cacheWritten());
+    saveForDocs(view, "vegetation_valley_off");
+}
