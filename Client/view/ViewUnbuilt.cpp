@@ -42,9 +42,3 @@ void View::applyWindMaterialsToVegetation()
     static bool said = false;
     notBuiltYet(said, "Wind materials on vegetation and trees");
 }
-
-void View::takeScreenshot()
-{
-    static bool said = false;
-    notBuiltYet(said, "View::takeScreenshot");
-}

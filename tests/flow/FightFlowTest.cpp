@@ -78,8 +78,9 @@ std::string respawn(uint32_t player, const float* at)
 std::string onOwnShot()
 {
     const std::string hit = vec(kBotPlace[0], kBotPlace[1] + 1.f, kBotPlace[2]);
-    return "[" + waitMs(1000) + ", " + damage(kBotId, MatchFlowFixture::kLocalId, kOwnShellId, hit, kLocalPrimary, true) +
-           ", " + score(MatchFlowFixture::kLocalId, kBotId, kLocalPrimary) + "]";
+    return "[" + waitMs(1000) + ", " +
+           damage(kBotId, MatchFlowFixture::kLocalId, kOwnShellId, hit, kLocalPrimary, true) + ", " +
+           score(MatchFlowFixture::kLocalId, kBotId, kLocalPrimary) + "]";
 }
 
 // Bot comes back and fires from its turret at the own tank's front.
@@ -87,9 +88,9 @@ std::string onMachineGun()
 {
     const std::string muzzle = vec(kBotPlace[0], kBotPlace[1] + 2.5f, kBotPlace[2]);
     const std::string impact = vec(kSpawn[0], kSpawn[1] + 1.f, kSpawn[2] + 3.f);
-    const std::string shell = send(72, R"("player_id": 8, "projectile_id": )" + std::to_string(kBotShellId) +
-                                           R"(, "position": )" + muzzle + R"(, "direction": [0.37, -0.04, -0.93])" +
-                                           R"(, "rotation": [0, 158, 0])");
+    const std::string shell =
+        send(72, R"("player_id": 8, "projectile_id": )" + std::to_string(kBotShellId) + R"(, "position": )" + muzzle +
+                     R"(, "direction": [0.37, -0.04, -0.93])" + R"(, "rotation": [0, 158, 0])");
     const std::string detonation =
         send(73, R"("projectile_id": )" + std::to_string(kBotShellId) + R"(, "position": )" + impact);
     return "[" + respawn(kBotId, kBotPlace) + ", " + waitMs(1500) + ", " + shell + ", " + waitMs(300) + ", " +
@@ -105,8 +106,9 @@ std::string onChat()
 std::string onLandMine()
 {
     const std::string crateAt = vec(kSpawn[0] + 6.f, kSpawn[1], kSpawn[2] + 12.f);
-    return "[" + waitMs(1500) + ", " + send(79, R"("mine_id": 1, "position": )" + vec(kSpawn[0], kSpawn[1], kSpawn[2])) +
-           ", " + waitMs(1000) + ", " +
+    return "[" + waitMs(1500) + ", " +
+           send(79, R"("mine_id": 1, "position": )" + vec(kSpawn[0], kSpawn[1], kSpawn[2])) + ", " + waitMs(1000) +
+           ", " +
            send(81, R"("power_up_id": )" + std::to_string(kCrateId) + R"(, "kind": )" + std::to_string(kRepairKind) +
                         R"(, "position": )" + crateAt + R"(, "rotation": [0, 0, 0])") +
            ", " + waitMs(1500) + ", " +
@@ -230,7 +232,7 @@ TEST_F(FightFlowTest, ShotsKillsWrecksMinesCratesAndLinesOfAFightShow)
     keepScreen(capture(), "shell-flight");
 
     // Hit and kill: the lines, the kill feed ("tanker killed Bot", the victim in its team's
-// red), the wreck smoking where the bot stood.
+    // red), the wreck smoking where the bot stood.
     X11Display::Image kill;
     EXPECT_TRUE(waitForScreen(
         [&](const X11Display::Image& image) {
@@ -239,8 +241,8 @@ TEST_F(FightFlowTest, ShotsKillsWrecksMinesCratesAndLinesOfAFightShow)
                    countPixels(image, aboveTag(tag), isSmoke) > 300;
         },
         "kill", &kill))
-        << "kill feed red " << countPixels(kill, kKillFeed, isPureRed) << "; damage lines red " << countPixels(kill, layout::kChatArea, isPureRed)
-        << "; smoke " << countPixels(kill, aboveTag(tag), isSmoke);
+        << "kill feed red " << countPixels(kill, kKillFeed, isPureRed) << "; damage lines red "
+        << countPixels(kill, layout::kChatArea, isPureRed) << "; smoke " << countPixels(kill, aboveTag(tag), isSmoke);
     saveForDocs(kill, "combat_kill");
 
     // Bot fires back: the own tank is hit (the red flash), killed, and the kill camera
@@ -250,9 +252,7 @@ TEST_F(FightFlowTest, ShotsKillsWrecksMinesCratesAndLinesOfAFightShow)
     ASSERT_TRUE(waitForSent(74, 1)) << game->output();
     X11Display::Image flash;
     EXPECT_TRUE(waitForScreen(
-        [&](const X11Display::Image& image) {
-            return reddened(beforeHit, image, layout::kOpenScene) > 0.5;
-        },
+        [&](const X11Display::Image& image) { return reddened(beforeHit, image, layout::kOpenScene) > 0.5; },
         "red-flash", &flash))
         << "share turned red " << reddened(beforeHit, flash, layout::kOpenScene);
     // The kill camera swings from behind the wreck towards it: the scene moves.
@@ -279,8 +279,8 @@ TEST_F(FightFlowTest, ShotsKillsWrecksMinesCratesAndLinesOfAFightShow)
         << "tanker: gg";
 
     // The land-mine kit: the mine, its blast, a crate and its use, and a server line.
-    ASSERT_TRUE(waitForScreen(
-        [&](const X11Display::Image& image) { return showsFirstPersonView(freeCamera, image); }, "respawned"))
+    ASSERT_TRUE(waitForScreen([&](const X11Display::Image& image) { return showsFirstPersonView(freeCamera, image); },
+                              "respawned"))
         << game->output();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const X11Display::Image beforeMine = capture();
@@ -288,8 +288,8 @@ TEST_F(FightFlowTest, ShotsKillsWrecksMinesCratesAndLinesOfAFightShow)
     ASSERT_TRUE(waitForSent(77, 1)) << game->output();
     EXPECT_EQ(sent(77)[0].size, 20);
     // The blast under the own tank lights and clouds the scene.
-    EXPECT_TRUE(waitForScreen(
-        [&](const X11Display::Image& image) { return sceneChange(beforeMine, image) > 0.2; }, "mine-blast"))
+    EXPECT_TRUE(waitForScreen([&](const X11Display::Image& image) { return sceneChange(beforeMine, image) > 0.2; },
+                              "mine-blast"))
         << game->output();
     X11Display::Image lines;
     EXPECT_TRUE(waitForScreen(

@@ -50,7 +50,6 @@ public:
     void backToStartMenu() override;
     void quit() override;
 
-    // The actions of menus that are not built yet: each only logs that it was reached.
     void showOptionsMenu() override;
     void showInGameOptionsMenu() override;
     void showCreditsMenu() override;
@@ -58,6 +57,8 @@ public:
     void saveOptions() override;
     void backToGame() override;
     void saveInGameOptions() override;
+
+    // The workshop's actions, not built yet: each only logs that it was reached.
     void randomTank() override;
     void nextPart() override;
     void previousPart() override;
@@ -76,6 +77,8 @@ private:
     NetworkController* network() const;
     Player* localPlayer() const;
     void notBuiltYet(const char* action) const;
+    // Key bindings and audio (and the video settings when asked) from the saved settings.
+    void reloadSavedSettings(bool video);
     // Checks the registration fields in order; the error text of the first failure.
     bool validateRegistration(irr::core::stringc fields[4]);
 

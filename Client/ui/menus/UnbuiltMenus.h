@@ -18,33 +18,6 @@ private:
     const char* name;
 };
 
-class OptionsMenu : public UnbuiltMenu
-{
-public:
-    OptionsMenu(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment* environment)
-        : UnbuiltMenu(parent, environment, "OptionsMenu")
-    {
-    }
-};
-
-class InGameOptionsMenu : public UnbuiltMenu
-{
-public:
-    InGameOptionsMenu(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment* environment)
-        : UnbuiltMenu(parent, environment, "InGameOptionsMenu")
-    {
-    }
-};
-
-class CreditsMenu : public UnbuiltMenu
-{
-public:
-    CreditsMenu(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment* environment)
-        : UnbuiltMenu(parent, environment, "CreditsMenu")
-    {
-    }
-};
-
 // What the game input reads of the workshop is here already: the parts chosen, whether the
 // assembled tank went to the server, and the assembly's animator, which the workshop starts
 // when the tank is created (none until then) and after whose end the tank is sent.
