@@ -27,8 +27,8 @@ KeptValues keptValues(const irr::io::IrrIni& document)
         if (!isKept(sections[s]->name))
             continue;
         for (irr::u32 k = 0; k < sections[s]->keys.size(); ++k)
-            kept.push_back({sections[s]->name.c_str(),
-                            {sections[s]->keys[k]->name.c_str(), sections[s]->keys[k]->value.c_str()}});
+            kept.push_back(
+                {sections[s]->name.c_str(), {sections[s]->keys[k]->name.c_str(), sections[s]->keys[k]->value.c_str()}});
     }
     return kept;
 }

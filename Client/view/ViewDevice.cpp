@@ -16,10 +16,13 @@
 #include <IVideoDriver.h>
 #include <IrrlichtDevice.h>
 
+#include <GL/gl.h>
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -38,6 +41,37 @@ void drawLoadScreen(irr::video::IVideoDriver* driver)
         driver->draw2DImage(texture, destination, source, nullptr, nullptr, false);
     }
     driver->endScene();
+}
+
+// The frame as drawn so far, read from the back buffer before the swap: the engine's own
+// screenshot reads the front buffer, which under Xvfb can be black.
+irr::video::IImage* readBackBuffer(irr::video::IVideoDriver* driver)
+{
+    const irr::core::dimension2du size = driver->getScreenSize();
+    if (size.Width == 0 || size.Height == 0)
+        return nullptr;
+    const std::size_t row = static_cast<std::size_t>(size.Width) * 4;
+    std::vector<unsigned char> pixels(row * size.Height);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, static_cast<GLsizei>(size.Width), static_cast<GLsizei>(size.Height), GL_BGRA, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    irr::video::IImage* image = driver->createImage(irr::video::ECF_A8R8G8B8, size);
+    if (!image)
+        return nullptr;
+    auto* target = static_cast<unsigned char*>(image->lock());
+    // OpenGL's rows run bottom-up.
+    for (irr::u32 y = 0; y < size.Height; ++y)
+        std::memcpy(target + y * image->getPitch(), pixels.data() + (size.Height - 1 - y) * row, row);
+    image->unlock();
+    return image;
+}
+
+irr::video::IImage* frameImage(irr::video::IVideoDriver* driver)
+{
+    if (driver->getDriverType() == irr::video::EDT_OPENGL)
+        return readBackBuffer(driver);
+    return driver->createScreenShot(irr::video::ECF_A8R8G8B8, irr::video::ERT_FRAME_BUFFER);
 }
 
 // The old device goes with everything it made; the event receiver (the input controller)
@@ -66,7 +100,7 @@ void View::writeScreenshot()
 {
     screenshotRequested = false;
     Logger& logger = Logger::getInstance();
-    irr::video::IImage* image = driver->createScreenShot(irr::video::ECF_A8R8G8B8, irr::video::ERT_FRAME_BUFFER);
+    irr::video::IImage* image = frameImage(driver);
     if (!image)
         return;
     irr::io::IFileSystem* files = gDevice->getFileSystem();

@@ -1,6 +1,6 @@
-#include "ui/widgets/CGUIFixedTabControl.h"
 #include "support/NullDeviceFixture.h"
 #include "ui/widgets/CGUIFixedTab.h"
+#include "ui/widgets/CGUIFixedTabControl.h"
 
 #include <irrlicht.h>
 
@@ -78,8 +78,8 @@ TEST_F(FixedTabControlTest, EveryTabIsTheExtraWidthWhateverItsCaption)
         irr::s32 x;
         irr::s32 tab;
     } hits[] = {
-        {left - 1, -1},       {left, 0},           {left + 219, 0},     {left + 220, 1},
-        {left + 438, 1},      {left + 439, 2},     {left + 657, 2},     {left + 658, -1},
+        {left - 1, -1},  {left, 0},       {left + 219, 0}, {left + 220, 1},
+        {left + 438, 1}, {left + 439, 2}, {left + 657, 2}, {left + 658, -1},
     };
     for (const auto& hit : hits)
         EXPECT_EQ(control->getTabAt(hit.x, stripY()), hit.tab) << hit.x;

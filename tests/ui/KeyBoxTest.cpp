@@ -1,5 +1,5 @@
-#include "ui/widgets/CGUIEditKey.h"
 #include "support/NullDeviceFixture.h"
+#include "ui/widgets/CGUIEditKey.h"
 
 #include <irrlicht.h>
 
@@ -148,23 +148,29 @@ TEST_F(KeyBoxTest, WithoutACaptureKeysAndClicksLeaveTheKeyAndReachTheParent)
     };
     const Case cases[] = {
         // Armed by the focus, but the left release that starts the capture has not come.
-        {"typing while focused", [](KeyBoxTest& t) {
+        {"typing while focused",
+         [](KeyBoxTest& t) {
              t.gui->setFocus(t.box);
              t.key(irr::KEY_KEY_X);
-         }, 1},
+         },
+         1},
         // Capturing, then a click on another element moves the focus away.
-        {"click elsewhere", [](KeyBoxTest& t) {
+        {"click elsewhere",
+         [](KeyBoxTest& t) {
              t.startCapture();
              t.gui->setFocus(t.other);
              t.key(irr::KEY_KEY_X);
-         }, 1},
-        {"disabled", [](KeyBoxTest& t) {
+         },
+         1},
+        {"disabled",
+         [](KeyBoxTest& t) {
              t.box->setEnabled(false);
              t.gui->setFocus(t.box);
              t.mouse(irr::EMIE_LMOUSE_LEFT_UP);
              t.key(irr::KEY_KEY_X);
              t.mouse(irr::EMIE_LMOUSE_LEFT_UP);
-         }, 1},
+         },
+         1},
     };
     for (const Case& c : cases)
     {
@@ -185,10 +191,10 @@ TEST_F(KeyBoxTest, WithoutACaptureKeysAndClicksLeaveTheKeyAndReachTheParent)
 TEST(KeyBoxNames, DisplayNamesDifferFromTheSettingsSpellingAndUnknownCodesShowNone)
 {
     const std::pair<irr::u32, const char*> names[] = {
-        {0, "NONE"},       {1, "Left Mouse"}, {3, "MOUSE_M"},  {4, "Middle Mouse"}, {27, "ESCAPE"},
-        {57, "9"},         {58, "NONE"},      {90, "Z"},       {94, "NONE"},        {96, "NUMPAD 0"},
-        {105, "NUMPAD 9"}, {123, "F12"},      {124, "NONE"},   {144, "NUMLOCK"},    {160, "NONE"},
-        {187, "+"},        {190, "PERIOD"},   {251, "ZOOM"},   {252, "NONE"},       {100000, "NONE"},
+        {0, "NONE"},       {1, "Left Mouse"}, {3, "MOUSE_M"}, {4, "Middle Mouse"}, {27, "ESCAPE"},
+        {57, "9"},         {58, "NONE"},      {90, "Z"},      {94, "NONE"},        {96, "NUMPAD 0"},
+        {105, "NUMPAD 9"}, {123, "F12"},      {124, "NONE"},  {144, "NUMLOCK"},    {160, "NONE"},
+        {187, "+"},        {190, "PERIOD"},   {251, "ZOOM"},  {252, "NONE"},       {100000, "NONE"},
     };
     for (const auto& [code, name] : names)
         EXPECT_STREQ(CGUIEditKey::getKeyName(code), name) << code;

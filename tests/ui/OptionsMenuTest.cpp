@@ -40,7 +40,7 @@ TEST_F(OptionsMenuTest, StoredValuesAreShownCheckedAndSavedBack)
     {
         const char* name;
         std::function<void(OptionsMenuTest&)> before; // on the stored file
-        std::function<void(OptionsMenuTest&)> shown;  // on the controls after show
+        std::function<void(OptionsMenuTest&)> shown; // on the controls after show
         std::vector<std::pair<Setting, std::string>> saved;
         bool noAudioDevices;
     };
@@ -64,31 +64,41 @@ TEST_F(OptionsMenuTest, StoredValuesAreShownCheckedAndSavedBack)
          },
          {{Setting::kMasterVolume, "100"}, {Setting::kMusicVolume, "100"}, {Setting::kSoundVolume, "30"}},
          false},
-        {"audio device 7 of 2", [](OptionsMenuTest& t) { t.store(Setting::kAudioDevice, "7"); },
+        {"audio device 7 of 2",
+         [](OptionsMenuTest& t) { t.store(Setting::kAudioDevice, "7"); },
          [](OptionsMenuTest& t) {
              EXPECT_EQ(t.options()->getAudioDeviceList()->getSelected(), 0);
              EXPECT_EQ(t.stored(Setting::kAudioDevice), "7") << "stored back only by Save";
          },
-         {{Setting::kAudioDevice, "0"}}, false},
-        {"no audio devices", [](OptionsMenuTest&) {},
+         {{Setting::kAudioDevice, "0"}},
+         false},
+        {"no audio devices",
+         [](OptionsMenuTest&) {},
          [](OptionsMenuTest& t) { EXPECT_EQ(t.options()->getAudioDeviceList()->getItemCount(), 0u); },
-         {{Setting::kAudioDevice, "-1"}}, true},
-        {"unknown key name", [](OptionsMenuTest& t) { t.store(Setting::kMoveForward, "NO_SUCH_KEY"); },
+         {{Setting::kAudioDevice, "-1"}},
+         true},
+        {"unknown key name",
+         [](OptionsMenuTest& t) { t.store(Setting::kMoveForward, "NO_SUCH_KEY"); },
          [](OptionsMenuTest& t) {
              const irr::gui::CGUIEditKey* box = t.options()->getPages().getKeyBox(Setting::kMoveForward);
              EXPECT_EQ(box->getKey(), 0u);
              EXPECT_EQ(std::wstring(box->getText()), L"NONE");
          },
-         {{Setting::kMoveForward, "NONE"}}, false},
-        {"Chat takes Team Chat's Y", [](OptionsMenuTest&) {},
+         {{Setting::kMoveForward, "NONE"}},
+         false},
+        {"Chat takes Team Chat's Y",
+         [](OptionsMenuTest&) {},
          [](OptionsMenuTest& t) {
              t.bind(t.options()->getPages().getKeyBox(Setting::kChat), irr::KEY_KEY_Y);
              EXPECT_EQ(std::wstring(t.options()->getPages().getKeyBox(Setting::kTeamChat)->getText()), L"NONE");
          },
-         {{Setting::kChat, "Y"}, {Setting::kTeamChat, "NONE"}}, false},
-        {"Brake shares Move Forward's W", [](OptionsMenuTest&) {},
+         {{Setting::kChat, "Y"}, {Setting::kTeamChat, "NONE"}},
+         false},
+        {"Brake shares Move Forward's W",
+         [](OptionsMenuTest&) {},
          [](OptionsMenuTest& t) { t.bind(t.options()->getPages().getKeyBox(Setting::kBrake), irr::KEY_KEY_W); },
-         {{Setting::kBrake, "W"}, {Setting::kMoveForward, "W"}}, false},
+         {{Setting::kBrake, "W"}, {Setting::kMoveForward, "W"}},
+         false},
     };
     for (const Case& c : cases)
     {

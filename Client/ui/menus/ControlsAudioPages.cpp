@@ -3,11 +3,11 @@
 #include "core/EngineRef.h"
 #include "ui/widgets/CGUIEditKey.h"
 
+#include "core/IrrIni.h"
 #include <IGUICheckBox.h>
 #include <IGUIEnvironment.h>
 #include <IGUIScrollBar.h>
 #include <IGUIStaticText.h>
-#include "core/IrrIni.h"
 
 using irr::core::recti;
 

@@ -9,8 +9,8 @@
 #include "ui/menus/MenuImageButton.h"
 #include "ui/widgets/CGUIFixedTabControl.h"
 
-#include <IGUIEnvironment.h>
 #include "core/IrrIni.h"
+#include <IGUIEnvironment.h>
 
 using irr::core::recti;
 
@@ -29,9 +29,8 @@ void InGameOptionsMenu::createBackButton()
 {
     const irr::s32 w = screenWidth();
     const irr::s32 h = screenHeight();
-    addMenuImageButton(Environment, this, recti(w / 2 + w / 4 - 48, h - 72, w / 2 + w / 4 + 48, h - 24),
-                       kGuiBackToGame, "InGameOptionsMenu Back Button Sprite Bank",
-                       "media/textures/menu/btn_back.png");
+    addMenuImageButton(Environment, this, recti(w / 2 + w / 4 - 48, h - 72, w / 2 + w / 4 + 48, h - 24), kGuiBackToGame,
+                       "InGameOptionsMenu Back Button Sprite Bank", "media/textures/menu/btn_back.png");
 }
 
 void InGameOptionsMenu::createDefaultButton()

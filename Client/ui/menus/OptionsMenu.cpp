@@ -11,11 +11,11 @@
 #include "ui/widgets/CGUIFixedTabControl.h"
 #include "ui/widgets/Notification.h"
 
+#include "core/IrrIni.h"
 #include <IGUIButton.h>
 #include <IGUIComboBox.h>
 #include <IGUIEnvironment.h>
 #include <IGUIStaticText.h>
-#include "core/IrrIni.h"
 
 using irr::core::recti;
 
@@ -69,8 +69,8 @@ void OptionsMenu::createUI()
     createAudioPage(audio);
     createVideoPage(videoPage);
     createMessageBox();
-    quitButton = Environment->addButton(recti(w / 2 - 70, h / 2 - 5, w / 2 + 70, h / 2 + 30), this, kGuiQuit,
-                                        L"Quit", L"Quit to restart");
+    quitButton = Environment->addButton(recti(w / 2 - 70, h / 2 - 5, w / 2 + 70, h / 2 + 30), this, kGuiQuit, L"Quit",
+                                        L"Quit to restart");
     quitButton->setVisible(false);
     quitButton->setEnabled(false);
 }
@@ -149,8 +149,7 @@ bool OptionsMenu::store(bool mayRestart)
         if (!settings->getSection(section))
             settings->addSection(section);
     pages.save(*settings);
-    settings->setValueAsInt(kAudioSection, settingDefinition(Setting::kAudioDevice).name,
-                            audioDevices->getSelected());
+    settings->setValueAsInt(kAudioSection, settingDefinition(Setting::kAudioDevice).name, audioDevices->getSelected());
     bool restart = false;
     const bool refused = saveVideo(*settings, restart);
     if (!refused && restart && mayRestart && view)

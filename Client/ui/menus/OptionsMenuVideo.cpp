@@ -10,13 +10,13 @@
 #include "ui/UiClock.h"
 #include "ui/widgets/Notification.h"
 
+#include "core/IrrIni.h"
 #include <IGUICheckBox.h>
 #include <IGUIComboBox.h>
 #include <IGUIEnvironment.h>
 #include <IGUIScrollBar.h>
 #include <IGUIStaticText.h>
 #include <IVideoDriver.h>
-#include "core/IrrIni.h"
 #include <IrrlichtDevice.h>
 
 #include <cstdio>
@@ -42,15 +42,15 @@ struct PresetValues
 
 // What each entry of the settings list applies; the bars clamp (300 m is held as 200).
 const PresetValues kAppliedPresets[] = {
-    {false, 0, false, 0, 0, false, false, 0, 0},  {false, 0, false, 0, 0, false, false, 1, 50},
-    {false, 0, false, 1, 1, true, true, 2, 100},  {true, 0, true, 2, 2, true, true, 3, 200},
+    {false, 0, false, 0, 0, false, false, 0, 0}, {false, 0, false, 0, 0, false, false, 1, 50},
+    {false, 0, false, 1, 1, true, true, 2, 100}, {true, 0, true, 2, 2, true, true, 3, 200},
     {true, 2, true, 2, 2, true, true, 3, 300},
 };
 // What a load recognises as each entry. "High" is recognised only with Tank Shadows off, so
 // the values it applies come back as "Custom"; "Very High" is recognised as it is applied.
 const PresetValues kRecognisedPresets[] = {
-    {false, 0, false, 0, 0, false, false, 0, 0},  {false, 0, false, 0, 0, false, false, 1, 50},
-    {false, 0, false, 1, 1, true, true, 2, 100},  {false, 0, true, 2, 2, true, true, 3, 200},
+    {false, 0, false, 0, 0, false, false, 0, 0}, {false, 0, false, 0, 0, false, false, 1, 50},
+    {false, 0, false, 1, 1, true, true, 2, 100}, {false, 0, true, 2, 2, true, true, 3, 200},
     {true, 2, true, 2, 2, true, true, 3, 200},
 };
 
@@ -163,8 +163,7 @@ void OptionsMenu::createVideoChecks(irr::gui::IGUIElement* page)
                            L"Enabling this will cap your frame rate, possibly fixing any screen tearing issues");
     video.tankShadows = addCheck(Environment, true, recti(50, 200, 280, 220), page, L"Tank Shadows",
                                  L"Enabling will show dynamic stencil shadows on tanks");
-    video.waterReflection =
-        addCheck(Environment, false, recti(50, 230, 200, 250), page, L"Water Reflection", nullptr);
+    video.waterReflection = addCheck(Environment, false, recti(50, 230, 200, 250), page, L"Water Reflection", nullptr);
     video.postProcess = addCheck(Environment, false, recti(50, 260, 200, 280), page, L"Post Process Effects",
                                  L"Enable special screen effects like: blur, bloom, night vision and under water "
                                  L"screen effects");

@@ -62,8 +62,8 @@ std::vector<VideoModeRecord> offeredVideoModes(const std::vector<VideoModeRecord
     const VideoModeRecord desktopMode{depth, desktop.width, desktop.height};
     if (accepted(desktopMode))
         modes.push_back(desktopMode);
-    static const irr::u32 kCommonSizes[][2] = {{800, 600},   {1024, 768}, {1280, 720},  {1280, 1024},
-                                               {1366, 768},  {1600, 900}, {1920, 1080}};
+    static const irr::u32 kCommonSizes[][2] = {{800, 600},  {1024, 768}, {1280, 720}, {1280, 1024},
+                                               {1366, 768}, {1600, 900}, {1920, 1080}};
     for (const auto& size : kCommonSizes)
     {
         const VideoModeRecord mode{depth, size[0], size[1]};

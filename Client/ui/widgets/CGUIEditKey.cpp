@@ -18,22 +18,31 @@ namespace
 const c8* nameOfCode(u32 code)
 {
     static const c8* const low[] = {
-        "NONE",     "Left Mouse", "Right Mouse", "MOUSE_M", "Middle Mouse", "XBUTTON_1", "XBUTTON_2", "NONE",
-        "BACK",     "TAB",        "NONE",        "NONE",    "CLEAR",        "RETURN",    "NONE",      "NONE",
-        "SHIFT",    "CTRL",       "MENU",        "PAUSE",   "CAPITAL",      "NONE",      "NONE",      "NONE",
-        "NONE",     "NONE",       "NONE",        "ESCAPE",  "NONE",         "NONE",      "NONE",      "NONE",
-        "SPACE",    "PRIOR",      "NEXT",        "END",     "HOME",         "LEFT",      "UP",        "RIGHT",
-        "DOWN",     "SELECT",     "PRINT",       "EXECUTE", "SNAPSHOT",     "INSERT",    "DELETE",    "HELP",
-        "0",        "1",          "2",           "3",       "4",            "5",         "6",         "7",
-        "8",        "9",          "NONE",        "NONE",    "NONE",         "NONE",      "NONE",      "NONE",
-        "NONE",     "A",          "B",           "C",       "D",            "E",         "F",         "G",
-        "H",        "I",          "J",           "K",       "L",            "M",         "N",         "O",
-        "P",        "Q",          "R",           "S",       "T",            "U",         "V",         "W",
-        "X",        "Y",          "Z",           "LWIN",    "RWIN",         "APPS",      "NONE",      "SLEEP",
-        "NUMPAD 0", "NUMPAD 1",   "NUMPAD 2",    "NUMPAD 3", "NUMPAD 4",    "NUMPAD 5",  "NUMPAD 6",  "NUMPAD 7",
-        "NUMPAD 8", "NUMPAD 9",   "MULTIPLY",    "ADD",     "SEPARATOR",    "SUBTRACT",  "DECIMAL",   "DIVIDE",
-        "F1",       "F2",         "F3",          "F4",      "F5",           "F6",        "F7",        "F8",
-        "F9",       "F10",        "F11",         "F12",
+        "NONE",      "Left Mouse", "Right Mouse", "MOUSE_M",   "Middle Mouse",
+        "XBUTTON_1", "XBUTTON_2",  "NONE",        "BACK",      "TAB",
+        "NONE",      "NONE",       "CLEAR",       "RETURN",    "NONE",
+        "NONE",      "SHIFT",      "CTRL",        "MENU",      "PAUSE",
+        "CAPITAL",   "NONE",       "NONE",        "NONE",      "NONE",
+        "NONE",      "NONE",       "ESCAPE",      "NONE",      "NONE",
+        "NONE",      "NONE",       "SPACE",       "PRIOR",     "NEXT",
+        "END",       "HOME",       "LEFT",        "UP",        "RIGHT",
+        "DOWN",      "SELECT",     "PRINT",       "EXECUTE",   "SNAPSHOT",
+        "INSERT",    "DELETE",     "HELP",        "0",         "1",
+        "2",         "3",          "4",           "5",         "6",
+        "7",         "8",          "9",           "NONE",      "NONE",
+        "NONE",      "NONE",       "NONE",        "NONE",      "NONE",
+        "A",         "B",          "C",           "D",         "E",
+        "F",         "G",          "H",           "I",         "J",
+        "K",         "L",          "M",           "N",         "O",
+        "P",         "Q",          "R",           "S",         "T",
+        "U",         "V",          "W",           "X",         "Y",
+        "Z",         "LWIN",       "RWIN",        "APPS",      "NONE",
+        "SLEEP",     "NUMPAD 0",   "NUMPAD 1",    "NUMPAD 2",  "NUMPAD 3",
+        "NUMPAD 4",  "NUMPAD 5",   "NUMPAD 6",    "NUMPAD 7",  "NUMPAD 8",
+        "NUMPAD 9",  "MULTIPLY",   "ADD",         "SEPARATOR", "SUBTRACT",
+        "DECIMAL",   "DIVIDE",     "F1",          "F2",        "F3",
+        "F4",        "F5",         "F6",          "F7",        "F8",
+        "F9",        "F10",        "F11",         "F12",
     };
     if (code < sizeof low / sizeof low[0])
         return low[code];
@@ -77,10 +86,11 @@ CGUIEditKey::CGUIEditKey(u32 keyCode, const wchar_t* caption, IGUIEnvironment* e
     key = keyCode;
     IGUIElement::setText(core::stringw(nameOfCode(keyCode)).c_str());
 
-    IGUIStaticText* label = environment->addStaticText(
-        caption, core::recti(rectangle.UpperLeftCorner.X, rectangle.UpperLeftCorner.Y,
-                             rectangle.UpperLeftCorner.X + 140, rectangle.LowerRightCorner.Y),
-        false, false, parent, -1, false);
+    IGUIStaticText* label =
+        environment->addStaticText(caption,
+                                   core::recti(rectangle.UpperLeftCorner.X, rectangle.UpperLeftCorner.Y,
+                                               rectangle.UpperLeftCorner.X + 140, rectangle.LowerRightCorner.Y),
+                                   false, false, parent, -1, false);
     if (label)
         label->setTextAlignment(EGUIA_LOWERRIGHT, EGUIA_CENTER);
 

@@ -385,7 +385,8 @@ void CGUIFixedTabControl::drawStrip(const core::recti& strip)
     const s32 lineY = top ? strip.LowerRightCorner.Y : strip.UpperLeftCorner.Y;
     if (!active)
     {
-        driver->draw2DRectangle(lineColour, core::recti(strip.UpperLeftCorner.X, lineY, strip.LowerRightCorner.X, lineY + 1),
+        driver->draw2DRectangle(lineColour,
+                                core::recti(strip.UpperLeftCorner.X, lineY, strip.LowerRightCorner.X, lineY + 1),
                                 &AbsoluteClippingRect);
         return;
     }
@@ -398,9 +399,11 @@ void CGUIFixedTabControl::drawStrip(const core::recti& strip)
     skin->draw3DTabButton(this, true, activeRect, &AbsoluteClippingRect, verticalAlignment);
     if (font)
         font->draw(active->getText(), activeRect, active->getTextColor(), true, true, &activeRect);
-    driver->draw2DRectangle(lineColour, core::recti(strip.UpperLeftCorner.X, lineY, activeRect.UpperLeftCorner.X, lineY + 1),
+    driver->draw2DRectangle(lineColour,
+                            core::recti(strip.UpperLeftCorner.X, lineY, activeRect.UpperLeftCorner.X, lineY + 1),
                             &AbsoluteClippingRect);
-    driver->draw2DRectangle(lineColour, core::recti(activeRect.LowerRightCorner.X, lineY, strip.LowerRightCorner.X, lineY + 1),
+    driver->draw2DRectangle(lineColour,
+                            core::recti(activeRect.LowerRightCorner.X, lineY, strip.LowerRightCorner.X, lineY + 1),
                             &AbsoluteClippingRect);
 }
 
@@ -413,7 +416,7 @@ void CGUIFixedTabControl::draw()
         return;
     if (tabs.empty())
         Environment->getVideoDriver()->draw2DRectangle(skin->getColor(EGDC_3D_HIGH_LIGHT), AbsoluteRect,
-                                                      &AbsoluteClippingRect);
+                                                       &AbsoluteClippingRect);
     drawStrip(stripRect(true));
     skin->draw3DTabBody(this, border, fillBackground, AbsoluteRect, &AbsoluteClippingRect, tabHeight,
                         verticalAlignment);

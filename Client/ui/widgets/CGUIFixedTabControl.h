@@ -76,7 +76,7 @@ private:
     bool scrollControl = false;
     s32 tabHeight;
     EGUI_ALIGNMENT verticalAlignment = EGUIA_UPPERLEFT;
-    IGUIButton* upButton = nullptr;   // grabbed
+    IGUIButton* upButton = nullptr; // grabbed
     IGUIButton* downButton = nullptr; // grabbed
     s32 maxTabWidth = 0;
     s32 currentScrollIndex = 0;
