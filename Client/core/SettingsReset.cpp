@@ -32,6 +32,23 @@ KeptValues keptValues(const irr::io::IrrIni& document)
     }
     return kept;
 }
+// Puts a kept key back as it was, whatever the defaults said.
+void keep(irr::io::IrrIni& document, const std::string& section, const std::string& key, const std::string& value)
+{
+    irr::io::IrrIni::SSection* target = document.getSection(section.c_str());
+    if (!target)
+        target = document.addSection(section.c_str());
+    for (irr::u32 k = 0; k < target->keys.size(); ++k)
+        if (target->keys[k]->name.equals_ignore_case(key.c_str()))
+        {
+            target->keys[k]->value = value.c_str();
+            return;
+        }
+    auto* added = new irr::io::IrrIni::SKey();
+    added->name = key.c_str();
+    added->value = value.c_str();
+    target->keys.push_back(added);
+}
 } // namespace
 
 bool resetSettingsToDefaults()
@@ -55,6 +72,6 @@ bool resetSettingsToDefaults()
             copy->keys.push_back(new irr::io::IrrIni::SKey(*sections[s]->keys[k]));
     }
     for (const auto& value : kept)
-        settings->setValue(value.first.c_str(), value.second.first.c_str(), value.second.second.c_str());
+        keep(*settings, value.first, value.second.first, value.second.second);
     return settings->save();
 }

@@ -119,15 +119,12 @@ void ControlsAudioPages::save(irr::io::IrrIni& settings) const
 {
     for (std::size_t i = 0; i < kKeyBoxCount; ++i)
     {
-        const Setting setting = kKeyBoxRows[i].setting;
-        settings.setValueAsKeyCode(settingDefinition(setting).section, settingDefinition(setting).name,
-                                   static_cast<irr::s32>(keyBoxes[i]->getKey()));
+        setValueAsKeyCode(settings, kKeyBoxRows[i].setting, static_cast<irr::s32>(keyBoxes[i]->getKey()));
         if (i + 1 == kKeysBeforeInvertMouse)
-            settings.setValueAsBool(kControlsSection, settingDefinition(Setting::kInvertMouse).name,
-                                    invertMouse->isChecked());
+            setValueAsBool(settings, Setting::kInvertMouse, invertMouse->isChecked());
     }
     for (int i = 0; i < kVolumeCount; ++i)
-        settings.setValueAsInt(kAudioSection, settingDefinition(kVolumeSettings[i]).name, volumeBars[i]->getPos());
+        setValueAsInt(settings, kVolumeSettings[i], volumeBars[i]->getPos());
 }
 
 bool ControlsAudioPages::handle(const irr::SEvent& event)

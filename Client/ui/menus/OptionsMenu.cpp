@@ -149,7 +149,7 @@ bool OptionsMenu::store(bool mayRestart)
         if (!settings->getSection(section))
             settings->addSection(section);
     pages.save(*settings);
-    settings->setValueAsInt(kAudioSection, settingDefinition(Setting::kAudioDevice).name, audioDevices->getSelected());
+    setValueAsInt(*settings, Setting::kAudioDevice, audioDevices->getSelected());
     bool restart = false;
     const bool refused = saveVideo(*settings, restart);
     if (!refused && restart && mayRestart && view)

@@ -417,20 +417,15 @@ bool OptionsMenu::saveVideo(irr::io::IrrIni& settings, bool& restart)
     const bool refused = hasMode && !video.fullScreen->isChecked() &&
                          (videoModes[modeIndex].width > desktop.width || videoModes[modeIndex].height > desktop.height);
 
-    const SettingDefinition& driverKey = settingDefinition(Setting::kDriver);
-    settings.setValueAsDriverType(driverKey.section, driverKey.name, static_cast<irr::video::E_DRIVER_TYPE>(driver));
+    setValueAsDriverType(settings, Setting::kDriver, static_cast<irr::video::E_DRIVER_TYPE>(driver));
     if (hasMode && !refused)
     {
         setValueAsUInt(settings, Setting::kResolutionWidth, videoModes[modeIndex].width);
         setValueAsUInt(settings, Setting::kResolutionHeight, videoModes[modeIndex].height);
-        settings.setValueAsInt(kDeviceSection, settingDefinition(Setting::kBits).name, videoModes[modeIndex].depth);
+        setValueAsInt(settings, Setting::kBits, videoModes[modeIndex].depth);
     }
-    auto setBool = [&settings](Setting setting, bool value) {
-        settings.setValueAsBool(settingDefinition(setting).section, settingDefinition(setting).name, value);
-    };
-    auto setInt = [&settings](Setting setting, irr::s32 value) {
-        settings.setValueAsInt(settingDefinition(setting).section, settingDefinition(setting).name, value);
-    };
+    auto setBool = [&settings](Setting setting, bool value) { setValueAsBool(settings, setting, value); };
+    auto setInt = [&settings](Setting setting, irr::s32 value) { setValueAsInt(settings, setting, value); };
     setBool(Setting::kFullscreen, video.fullScreen->isChecked());
     setBool(Setting::kStencil, video.tankShadows->isChecked());
     setBool(Setting::kVsync, video.vSync->isChecked());
