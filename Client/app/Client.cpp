@@ -80,6 +80,9 @@ bool Client::init()
             deviceNames.push_back(irr::core::stringw(soundController->getDeviceName(i).c_str()));
         view->setAudioDeviceNames(deviceNames);
         view->setWorld(world.get());
+        view->setDeviceMaker(
+            [](irr::io::IrrIni* document, irr::IEventReceiver* receiver) { createDevice(document, receiver); });
+        view->setRestartListener([this] { rewireAfterRestart(); });
         view->init();
 
         wireControllers();
@@ -102,6 +105,14 @@ void Client::wireControllers()
     graph.input = inputController.get();
     graph.sound = soundController.get();
     graph.wire();
+}
+
+// The new device brings a new cursor control and user interface; the World, the links, the
+// sound and the settings are the same objects as before.
+void Client::rewireAfterRestart()
+{
+    inputController->setCursorControl(gDevice->getCursorControl());
+    wireControllers();
 }
 
 void Client::drawLoadingScreen()
@@ -129,7 +140,8 @@ void Client::run()
     Timer timer;
     timer.getElapsedMs(); // the first reading measures from an arbitrary origin
     FrameLimiter limiter;
-    while (gDevice->run())
+    // A failed device restart leaves no device: the loop ends as after a failed start.
+    while (gDevice && gDevice->run())
     {
         // Asked each frame: a device restart may bring another driver.
         limiter.setRate(deviceFrameRateLimit());
@@ -144,7 +156,8 @@ void Client::run()
             runInactiveFrame();
         limiter.endFrame();
     }
-    gDevice->closeDevice();
+    if (gDevice)
+        gDevice->closeDevice();
 }
 
 void Client::runActiveFrame(float deltaMs)

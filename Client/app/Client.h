@@ -31,6 +31,7 @@ public:
 private:
     void drawLoadingScreen();
     void wireControllers();
+    void rewireAfterRestart();
     void runActiveFrame(float deltaMs);
     void runInactiveFrame();
 

@@ -1,5 +1,8 @@
 #include "app/Controller.h"
 
+#include "app/InputController.h"
+#include "app/SoundController.h"
+
 #include "network/NetworkController.h"
 #include "network/Networking.h"
 #include "network/PacketBuilders.h"
@@ -92,6 +95,14 @@ void Controller::sendTankState()
     report.turretRotation = rotationOf(turret);
     report.barrelRotation = rotationOf(turret ? turret->getBarrel() : nullptr);
     networkController->sendToGameServer(buildTankState(report));
+}
+
+void Controller::reloadSettings(irr::io::IrrIni* settings)
+{
+    if (inputController)
+        inputController->loadKeyBindings(settings);
+    if (soundController)
+        soundController->loadAudioSettings(settings);
 }
 
 void Controller::resetPhysicsWorld()

@@ -49,6 +49,7 @@ public:
     // The own tank's state report to the server it plays on.
     void sendTankState();
 
+    void reloadSettings(irr::io::IrrIni* settings) override;
     void quit() override { quitRequested = true; }
     bool isQuitRequested() const { return quitRequested; }
 

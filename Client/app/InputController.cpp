@@ -3,6 +3,7 @@
 #include "app/Controller.h"
 #include "core/IrrIni.h"
 #include "core/SettingsSchema.h"
+#include "ui/widgets/CGUIEditKey.h"
 
 #include <IGUIElement.h>
 #include <IGUIEnvironment.h>
@@ -96,11 +97,32 @@ void InputController::onKey(const irr::SEvent::SKeyInput& key)
     const size_t code = static_cast<size_t>(key.Key);
     if (code >= kKeyCount)
         return;
+    if (isTakenByKeyBox(key))
+        return;
     KeyState& state = keyStates[code];
     if (key.PressedDown)
         state = (state == kPressed || state == kHeld) ? kHeld : kPressed;
     else if (state != kUp)
         state = kReleased;
+}
+
+bool InputController::isTakenByKeyBox(const irr::SEvent::SKeyInput& key)
+{
+    const size_t code = static_cast<size_t>(key.Key);
+    irr::gui::IGUIEnvironment* gui = userInterface->gui();
+    const auto* box = gui ? dynamic_cast<const irr::gui::CGUIEditKey*>(gui->getFocus()) : nullptr;
+    if (box && box->isCapturing())
+    {
+        // The input sees the key before the GUI does: the box is about to take it.
+        keysTakenByKeyBox[code] = key.PressedDown;
+        keyStates[code] = kUp;
+        return true;
+    }
+    if (!keysTakenByKeyBox[code])
+        return false;
+    if (!key.PressedDown)
+        keysTakenByKeyBox[code] = false;
+    return true;
 }
 
 void InputController::onMouse(const irr::SEvent& event)

@@ -161,12 +161,16 @@ private:
     void aim(const Frame& frame, Tank& tank);
 
     void onKey(const irr::SEvent::SKeyInput& key);
+    bool isTakenByKeyBox(const irr::SEvent::SKeyInput& key);
     void onMouse(const irr::SEvent& event);
     void onGui(const irr::SEvent::SGUIEvent& gui);
     void routeButton(irr::s32 id);
     void serverListDoubleClick(const irr::SEvent& release);
 
     std::array<KeyState, kKeyCount> keyStates;
+    // Keys a key box took while capturing: their presses and release are not the game's
+    // (binding Escape must not also close the menu, binding F10 must not take a picture).
+    std::array<bool, kKeyCount> keysTakenByKeyBox{};
     Controller* controller = nullptr;
     SoundController* soundController = nullptr;
     UserInterface* userInterface = &UserInterface::none();

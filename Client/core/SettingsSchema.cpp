@@ -55,3 +55,27 @@ void setValueAsUInt(irr::io::IrrIni& settings, Setting setting, irr::u32 value)
     const SettingDefinition& key = settingDefinition(setting);
     settings.setValueAsUInt(key.section, key.name, value);
 }
+
+void setValueAsInt(irr::io::IrrIni& settings, Setting setting, irr::s32 value)
+{
+    const SettingDefinition& key = settingDefinition(setting);
+    settings.setValueAsInt(key.section, key.name, value);
+}
+
+void setValueAsBool(irr::io::IrrIni& settings, Setting setting, bool value)
+{
+    const SettingDefinition& key = settingDefinition(setting);
+    settings.setValueAsBool(key.section, key.name, value);
+}
+
+void setValueAsKeyCode(irr::io::IrrIni& settings, Setting setting, irr::s32 code)
+{
+    const SettingDefinition& key = settingDefinition(setting);
+    settings.setValueAsKeyCode(key.section, key.name, code);
+}
+
+void setValueAsDriverType(irr::io::IrrIni& settings, Setting setting, irr::video::E_DRIVER_TYPE value)
+{
+    const SettingDefinition& key = settingDefinition(setting);
+    settings.setValueAsDriverType(key.section, key.name, value);
+}

@@ -215,3 +215,7 @@ irr::s32 getValueAsKeyCode(const irr::io::IrrIni& settings, Setting setting);
 irr::video::E_DRIVER_TYPE getValueAsDriverType(const irr::io::IrrIni& settings, Setting setting);
 void setValue(irr::io::IrrIni& settings, Setting setting, const irr::c8* value);
 void setValueAsUInt(irr::io::IrrIni& settings, Setting setting, irr::u32 value);
+void setValueAsInt(irr::io::IrrIni& settings, Setting setting, irr::s32 value);
+void setValueAsBool(irr::io::IrrIni& settings, Setting setting, bool value);
+void setValueAsKeyCode(irr::io::IrrIni& settings, Setting setting, irr::s32 code);
+void setValueAsDriverType(irr::io::IrrIni& settings, Setting setting, irr::video::E_DRIVER_TYPE value);

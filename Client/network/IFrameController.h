@@ -1,5 +1,13 @@
 #pragma once
 
+namespace irr
+{
+namespace io
+{
+class IrrIni;
+}
+} // namespace irr
+
 class IMenuController;
 class NetworkController;
 
@@ -14,6 +22,9 @@ public:
     virtual void resetPhysicsWorld() = 0;
     virtual IMenuController* getMenuController() const = 0;
     virtual NetworkController* getNetworkController() const = 0;
+    // The key bindings and the audio settings read again from the open
+    // settings (after the options were saved).
+    virtual void reloadSettings(irr::io::IrrIni* settings) = 0;
     // Ends the frame loop at its next poll.
     virtual void quit() = 0;
 };

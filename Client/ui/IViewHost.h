@@ -15,6 +15,10 @@ namespace scene
 {
 class ICameraSceneNode;
 }
+namespace io
+{
+class IrrIni;
+}
 } // namespace irr
 
 class Menu;
@@ -39,4 +43,9 @@ public:
     virtual UserInterface& getUserInterface() = 0;
     // The one camera (the minimap follows it when no tank is tracked); none before init.
     virtual irr::scene::ICameraSceneNode* getCamera() const = 0;
+    // The options menu's save changed a device value: the engine device is made anew from
+    // the settings right after the frame being drawn.
+    virtual void requestDeviceRestart() = 0;
+    // The visual detail settings from the open document (none: from the settings file).
+    virtual void loadVideoSettings(irr::io::IrrIni* document) = 0;
 };

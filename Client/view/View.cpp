@@ -148,7 +148,11 @@ void View::render()
     }
     drawScreenTint();
     gui->drawAll();
+    if (screenshotRequested)
+        writeScreenshot();
     driver->endScene();
+    if (restartRequested)
+        restartDevice();
 }
 
 void View::attachUserInterface()

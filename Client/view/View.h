@@ -11,11 +11,13 @@
 #include <irrString.h>
 #include <vector3d.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace irr
 {
+class IEventReceiver;
 namespace gui
 {
 class IGUIEnvironment;
@@ -113,7 +115,7 @@ public:
     // while it was drawn, the shader lights, the tint, the GUI.
     void render() override;
     // The visual detail settings from the open document, or from the settings file.
-    void loadVideoSettings(irr::io::IrrIni* document = nullptr);
+    void loadVideoSettings(irr::io::IrrIni* document = nullptr) override;
 
     irr::gui::IGUIEnvironment* getGuiEnvironment() const override { return gui; }
     irr::video::IVideoDriver* getVideoDriver() const { return driver; }
@@ -239,10 +241,24 @@ public:
     void flashDamage() override;
     void setFollowedProjectile(irr::u32 projectileId) override;
 
-    // ---- not built yet (ViewUnbuilt.cpp) ----
-    // The screenshot key's picture of the frame.
+    // ---- device restart and screenshots (ViewDevice.cpp) ----
+    // Makes the engine device from the open settings with the given event receiver; the
+    // process-wide device is none afterwards when that failed. The Client gives it, since
+    // the View knows nothing of the program's device creation.
+    using DeviceMaker = std::function<void(irr::io::IrrIni* settings, irr::IEventReceiver* receiver)>;
+    void setDeviceMaker(DeviceMaker maker) { deviceMaker = std::move(maker); }
+    // Run after a restart made the new device and user interface, so that the holders of
+    // the old device's objects (cursor control, window) take the new ones.
+    void setRestartListener(std::function<void()> listener) { restartListener = std::move(listener); }
+    void requestDeviceRestart() override { restartRequested = true; }
+    bool isRestartRequested() const { return restartRequested; }
+    // The whole engine device made anew from the settings, the server list's rows kept.
+    // Run by render() after the frame that asked for it.
+    void restartDevice();
+    // The screenshot key: the next frame is written to "screenshots/" before it is shown.
     void takeScreenshot();
-    // The tank workshop's own hangar scene, drawn while its menu is shown.
+
+    // The tank workshop's own hangar scene, drawn while its menu is shown (ViewWorkshop.cpp).
     irr::scene::ISceneManager* getWorkshopSceneManager() const;
 
 private:
@@ -311,6 +327,11 @@ private:
     void attachUserInterface();
     // ViewVegetation.cpp
     void applyWindMaterialsToVegetationPatches();
+    // ViewDevice.cpp
+    // The frame read back before it is shown (the front buffer may be black under Xvfb).
+    void writeScreenshot();
+    // The vegetation designs loaded again on the new device.
+    void preloadVegetationAfterRestart();
 
     World* world = nullptr;
     std::vector<irr::core::stringw> audioDeviceNames;
@@ -366,4 +387,8 @@ private:
     irr::u32 bumpLightKey = 0;
 
     UserInterface userInterface;
+    bool restartRequested = false;
+    bool screenshotRequested = false;
+    DeviceMaker deviceMaker;
+    std::function<void()> restartListener;
 };

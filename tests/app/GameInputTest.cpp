@@ -8,7 +8,7 @@
 #include "network/PacketTypes.h"
 #include "ui/hud/HUD.h"
 #include "ui/menus/Menu.h"
-#include "ui/menus/UnbuiltMenus.h"
+#include "ui/menus/TankWorkshopMenu.h"
 #include "world/Tank.h"
 #include "world/WallClock.h"
 

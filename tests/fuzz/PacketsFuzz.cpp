@@ -38,6 +38,7 @@ public:
     void resetPhysicsWorld() override { world.clear(); }
     IMenuController* getMenuController() const override { return &menu; }
     NetworkController* getNetworkController() const override { return network; }
+    void reloadSettings(irr::io::IrrIni*) override {}
     void quit() override {}
 
     NetworkController* network = nullptr;

@@ -21,6 +21,8 @@ public:
     Menu* getMenu() const override { return nullptr; }
     UserInterface& getUserInterface() override { return userInterface; }
     irr::scene::ICameraSceneNode* getCamera() const override { return camera; }
+    void requestDeviceRestart() override {}
+    void loadVideoSettings(irr::io::IrrIni*) override {}
 
     World* world;
     irr::gui::IGUIEnvironment* gui;

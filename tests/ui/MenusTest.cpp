@@ -380,14 +380,6 @@ TEST_F(MenusTest, CancelLoadingWithoutALinkReturnsToTheStartMenu)
     EXPECT_EQ(menu()->getCurrentMenuId(), kMenuStart);
 }
 
-TEST_F(MenusTest, ActionsOfUnbuiltMenusOnlyLog)
-{
-    LogCapture log;
-    menuController->showOptionsMenu();
-    EXPECT_TRUE(log.contains("showOptionsMenu: not built yet"));
-    EXPECT_EQ(menu()->getCurrentMenuId(), kMenuStart);
-}
-
 TEST_F(MenusTest, LogoutClearsCredentialsAndRows)
 {
     world->getLocalPlayer()->setId(7);

@@ -7,14 +7,16 @@
 #include "ui/IViewHost.h"
 #include "ui/ScreenRect.h"
 #include "ui/menus/AddServerWindow.h"
+#include "ui/menus/CreditsMenu.h"
 #include "ui/menus/InGameMenu.h"
+#include "ui/menus/InGameOptionsMenu.h"
 #include "ui/menus/LoadingMenu.h"
 #include "ui/menus/LoginWindow.h"
+#include "ui/menus/OptionsMenu.h"
 #include "ui/menus/RegisterWindow.h"
 #include "ui/menus/ServerListWindow.h"
 #include "ui/menus/StartMenu.h"
 #include "ui/menus/TankWorkshopMenu.h"
-#include "ui/menus/UnbuiltMenus.h"
 #include "ui/widgets/Notification.h"
 
 #include <ICursorControl.h>
@@ -50,7 +52,7 @@ void Menu::buildMenus()
 {
     World* world = view ? view->getWorld() : nullptr;
     startMenu = addMenu<StartMenu>(this, Environment);
-    optionsMenu = addMenu<OptionsMenu>(this, Environment);
+    optionsMenu = addMenu<OptionsMenu>(this, Environment, view);
     inGameMenu = addMenu<InGameMenu>(this, Environment, world);
     inGameOptionsMenu = addMenu<InGameOptionsMenu>(this, Environment);
     loadingMenu = addMenu<LoadingMenu>(this, Environment);

@@ -51,7 +51,6 @@ public:
     void backToStartMenu() override;
     void quit() override;
 
-    // The actions of menus that are not built yet: each only logs that it was reached.
     void showOptionsMenu() override;
     void showInGameOptionsMenu() override;
     void showCreditsMenu() override;
@@ -79,7 +78,8 @@ private:
     ServerListWindow* serverListWindow() const;
     NetworkController* network() const;
     Player* localPlayer() const;
-    void notBuiltYet(const char* action) const;
+    // Key bindings and audio (and the video settings when asked) from the saved settings.
+    void reloadSavedSettings(bool video);
     // Checks the registration fields in order; the error text of the first failure.
     bool validateRegistration(irr::core::stringc fields[4]);
 

@@ -92,10 +92,12 @@ void MenuController::cancelLoading()
 
 void MenuController::disconnect()
 {
+    Player* player = localPlayer();
+    ConnectionPtr link = player ? player->getConnection() : nullptr;
+    if (!link)
+        return;
     playMenuSound(ISoundController::cancelSound);
-    if (Player* player = localPlayer())
-        if (ConnectionPtr link = player->getConnection())
-            link->close(false, Connection::kClosedByClient);
+    link->close(false, Connection::kClosedByClient);
 }
 
 void MenuController::switchTeam()

@@ -1,0 +1,122 @@
+// The View's device restart and screenshot on an OpenGL window (the test runs in its own
+// Xvfb): the server rows survive, the user interface is new, a failed creation ends
+// cleanly, and the screenshot key writes the frame.
+#include "OpenGlViewFixture.h"
+
+#include "support/LogCapture.h"
+
+#include "core/Globals.h"
+#include "ui/menus/Menu.h"
+
+#include <filesystem>
+
+namespace
+{
+class DeviceRestartTest : public OpenGlViewFixture
+{
+protected:
+    // The new device replaces the old one in the fixture; the caller keeps the old one
+    // alive until the World (which knows it) is gone.
+    void adoptNewDevice()
+    {
+        device = gDevice;
+        if (device)
+        {
+            driver = device->getVideoDriver();
+            smgr = device->getSceneManager();
+        }
+    }
+    View::DeviceMaker openGlMaker()
+    {
+        return [this](irr::io::IrrIni*, irr::IEventReceiver* receiver) {
+            irr::SIrrlichtCreationParameters parameters;
+            parameters.DriverType = irr::video::EDT_OPENGL;
+            parameters.WindowSize = screenSize;
+            parameters.LoggingLevel = irr::ELL_ERROR;
+            parameters.EventReceiver = receiver;
+            gDevice = irr::createDeviceEx(parameters);
+            gSceneManager = gDevice ? gDevice->getSceneManager() : nullptr;
+        };
+    }
+};
+
+TEST_F(DeviceRestartTest, ARestartKeepsTheServerRowsAndBuildsANewUserInterface)
+{
+    IServerListWindow& list = view->getUserInterface().serverListWindow();
+    const irr::s32 queried = list.addServer(20010, "Valley", "127.0.0.1");
+    list.setServerPlayers(queried, 5, 16);
+    list.setServerMap(queried, "valley");
+    list.addServer(20011, "", "10.0.0.2"); // added by hand, never answered
+    int listened = 0;
+    view->setDeviceMaker(openGlMaker());
+    view->setRestartListener([&listened] { ++listened; });
+    const Menu* oldMenu = view->getMenu();
+    irr::IrrlichtDevice* old = device;
+    old->grab();
+
+    view->requestDeviceRestart();
+    view->render();
+    adoptNewDevice();
+    ASSERT_NE(gDevice, nullptr);
+    EXPECT_FALSE(view->isRestartRequested());
+    EXPECT_EQ(listened, 1);
+    EXPECT_NE(view->getMenu(), nullptr);
+    EXPECT_NE(view->getMenu(), oldMenu);
+    EXPECT_EQ(view->getGuiEnvironment(), gDevice->getGUIEnvironment());
+    std::vector<ServerListEntry*> rows = view->getUserInterface().serverListWindow().getServers();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_STREQ(rows[0]->name.c_str(), "Valley");
+    EXPECT_EQ(rows[0]->maxPlayers, 16);
+    EXPECT_STREQ(rows[0]->mapName.c_str(), "valley");
+    EXPECT_STREQ(rows[1]->host.c_str(), "10.0.0.2");
+    EXPECT_EQ(rows[1]->state, kServerAnswered);
+    frames(3); // the new device draws
+    stopView();
+    old->drop();
+}
+
+TEST_F(DeviceRestartTest, AFailedCreationLeavesNoDeviceAndSaysSo)
+{
+    view->setDeviceMaker([](irr::io::IrrIni*, irr::IEventReceiver*) {});
+    irr::IrrlichtDevice* old = device;
+    old->grab();
+    LogCapture log;
+    view->requestDeviceRestart();
+    view->render();
+    EXPECT_EQ(gDevice, nullptr);
+    EXPECT_TRUE(log.contains("Could not create device"));
+    view->render(); // a frame without a device does nothing
+    view->cleanup();
+    view.reset();
+    world.reset();
+    device = nullptr; // nothing but the old device is left to clean
+    old->drop();
+}
+
+TEST_F(DeviceRestartTest, TheScreenshotKeyWritesTheFrameAndSaysSoInTheChat)
+{
+    const std::filesystem::path folder = std::filesystem::current_path() / "screenshots";
+    std::filesystem::remove_all(folder);
+    view->getMenu()->showMenu(kMenuStart);
+    frames(2);
+    view->takeScreenshot();
+    frames(1);
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].extension(), ".jpg");
+    // The start menu's picture, not the black of a front buffer read after the swap.
+    irr::video::IImage* picture = driver->createImageFromFile(files[0].c_str());
+    ASSERT_NE(picture, nullptr);
+    int lit = 0;
+    for (irr::u32 y = 0; y < picture->getDimension().Height; y += 16)
+        for (irr::u32 x = 0; x < picture->getDimension().Width; x += 16)
+            if (picture->getPixel(x, y).getLuminance() > 40.f)
+                ++lit;
+    picture->drop();
+    EXPECT_GT(lit, 500) << "of 3600 samples";
+    std::filesystem::remove_all(folder);
+}
+} // namespace
