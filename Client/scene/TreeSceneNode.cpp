@@ -58,6 +58,7 @@ TreeSceneNode::TreeSceneNode(ISceneNode* parent, ISceneManager* manager, const c
 
 TreeSceneNode::~TreeSceneNode()
 {
+    releaseImposterPictures();
     if (Mesh)
         Mesh->drop();
     if (HighBuffer)
@@ -362,8 +363,23 @@ core::array<ISceneNode*> TreeSceneNode::hideOtherNodes(core::array<ISceneNode*>&
     return hidden;
 }
 
+void TreeSceneNode::releaseImposterPictures()
+{
+    if (!PictureDriver)
+        return;
+    ImposterMaterial.setTexture(0, nullptr);
+    for (u32 i = 0; i < ImposterTextures.size(); ++i)
+        PictureDriver->removeTexture(ImposterTextures[i]);
+    ImposterTextures.clear();
+    PictureDriver->drop();
+    PictureDriver = nullptr;
+}
+
 void TreeSceneNode::renderImposterPictures(video::IVideoDriver* driver)
 {
+    releaseImposterPictures();
+    PictureDriver = driver;
+    PictureDriver->grab();
     for (u32 i = 0; i < 3; ++i)
     {
         // With an alpha channel whatever the window has: the picture is cut out by its alpha,

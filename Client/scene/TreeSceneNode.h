@@ -90,6 +90,7 @@ private:
     ICameraSceneNode* addImposterCamera();
     core::array<ISceneNode*> hideOtherNodes(core::array<ISceneNode*>& invisibleTrees);
     void renderImposterPictures(video::IVideoDriver* driver);
+    void releaseImposterPictures();
 
     core::array<CTreeGenerator*> Generators;
     video::SMaterial Material;
@@ -100,6 +101,9 @@ private:
     SMeshBuffer ImposterBuffer;
     CBillboardGroupSceneNode* LeafNode = nullptr;
     core::array<video::ITexture*> ImposterTextures;
+    // The driver that holds the pictures, grabbed while there are any: three 1024 x 1024
+    // pictures per tree must leave video memory with their tree, or every map adds more.
+    video::IVideoDriver* PictureDriver = nullptr;
     f32 Radius = 0.f;
     f32 LastCameraYaw = 0.f;
     s32 TreeDesign = 0;

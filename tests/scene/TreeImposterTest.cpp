@@ -121,6 +121,23 @@ TEST_F(TreeImposterTest, PicturesShowTheTreeAndLeaveTheSceneAsItWas)
     EXPECT_FLOAT_EQ(tree->FarDistance, 300.f);
 }
 
+// The pictures leave the driver with their tree, and a second picture run replaces the
+// first: a map's trees must not leave 12 MB each behind in video memory.
+TEST_F(TreeImposterTest, PicturesLeaveVideoMemoryWithTheirTree)
+{
+    TreeSceneNode* tree = oak(30.f, 300.f);
+    tree->grab();
+    const u32 before = driver->getTextureCount();
+    tree->createImposters();
+    const u32 withPictures = driver->getTextureCount();
+    EXPECT_GE(withPictures, before + 3);
+    tree->createImposters();
+    EXPECT_EQ(driver->getTextureCount(), withPictures);
+    tree->remove();
+    tree->drop();
+    EXPECT_EQ(driver->getTextureCount(), withPictures - 3);
+}
+
 TEST_F(TreeImposterTest, DistanceChoosesDetailedReducedOrPicture)
 {
     TreeSceneNode* tree = oak(30.f, 300.f);
