@@ -54,10 +54,13 @@ TEST_F(DeviceRestartTest, ARestartKeepsTheServerRowsAndBuildsANewUserInterface)
     irr::IrrlichtDevice* old = device;
     old->grab();
 
+    LogCapture log;
     view->requestDeviceRestart();
     view->render();
     adoptNewDevice();
     ASSERT_NE(gDevice, nullptr);
+    // The vegetation catalogue borrowed the old device's meshes: it is read again.
+    EXPECT_TRUE(log.contains("Preloading available vegetation..")) << log.text();
     EXPECT_FALSE(view->isRestartRequested());
     EXPECT_EQ(listened, 1);
     EXPECT_NE(view->getMenu(), nullptr);

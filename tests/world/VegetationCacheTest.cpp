@@ -62,7 +62,7 @@ TEST_F(VegetationCache, WritesOneElementPerLineWithoutBlanksBetweenAttributes)
 TEST_F(VegetationCache, ReadsPatchesGroupsAndInstancesIntoNodes)
 {
     writeWholeFile("cache.xml", "<?xml version=\"1.0\"?>\n"
-                                "<g c=\"0 0 255\">\n<v p=\"1 1 1\"n=\"0 1 0\" />\n"
+                                "<g c=\"0 0 255\">\n<v p=\"1 1 1\"n=\"0 1 0\" />\n</g>\n"
                                 "<n>\n<v p=\"1 1 1\"n=\"0 1 0\" />\n"
                                 "<g c=\"10 200 30\">\n"
                                 "<v p=\"1 0 1\"c=\"1 2 3\"n=\"0 1 0\" />\n<v p=\"2 0 1\"c=\"1 2 3\"n=\"0 1 0\" />\n"
@@ -107,6 +107,23 @@ TEST_F(VegetationCache, AGroundGroupWithSomeColoursMissingStillLoads)
                                 "<v p=\"2 0 1\"n=\"0 1 0\" /></g></n>");
     loader->loadFromXml("cache.xml");
     EXPECT_EQ(countPlants(), 2u);
+}
+
+// The engine's reader runs past its buffer on a quote or a tag that never closes: such a
+// cache plants nothing and says why.
+TEST_F(VegetationCache, AMalformedCacheIsRefusedBeforeTheReaderSeesIt)
+{
+    for (const char* text : {"<n><g c=\"10 200 30><v p=\"1 0 1\"n=\"0 1 0\" /></g></n>",
+                             "<?xml version=\"1.0\"?>\n<n>\n<g c=\"10 200 30\">\n<v p=\"1 0 1\"n=\"0 1 0",
+                             "<?xml version=\"1.0\"\n<n></n>"})
+    {
+        SCOPED_TRACE(text);
+        writeWholeFile("cache.xml", text);
+        LogCapture log;
+        loader->loadFromXml("cache.xml");
+        EXPECT_EQ(countPatchNodes(), 0u);
+        EXPECT_TRUE(log.contains("Vegetation cache cache.xml refused")) << log.text();
+    }
 }
 
 TEST_F(VegetationCache, AMissingCacheOrCatalogueGivesNoVegetation)
