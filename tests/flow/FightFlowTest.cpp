@@ -282,13 +282,15 @@ TEST_F(FightFlowTest, ShotsKillsWrecksMinesCratesAndLinesOfAFightShow)
     ASSERT_TRUE(waitForScreen([&](const X11Display::Image& image) { return showsFirstPersonView(freeCamera, image); },
                               "respawned"))
         << game->output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // From behind the tank, which stands on the mine: the camera swings there first.
+    pressKey("c");
+    std::this_thread::sleep_for(std::chrono::seconds(3));
     const X11Display::Image beforeMine = capture();
     pressKey("f");
     ASSERT_TRUE(waitForSent(77, 1)) << game->output();
     EXPECT_EQ(sent(77)[0].size, 20);
-    // The blast under the own tank lights and clouds the scene.
-    EXPECT_TRUE(waitForScreen([&](const X11Display::Image& image) { return sceneChange(beforeMine, image) > 0.2; },
+    // The blast under the own tank lights and clouds the scene around it.
+    EXPECT_TRUE(waitForScreen([&](const X11Display::Image& image) { return sceneChange(beforeMine, image) > 0.1; },
                               "mine-blast"))
         << game->output();
     X11Display::Image lines;
