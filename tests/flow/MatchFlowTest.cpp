@@ -204,7 +204,7 @@ TEST_F(MatchFlowTest, TeamDeathmatchWithTwoDrivingBotsFromTheJoinToTheNextMap)
     // The end of the match: the camera circles the winner (Bot, the only tank left of the
     // bots) under the caption "Following Bot", 5 kills, 2 deaths.
     X11Display::Image orbitStart;
-    forDocs("match_end_spectator");
+    forDocs("match_end_winner");
     ASSERT_TRUE(waitForScreenBefore(
         [](const X11Display::Image& image) { return showsSpectatorCaption(image) && showsWinnerAhead(image); },
         kNextMapAtMs / 1000.0, "spectator", &orbitStart))
