@@ -49,7 +49,7 @@ std::string vec(const vector3df& v)
 std::string describeAffectors(const CParticleDrawer& drawer)
 {
     std::string text = "aff=";
-    for (irr::scene::particle::IParticleAffector* affector : drawer.getAffectors())
+    for (irr::scene::particle::IPsysAffector* affector : drawer.getAffectors())
     {
         if (text.size() > 4)
             text += ' ';

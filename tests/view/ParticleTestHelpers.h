@@ -34,8 +34,8 @@ struct EmitterValues
     irr::u32 maxColour = 0xFFFFFFFF;
 };
 
-inline irr::scene::particle::IParticleEmitter* createEmitter(irr::scene::particle::IParticleDrawer& drawer,
-                                                             const EmitterValues& v)
+inline irr::scene::particle::IPsysEmitter* createEmitter(irr::scene::particle::IParticleDrawer& drawer,
+                                                         const EmitterValues& v)
 {
     return drawer.createEmitter(v.initialRotation, v.rotationSpeed, v.direction, v.turn, v.minRate, v.maxRate,
                                 v.maxParticles, v.minLife, v.maxLife, v.minSize, v.maxSize, v.growth,

@@ -1,7 +1,7 @@
 #include "view/particles/CParticleDrawer.h"
 
 #include "view/particles/CParticleEmitter.h"
-#include "view/particles/IParticleAffector.h"
+#include "view/particles/IPsysAffector.h"
 #include "view/particles/ParticleMath.h"
 
 #include <ICameraSceneNode.h>
@@ -47,7 +47,7 @@ CParticleDrawer::~CParticleDrawer()
 {
     for (Particle* particle : Live)
         particle->drop();
-    for (IParticleAffector* affector : Affectors)
+    for (IPsysAffector* affector : Affectors)
         affector->drop();
     if (Emitter)
         Emitter->drop();
@@ -59,7 +59,7 @@ u32 CParticleDrawer::getPooledMeshBufferCount()
     return static_cast<u32>(meshBufferPool().size());
 }
 
-IParticleEmitter* CParticleDrawer::createEmitter(
+IPsysEmitter* CParticleDrawer::createEmitter(
     const core::vector3df& initialRotation, const core::vector3df& rotationSpeed, const core::vector3df& direction,
     const core::vector3di& maxAngleDegrees, u32 minParticlesPerSecond, u32 maxParticlesPerSecond, u32 maxParticles,
     u32 minLifeTime, u32 maxLifeTime, const core::dimension2df& minStartSize, const core::dimension2df& maxStartSize,
@@ -86,7 +86,7 @@ IParticleEmitter* CParticleDrawer::createEmitter(
     return emitter;
 }
 
-void CParticleDrawer::setEmitter(IParticleEmitter* emitter)
+void CParticleDrawer::setEmitter(IPsysEmitter* emitter)
 {
     if (emitter)
     {
@@ -103,7 +103,7 @@ void CParticleDrawer::setEmitter(IParticleEmitter* emitter)
     Emitter = emitter;
 }
 
-void CParticleDrawer::addAffector(IParticleAffector* affector)
+void CParticleDrawer::addAffector(IPsysAffector* affector)
 {
     if (!affector)
         return;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "view/particles/FreeParticleList.h"
-#include "view/particles/IParticleAffector.h"
 #include "view/particles/IParticleDrawer.h"
+#include "view/particles/IPsysAffector.h"
 #include "view/particles/ParticleMath.h"
 
 #include <CMeshBuffer.h>
@@ -33,24 +33,24 @@ public:
     CParticleDrawer(const CParticleDrawer&) = delete;
     CParticleDrawer& operator=(const CParticleDrawer&) = delete;
 
-    IParticleEmitter* createEmitter(const core::vector3df& initialRotation, const core::vector3df& rotationSpeed,
-                                    const core::vector3df& direction, const core::vector3di& maxAngleDegrees,
-                                    u32 minParticlesPerSecond, u32 maxParticlesPerSecond, u32 maxParticles,
-                                    u32 minLifeTime, u32 maxLifeTime, const core::dimension2df& minStartSize,
-                                    const core::dimension2df& maxStartSize, const core::dimension2df& sizeGrowth,
-                                    video::SColor minStartColour, video::SColor maxStartColour) override;
+    IPsysEmitter* createEmitter(const core::vector3df& initialRotation, const core::vector3df& rotationSpeed,
+                                const core::vector3df& direction, const core::vector3di& maxAngleDegrees,
+                                u32 minParticlesPerSecond, u32 maxParticlesPerSecond, u32 maxParticles, u32 minLifeTime,
+                                u32 maxLifeTime, const core::dimension2df& minStartSize,
+                                const core::dimension2df& maxStartSize, const core::dimension2df& sizeGrowth,
+                                video::SColor minStartColour, video::SColor maxStartColour) override;
     video::SMaterial& getMaterial() override { return Material; }
     void addUVCoords(const SParticleUV& frame) override { Frames.push_back(frame); }
     void update(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform, u32 timeMs, f32 dt) override;
     void render(const core::matrix4& world, video::IVideoDriver* driver, bool overrideMaterial) override;
-    void setEmitter(IParticleEmitter* emitter) override;
-    IParticleEmitter* getEmitter() const override { return Emitter; }
-    void addAffector(IParticleAffector* affector) override;
+    void setEmitter(IPsysEmitter* emitter) override;
+    IPsysEmitter* getEmitter() const override { return Emitter; }
+    void addAffector(IPsysAffector* affector) override;
     const core::aabbox3df& getBoundingBox() const override { return Box; }
     void reallocate(u32 n) override;
 
     const core::array<SParticleUV>& getUVCoords() const { return Frames; }
-    const std::vector<IParticleAffector*>& getAffectors() const { return Affectors; }
+    const std::vector<IPsysAffector*>& getAffectors() const { return Affectors; }
     const ParticleArray& getLiveParticles() const { return Live; }
     std::size_t getFreeParticleCount() const { return Free.size(); }
     u32 getDrawCount() const { return DrawCount; }
@@ -103,7 +103,7 @@ private:
         particle.age += dt;
         if (dt != 0.f)
         {
-            for (IParticleAffector* affector : Affectors)
+            for (IPsysAffector* affector : Affectors)
                 affector->affect(particle, timeMs, dt);
         }
         particle.position += particle.velocity * dt;
@@ -113,10 +113,10 @@ private:
 
     SMeshBuffer* MeshBuffer;
     video::SMaterial Material;
-    IParticleEmitter* Emitter = nullptr;
+    IPsysEmitter* Emitter = nullptr;
     ParticleArray Live;
     FreeParticleList Free;
-    std::vector<IParticleAffector*> Affectors;
+    std::vector<IPsysAffector*> Affectors;
     core::array<SParticleUV> Frames;
     u32 DrawCount = 0;
     core::aabbox3df Box{-1.f, -1.f, -1.f, 1.f, 1.f, 1.f};

@@ -36,7 +36,7 @@ Particle* takeRecord(FreeParticleList& free)
 } // namespace
 
 CParticleEmitter::CParticleEmitter(const EmitterParameters& parameters)
-    : IParticleEmitter(parameters), Region(new CPointRegion())
+    : IPsysEmitter(parameters), Region(new CPointRegion())
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/particles/IParticleEmitter.h"
+#include "view/particles/IPsysEmitter.h"
 
 namespace irr
 {
@@ -14,7 +14,7 @@ class IEmitterRegion;
 // The one emitter kind: a point region, a burst of maxParticles or a rate drawn anew each
 // frame, and random life, size and colour mix, turn and texture frame. All chance comes
 // from gameRand(), drawn in a fixed order so that a seeded run repeats.
-class CParticleEmitter : public IParticleEmitter
+class CParticleEmitter : public IPsysEmitter
 {
 public:
     explicit CParticleEmitter(const EmitterParameters& parameters);

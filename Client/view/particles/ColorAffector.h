@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/particles/IParticleAffector.h"
+#include "view/particles/IPsysAffector.h"
 
 #include <SColor.h>
 
@@ -13,7 +13,7 @@ namespace particle
 
 // Fades the particle from its start colour to the target over its life, rounding each
 // channel to the nearest integer.
-class ColorAffector : public IParticleAffector
+class ColorAffector : public IPsysAffector
 {
 public:
     explicit ColorAffector(video::SColor target) : Target(target) {}

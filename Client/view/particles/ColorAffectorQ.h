@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/particles/IParticleAffector.h"
+#include "view/particles/IPsysAffector.h"
 
 #include <SColor.h>
 
@@ -13,7 +13,7 @@ namespace particle
 
 // Fades the particle from its start colour through the first colour to the second over its
 // life (a quadratic curve), each channel truncated.
-class ColorAffectorQ : public IParticleAffector
+class ColorAffectorQ : public IPsysAffector
 {
 public:
     ColorAffectorQ(video::SColor first, video::SColor second) : First(first), Second(second) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/particles/IParticleAffector.h"
+#include "view/particles/IPsysAffector.h"
 
 #include <vector3d.h>
 
@@ -12,7 +12,7 @@ namespace particle
 {
 
 // A constant acceleration (gravity, lift, the map's wind) in units per second squared.
-class GravityAffector : public IParticleAffector
+class GravityAffector : public IPsysAffector
 {
 public:
     explicit GravityAffector(const core::vector3df& gravity) : Gravity(gravity) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/particles/IParticleEmitter.h"
+#include "view/particles/IPsysEmitter.h"
 #include "view/particles/Particle.h"
 #include "view/particles/SParticleUV.h"
 
@@ -25,7 +25,7 @@ class ICameraSceneNode;
 namespace particle
 {
 
-class IParticleAffector;
+class IPsysAffector;
 
 // What getDrawerType returns for each kind.
 enum E_PARTICLE_DRAWER_TYPE
@@ -44,14 +44,12 @@ public:
 
     // Makes the drawer's emitter from the fourteen values; the drawer keeps the only
     // reference and the returned pointer is borrowed.
-    virtual IParticleEmitter* createEmitter(const core::vector3df& initialRotation,
-                                            const core::vector3df& rotationSpeed, const core::vector3df& direction,
-                                            const core::vector3di& maxAngleDegrees, u32 minParticlesPerSecond,
-                                            u32 maxParticlesPerSecond, u32 maxParticles, u32 minLifeTime,
-                                            u32 maxLifeTime, const core::dimension2df& minStartSize,
-                                            const core::dimension2df& maxStartSize,
-                                            const core::dimension2df& sizeGrowth, video::SColor minStartColour,
-                                            video::SColor maxStartColour) = 0;
+    virtual IPsysEmitter* createEmitter(const core::vector3df& initialRotation, const core::vector3df& rotationSpeed,
+                                        const core::vector3df& direction, const core::vector3di& maxAngleDegrees,
+                                        u32 minParticlesPerSecond, u32 maxParticlesPerSecond, u32 maxParticles,
+                                        u32 minLifeTime, u32 maxLifeTime, const core::dimension2df& minStartSize,
+                                        const core::dimension2df& maxStartSize, const core::dimension2df& sizeGrowth,
+                                        video::SColor minStartColour, video::SColor maxStartColour) = 0;
     virtual video::SMaterial& getMaterial() = 0;
     virtual void addUVCoords(const SParticleUV& frame) = 0;
     // Emits, ages, moves and affects the particles and writes their quads (once a frame).
@@ -60,9 +58,9 @@ public:
     virtual void buildQuad(u32 index, const Particle& particle, const core::vector3df& dir,
                            const core::matrix4& view) = 0;
     virtual void render(const core::matrix4& world, video::IVideoDriver* driver, bool overrideMaterial) = 0;
-    virtual void setEmitter(IParticleEmitter* emitter) = 0;
-    virtual IParticleEmitter* getEmitter() const = 0;
-    virtual void addAffector(IParticleAffector* affector) = 0;
+    virtual void setEmitter(IPsysEmitter* emitter) = 0;
+    virtual IPsysEmitter* getEmitter() const = 0;
+    virtual void addAffector(IPsysAffector* affector) = 0;
     virtual const core::aabbox3df& getBoundingBox() const = 0;
     virtual E_PARTICLE_DRAWER_TYPE getDrawerType() const = 0;
     // Room for n particles (0: as many as are alive).

@@ -45,7 +45,7 @@ void scaleGravity(DrawerRecipe& drawer, irr::f32 factor)
     }
 }
 
-irr::scene::particle::IParticleAffector* makeAffector(const AffectorRecipe& recipe, const irr::core::vector3df& wind)
+irr::scene::particle::IPsysAffector* makeAffector(const AffectorRecipe& recipe, const irr::core::vector3df& wind)
 {
     switch (recipe.kind)
     {
@@ -201,7 +201,7 @@ void ParticleManager::addDrawer(irr::scene::CParticleSystem& node, const DrawerR
         const bool wind = affectorRecipe.kind == AffectorKind::Wind;
         if (wind && !windBlows())
             continue;
-        irr::scene::particle::IParticleAffector* affector =
+        irr::scene::particle::IPsysAffector* affector =
             makeAffector(affectorRecipe, wind ? windGravity() : irr::core::vector3df());
         drawer->addAffector(affector);
         if (affector)

@@ -38,12 +38,13 @@ struct EmitterParameters
 };
 
 // Decides when a drawer gets a new particle and with which values. The parameters are
-// readable by the drawer, which sizes its records from them and loops a burst.
-class IParticleEmitter : public IReferenceCounted
+// readable by the drawer, which sizes its records from them and loops a burst. Named apart
+// from the engine's own emitter interface, whose name its library exports.
+class IPsysEmitter : public IReferenceCounted
 {
 public:
-    explicit IParticleEmitter(const EmitterParameters& parameters) : Parameters(parameters) {}
-    ~IParticleEmitter() override = default;
+    explicit IPsysEmitter(const EmitterParameters& parameters) : Parameters(parameters) {}
+    ~IPsysEmitter() override = default;
 
     // Creates at most one particle from the emitting transformation.
     virtual void emit(const core::matrix4& transform, ParticleArray& live, FreeParticleList& free, u32 timeMs, f32 dt,

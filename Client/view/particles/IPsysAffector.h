@@ -12,10 +12,11 @@ namespace particle
 {
 
 // Changes a particle as it ages (colour fading, gravity); run once per frame with time.
-class IParticleAffector : public IReferenceCounted
+// Named apart from the engine's own affector interface, whose name its library exports.
+class IPsysAffector : public IReferenceCounted
 {
 public:
-    ~IParticleAffector() override = default;
+    ~IPsysAffector() override = default;
     virtual void affect(Particle& particle, u32 timeMs, f32 dt) = 0;
 
 protected:
