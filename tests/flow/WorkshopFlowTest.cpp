@@ -45,6 +45,17 @@ bool showsWorkshop(const X11Display::Image& image)
 {
     return countPixels(image, kPointsPanel, isBright) > 200;
 }
+// The workshop fades in from black: then the hangar's grey floor and the stand light the
+// lower middle of the screen.
+constexpr ScreenRegion kHangarFloor = {kW / 2 - 220, kH / 2 + 90, kW / 2 + 220, kH / 2 + 200};
+bool isLitFloor(const uint8_t* rgb)
+{
+    return rgb[0] >= 70 && rgb[1] >= 70 && rgb[2] >= 70;
+}
+bool showsHangar(const X11Display::Image& image)
+{
+    return countPixels(image, kHangarFloor, isLitFloor) > 20000;
+}
 bool showsNotice(const X11Display::Image& image)
 {
     return countPixels(image, kNotice, isPureRed) > 30;
@@ -84,6 +95,7 @@ TEST_F(WorkshopFlowTest, ReturnOpensTheWorkshopAndEnterSendsTheComposedTankOnce)
     pressKey("Return");
     X11Display::Image workshop;
     ASSERT_TRUE(waitForScreen(showsWorkshop, "workshop", &workshop)) << game->output();
+    ASSERT_TRUE(waitForScreen(showsHangar, "hangar", &workshop)) << "the hangar's scene is drawn";
     saveForDocs(workshop, "workshop");
     EXPECT_FALSE(showsNotice(workshop));
 
@@ -102,8 +114,13 @@ TEST_F(WorkshopFlowTest, ReturnOpensTheWorkshopAndEnterSendsTheComposedTankOnce)
     click(static_cast<int>(kW - 0.3 * kW) + 45, kH / 2 - static_cast<int>(0.1 * kH) + 22);
     ASSERT_TRUE(waitForScreen([](const X11Display::Image& image) { return !showsNotice(image); }, "within-budget"))
         << game->output();
-    click(camouflageX(4), camouflageY(4));
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    // Now and then one xdotool click here gives the game no button event (seen in about one
+    // run of five); a second click on the camouflage already chosen changes nothing.
+    for (int repeat = 0; repeat < 2; ++repeat)
+    {
+        click(camouflageX(4), camouflageY(4));
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    }
     EXPECT_TRUE(sent(20).empty()) << "nothing is sent before the drive ends";
     restPointer();
     pressKey("Return");
