@@ -18,13 +18,21 @@ irr::core::stringc sceneInside(const std::string& mapPath)
     return (name + "/" + name + ".irr").c_str();
 }
 
+// The map a run loads: a name from media/maps, or (empty) the largest map there. Resolved
+// after the bench device has moved into the run folder.
+std::string mapPath(const char* name)
+{
+    benchDevice();
+    return *name ? std::string("media/maps/") + name + ".map" : largestGeneratedMap();
+}
+
 // The whole map load of the game: hash, mount, scene with user data, terrain body, walls,
 // scenery bodies and the octree selector. A fresh physics world and scene each time, as a
 // new map status gives.
-void BM_WorldLoadMap(benchmark::State& state)
+void BM_WorldLoadMap(benchmark::State& state, const char* map)
 {
     irr::IrrlichtDevice* device = benchDevice();
-    const std::string path = largestGeneratedMap();
+    const std::string path = mapPath(map);
     World world(device);
     for (auto _ : state)
     {
@@ -39,24 +47,28 @@ void BM_WorldLoadMap(benchmark::State& state)
     state.SetLabel(path);
 }
 
-// The engine alone: mount the archive and load the same scene, nothing built from it.
-void BM_EngineLoadScene(benchmark::State& state)
+// The engine alone: mount the archive and load the same scene, nothing built from it. A
+// scene manager of its own: the device's keeps the World's node factory once a map has
+// loaded, and would grow the trees here too.
+void BM_EngineLoadScene(benchmark::State& state, const char* map)
 {
     irr::IrrlichtDevice* device = benchDevice();
-    const std::string path = largestGeneratedMap();
+    const std::string path = mapPath(map);
     const irr::core::stringc scene = sceneInside(path);
     irr::io::IFileSystem* files = device->getFileSystem();
+    irr::scene::ISceneManager* engineScene = device->getSceneManager()->createNewSceneManager(false);
     for (auto _ : state)
     {
         state.PauseTiming();
-        device->getSceneManager()->clear();
+        engineScene->clear();
         while (files->getFileArchiveCount() > 0)
             files->removeFileArchive(0u);
         state.ResumeTiming();
         files->addFileArchive(path.c_str(), true, false);
-        bool loaded = device->getSceneManager()->loadScene(scene);
+        bool loaded = engineScene->loadScene(scene);
         benchmark::DoNotOptimize(loaded);
     }
+    engineScene->drop();
     state.SetLabel(path);
 }
 
@@ -75,6 +87,10 @@ void BM_MapArchiveCheck(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_WorldLoadMap)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineLoadScene)->Unit(benchmark::kMillisecond);
+// The largest map (tundra), then the valley with its 40 trees, each beside the engine's
+// bare load of the same scene.
+BENCHMARK_CAPTURE(BM_WorldLoadMap, largest, "")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EngineLoadScene, largest, "")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WorldLoadMap, valley, "valley")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EngineLoadScene, valley, "valley")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapArchiveCheck)->Unit(benchmark::kMillisecond);

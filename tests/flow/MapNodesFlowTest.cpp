@@ -19,10 +19,17 @@ std::string spectatorScript(const std::string& map)
       "bots": [], "events": [{"at_ms": 1000, "send": 106, "fields": {"elapsed": 30}}]})";
 }
 
-// Under the valley's stormy sky the trees stand out darker than any grass, earth or sky.
-bool isTreeShade(const uint8_t* rgb)
+// The valley's maples, near and far, are the only orange-red under its grey sky: grass is
+// green, earth a dull brown, rocks grey.
+bool isMapleLeaf(const uint8_t* rgb)
 {
-    return rgb[0] < 40 && rgb[1] < 40 && rgb[2] < 40;
+    return rgb[0] > 150 && rgb[0] > 2 * rgb[1] && rgb[0] > 3 * rgb[2];
+}
+
+// On the tundra's snow, earth and grey sky only leaves are clearly green.
+bool isGreenLeaf(const uint8_t* rgb)
+{
+    return rgb[1] > rgb[0] + 20 && rgb[1] > rgb[2] + 20;
 }
 } // namespace
 
@@ -52,7 +59,7 @@ TEST_F(MapNodesFlowTest, ValleyShowsTreesWaterAndCloudsThatMove)
     const X11Display::Image first = settledMapCamera("valley");
     EXPECT_EQ(game->output().find("is not available"), std::string::npos) << game->output();
     EXPECT_EQ(game->output().find("does not exist"), std::string::npos);
-    EXPECT_GT(countPixels(first, layout::kOpenScene, isTreeShade), 1000) << "the trees show";
+    EXPECT_GT(countPixels(first, layout::kOpenScene, isMapleLeaf), 400) << "the maples show in their colour";
     // The camera stands still: only the water's drift and waves and the clouds move.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const X11Display::Image later = capture();
@@ -68,6 +75,6 @@ TEST_F(MapNodesFlowTest, TundraShowsItsPines)
     ASSERT_TRUE(xdotool::moveTo(layout::kScreenWidth / 2, layout::kScreenHeight / 2));
     const X11Display::Image image = settledMapCamera("tundra");
     EXPECT_EQ(game->output().find("is not available"), std::string::npos) << game->output();
-    EXPECT_GT(countPixels(image, layout::kOpenScene, isTreeShade), 300) << "the pines stand dark on the snow";
+    EXPECT_GT(countPixels(image, layout::kOpenScene, isGreenLeaf), 1000) << "the trees stand green on the snow";
     saveForDocs(image, "map_tundra_pines");
 }

@@ -41,9 +41,11 @@ constexpr int camouflageY(int i)
 constexpr ScreenRegion kNextOnTurretRow = {kW - kW * 3 / 10 + 5, kH / 2 - kH / 10 + 5, kW - kW * 3 / 10 + 85,
                                            kH / 2 - kH / 10 + 40};
 
+// The panel's white text on its dark ground: white clouds in a match's sky there are bright
+// too, but never on dark.
 bool showsWorkshop(const X11Display::Image& image)
 {
-    return countPixels(image, kPointsPanel, isBright) > 200;
+    return countPixels(image, kPointsPanel, isBright) > 200 && countPixels(image, kPointsPanel, isDark) > 10000;
 }
 // The workshop fades in from black: then the hangar's grey floor and the stand light the
 // lower middle of the screen.
@@ -146,6 +148,7 @@ TEST_F(WorkshopFlowTest, ReturnOpensTheWorkshopAndEnterSendsTheComposedTankOnce)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     X11Display::Image match = capture();
+    keepScreen(match, "match");
     EXPECT_FALSE(showsWorkshop(match));
     EXPECT_EQ(sent(20).size(), 1u) << "one assembly sends one set-tank message";
 

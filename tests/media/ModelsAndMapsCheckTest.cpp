@@ -325,6 +325,8 @@ private:
         EXPECT_NEAR(terrain->getBoundingBox().MinEdge.X, 0.0f, 0.01f);
         EXPECT_NEAR(terrain->getBoundingBox().MinEdge.Z, 0.0f, 0.01f);
         EXPECT_GT(terrain->getBoundingBox().MaxEdge.X, 500.0f);
+        // The leaves of the trees take their ambient light from it.
+        EXPECT_EQ(terrain->getMaterial(0).AmbientColor, video::SColor(255, 220, 220, 220));
         scene::ISceneNode* light = smgr->getSceneNodeFromName("light1");
         ASSERT_NE(light, nullptr);
         EXPECT_EQ(light->getType(), scene::ESNT_LIGHT);
@@ -339,7 +341,13 @@ private:
             EXPECT_TRUE(node->isVisible()) << node->getName();
             EXPECT_NE(node->getScale().X, 0.0f) << node->getName();
             for (u32 m = 0; m < node->getMaterialCount(); ++m)
+            {
                 EXPECT_NE(node->getMaterial(m).ZBuffer, 0u) << node->getName() << " material " << m;
+                // Colours come back as written (the engine reads a colour as hex digits):
+                // no map writes a diffuse colour, so each is the default opaque white.
+                EXPECT_EQ(node->getMaterial(m).DiffuseColor, video::SColor(255, 255, 255, 255))
+                    << node->getName() << " material " << m;
+            }
             if (auto* stub = dynamic_cast<StubNode*>(node))
                 checkStub(*stub);
         }

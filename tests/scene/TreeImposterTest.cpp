@@ -8,6 +8,7 @@
 #include <irrlicht.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace irr;
@@ -219,6 +220,122 @@ TEST_F(TreeImposterTest, FarTreeIsDrawnFromItsPicture)
     }
     EXPECT_GT(lit, 50u) << "the picture is drawn";
     EXPECT_GT(differing, 50u) << "and it is not the detailed tree";
+}
+
+// A tree of the valley as the map file makes it: its material, its leaves lit from the
+// terrain's ambient, the map's ambient light and sun. Everything else is hidden when the
+// shots are taken, so the tree's pixels are those that are not the magenta ground.
+class ValleyTreeColourTest : public TreeImposterTest
+{
+protected:
+    void SetUp() override
+    {
+        TreeImposterTest::SetUp();
+        smgr->getRootSceneNode()->removeAll();
+        ASSERT_TRUE(device->getFileSystem()->addFileArchive("./media/maps/valley.map", true, false));
+        smgr->registerSceneNodeFactory(factory);
+        ASSERT_TRUE(smgr->loadScene("valley/valley.irr"));
+        core::array<scene::ISceneNode*> trees;
+        smgr->getSceneNodesFromType(scene::ESNT_TREE, trees);
+        for (u32 i = 0; i < trees.size() && !tree; ++i)
+            if (static_cast<TreeSceneNode*>(trees[i])->getTreeDesign() == 0)
+                tree = static_cast<TreeSceneNode*>(trees[i]);
+        ASSERT_NE(tree, nullptr) << "the valley has an oak";
+        camera = smgr->addCameraSceneNode();
+    }
+
+    void showTheTreeAlone()
+    {
+        core::array<scene::ISceneNode*> nodes;
+        smgr->getSceneNodesFromType(scene::ESNT_ANY, nodes);
+        for (u32 i = 0; i < nodes.size(); ++i)
+        {
+            scene::ISceneNode* node = nodes[i];
+            const bool keep = node == tree || node == tree->getLeafNode() || node == smgr->getRootSceneNode() ||
+                              node->getType() == scene::ESNT_LIGHT || node->getType() == scene::ESNT_CAMERA;
+            if (!keep)
+                node->setVisible(false);
+        }
+    }
+
+    struct Shot
+    {
+        u32 covered = 0;
+        f32 red = 0.f, green = 0.f, blue = 0.f;
+        f32 brightness() const { return (red + green + blue) / 3.f; }
+    };
+
+    Shot shoot()
+    {
+        const video::SColor ground(255, 255, 0, 255);
+        video::ITexture* target = driver->addRenderTargetTexture(core::dimension2du(256, 256), "shot");
+        driver->setRenderTarget(target, true, true, ground);
+        smgr->drawAll();
+        driver->setRenderTarget(nullptr, true, true, video::SColor(255, 0, 0, 0));
+        Shot shot;
+        const auto* texels = static_cast<const u32*>(target->lock(video::ETLM_READ_ONLY));
+        for (u32 i = 0; texels && i < 256u * 256u; ++i)
+        {
+            const video::SColor pixel(texels[i]);
+            if (pixel.getRed() == 255 && pixel.getGreen() == 0 && pixel.getBlue() == 255)
+                continue;
+            ++shot.covered;
+            shot.red += pixel.getRed();
+            shot.green += pixel.getGreen();
+            shot.blue += pixel.getBlue();
+        }
+        target->unlock();
+        driver->removeTexture(target);
+        if (shot.covered > 0)
+        {
+            shot.red /= f32(shot.covered);
+            shot.green /= f32(shot.covered);
+            shot.blue /= f32(shot.covered);
+        }
+        return shot;
+    }
+
+    TreeSceneNode* tree = nullptr;
+};
+
+// Seen from afar the picture stands in for the tree: over the pixels each covers, the
+// picture has the colour of the same tree drawn near, from every side. The map once wrote
+// its colours in a form the engine misreads: the bark's material came out black in the
+// pictures and the leaves, lit from the terrain's ambient, near black everywhere.
+TEST_F(ValleyTreeColourTest, FarTreeKeepsTheColourOfTheTreeNear)
+{
+    tree->createImposters();
+    ASSERT_EQ(tree->getImposterTextures().size(), 3u);
+    showTheTreeAlone();
+    // The game gives the bark a bump shader lit by the scene's ambient and sun; the lit
+    // solid material stands in for it here.
+    tree->getMaterial(0).MaterialType = video::EMT_SOLID;
+    const core::vector3df centre = tree->getAbsolutePosition() + tree->getBoundingBox().getCenter();
+    const struct
+    {
+        f32 yaw; // of the camera around the tree
+        f32 distance; // from the tree's edge
+    } cases[] = {{0.f, 40.f}, {0.f, 80.f}, {90.f, 40.f}, {90.f, 80.f}, {180.f, 40.f}, {180.f, 80.f}, {270.f, 80.f}};
+    for (const auto& c : cases)
+    {
+        const core::vector3df side(std::sin(c.yaw * core::DEGTORAD), 0.f, -std::cos(c.yaw * core::DEGTORAD));
+        placeCamera(centre + side * (tree->getRadius() + c.distance), centre);
+        tree->NearDistance = tree->FarDistance = 10000.f;
+        const Shot near = shoot();
+        tree->NearDistance = tree->FarDistance = 10.f;
+        const Shot far = shoot();
+        const std::string where = "yaw " + std::to_string(c.yaw) + ", distance " + std::to_string(c.distance) +
+                                  ": near " + std::to_string(near.brightness()) + ", far " +
+                                  std::to_string(far.brightness());
+        ASSERT_GT(near.covered, 100u) << where;
+        ASSERT_GT(far.covered, 100u) << where;
+        EXPECT_GT(near.brightness(), 40.f) << where << " (the tree near is not black)";
+        EXPECT_GT(far.brightness(), 40.f) << where << " (the picture is not black)";
+        EXPECT_GT(far.brightness(), 0.75f * near.brightness()) << where;
+        EXPECT_LT(far.brightness(), 1.33f * near.brightness()) << where;
+        EXPECT_GT(far.green, far.red) << where << " (an oak's picture is green)";
+        EXPECT_GT(far.green, far.blue) << where;
+    }
 }
 
 } // namespace

@@ -19,7 +19,11 @@ std::vector<Key> keysOf(irr::io::IAttributes* attributes)
     for (irr::u32 i = 0; i < attributes->getAttributeCount(); ++i)
     {
         irr::core::stringc type(attributes->getAttributeTypeString(i));
-        keys.push_back({type.c_str(), attributes->getAttributeName(i), attributes->getAttributeAsString(i).c_str()});
+        // The engine writes a colour as four decimals but reads one back as eight hex
+        // digits: its own default would load as a near-black, transparent colour.
+        const std::string value = type == "color" ? IrrSceneWriter::color(attributes->getAttributeAsColor(i))
+                                                  : std::string(attributes->getAttributeAsString(i).c_str());
+        keys.push_back({type.c_str(), attributes->getAttributeName(i), value});
     }
     return keys;
 }
@@ -183,7 +187,14 @@ std::string IrrSceneWriter::colorf(float r, float g, float b, float a)
 
 std::string IrrSceneWriter::color(int r, int g, int b, int a)
 {
-    return std::to_string(r) + ", " + std::to_string(g) + ", " + std::to_string(b) + ", " + std::to_string(a);
+    return color(irr::video::SColor(irr::u32(a) & 255u, irr::u32(r) & 255u, irr::u32(g) & 255u, irr::u32(b) & 255u));
+}
+
+std::string IrrSceneWriter::color(irr::video::SColor value)
+{
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", value.color);
+    return text;
 }
 
 } // namespace mediagen

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SColor.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -40,7 +42,9 @@ public:
 
     static std::string vec(float x, float y, float z);
     static std::string colorf(float r, float g, float b, float a = 1.0f);
-    static std::string color(int r, int g, int b, int a = 255); // 32-bit colour attribute
+    // A 32-bit colour attribute, as the engine reads it: eight hex digits "aarrggbb".
+    static std::string color(int r, int g, int b, int a = 255);
+    static std::string color(irr::video::SColor value);
     static std::string number(float v);
 
 private:
