@@ -14,7 +14,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace
@@ -38,6 +37,24 @@ constexpr int kTabsLeft = layout::kScreenWidth / 2 - 330;
 constexpr int kTabsTop = layout::kScreenHeight / 2 - 250;
 constexpr ScreenRegion kTabHeaders = {kTabsLeft, kTabsTop, kTabsLeft + 660, kTabsTop + 40};
 constexpr layout::Point kMoveForwardBox = {kTabsLeft + 1 + 250, kTabsTop + 40 + 30};
+// The right end of that box's pane, past its key name: grey 140, 180 while it takes a key.
+constexpr ScreenRegion kMoveForwardPane = {kTabsLeft + 1 + 250, kTabsTop + 40 + 25, kTabsLeft + 1 + 295,
+                                           kTabsTop + 40 + 36};
+// The in-game menu's Options button, its caption in the skin's white.
+constexpr ScreenRegion kOptionsButtonArea = {kOptionsButton.x - 64, kOptionsButton.y - 24, kOptionsButton.x + 64,
+                                             kOptionsButton.y + 24};
+
+PixelTest isGrey(int level)
+{
+    return [level](const uint8_t* rgb) {
+        return std::abs(rgb[0] - level) <= 3 && std::abs(rgb[1] - level) <= 3 && std::abs(rgb[2] - level) <= 3;
+    };
+}
+
+bool paneIs(const X11Display::Image& image, int level)
+{
+    return countPixels(image, kMoveForwardPane, isGrey(level)) > 45 * 11 * 3 / 4;
+}
 
 bool isSkinGrey(const uint8_t* rgb)
 {
@@ -184,7 +201,11 @@ protected:
     void openInGameOptions(const std::string& name)
     {
         pressKey("Escape");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(waitForScreen(
+            [](const X11Display::Image& image) {
+                return countPixels(image, kOptionsButtonArea, isBright) > 50 && !showsInGameOptions(image);
+            },
+            name + "-menu"));
         click(kOptionsButton.x, kOptionsButton.y);
         restPointer();
         ASSERT_TRUE(waitForScreen(showsInGameOptions, name)) << game->output();
@@ -201,16 +222,18 @@ TEST_F(InGameOptionsFlowTest, ARebindingSavedInAMatchDrivesAtOnceAndF10WritesThe
     // The own turret's view first, then the camera behind the tank: the mode to come back to.
     const int firstPerson = settledHorizon("first-person");
     pressKey("c");
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(waitForScreen(
+        [&](const X11Display::Image& image) { return std::abs(horizonRow(image) - firstPerson) >= 6; }, "swing"));
     const int thirdPerson = settledHorizon("third-person");
     ASSERT_GE(std::abs(thirdPerson - firstPerson), 6) << "the two views tell apart by the horizon";
 
     // Escape, Options, Move Forward <- I, Save.
     openInGameOptions("options");
+    ASSERT_TRUE(paneIs(capture(), 140));
     click(kMoveForwardBox.x, kMoveForwardBox.y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(waitForScreen([](const X11Display::Image& image) { return paneIs(image, 180); }, "taking-a-key"));
     pressKey("i");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(waitForScreen([](const X11Display::Image& image) { return paneIs(image, 140); }, "key-taken"));
     click(kSaveButton.x, kSaveButton.y);
     ASSERT_TRUE(waitUntil([&] { return storedControl("move_forward") == "I"; })) << game->output();
     ASSERT_TRUE(xdotool::moveTo(layout::kScreenWidth / 2, layout::kScreenHeight / 2));
@@ -237,16 +260,29 @@ TEST_F(InGameOptionsFlowTest, ARebindingSavedInAMatchDrivesAtOnceAndF10WritesThe
 
     // F10, once the tank stands: the frame as a JPEG in the game's folder, and a chat line.
     const std::filesystem::path folder = std::filesystem::path(dir.path()) / "screenshots";
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    X11Display::Image standing = capture();
+    ASSERT_TRUE(waitUntil([&] {
+        X11Display::Image next = capture();
+        const bool still = sceneChange(standing, next) < 0.01;
+        standing = std::move(next);
+        return still;
+    })) << "the tank comes to rest";
     EXPECT_EQ(countPixels(capture(), layout::kChatArea, isLineYellow), 0) << "no server line yet";
     ASSERT_TRUE(jpegsIn(folder).empty());
     pressKey("F10");
     ASSERT_TRUE(waitUntil([&] { return jpegsIn(folder).size() == 1; })) << game->output();
     const X11Display::Image onScreen = capture();
     keepScreen(onScreen, "screenshot-frame");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the file is complete
     const std::filesystem::path written = jpegsIn(folder)[0];
     EXPECT_EQ(written.filename().string().rfind("screenshot_", 0), 0u) << written;
+    std::uintmax_t lastSize = 0;
+    ASSERT_TRUE(waitUntil([&] { // until the file is complete: its size holds between two looks
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(written, error);
+        const bool complete = !error && size > 0 && size == lastSize;
+        lastSize = error ? 0 : size;
+        return complete;
+    }));
     const Means picture = jpegMeans(written.string(), onScreen.width, onScreen.height);
     ASSERT_FALSE(picture.rgb.empty()) << "a JPEG of the screen's size: " << written;
     EXPECT_GT(meanBrightness(picture), 40.0) << "not black";
