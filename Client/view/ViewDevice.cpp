@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/Logger.h"
 #include "core/ScopedSettings.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "ui/Line.h"
 #include "ui/UserInterface.h"
 #include "world/VegetationLoader.h"
@@ -145,6 +146,11 @@ void View::restartDevice()
     for (const ServerListEntry* row : userInterface.serverListWindow().getServers())
         rows.push_back(*row);
     cleanup();
+    // The physics world holds its device. Kept, it would keep the old device alive past the
+    // new one's creation, and the old device takes the current GL context with it when it
+    // finally goes: the new device's shaders and render targets fail from then on.
+    if (world)
+        world->setPhysicsWorld(nullptr);
     irr::IEventReceiver* receiver = closeDevice();
     gui = nullptr;
     driver = nullptr;
@@ -163,6 +169,8 @@ void View::restartDevice()
     gDevice->run();
     drawLoadScreen(gDevice->getVideoDriver());
     init();
+    if (world)
+        world->setPhysicsWorld(world->makePhysicsWorld());
     preloadVegetationAfterRestart();
     std::vector<ServerListEntry*> copies;
     for (ServerListEntry& row : rows)

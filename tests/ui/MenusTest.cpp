@@ -1,6 +1,7 @@
 #include "support/GameProcess.h"
 #include "support/LogCapture.h"
 #include "support/NullDeviceFixture.h"
+#include "support/PeerServer.h"
 #include "support/TempDir.h"
 
 #include "app/Controller.h"
@@ -12,6 +13,7 @@
 #include "core/Globals.h"
 #include "core/MD5.h"
 #include "network/NetworkController.h"
+#include "network/Networking.h"
 #include "network/PacketTypes.h"
 #include "ui/UiClock.h"
 #include "ui/menus/AddServerWindow.h"
@@ -31,9 +33,12 @@
 
 #include <irrlicht.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -459,6 +464,43 @@ TEST_F(MenusTest, HoldersWiredOnceActOnTheUserInterfaceBuiltAfterARestart)
     click(kGuiCloseAddServer); // the input controller's own use of the user interface
     EXPECT_FALSE(start()->getAddServerWindow()->isVisible());
     EXPECT_TRUE(oldStart->getAddServerWindow()->isVisible()) << "the removed window is left alone";
+}
+
+// The switch-team request on a real game link, as the peer's game role records it off the
+// wire: size 12, type 17, the own id little-endian, then "automatic" and the padding. The
+// link connects before the id is set, so that no join goes out and the peer stays quiet.
+TEST_F(MenusTest, SwitchTeamSendsTheOwnIdOnTheGameLinkAndGoesBackToTheMatch)
+{
+    PeerServer peer("game");
+    ASSERT_TRUE(peer.running());
+    NetworkController* network = controller->getNetworkController();
+    Networking::getInstance()->getIOServicePool().run();
+    struct StopNetwork
+    {
+        NetworkController* network;
+        ~StopNetwork() { network->stop(); }
+    } stopAtEnd{network};
+    ServerListEntry entry;
+    entry.id = -1;
+    entry.host = "127.0.0.1";
+    entry.port = static_cast<irr::u16>(peer.port());
+    network->connectToGameServer(&entry);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (network->isConnecting() && std::chrono::steady_clock::now() < deadline)
+    {
+        controller->pollNetwork();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(world->getLocalPlayer()->getConnection()) << "connected";
+    world->getLocalPlayer()->setId(0x0A0B0C0D);
+    menu()->showMenu(kMenuInGame);
+
+    menuController->switchTeam();
+    const std::vector<RecordedPacket> packets = peer.waitForPackets(1);
+    ASSERT_EQ(packets.size(), 1u);
+    const std::vector<uint8_t> expected = {0x0C, 0x00, 0x11, 0x00, 0x0D, 0x0C, 0x0B, 0x0A, 0x00, 0x00, 0x00, 0x00};
+    EXPECT_EQ(packets[0].bytes, expected);
+    EXPECT_EQ(menu()->getCurrentMenuId(), kMenuNone) << "the in-game menu closes";
 }
 
 } // namespace
