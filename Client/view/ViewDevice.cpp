@@ -145,6 +145,8 @@ void View::restartDevice()
     for (const ServerListEntry* row : userInterface.serverListWindow().getServers())
         rows.push_back(*row);
     cleanup();
+    if (world)
+        world->releaseDevice();
     irr::IEventReceiver* receiver = closeDevice();
     gui = nullptr;
     driver = nullptr;
@@ -163,6 +165,8 @@ void View::restartDevice()
     gDevice->run();
     drawLoadScreen(gDevice->getVideoDriver());
     init();
+    if (world)
+        world->attachToDevice(gDevice);
     preloadVegetationAfterRestart();
     std::vector<ServerListEntry*> copies;
     for (ServerListEntry& row : rows)
