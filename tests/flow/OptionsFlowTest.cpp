@@ -188,10 +188,8 @@ protected:
     std::map<std::string, std::string> settings() const { return readIni(readWholeFile(dir.file("client.ini"))); }
     void keepForDocs(const X11Display::Image& image, const std::string& name) const
     {
-        if (updatingDocs())
-        {
-            EXPECT_TRUE(savePng(image, std::string(BRAKMOR_SOURCE_DIR) + "/docs/screenshots/" + name + ".png"));
-        }
+        const std::string path = std::string(BRAKMOR_SOURCE_DIR) + "/docs/screenshots/" + name + ".png";
+        EXPECT_TRUE(!updatingDocs() || savePng(image, path)) << path;
     }
 };
 
@@ -329,9 +327,9 @@ TEST_F(OptionsFlowTest, DefaultKeepsTheAccountAndTankAndQuitLeavesThroughTheCred
     ASSERT_TRUE(waitForScreen([&](const X11Display::Image& image) { return showsStartMenuIn(image); }, "back"))
         << game->output();
     const std::map<std::string, std::string> stored = settings();
-    for (const char* key : {"authentication.username", "authentication.password", "tank.armor", "tank.platform",
-                            "tank.turret", "tank.primary_weapon", "tank.secondary_weapon", "tank.kit",
-                            "tank.camouflage"})
+    for (const char* key :
+         {"authentication.username", "authentication.password", "tank.armor", "tank.platform", "tank.turret",
+          "tank.primary_weapon", "tank.secondary_weapon", "tank.kit", "tank.camouflage"})
         EXPECT_EQ(stored.at(key), before.at(key)) << key;
     EXPECT_EQ(stored.at("controls.move_forward"), "W") << "the other sections take the built-in defaults";
     EXPECT_EQ(stored.at("audio.master_volume"), "100");
