@@ -5,7 +5,6 @@
 #include "core/Globals.h"
 #include "core/Logger.h"
 #include "core/ScopedSettings.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "ui/Line.h"
 #include "ui/UserInterface.h"
 #include "world/VegetationLoader.h"
@@ -146,11 +145,12 @@ void View::restartDevice()
     for (const ServerListEntry* row : userInterface.serverListWindow().getServers())
         rows.push_back(*row);
     cleanup();
-    // The physics world holds its device. Kept, it would keep the old device alive past the
-    // new one's creation, and the old device takes the current GL context with it when it
-    // finally goes: the new device's shaders and render targets fail from then on.
+    // The World's physics world holds its device. Kept, it would keep the old device (and its
+    // window) alive past the new one's creation, and the old device takes the current GL
+    // context with it when it finally goes: the new device's shaders and render targets fail
+    // from then on.
     if (world)
-        world->setPhysicsWorld(nullptr);
+        world->releaseDevice();
     irr::IEventReceiver* receiver = closeDevice();
     gui = nullptr;
     driver = nullptr;
@@ -170,7 +170,7 @@ void View::restartDevice()
     drawLoadScreen(gDevice->getVideoDriver());
     init();
     if (world)
-        world->setPhysicsWorld(world->makePhysicsWorld());
+        world->attachToDevice(gDevice);
     preloadVegetationAfterRestart();
     std::vector<ServerListEntry*> copies;
     for (ServerListEntry& row : rows)

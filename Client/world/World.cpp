@@ -126,6 +126,25 @@ std::unique_ptr<physics::PhysicsWorld> World::makePhysicsWorld() const
     return std::make_unique<physics::PhysicsWorld>(getDevice());
 }
 
+void World::releaseDevice()
+{
+    setPhysicsWorld(nullptr);
+    nodeFactory.reset();
+    collisionSelector.reset();
+}
+
+void World::attachToDevice(irr::IrrlichtDevice* newDevice)
+{
+    if (device)
+        device = newDevice;
+    if (!getDevice())
+        return;
+    setPhysicsWorld(makePhysicsWorld());
+    resetSceneLighting();
+    replaceCollisionSelector();
+    nodeFactory = makeSceneNodeFactory(getDevice());
+}
+
 void World::resetSceneLighting()
 {
     irr::scene::ISceneManager* scene = getDevice()->getSceneManager();

@@ -135,6 +135,14 @@ public:
     // A new physics world for this World's device (what the constructor makes).
     std::unique_ptr<physics::PhysicsWorld> makePhysicsWorld() const;
 
+    // ---- device restart ----
+    // Before the engine device is closed: the physics world (which keeps the device alive)
+    // and the parts made by the device go, so closing it really ends it and its window.
+    void releaseDevice();
+    // After the new device is made: what the constructor made on the device is made again
+    // on the new one (a World given its own device is moved to it).
+    void attachToDevice(irr::IrrlichtDevice* newDevice);
+
     // ---- match state ----
     Game* getGame() const { return game.get(); }
     Map* getMap() const { return map.get(); }

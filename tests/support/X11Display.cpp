@@ -7,8 +7,19 @@
 #include <cstdio>
 #include <thread>
 
+namespace
+{
+// Xlib's default handler ends the process on any error; asking about a window the game has
+// just destroyed (a restart, a quit) is a normal question here, answered by the call's result.
+int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+} // namespace
+
 X11Display::X11Display() : display(XOpenDisplay(nullptr))
 {
+    XSetErrorHandler(&ignoreXError);
     // A freshly started Xvfb on a loaded machine may refuse the first connections.
     for (int attempt = 0; !display && attempt < 50; ++attempt)
     {
@@ -56,6 +67,47 @@ unsigned long X11Display::waitForWindow(const std::string& title, int timeoutMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return 0;
+}
+
+void X11Display::watchTopLevelWindows()
+{
+    if (!display)
+        return;
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XFlush(display);
+}
+
+unsigned long X11Display::waitForReplacement(unsigned long window, int timeoutMs)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool destroyed = false;
+    while (display && std::chrono::steady_clock::now() < deadline)
+    {
+        while (XPending(display) > 0)
+        {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == DestroyNotify && event.xdestroywindow.window == window)
+                destroyed = true;
+            else if (event.type == MapNotify && destroyed)
+                return event.xmap.window;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+}
+
+X11Display::Geometry X11Display::geometry(unsigned long window)
+{
+    Geometry result;
+    XWindowAttributes attributes;
+    if (!display || !XGetWindowAttributes(display, window, &attributes))
+        return result;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &result.x, &result.y, &child);
+    result.width = attributes.width;
+    result.height = attributes.height;
+    return result;
 }
 
 bool X11Display::windowExists(unsigned long window)

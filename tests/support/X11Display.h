@@ -19,7 +19,21 @@ public:
     bool isOpen() const { return display != nullptr; }
     // The window whose name is exactly title; 0 when none appears in time.
     unsigned long waitForWindow(const std::string& title, int timeoutMs);
+    // From now on, the top-level windows' creation and end are recorded, for waitForReplacement.
+    void watchTopLevelWindows();
+    // The window mapped after `window` was destroyed (a recreated one: X may give it the same
+    // id once the old client has gone); 0 when that does not happen in time.
+    unsigned long waitForReplacement(unsigned long window, int timeoutMs);
     bool windowExists(unsigned long window);
+    // Where the window lies on the screen and how large it is; all 0 for a missing window.
+    struct Geometry
+    {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    Geometry geometry(unsigned long window);
     // The close request a window manager sends (WM_DELETE_WINDOW).
     void requestClose(unsigned long window);
     void focus(unsigned long window);

@@ -6,6 +6,8 @@
 #include "support/LogCapture.h"
 
 #include "core/Globals.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "scene/CustomSceneNodeFactory.h"
 #include "ui/menus/Menu.h"
 
 #include <filesystem>
@@ -16,7 +18,7 @@ class DeviceRestartTest : public OpenGlViewFixture
 {
 protected:
     // The new device replaces the old one in the fixture; the caller keeps the old one
-    // alive until the World (which knows it) is gone.
+    // alive to ask it who else still holds it.
     void adoptNewDevice()
     {
         device = gDevice;
@@ -73,6 +75,18 @@ TEST_F(DeviceRestartTest, ARestartKeepsTheServerRowsAndBuildsANewUserInterface)
     EXPECT_STREQ(rows[0]->mapName.c_str(), "valley");
     EXPECT_STREQ(rows[1]->host.c_str(), "10.0.0.2");
     EXPECT_EQ(rows[1]->state, kServerAnswered);
+    // Nothing but this test holds the old device: closed, it ends with its window. The
+    // World's physics, lighting and map node factory live on the new one.
+    EXPECT_EQ(old->getReferenceCount(), 1);
+    ASSERT_NE(world->getPhysicsWorld(), nullptr);
+    EXPECT_EQ(world->getPhysicsWorld()->getDevice(), gDevice);
+    EXPECT_EQ(world->getDevice(), gDevice);
+    irr::scene::ISceneManager* scene = gDevice->getSceneManager();
+    bool factoryRegistered = false;
+    for (irr::u32 f = 0; f < scene->getRegisteredSceneNodeFactoryCount(); ++f)
+        factoryRegistered = factoryRegistered || scene->getSceneNodeFactory(f) == world->getSceneNodeFactory();
+    EXPECT_TRUE(factoryRegistered) << "the maps' trees and water can be made after a restart";
+    EXPECT_EQ(scene->getAmbientLight().toSColor(), irr::video::SColorf(0.4f, 0.4f, 0.4f, 1.0f).toSColor());
     frames(3); // the new device draws
     stopView();
     old->drop();
