@@ -204,17 +204,7 @@ TEST_F(OptionsFlowTest, SavedBindingsVolumeAndPresetRecreateTheWindowAndKeepTheS
         << game->output();
 
     // A row added by hand, which the restart must carry over.
-    click(layout::kAddServerButton.x, layout::kAddServerButton.y);
-    ASSERT_TRUE(waitForScreen(
-        [](const X11Display::Image& image) { return countPixels(image, layout::kAddServerNameBox, isBright) > 2000; },
-        "add-server-window"))
-        << game->output();
-    click(layout::kAddServerName.x, layout::kAddServerName.y);
-    typeText("Added");
-    click(layout::kAddServerHost.x, layout::kAddServerHost.y);
-    pressKey("ctrl+a");
-    typeText("127.0.0.1:" + std::to_string(gameServer.port()));
-    click(layout::kAddButton.x, layout::kAddButton.y);
+    ASSERT_NO_FATAL_FAILURE(addServerByHand("Added", "127.0.0.1:" + std::to_string(gameServer.port())));
     ASSERT_TRUE(waitForScreen([](const X11Display::Image& image) { return serverListShowsRows(image, 2); }, "added"))
         << game->output();
 

@@ -90,17 +90,7 @@ TEST_F(ServerListFlowTest, RefreshAndAddServerQueryGameServersAndTheirRowsTurnAn
     EXPECT_EQ(gameServer.acceptedConnections(), 1) << "one status query for the one live server";
     EXPECT_TRUE(gameServer.packets().empty()) << "a status query sends nothing";
 
-    click(layout::kAddServerButton.x, layout::kAddServerButton.y);
-    ASSERT_TRUE(waitForScreen(
-        [](const X11Display::Image& image) { return countPixels(image, layout::kAddServerNameBox, isBright) > 2000; },
-        "add-server-window"))
-        << game->output();
-    click(layout::kAddServerName.x, layout::kAddServerName.y);
-    typeText("Added");
-    click(layout::kAddServerHost.x, layout::kAddServerHost.y);
-    pressKey("ctrl+a");
-    typeText("127.0.0.1:" + std::to_string(gameServer.port()));
-    click(layout::kAddButton.x, layout::kAddButton.y);
+    ASSERT_NO_FATAL_FAILURE(addServerByHand("Added", "127.0.0.1:" + std::to_string(gameServer.port())));
     ASSERT_TRUE(gameServer.waitForClosed(1, kStepTimeoutMs)) << game->output();
 
     // The added row is the selected one; selecting another shows its state colour.

@@ -104,6 +104,21 @@ void StartFlowFixture::keepScreen(const X11Display::Image& image, const std::str
     savePng(image, folder + "/" + testName() + "-" + name + ".png");
 }
 
+void StartFlowFixture::addServerByHand(const std::string& name, const std::string& address)
+{
+    click(layout::kAddServerButton.x, layout::kAddServerButton.y);
+    ASSERT_TRUE(waitForScreen(
+        [](const X11Display::Image& image) { return countPixels(image, layout::kAddServerNameBox, isBright) > 2000; },
+        "add-server-window"))
+        << game->output();
+    click(layout::kAddServerName.x, layout::kAddServerName.y);
+    typeText(name);
+    click(layout::kAddServerHost.x, layout::kAddServerHost.y);
+    pressKey("ctrl+a");
+    typeText(address);
+    click(layout::kAddButton.x, layout::kAddButton.y);
+}
+
 void StartFlowFixture::restPointer()
 {
     ASSERT_TRUE(xdotool::moveTo(layout::kRestingPointer.x, layout::kRestingPointer.y));

@@ -53,6 +53,9 @@ protected:
     void pressKey(const std::string& name);
     // The pointer over the background, where it raises no tooltip and no hover image.
     void restPointer();
+    // Adds a server row by hand through the server list's add window ("host:port"); the
+    // caller waits for what the new row brings.
+    void addServerByHand(const std::string& name, const std::string& address);
 
     // The start menu's Play button is up (the white caption on its image). The load
     // screens look much like the start menu's background, but have no such button.

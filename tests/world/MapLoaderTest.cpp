@@ -1,10 +1,10 @@
+#include "MapWorldFixture.h"
 #include "core/Config.h"
 #include "core/MD5.h"
 #include "core/RendererName.h"
 #include "platform/physics/BoxShape.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "support/LogCapture.h"
-#include "support/NullDeviceFixture.h"
 #include "support/TempDir.h"
 #include "support/ZipBuilder.h"
 #include "world/SceneUserDataSerializer.h"
@@ -23,30 +23,10 @@ namespace
 using irr::core::vector3df;
 const char* const kProvingGround = "media/maps/proving_ground.map";
 
-// Settings come from a private file, so no test reads or writes the run folder's client.ini.
-class MapLoading : public NullDeviceFixture
+class MapLoading : public MapWorldFixture
 {
 protected:
-    void SetUp() override
-    {
-        NullDeviceFixture::SetUp();
-        settingsPath = std::filesystem::temp_directory_path() / ("maploader-" + std::to_string(getpid()) + ".ini");
-        Config::setFileName(settingsPath.c_str());
-        world = std::make_unique<World>(device);
-    }
-    void TearDown() override
-    {
-        world.reset();
-        Config::destroyInstance();
-        std::filesystem::remove(settingsPath);
-        NullDeviceFixture::TearDown();
-    }
-
-    bool load(const char* path) { return world->loadMap(std::make_unique<Map>("test", path, 600, 8, false)); }
     bool hasDefaultBounds() const { return world->getTerrainBounds() == irr::core::aabbox3df(-1, -1, -1, 1, 1, 1); }
-
-    std::filesystem::path settingsPath;
-    std::unique_ptr<World> world;
 };
 
 TEST_F(MapLoading, GeneratedMapLoadsWithHashSceneDirectoryTerrainAndUserData)

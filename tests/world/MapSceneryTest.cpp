@@ -1,5 +1,6 @@
 // The map's own nodes as a generated map brings them: trees, water, clouds, decal
 // placeholders, with the trees' distances and bodies.
+#include "MapWorldFixture.h"
 #include "core/Config.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -9,7 +10,6 @@
 #include "scene/RealisticWaterSceneNode.h"
 #include "scene/TreeSceneNode.h"
 #include "support/LogCapture.h"
-#include "support/NullDeviceFixture.h"
 #include "support/TempDir.h"
 #include "world/World.h"
 
@@ -25,33 +25,15 @@ namespace
 using irr::core::vector3df;
 namespace scene = irr::scene;
 
-class MapScenery : public NullDeviceFixture
+class MapScenery : public MapWorldFixture
 {
 protected:
-    void SetUp() override
-    {
-        NullDeviceFixture::SetUp();
-        settingsPath = std::filesystem::temp_directory_path() / ("mapscenery-" + std::to_string(getpid()) + ".ini");
-        Config::setFileName(settingsPath.c_str());
-        world = std::make_unique<World>(device);
-    }
-    void TearDown() override
-    {
-        world.reset();
-        Config::destroyInstance();
-        std::filesystem::remove(settingsPath);
-        NullDeviceFixture::TearDown();
-    }
-    bool load(const char* path) { return world->loadMap(std::make_unique<Map>("test", path, 600, 8, false)); }
     irr::u32 count(scene::ESCENE_NODE_TYPE type) const
     {
         irr::core::array<scene::ISceneNode*> nodes;
         smgr->getSceneNodesFromType(type, nodes);
         return nodes.size();
     }
-
-    std::filesystem::path settingsPath;
-    std::unique_ptr<World> world;
 };
 
 TEST_F(MapScenery, ValleyMakesEveryNodeItsSceneLists)
