@@ -5,7 +5,8 @@
 # peer takes any user name and password and lists the two game servers, which answer the
 # program's status queries. Each game server holds a match with two bots that drive loops
 # in front of the first base; a player who joins gets a tank there 3 s after the map loaded
-# (the tank workshop comes later), the match ends after 5 minutes with the statistics and
+# (F1 gives it up and opens the tank workshop, whose tank the peer then sends back and
+# respawns), the match ends after 5 minutes with the statistics and
 # starts again on the same map 10 s later. The game is built first when needed (as
 # scripts/run-game.sh builds it) and started against them; the peers stop when it exits.
 #
