@@ -162,7 +162,7 @@ void NetworkController::announceDamage(const Player& victim, const Player& attac
 
 void NetworkController::showHitOnOwnTank(const Player& attacker, const Tank& ownTank)
 {
-    ui().view().flashDamage();
+    ui().effects().flashDamage();
     const Tank* attackerTank = attacker.getTank();
     if (!attackerTank)
         return;
@@ -185,8 +185,8 @@ void NetworkController::removeDamageSource(uint32_t kind, uint32_t sourceId, con
     if (!shell)
         return;
     takeEffectsOff(*shell, *world->getDevice()->getSceneManager());
-    ui().view().addExplosion(position, irr::core::vector3df(0.f, 0.f, 0.f), irr::core::vector3df(1.f, 1.f, 1.f), false,
-                             shell);
+    ui().effects().addExplosion(position, irr::core::vector3df(0.f, 0.f, 0.f), irr::core::vector3df(1.f, 1.f, 1.f),
+                                false, shell);
     world->removeProjectile(shell);
 }
 
@@ -214,13 +214,13 @@ void NetworkController::onPacketScore(const Packet& packet, const ConnectionPtr&
         tank->getArmor()->setHitPoints(0);
         resetTank(*tank);
         if (victim == world->getLocalPlayer())
-            startDeathCamera(*tank, *world->getGame(), ui().view(), killer != victim ? killer : nullptr);
+            startDeathCamera(*tank, *world->getGame(), ui().camera(), killer != victim ? killer : nullptr);
         createTankHusk(*victim);
         setSecondaryFireVolume(*tank, 0.f);
     }
     announceKill(*killer, *victim, message.kind, sourceIcon(*world, message.kind, message.weaponIndex));
     if (victim == world->getLocalPlayer())
-        ui().view().setNightVision(false);
+        ui().scenery().setNightVision(false);
     Logger::getInstance().logf(0, "[Player: %u] killed Player: %u", message.killerId, message.victimId);
 }
 

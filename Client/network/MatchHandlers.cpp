@@ -172,7 +172,7 @@ void replaceScene(World& world, UserInterface& ui)
 {
     world.setPhysicsWorld(world.makePhysicsWorld());
     world.getDevice()->getSceneManager()->clear();
-    ui.view().createCamera();
+    ui.camera().createCamera();
     // The decal manager takes a new triangle selector here, once decals are built.
 }
 
@@ -214,21 +214,23 @@ void addTeams(World& world, const MapStatus& status)
 // The camera at the map's opening view, weather, shaders and ambience for the new map.
 void setUpMatchView(World& world, UserInterface& ui, ISoundController* sound)
 {
-    IMatchView& view = ui.view();
+    ICameraDirector& view = ui.camera();
+    IMatchEffects& effects = ui.effects();
+    IMatchScenery& scenery = ui.scenery();
     Map* map = world.getMap();
     view.addCameraCollision();
-    view.addDecalMeshes();
-    view.setPresetsMap(map);
+    effects.addDecalMeshes();
+    effects.setPresetsMap(map);
     view.setCameraMode(kCameraFree);
     view.placeCamera(map->getCameraPosition(), map->getCameraTarget());
     IHud& hud = ui.hud();
     hud.getChatArea().clear();
     hud.getDamageArea().clear();
     hud.getKillFeedArea().clear();
-    view.addWeatherEffect();
-    view.fixWorkshopBumpMaps();
-    view.fixSceneBumpMaps();
-    view.applyWindShader();
+    scenery.addWeatherEffect();
+    scenery.fixWorkshopBumpMaps();
+    scenery.fixSceneBumpMaps();
+    scenery.applyWindShader();
     if (sound)
         sound->createAmbientSounds();
 }
@@ -281,8 +283,8 @@ void NetworkController::onPacketMapStatus(const Packet& packet, const Connection
     // The loading screen stays on screen while the map loads.
     ui().hud().hide();
     ui().menu().showMenu(kMenuLoading);
-    ui().view().setCameraMode(kCameraNone);
-    ui().view().render();
+    ui().camera().setCameraMode(kCameraNone);
+    ui().scenery().render();
 
     const std::string ownDigest = localMapDigest(status.mapPath);
     if (ownDigest.empty() || ownDigest != status.digest)
@@ -359,8 +361,8 @@ void NetworkController::onPacketShowStats(const Packet&, const ConnectionPtr&)
     {
         Player* winner = world->getPlayers()[0];
         Logger::getInstance().logf(0, "[Player: %d] won the game", winner->getId());
-        ui().view().setCameraMode(kCameraSpectator);
-        ui().view().updateCaption(winner, true);
+        ui().camera().setCameraMode(kCameraSpectator);
+        ui().camera().updateCaption(winner, true);
     }
     silenceTanks(*world);
     if (physics::PhysicsWorld* physics = world->getPhysicsWorld())
@@ -369,7 +371,7 @@ void NetworkController::onPacketShowStats(const Packet&, const ConnectionPtr&)
     // The clock shows no time left.
     if (Map* map = world->getMap())
         map->setMatchTimeAtTimerStart(map->getTimeLimit());
-    ui().view().freezeParticleSystems();
+    ui().effects().freezeParticleSystems();
     if (sound)
         sound->stopMusic();
     ui().menu().hideMenu();

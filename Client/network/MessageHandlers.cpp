@@ -263,7 +263,7 @@ void NetworkController::onPacketNewPowerUp(const Packet& packet, const Connectio
     crate->setNode(node);
     crate->setId(static_cast<irr::s32>(message.powerUpId));
     world->addPowerUp(std::move(crate));
-    ui().view().fixSceneBumpMaps();
+    ui().scenery().fixSceneBumpMaps();
     Logger::getInstance().logf(0, "New PowerUp: %u in world", message.kind);
 }
 

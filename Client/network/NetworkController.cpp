@@ -294,10 +294,10 @@ void NetworkController::leaveGame(const ConnectionPtr& link)
         gSceneManager->clear();
     if (sound)
         sound->releaseSounds();
-    ui().view().createCamera();
+    ui().camera().createCamera();
     ui().loadingMenu().clearText();
     ui().hud().hide();
-    ui().view().forgetMap();
+    ui().effects().forgetMap();
     ui().menu().showMenu(kMenuStart);
     if (sound)
         sound->playMusic(ISoundController::mainMenuMusic);

@@ -98,7 +98,7 @@ KillCameraPlacement killCameraPlacement(const Tank& tank)
     return placement;
 }
 
-void startDeathCamera(const Tank& tank, const Game& game, IMatchView& view, Player* killer)
+void startDeathCamera(const Tank& tank, const Game& game, ICameraDirector& view, Player* killer)
 {
     const KillCameraPlacement placement = killCameraPlacement(tank);
     // Nothing to go back to: whatever the mode was, the death ends in the spectator camera.

@@ -10,7 +10,7 @@
 #include <string>
 
 class Game;
-class IMatchView;
+class ICameraDirector;
 class Line;
 class Player;
 class Tank;
@@ -59,7 +59,7 @@ KillCameraPlacement killCameraPlacement(const Tank& tank);
 // The own tank was destroyed: no mode to return to, camera mode 4 with the death camera for
 // the game's respawn delay (at most 4 s), after which the spectator camera takes over -
 // following the killer when one is given (another player destroyed the tank).
-void startDeathCamera(const Tank& tank, const Game& game, IMatchView& view, Player* killer = nullptr);
+void startDeathCamera(const Tank& tank, const Game& game, ICameraDirector& view, Player* killer = nullptr);
 
 // Turns the tank's platform node and body about the vertical axis to face the middle of
 // the terrain's bounds; positions stay.

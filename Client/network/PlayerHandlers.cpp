@@ -193,7 +193,7 @@ void NetworkController::onPacketPlayerLeave(const Packet& packet, const Connecti
     if (ui().hud().getTrackedPlayer() == player)
         ui().hud().setTrackedPlayer(nullptr);
     world->removeExplosivesOf(player);
-    IMatchView& view = ui().view();
+    ICameraDirector& view = ui().camera();
     const bool followed = view.getFollowedPlayer() == player;
     if (followed)
         view.updateCaption(nullptr, false);
@@ -229,11 +229,11 @@ void NetworkController::onPacketPlayerSwitchTeam(const Packet& packet, const Con
         Tank* tank = player->getTank();
         resetTank(*tank);
         if (player == world->getLocalPlayer())
-            startDeathCamera(*tank, *world->getGame(), ui().view());
+            startDeathCamera(*tank, *world->getGame(), ui().camera());
         tank->getArmor()->setHitPoints(0);
     }
     if (player == world->getLocalPlayer())
-        ui().view().setCameraMode(kCameraFree);
+        ui().camera().setCameraMode(kCameraFree);
     else if (irr::scene::IBillboardTextSceneNode* tag = player->getNameTag(); tag && newTeam)
         tag->setColor(newTeam->getColor(), newTeam->getColor());
     Logger::getInstance().logf(0, "[Player: %d] Switching team", player->getId());
@@ -254,7 +254,7 @@ void NetworkController::onPacketDeleteTank(const Packet& packet, const Connectio
     if (player == world->getLocalPlayer())
     {
         // Back to the workshop to choose another tank.
-        ui().view().fadeIn(kWorkshopFadeInMs);
+        ui().scenery().fadeIn(kWorkshopFadeInMs);
         ui().hud().hide();
         ui().menu().showMenu(kMenuTankWorkshop);
         if (sound)
@@ -262,7 +262,7 @@ void NetworkController::onPacketDeleteTank(const Packet& packet, const Connectio
             sound->playMusic(ISoundController::hangarMusic);
             sound->setSoundVolume(0);
         }
-        ui().view().setCameraMode(kCameraFree);
+        ui().camera().setCameraMode(kCameraFree);
     }
     Logger::getInstance().logf(0, "[Player: %d] Delete Tank", player->getId());
 }

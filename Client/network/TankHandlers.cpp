@@ -277,7 +277,7 @@ void NetworkController::onPacketSetTank(const Packet& packet, const ConnectionPt
     startMatchTimer(*world, now);
     // The workshop's hangar is drawn instead of the match: its own scene gets fixed there.
     if (ui().menu().getCurrentMenuId() != kMenuTankWorkshop)
-        ui().view().fixSceneBumpMaps();
+        ui().scenery().fixSceneBumpMaps();
     Logger::getInstance().logf(0, "[Player: %d] Set Tank", player->getId());
 }
 
@@ -312,7 +312,7 @@ void NetworkController::onPacketTankRespawn(const Packet& packet, const Connecti
 
     if (player == world->getLocalPlayer())
     {
-        IMatchView& view = ui().view();
+        ICameraDirector& view = ui().camera();
         const irr::s32 mode = view.getCameraMode();
         const bool inTank = mode == kCameraFirstPerson || mode == kCameraThirdPerson;
         view.setCameraMode(inTank ? view.getLastTankCameraMode() : kCameraFirstPerson);
@@ -321,7 +321,7 @@ void NetworkController::onPacketTankRespawn(const Packet& packet, const Connecti
         ui().menu().hideMenu();
         ui().hud().show();
         ui().hud().setTrackedPlayer(player);
-        view.setNightVision(false);
+        ui().scenery().setNightVision(false);
     }
     // The respawned tank's secondary weapon is silent until it fires again.
     setSecondaryFireVolume(*tank, 0.f);

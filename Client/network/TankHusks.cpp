@@ -169,7 +169,7 @@ void NetworkController::createTankHusk(Player& player)
     const std::string id = std::to_string(player.getId());
     const vector3df platformPosition = absolutePositionOf(platform);
 
-    ui().view().addExplosion(platformPosition, vector3df(0.f, 0.f, 0.f), vector3df(5.f, 5.f, 5.f), true, nullptr);
+    ui().effects().addExplosion(platformPosition, vector3df(0.f, 0.f, 0.f), vector3df(5.f, 5.f, 5.f), true, nullptr);
     const PartInfo& armorEntry = *catalogue.getArmor(static_cast<irr::u32>(tank->getArmor()->getIndex()));
     playDestroyedSound(sound, armorEntry, platformPosition);
 

@@ -176,10 +176,11 @@ void NetworkController::onPacketNewProjectile(const Packet& packet, const Connec
         sound->createSoundSceneNode(flyBy, node, false, true, kFlyByMinDistance, kFlyByMaxDistance);
 
     world->addProjectile(std::move(shell));
-    IMatchView& view = ui().view();
-    view.addMuzzleFlash(*tank, true);
-    if (node && view.getParticleEffectsLevel() >= 1)
-        view.addProjectileTrail(node);
+    IMatchEffects& effects = ui().effects();
+    effects.addMuzzleFlash(*tank, true);
+    if (node && effects.getParticleEffectsLevel() >= 1)
+        effects.addProjectileTrail(node);
+    ICameraDirector& view = ui().camera();
     if (shooter == world->getLocalPlayer() || shooter == view.getFollowedPlayer())
     {
         view.setFollowedProjectile(message.projectileId);
@@ -202,8 +203,8 @@ void NetworkController::onPacketDeleteProjectile(const Packet& packet, const Con
             playSoundAt(catalogueSound(primaryEntry(*tank), kExplosionSound), message.position, kImpactMaxDistance,
                         kImpactMinDistance);
         takeEffectsOff(*shell, *world->getDevice()->getSceneManager());
-        ui().view().addExplosion(message.position, irr::core::vector3df(0.f, 0.f, 0.f),
-                                 explosionScale(shell->getRadius()), true, shell);
+        ui().effects().addExplosion(message.position, irr::core::vector3df(0.f, 0.f, 0.f),
+                                    explosionScale(shell->getRadius()), true, shell);
         world->removeProjectile(shell);
     }
     Logger::getInstance().log(0, "Delete projectile");
@@ -220,7 +221,7 @@ void NetworkController::onPacketTankShootSecondaryStart(const Packet& packet, co
     {
         secondary->setFiring(true);
         setSecondaryFireVolume(*tank, sound ? sound->getSoundVolume() : 0.f);
-        ui().view().addMuzzleFlash(*tank, false);
+        ui().effects().addMuzzleFlash(*tank, false);
     }
     Logger::getInstance().logf(0, "[Player: %u] Tank start shooting secondary weapon", playerId);
 }
@@ -274,7 +275,7 @@ void NetworkController::onPacketNewLandMine(const Packet& packet, const Connecti
     mine->setIndex(static_cast<irr::s32>(message.mineId));
     mine->setOwner(owner);
     if (irr::scene::ISceneNode* node = mine->getNode())
-        node->setRotation(groundRotation(ui().view().getTerrainNormal(message.position)));
+        node->setRotation(groundRotation(ui().effects().getTerrainNormal(message.position)));
     playSoundAt(catalogueSound(landMineKitEntry(), kDeploySound), message.position, kMineMaxDistance, kMineMinDistance);
     world->addLandMine(std::move(mine));
     Logger::getInstance().log(0, "New land mine");
@@ -297,7 +298,7 @@ void NetworkController::onPacketDeleteLandMine(const Packet& packet, const Conne
 
 void NetworkController::blowUpLandMine(LandMine& mine, const irr::core::vector3df& position)
 {
-    ui().view().addExplosion(position, irr::core::vector3df(0.f, 0.f, 0.f), explosionScale(mine.getRadius()), true,
-                             nullptr);
+    ui().effects().addExplosion(position, irr::core::vector3df(0.f, 0.f, 0.f), explosionScale(mine.getRadius()), true,
+                                nullptr);
     world->removeLandMine(&mine);
 }

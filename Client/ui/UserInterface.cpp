@@ -118,7 +118,7 @@ private:
     NoTextArea area;
 };
 
-class NoMatchView final : public IMatchView
+class NoMatchView final : public ICameraDirector, public IMatchEffects, public IMatchScenery
 {
 public:
     void createCamera() override {}
@@ -199,6 +199,8 @@ void UserInterface::attach(const Parts& parts)
     live.disconnectNotice = orNothing<INotification>(parts.disconnectNotice, disconnectNotice);
     live.loadingMenu = orNothing<ILoadingMenu>(parts.loadingMenu, loadingMenu);
     live.hud = orNothing<IHud>(parts.hud, hud);
-    live.view = orNothing<IMatchView>(parts.view, view);
+    live.camera = orNothing<ICameraDirector>(parts.camera, view);
+    live.effects = orNothing<IMatchEffects>(parts.effects, view);
+    live.scenery = orNothing<IMatchScenery>(parts.scenery, view);
     ++generation;
 }

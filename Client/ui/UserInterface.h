@@ -315,18 +315,7 @@ public:
     virtual void quit() = 0;
 };
 
-// What the View does when a game link is lost, besides the user interface's part.
-class IViewReset
-{
-public:
-    virtual ~IViewReset() = default;
-    // Makes the camera again after the scene was cleared.
-    virtual void createCamera() = 0;
-    // Drops the effect presets' reference to the map that was left.
-    virtual void forgetMap() = 0;
-};
-
-// Camera modes (IMatchView::setCameraMode).
+// Camera modes (ICameraDirector::setCameraMode).
 enum CameraMode : irr::s32
 {
     kCameraFree = 0,
@@ -337,11 +326,15 @@ enum CameraMode : irr::s32
     kCameraProjectile = 5
 };
 
-// The View as the match code sees it (message handlers, camera animators, game input):
-// its camera modes and what a match asks of the view.
-class IMatchView : public IViewReset
+// The one camera as the match code sees it (message handlers, camera animators, game
+// input): its modes with their transition rules, the kill and spectator cameras, and the
+// map's opening view.
+class ICameraDirector
 {
 public:
+    virtual ~ICameraDirector() = default;
+    // Makes the camera again after the scene was cleared.
+    virtual void createCamera() = 0;
     virtual irr::s32 getCameraMode() const = 0;
     // Switches the camera mode with all its transition rules. Asked for while the scene
     // is drawn (from an animator), the switch is applied right after the scene pass.
@@ -364,31 +357,27 @@ public:
     // The player the spectator camera follows, or none.
     virtual Player* getFollowedPlayer() const = 0;
 
-    // ---- a match coming in and going out ----
-    // Draws one whole frame now: the loading screen stays up during a long load.
-    virtual void render() = 0;
     // The camera's collision with the current map's static geometry (none without a map).
     virtual void addCameraCollision() = 0;
-    // The current map's meshes that decals may lie on.
-    virtual void addDecalMeshes() = 0;
-    // The effect presets work on this map from now on (forgetMap drops it).
-    virtual void setPresetsMap(Map* map) = 0;
     // The camera at position, looking at target (a map's opening view).
     virtual void placeCamera(const irr::core::vector3df& position, const irr::core::vector3df& target) = 0;
-    // Water volume, sun, rain or snow of the current map.
-    virtual void addWeatherEffect() = 0;
-    // Normal-map materials get the bump shader: of the match's scene, of the workshop's.
-    virtual void fixSceneBumpMaps() = 0;
-    virtual void fixWorkshopBumpMaps() = 0;
-    // The wind materials for vegetation and trees.
-    virtual void applyWindShader() = 0;
-    virtual void setNightVision(bool on) = 0;
-    // The screen comes out of black over the given milliseconds.
-    virtual void fadeIn(irr::u32 durationMs) = 0;
+    // The projectile camera (mode 5) follows the shell with this server id from now on.
+    virtual void setFollowedProjectile(irr::u32 projectileId) = 0;
+};
+
+// The effects of game events as the match code sees them: particles, decals, lights.
+class IMatchEffects
+{
+public:
+    virtual ~IMatchEffects() = default;
+    // The effect presets work on this map from now on (forgetMap drops it).
+    virtual void setPresetsMap(Map* map) = 0;
+    // Drops the effect presets' reference to the map that was left.
+    virtual void forgetMap() = 0;
+    // The current map's meshes that decals may lie on.
+    virtual void addDecalMeshes() = 0;
     // Every particle system of the scene stops moving (the end-of-match table).
     virtual void freezeParticleSystems() = 0;
-
-    // ---- effects of game events ----
     // The muzzle fire and its short light at the primary's barrel exit, or at the secondary
     // weapon's bullet spray.
     virtual void addMuzzleFlash(const Tank& tank, bool primary) = 0;
@@ -406,8 +395,27 @@ public:
     virtual irr::core::vector3df getTerrainNormal(const irr::core::vector3df& position) const = 0;
     // The own tank was hit: a short red flash over the screen, unless a fade still runs.
     virtual void flashDamage() = 0;
-    // The projectile camera (mode 5) follows the shell with this server id from now on.
-    virtual void setFollowedProjectile(irr::u32 projectileId) = 0;
+};
+
+// The match's surroundings on screen: the frame drawn at once while a map loads, weather,
+// shader materials, night vision and the fader.
+class IMatchScenery
+{
+public:
+    virtual ~IMatchScenery() = default;
+    // Draws one whole frame now: the loading screen stays up during a long load. Never
+    // restarts the device (a restart waits for the end of the frame loop's frame).
+    virtual void render() = 0;
+    // Water volume, sun, rain or snow of the current map.
+    virtual void addWeatherEffect() = 0;
+    // Normal-map materials get the bump shader: of the match's scene, of the workshop's.
+    virtual void fixSceneBumpMaps() = 0;
+    virtual void fixWorkshopBumpMaps() = 0;
+    // The wind materials for vegetation and trees.
+    virtual void applyWindShader() = 0;
+    virtual void setNightVision(bool on) = 0;
+    // The screen comes out of black over the given milliseconds.
+    virtual void fadeIn(irr::u32 durationMs) = 0;
 };
 
 // The live user interface. The View owns the one instance for its whole life and attaches
@@ -430,7 +438,9 @@ public:
         INotification* disconnectNotice = nullptr;
         ILoadingMenu* loadingMenu = nullptr;
         IHud* hud = nullptr;
-        IMatchView* view = nullptr;
+        ICameraDirector* camera = nullptr;
+        IMatchEffects* effects = nullptr;
+        IMatchScenery* scenery = nullptr;
     };
 
     UserInterface();
@@ -457,7 +467,9 @@ public:
     INotification& disconnectNotice() const { return *live.disconnectNotice; }
     ILoadingMenu& loadingMenu() const { return *live.loadingMenu; }
     IHud& hud() const { return *live.hud; }
-    IMatchView& view() const { return *live.view; }
+    ICameraDirector& camera() const { return *live.camera; }
+    IMatchEffects& effects() const { return *live.effects; }
+    IMatchScenery& scenery() const { return *live.scenery; }
 
 private:
     Parts live;

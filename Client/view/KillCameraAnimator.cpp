@@ -36,9 +36,9 @@ core::vector3df jitterVector(f32 span)
 }
 } // namespace
 
-KillCameraAnimator::KillCameraAnimator(IMatchView& view, u32 durationSec, const core::vector3df& start,
+KillCameraAnimator::KillCameraAnimator(ICameraDirector& view, u32 durationSec, const core::vector3df& start,
                                        const core::vector3df& lookAt)
-    : FinishingAnimator(std::min(durationSec, MAX_DURATION_SEC)), MatchView(view),
+    : FinishingAnimator(std::min(durationSec, MAX_DURATION_SEC)), Cameras(view),
       BaseTarget(start + core::vector3df(lookAt - start).normalize() * LOOK_DISTANCE), BasePosition(start)
 {
 }
@@ -72,8 +72,8 @@ void KillCameraAnimator::shake(ICameraSceneNode* camera, u32 timeMs)
 void KillCameraAnimator::finish(ISceneNode* node)
 {
     HasFinished = true;
-    if (MatchView.getCameraMode() == kCameraNone)
-        MatchView.setCameraMode(kCameraSpectator);
+    if (Cameras.getCameraMode() == kCameraNone)
+        Cameras.setCameraMode(kCameraSpectator);
     // The engine lets an animator remove itself while it runs; this may delete it, so
     // nothing of it is touched afterwards.
     node->removeAnimator(this);
@@ -81,7 +81,7 @@ void KillCameraAnimator::finish(ISceneNode* node)
 
 ISceneNodeAnimator* KillCameraAnimator::createClone(ISceneNode*, ISceneManager*)
 {
-    return new KillCameraAnimator(MatchView, FinishTime, BasePosition, BaseTarget);
+    return new KillCameraAnimator(Cameras, FinishTime, BasePosition, BaseTarget);
 }
 
 } // namespace scene

@@ -4,7 +4,7 @@
 
 #include <vector3d.h>
 
-class IMatchView;
+class ICameraDirector;
 
 namespace irr
 {
@@ -30,7 +30,8 @@ public:
     static constexpr u32 SHAKE_INTERVAL_MS = 11;
 
     // A duration above MAX_DURATION_SEC is cut to it.
-    KillCameraAnimator(IMatchView& view, u32 durationSec, const core::vector3df& start, const core::vector3df& lookAt);
+    KillCameraAnimator(ICameraDirector& view, u32 durationSec, const core::vector3df& start,
+                       const core::vector3df& lookAt);
 
     void animateNode(ISceneNode* node, u32 timeMs) override;
     ISceneNodeAnimator* createClone(ISceneNode* node, ISceneManager* newManager = 0) override;
@@ -41,7 +42,7 @@ private:
     // Ends the kill camera; the node's reference, possibly the last, is dropped here.
     void finish(ISceneNode* node);
 
-    IMatchView& MatchView;
+    ICameraDirector& Cameras;
     bool Started = false;
     u32 StartTimeMs = 0;
     u32 LastShakeTimeMs = 0;

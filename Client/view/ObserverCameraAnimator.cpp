@@ -46,8 +46,8 @@ bool isFollowable(const Player* player)
 }
 } // namespace
 
-SpectatorCameraAnimator::SpectatorCameraAnimator(World* world, IMatchView& view, IHud& hud)
-    : GameWorld(world), MatchView(view), Hud(hud)
+SpectatorCameraAnimator::SpectatorCameraAnimator(World* world, ICameraDirector& view, IHud& hud)
+    : GameWorld(world), Cameras(view), Hud(hud)
 {
 }
 
@@ -110,10 +110,10 @@ void SpectatorCameraAnimator::updateCaption(Player* player, bool orbit)
         showCaption(*player);
         return;
     }
-    const bool wasSpectating = MatchView.getCameraMode() == kCameraSpectator;
-    MatchView.setCameraMode(kCameraFree);
+    const bool wasSpectating = Cameras.getCameraMode() == kCameraSpectator;
+    Cameras.setCameraMode(kCameraFree);
     if (wasSpectating)
-        MatchView.setPreviousCameraMode(kCameraFree);
+        Cameras.setPreviousCameraMode(kCameraFree);
 }
 
 void SpectatorCameraAnimator::showCaption(const Player& player)
@@ -178,7 +178,7 @@ void SpectatorCameraAnimator::clearFollowedPlayer()
 
 ISceneNodeAnimator* SpectatorCameraAnimator::createClone(ISceneNode*, ISceneManager*)
 {
-    return new SpectatorCameraAnimator(GameWorld, MatchView, Hud);
+    return new SpectatorCameraAnimator(GameWorld, Cameras, Hud);
 }
 
 } // namespace scene

@@ -8,7 +8,7 @@
 #include <vector>
 
 class IHud;
-class IMatchView;
+class ICameraDirector;
 class Player;
 class World;
 
@@ -33,7 +33,7 @@ class SpectatorCameraAnimator : public ISceneNodeAnimator
 public:
     static constexpr f32 ORBIT_DEGREES_PER_MS = 0.02f;
 
-    SpectatorCameraAnimator(World* world, IMatchView& view, IHud& hud);
+    SpectatorCameraAnimator(World* world, ICameraDirector& view, IHud& hud);
 
     void animateNode(ISceneNode* node, u32 timeMs) override;
     ISceneNodeAnimator* createClone(ISceneNode* node, ISceneManager* newManager = 0) override;
@@ -57,7 +57,7 @@ private:
     void advanceOrbit(u32 timeMs);
 
     World* GameWorld;
-    IMatchView& MatchView;
+    ICameraDirector& Cameras;
     IHud& Hud;
     bool Following = false;
     s32 FollowedId = 0;

@@ -18,8 +18,8 @@ constexpr f64 TRAIL_DISTANCE = 0.5;
 constexpr f32 EYE_ABOVE = 0.15f;
 } // namespace
 
-ProjectileCameraAnimator::ProjectileCameraAnimator(World* world, IMatchView& view, IHud& hud)
-    : GameWorld(world), MatchView(view), Hud(hud)
+ProjectileCameraAnimator::ProjectileCameraAnimator(World* world, ICameraDirector& view, IHud& hud)
+    : GameWorld(world), Cameras(view), Hud(hud)
 {
 }
 
@@ -34,13 +34,13 @@ void ProjectileCameraAnimator::animateNode(ISceneNode* node, u32)
     if (!projectile)
     {
         FollowedId = 0;
-        MatchView.setCameraMode(MatchView.getPreviousCameraMode());
+        Cameras.setCameraMode(Cameras.getPreviousCameraMode());
         return;
     }
     ISceneNode* shell = projectile->getNode();
     if (!shell)
     {
-        MatchView.setCameraMode(MatchView.getPreviousCameraMode());
+        Cameras.setCameraMode(Cameras.getPreviousCameraMode());
         return;
     }
     core::vector3d<f64> trail(projectile->getDirection().X, projectile->getDirection().Y, projectile->getDirection().Z);
@@ -54,7 +54,7 @@ void ProjectileCameraAnimator::animateNode(ISceneNode* node, u32)
 
 ISceneNodeAnimator* ProjectileCameraAnimator::createClone(ISceneNode*, ISceneManager*)
 {
-    return new ProjectileCameraAnimator(GameWorld, MatchView, Hud);
+    return new ProjectileCameraAnimator(GameWorld, Cameras, Hud);
 }
 
 } // namespace scene

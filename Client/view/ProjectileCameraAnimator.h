@@ -3,7 +3,7 @@
 #include <ISceneNodeAnimator.h>
 
 class IHud;
-class IMatchView;
+class ICameraDirector;
 class World;
 
 namespace irr
@@ -20,7 +20,7 @@ namespace scene
 class ProjectileCameraAnimator : public ISceneNodeAnimator
 {
 public:
-    ProjectileCameraAnimator(World* world, IMatchView& view, IHud& hud);
+    ProjectileCameraAnimator(World* world, ICameraDirector& view, IHud& hud);
 
     void animateNode(ISceneNode* node, u32 timeMs) override;
     ISceneNodeAnimator* createClone(ISceneNode* node, ISceneManager* newManager = 0) override;
@@ -31,7 +31,7 @@ public:
 
 private:
     World* GameWorld;
-    IMatchView& MatchView;
+    ICameraDirector& Cameras;
     IHud& Hud;
     u32 FollowedId = 0;
 };

@@ -159,6 +159,8 @@ void View::attachUserInterface()
 {
     UserInterface::Parts parts = menu->getUserInterfaceParts();
     parts.hud = hud;
-    parts.view = this;
+    parts.camera = this;
+    parts.effects = this;
+    parts.scenery = this;
     userInterface.attach(parts);
 }

@@ -81,7 +81,7 @@ class World;
 // Engine objects: the View holds one reference to the camera node and to each camera
 // animator it made (the camera holds its own while one is attached); the GUI root holds the
 // HUD, the menus, the fader and the tint. Main thread only.
-class View : public IViewHost, public IMatchView
+class View : public IViewHost, public ICameraDirector, public IMatchEffects, public IMatchScenery
 {
 public:
     // Ids of the short-lived lights of effects, and their damping in the bump shader.

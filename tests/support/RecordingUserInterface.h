@@ -305,7 +305,7 @@ public:
 
 // Notes the view's steps; camera modes are kept as plain values with the mode rules left
 // to the real View.
-class RecordingMatchView : public IMatchView
+class RecordingMatchView : public ICameraDirector, public IMatchEffects, public IMatchScenery
 {
 public:
     explicit RecordingMatchView(Journal& journal) : journal(journal) {}
@@ -487,7 +487,9 @@ struct RecordingUserInterface
         parts.disconnectNotice = &disconnectNotice;
         parts.loadingMenu = &loadingMenu;
         parts.hud = &hud;
-        parts.view = &view;
+        parts.camera = &view;
+        parts.effects = &view;
+        parts.scenery = &view;
         live.attach(parts);
         return live;
     }

@@ -35,7 +35,9 @@ TEST_F(ViewLifecycleTest, InitLeavesTheStartMenuOverModeFourAndTheTintAboveTheFa
     EXPECT_LT(position(view->getScreenTint()), position(static_cast<irr::gui::IGUIElement*>(view->getHud())));
     EXPECT_LT(position(static_cast<irr::gui::IGUIElement*>(view->getHud())),
               position(static_cast<irr::gui::IGUIElement*>(view->getMenu())));
-    EXPECT_EQ(&view->getUserInterface().view(), static_cast<IMatchView*>(view.get()));
+    EXPECT_EQ(&view->getUserInterface().camera(), static_cast<ICameraDirector*>(view.get()));
+    EXPECT_EQ(&view->getUserInterface().effects(), static_cast<IMatchEffects*>(view.get()));
+    EXPECT_EQ(&view->getUserInterface().scenery(), static_cast<IMatchScenery*>(view.get()));
 }
 
 TEST_F(ViewLifecycleTest, VideoSettingsComeFromTheOpenDocumentOrTheFile)

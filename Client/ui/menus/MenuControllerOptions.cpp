@@ -42,7 +42,7 @@ void MenuController::backToGame()
         gDevice->getCursorControl()->setPosition(0.5f, 0.5f);
     if (!view)
         return;
-    IMatchView& match = view->getUserInterface().view();
+    ICameraDirector& match = view->getUserInterface().camera();
     match.setCameraMode(match.getPreviousCameraMode());
     view->getUserInterface().hud().show();
 }
