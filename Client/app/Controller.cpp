@@ -2,7 +2,7 @@
 
 #include "app/InputController.h"
 #include "app/SoundController.h"
-
+#include "match/MatchHost.h"
 #include "network/NetworkController.h"
 #include "network/Networking.h"
 #include "network/PacketBuilders.h"
@@ -15,7 +15,10 @@
 
 #include <boost/system/system_error.hpp>
 
-Controller::Controller() : networkController(new NetworkController(this)) {}
+Controller::Controller() : matchHost(std::make_unique<MatchHost>()), networkController(new NetworkController(this))
+{
+    networkController->setGameEvents(*matchHost);
+}
 
 Controller::~Controller()
 {

@@ -8,6 +8,7 @@
 
 class IMenuController;
 class InputController;
+class MatchHost;
 class NetworkController;
 class SoundController;
 class World;
@@ -34,6 +35,8 @@ public:
     void setMenuController(std::unique_ptr<IMenuController> menu);
     IMenuController* getMenuController() const override { return menuController.get(); }
     NetworkController* getNetworkController() const override { return networkController.get(); }
+    // Where the game servers' events are applied; for the whole run.
+    MatchHost& getMatchHost() const { return *matchHost; }
 
     void setWorld(World* value) { world = value; }
     World* getWorld() const { return world; }
@@ -59,6 +62,8 @@ private:
     InputController* inputController = nullptr;
     SoundController* soundController = nullptr;
     std::unique_ptr<IMenuController> menuController;
+    // Declared before the network controller, which hands it events: it goes after it.
+    std::unique_ptr<MatchHost> matchHost;
     std::unique_ptr<NetworkController> networkController;
     // Frame time not yet spent on periodic sends (ms); only advance while in a game.
     irr::f32 tankStateAccumulator = 0.0f;

@@ -3,6 +3,7 @@
 #include "app/Controller.h"
 #include "app/InputController.h"
 #include "app/SoundController.h"
+#include "match/MatchHost.h"
 #include "network/NetworkController.h"
 #include "ui/IViewHost.h"
 #include "ui/UserInterface.h"
@@ -28,7 +29,10 @@ void wireController(const ObjectGraph& graph, UserInterface& ui)
     NetworkController& network = *controller.getNetworkController();
     network.setWorld(graph.world);
     network.setUserInterface(ui);
-    network.setSoundController(graph.sound);
+    MatchHost& match = controller.getMatchHost();
+    match.setWorld(graph.world);
+    match.setUserInterface(ui);
+    match.setSoundController(graph.sound);
 
     // Tests may give the Controller a recording menu controller instead.
     if (auto* menus = dynamic_cast<MenuController*>(controller.getMenuController()))

@@ -181,12 +181,10 @@ void NetworkController::onPacketSuccessLogin(const Packet& packet, const Connect
     Logger::getInstance().log(1, "Success login");
     // Every id is the server's to choose (0 leaves the player logged out): nothing to check.
     const LoginAnswer answer = decodeLoginAnswer(packet);
-    if (Player* player = world ? world->getLocalPlayer() : nullptr)
-    {
-        player->setId(static_cast<irr::s32>(answer.playerId));
-        player->setName(answer.name.c_str());
-        player->setAccountFlag(answer.accountFlag);
-    }
+    Player& player = *state().getLocalPlayer();
+    player.setId(static_cast<irr::s32>(answer.playerId));
+    player.setName(answer.name.c_str());
+    player.setAccountFlag(answer.accountFlag);
     ui().loginWindow().hide();
     ui().registerWindow().hide();
     ui().serverListWindow().show();
@@ -222,8 +220,7 @@ void NetworkController::onPacketServerStatus(const Packet& packet, const Connect
     if (id < 0)
     {
         // The game link: the status names the server we play on; the link stays open.
-        if (world)
-            world->setServerName(fields.name.c_str());
+        state().setServerName(fields.name.c_str());
         Logger::getInstance().logf(0, "Server Status [%s]", fields.name.c_str());
         return;
     }

@@ -1,16 +1,13 @@
 #include "network/NetworkController.h"
 
 #include "core/BuildConfig.h"
-#include "core/Globals.h"
-#include "core/ISoundController.h"
 #include "core/Logger.h"
+#include "network/GameEvents.h"
 #include "network/IFrameController.h"
 #include "network/Networking.h"
 #include "network/PacketBuilders.h"
 #include "network/PacketTypes.h"
 #include "world/World.h"
-
-#include <ISceneManager.h>
 
 #include <cstring>
 #include <ctime>
@@ -21,7 +18,26 @@ const irr::video::SColor kNoticeYellow(0xFFFFFF00);
 constexpr irr::u32 kNoticeSeconds = 4;
 } // namespace
 
-NetworkController::NetworkController(IFrameController* controller) : controller(controller) {}
+namespace
+{
+class NoGameEvents final : public IGameEvents
+{
+public:
+    bool isMatchRunning() const override { return false; }
+    void apply(const GameEvent&) override {}
+};
+} // namespace
+
+IGameEvents& IGameEvents::none()
+{
+    static NoGameEvents nobody;
+    return nobody;
+}
+
+NetworkController::NetworkController(IFrameController* controller)
+    : controller(controller), events(&IGameEvents::none())
+{
+}
 
 // Notices already posted to the main service may run after this object is gone (a poll
 // after shutdown); the callbacks check the token first. Both happen on the main thread.
@@ -283,24 +299,14 @@ void NetworkController::onConnectionClosed(const ConnectionPtr& link)
     forgetLink(link);
 }
 
-// A game link is gone: the match state goes and the start menu returns.
+// A game link is gone: the player hears why when it was an error, and the match host
+// takes the match state away and brings the start menu back.
 void NetworkController::leaveGame(const ConnectionPtr& link)
 {
-    if (link->getCloseReason() == Connection::kClosedOnError && !ui().disconnectNotice().isShowing())
+    const bool byError = link->getCloseReason() == Connection::kClosedOnError;
+    if (byError && !ui().disconnectNotice().isShowing())
         showDisconnectNotice(L"Disconnected from the server");
-    if (controller)
-        controller->resetPhysicsWorld();
-    if (gSceneManager)
-        gSceneManager->clear();
-    if (sound)
-        sound->releaseSounds();
-    ui().camera().createCamera();
-    ui().loadingMenu().clearText();
-    ui().hud().hide();
-    ui().effects().forgetMap();
-    ui().menu().showMenu(kMenuStart);
-    if (sound)
-        sound->playMusic(ISoundController::mainMenuMusic);
+    events->apply(event::GameLinkClosed{byError});
 }
 
 // The start menu's yellow notice, shown for a few seconds (a lost link, a refused join).

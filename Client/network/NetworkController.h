@@ -14,17 +14,15 @@
 #include <type_traits>
 
 class IFrameController;
-class ISoundController;
-class LandMine;
-class Player;
-class Tank;
+class IGameEvents;
 class World;
 
 // Owns the client's links: one main link (to the authentication server or to one game
 // server) and any number of short status queries to the game servers of the server list.
 // It opens them, reacts when a connect attempt ends, dispatches every received packet by
-// type to its handler, echoes pings on the network thread and takes the client back to
-// the start menu when a game link closes.
+// type to its handler, echoes pings on the network thread and tells the match host when a
+// game link closes. A game server's handlers decode and validate, then hand a typed event
+// to the match host (IGameEvents): the network makes no scene node, body or sound.
 //
 // Every message the client sends goes out through sendToGameServer or sendToAuthServer.
 //
@@ -52,8 +50,9 @@ public:
     bool init(World* world, UserInterface& ui);
     // The View's live user interface, asked at every use.
     void setUserInterface(UserInterface& ui) { userInterface = &ui; }
-    void setSoundController(ISoundController* sound) { this->sound = sound; }
     void setWorld(World* gameWorld) { world = gameWorld; }
+    // Where the game servers' validated events go (the match host).
+    void setGameEvents(IGameEvents& sink) { events = &sink; }
     // Closes the main link, stops the services and joins the network threads.
     void stop();
 
@@ -195,32 +194,17 @@ private:
                 const char* detail = "");
 
     UserInterface& ui() const { return *userInterface; }
+    // The game state the handlers validate against; the dispatcher acts on no game-link
+    // message before the World is wired.
+    World& state() const { return *world; }
 
-    // A tank destroyed on its player's own request (a team switch, leaving the match for
-    // the workshop): the death is counted and announced, the wreck replaces the tank.
-    void destroyOwnTank(Player& player, irr::u32 nowSec);
-    // The wreck of a destroyed tank: made in its place, removed when the player gets a new
-    // tank, respawns or leaves; resetTank stills the dead tank. (TankHusks.cpp)
-    void createTankHusk(Player& player);
-    void removeTankHusk(Player& player);
-    void resetTank(Tank& tank);
-    // A one-shot sound; nothing without a file or a sound controller.
-    void playSoundAt(const char* file, const irr::core::vector3df& position, irr::f32 maxDistance,
-                     irr::f32 minDistance);
-    // The mine's explosion where the server says, and the mine gone from the World.
-    void blowUpLandMine(LandMine& mine, const irr::core::vector3df& position);
-    // The damage message's steps (DamageHandlers.cpp).
-    void announceDamage(const Player& victim, const Player& attacker, uint32_t damage, irr::video::ITexture* icon);
-    void showHitOnOwnTank(const Player& attacker, const Tank& ownTank);
-    void removeDamageSource(uint32_t kind, uint32_t sourceId, const irr::core::vector3df& position);
-    void announceKill(const Player& killer, const Player& victim, uint32_t kind, irr::video::ITexture* icon);
     // The map-status steps (MatchHandlers.cpp).
     void refuseAnnouncedMap(const std::string& announcedDigest, const std::string& ownDigest,
                             const ConnectionPtr& link);
 
     IFrameController* controller;
-    ISoundController* sound = nullptr;
     World* world = nullptr;
+    IGameEvents* events;
     UserInterface* userInterface = &UserInterface::none();
     ConnectionPtr current;
     // Keeps every live link, with what it was made for: the kind is known when the link is

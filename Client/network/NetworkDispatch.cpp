@@ -20,6 +20,7 @@
 #include "network/NetworkController.h"
 
 #include "core/Logger.h"
+#include "network/GameEvents.h"
 #include "network/PacketError.h"
 #include "network/PacketTypes.h"
 
@@ -49,7 +50,12 @@ struct PacketRoute
     // Where the message legitimately comes from. In-match messages come from the current
     // game link alone, so a status query or an old game link cannot change the match.
     uint8_t arrivesOn;
+    // Acted on only while a match runs (from an accepted map status to the next one or the
+    // end of the game link): what it names lives in the match.
+    bool needsMatch = false;
 };
+
+constexpr bool kInMatch = true;
 
 constexpr PacketRoute kRoutes[] = {
     {PACKET_AUTHENTICATE, &NetworkController::onPacketAuthenticate, true, kFromAuthenticationLink},
@@ -64,34 +70,36 @@ constexpr PacketRoute kRoutes[] = {
     {PACKET_PLAYER_JOIN, &NetworkController::onPacketPlayerJoin, false, kFromGameLink},
     {PACKET_PLAYER_IN_GAME, &NetworkController::onPacketPlayerInGame, false, kFromGameLink},
     {PACKET_PLAYER_LEAVE, &NetworkController::onPacketPlayerLeave, false, kFromGameLink},
-    {PACKET_PLAYER_SWITCH_TEAM, &NetworkController::onPacketPlayerSwitchTeam, false, kFromGameLink},
-    {PACKET_SET_TANK, &NetworkController::onPacketSetTank, false, kFromGameLink},
-    {PACKET_DELETE_TANK, &NetworkController::onPacketDeleteTank, false, kFromGameLink},
-    {PACKET_TANK_RESPAWN, &NetworkController::onPacketTankRespawn, false, kFromGameLink},
-    {PACKET_TANK_MOVE, &NetworkController::onPacketTankMove, false, kFromGameLink},
-    {PACKET_TANK_AIM, &NetworkController::onPacketTankAim, false, kFromGameLink},
-    {PACKET_TANK_STATE, &NetworkController::onPacketTankState, false, kFromGameLink},
+    {PACKET_PLAYER_SWITCH_TEAM, &NetworkController::onPacketPlayerSwitchTeam, false, kFromGameLink, kInMatch},
+    {PACKET_SET_TANK, &NetworkController::onPacketSetTank, false, kFromGameLink, kInMatch},
+    {PACKET_DELETE_TANK, &NetworkController::onPacketDeleteTank, false, kFromGameLink, kInMatch},
+    {PACKET_TANK_RESPAWN, &NetworkController::onPacketTankRespawn, false, kFromGameLink, kInMatch},
+    {PACKET_TANK_MOVE, &NetworkController::onPacketTankMove, false, kFromGameLink, kInMatch},
+    {PACKET_TANK_AIM, &NetworkController::onPacketTankAim, false, kFromGameLink, kInMatch},
+    {PACKET_TANK_STATE, &NetworkController::onPacketTankState, false, kFromGameLink, kInMatch},
     // Weapons, land mines, damage and score
-    {PACKET_NEW_PROJECTILE, &NetworkController::onPacketNewProjectile, false, kFromGameLink},
-    {PACKET_DELETE_PROJECTILE, &NetworkController::onPacketDeleteProjectile, false, kFromGameLink},
-    {PACKET_TANK_SHOOT_SECONDARY_START, &NetworkController::onPacketTankShootSecondaryStart, false, kFromGameLink},
-    {PACKET_TANK_SHOOT_SECONDARY_STOP, &NetworkController::onPacketTankShootSecondaryStop, false, kFromGameLink},
-    {PACKET_TANK_RELOAD_SECONDARY, &NetworkController::onPacketTankReloadSecondary, false, kFromGameLink},
-    {PACKET_NEW_LAND_MINE, &NetworkController::onPacketNewLandMine, false, kFromGameLink},
-    {PACKET_DELETE_LAND_MINE, &NetworkController::onPacketDeleteLandMine, false, kFromGameLink},
-    {PACKET_DAMAGE, &NetworkController::onPacketDamage, false, kFromGameLink},
-    {PACKET_SCORE, &NetworkController::onPacketScore, false, kFromGameLink},
+    {PACKET_NEW_PROJECTILE, &NetworkController::onPacketNewProjectile, false, kFromGameLink, kInMatch},
+    {PACKET_DELETE_PROJECTILE, &NetworkController::onPacketDeleteProjectile, false, kFromGameLink, kInMatch},
+    {PACKET_TANK_SHOOT_SECONDARY_START, &NetworkController::onPacketTankShootSecondaryStart, false, kFromGameLink,
+     kInMatch},
+    {PACKET_TANK_SHOOT_SECONDARY_STOP, &NetworkController::onPacketTankShootSecondaryStop, false, kFromGameLink,
+     kInMatch},
+    {PACKET_TANK_RELOAD_SECONDARY, &NetworkController::onPacketTankReloadSecondary, false, kFromGameLink, kInMatch},
+    {PACKET_NEW_LAND_MINE, &NetworkController::onPacketNewLandMine, false, kFromGameLink, kInMatch},
+    {PACKET_DELETE_LAND_MINE, &NetworkController::onPacketDeleteLandMine, false, kFromGameLink, kInMatch},
+    {PACKET_DAMAGE, &NetworkController::onPacketDamage, false, kFromGameLink, kInMatch},
+    {PACKET_SCORE, &NetworkController::onPacketScore, false, kFromGameLink, kInMatch},
     // Map and match
     {PACKET_MAP_STATUS, &NetworkController::onPacketMapStatus, false, kFromGameLink},
     {PACKET_TANK_ERROR, &NetworkController::onPacketTankError, false, kFromGameLink},
     {PACKET_SHOW_AD, &NetworkController::onPacketShowAd, false, kFromGameLink},
     {PACKET_GAME_STATUS, &NetworkController::onPacketGameStatus, false, kFromGameLink},
-    {PACKET_SHOW_STATS, &NetworkController::onPacketShowStats, false, kFromGameLink},
+    {PACKET_SHOW_STATS, &NetworkController::onPacketShowStats, false, kFromGameLink, kInMatch},
     // Power-ups, chat, server messages and ping (the ping is echoed on the network thread
     // before its row runs)
-    {PACKET_NEW_POWER_UP, &NetworkController::onPacketNewPowerUp, false, kFromGameLink},
-    {PACKET_TANK_USE_POWER_UP, &NetworkController::onPacketTankUsePowerUp, false, kFromGameLink},
-    {PACKET_DELETE_POWER_UP, &NetworkController::PacketDeletePowerUp, false, kFromGameLink},
+    {PACKET_NEW_POWER_UP, &NetworkController::onPacketNewPowerUp, false, kFromGameLink, kInMatch},
+    {PACKET_TANK_USE_POWER_UP, &NetworkController::onPacketTankUsePowerUp, false, kFromGameLink, kInMatch},
+    {PACKET_DELETE_POWER_UP, &NetworkController::PacketDeletePowerUp, false, kFromGameLink, kInMatch},
     {PACKET_CHAT, &NetworkController::onPacketChat, false, kFromGameLink},
     {PACKET_TEAM_CHAT, &NetworkController::onPacketTeamChat, false, kFromGameLink},
     {PACKET_SERVER_MESSAGE, &NetworkController::onPacketServerMessage, false, kFromGameLink},
@@ -203,6 +211,12 @@ void NetworkController::dispatch(const ConnectionPtr& link, const Packet& packet
         return refuse(link, info, Refusal::WrongLink, packet,
                       route.authenticationOnly ? "only the authentication server sends it"
                                                : "it is not acted on from this link");
+    // Messages are checked against the game state, and those of a match only while one
+    // runs: no handler has to ask for either.
+    if (!world)
+        return refuse(link, info, Refusal::NoMatch, packet, "there is no game state");
+    if (route.needsMatch && !events->isMatchRunning())
+        return refuse(link, info, Refusal::NoMatch, packet, "no match runs");
     // One policy for a malformed message: log it with its bytes and drop it; the link stays.
     try
     {
@@ -232,6 +246,9 @@ void NetworkController::refuse(const ConnectionPtr& link, LinkInfo* info, Refusa
     case Refusal::Malformed:
         logger.logf(1, "Dropped %s from %s: %s [%s]", packetName(packet.type), describe(link).c_str(), detail,
                     hexDump(packet).c_str());
+        break;
+    case Refusal::NoMatch:
+        logger.logf(1, "Ignored %s from %s: %s", packetName(packet.type), describe(link).c_str(), detail);
         break;
     }
 }

@@ -1,6 +1,8 @@
 #include "network/PacketValidator.h"
 
+#include "world/Armor.h"
 #include "world/Player.h"
+#include "world/Tank.h"
 #include "world/TankWorkshop.h"
 #include "world/World.h"
 
@@ -45,6 +47,48 @@ Player& PacketValidator::player(const World& world, uint32_t id, size_t fieldOff
     if (!found)
         fail("No player with the id " + std::to_string(id), fieldOffset);
     return *found;
+}
+
+Tank& PacketValidator::tankOf(const World& world, uint32_t playerId, size_t fieldOffset) const
+{
+    Tank* tank = player(world, playerId, fieldOffset).getTank();
+    if (!tank)
+        fail("Player " + std::to_string(playerId) + " has no tank", fieldOffset);
+    return *tank;
+}
+
+Tank& PacketValidator::livingTankOf(const World& world, uint32_t playerId, size_t fieldOffset) const
+{
+    Tank& tank = tankOf(world, playerId, fieldOffset);
+    if (tank.getArmor()->getHitPoints() <= 0)
+        fail("The tank of player " + std::to_string(playerId) + " is destroyed", fieldOffset);
+    return tank;
+}
+
+namespace
+{
+template <class Entity>
+Entity* orFail(Entity* found, const char* what, uint32_t id, const PacketValidator& check, size_t fieldOffset)
+{
+    check.require(found != nullptr, (std::string("No ") + what + " with the id " + std::to_string(id)).c_str(),
+                  fieldOffset);
+    return found;
+}
+} // namespace
+
+Projectile& PacketValidator::projectile(const World& world, uint32_t id, size_t fieldOffset) const
+{
+    return *orFail(world.getProjectile(static_cast<irr::s32>(id)), "projectile", id, *this, fieldOffset);
+}
+
+LandMine& PacketValidator::landMine(const World& world, uint32_t id, size_t fieldOffset) const
+{
+    return *orFail(world.getLandMine(static_cast<irr::s32>(id)), "land mine", id, *this, fieldOffset);
+}
+
+PowerUp& PacketValidator::powerUp(const World& world, uint32_t id, size_t fieldOffset) const
+{
+    return *orFail(world.getPowerUp(static_cast<irr::s32>(id)), "power-up", id, *this, fieldOffset);
 }
 
 uint32_t PacketValidator::partIndex(TankPartList list, uint32_t index, size_t fieldOffset) const

@@ -7,7 +7,11 @@
 #include <cstdint>
 #include <string>
 
+class LandMine;
 class Player;
+class PowerUp;
+class Projectile;
+class Tank;
 class World;
 
 // The catalogue lists a part index of the set-tank message points into (the barrel uses
@@ -37,6 +41,14 @@ public:
 
     // The listed player with that id (the local player too, once it joined).
     Player& player(const World& world, uint32_t id, size_t fieldOffset) const;
+    // That player's tank, destroyed or not.
+    Tank& tankOf(const World& world, uint32_t playerId, size_t fieldOffset) const;
+    // That player's tank while its armor has hit points left.
+    Tank& livingTankOf(const World& world, uint32_t playerId, size_t fieldOffset) const;
+    // What the World lists under that server id.
+    Projectile& projectile(const World& world, uint32_t id, size_t fieldOffset) const;
+    LandMine& landMine(const World& world, uint32_t id, size_t fieldOffset) const;
+    PowerUp& powerUp(const World& world, uint32_t id, size_t fieldOffset) const;
     // An index inside its catalogue list; the same index, checked.
     uint32_t partIndex(TankPartList list, uint32_t index, size_t fieldOffset) const;
     // A check of a handler's own: throws `problem` unless the condition holds.

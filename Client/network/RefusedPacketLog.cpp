@@ -31,7 +31,7 @@ void RefusedPacketLog::logSummary(const std::string& peer) const
     auto count = [this](Refusal reason) { return static_cast<unsigned long long>(unlogged(reason)); };
     Logger::getInstance().logf(1,
                                "Packets dropped from %s without a line of their own: %llu of unknown types, "
-                               "%llu from the wrong link, %llu malformed",
+                               "%llu from the wrong link, %llu malformed, %llu outside a match",
                                peer.c_str(), count(Refusal::UnknownType), count(Refusal::WrongLink),
-                               count(Refusal::Malformed));
+                               count(Refusal::Malformed), count(Refusal::NoMatch));
 }

@@ -13,6 +13,7 @@ enum class Refusal
     UnknownType, // no handler for its type
     WrongLink, // a handled type that is not acted on from this kind of link
     Malformed, // its handler found it invalid (PacketError)
+    NoMatch, // an in-match message while no match runs (or no game state is wired)
 };
 
 // What one link's dispatcher dropped. The first packet of each type and reason is logged
@@ -33,7 +34,7 @@ public:
     void logSummary(const std::string& peer) const;
 
 private:
-    static constexpr size_t kReasons = 3;
+    static constexpr size_t kReasons = 4;
     static constexpr size_t kTypes = 65536;
 
     // Made on the first refusal only: most links never drop anything.

@@ -22,6 +22,7 @@
 #include "world/Turret.h"
 #include "world/Weapon.h"
 #include "world/World.h"
+#include "world/Wreck.h"
 
 #include <BulletDynamics/Vehicle/btWheelInfo.h>
 #include <IAnimatedMeshSceneNode.h>
@@ -135,19 +136,20 @@ void View::addDamageSmoke(Tank& tank)
 
 void View::addWreckSmoke(irr::s32 playerId, const irr::core::vector3df& cameraPosition)
 {
-    const std::string id = std::to_string(playerId);
-    irr::scene::ISceneNode* armor = sceneManager->getSceneNodeFromName(("HUSK_ARMOR_" + id).c_str());
+    const Player* player = world ? world->getPlayer(playerId) : nullptr;
+    const Wreck* wreck = player ? player->getWreck() : nullptr;
+    irr::scene::ISceneNode* armor = wreck ? wreck->getPartNode(Wreck::kArmorPart) : nullptr;
     if (!armor || cameraPosition.getDistanceFrom(armor->getPosition()) >= kTankSmokeDistance)
         return;
     const struct
     {
-        const char* prefix;
+        Wreck::PartKind kind;
         irr::f32 spread;
         irr::f32 base;
-    } parts[] = {{"HUSK_ARMOR_", 0.5f, 0.1f}, {"HUSK_TURRET_", 0.3f, 0.1f}, {"HUSK_BARREL_", 0.25f, 0.05f}};
+    } parts[] = {{Wreck::kArmorPart, 0.5f, 0.1f}, {Wreck::kTurretPart, 0.3f, 0.1f}, {Wreck::kBarrelPart, 0.25f, 0.05f}};
     for (const auto& part : parts)
     {
-        irr::scene::ISceneNode* node = sceneManager->getSceneNodeFromName((part.prefix + id).c_str());
+        irr::scene::ISceneNode* node = wreck->getPartNode(part.kind);
         if (!node)
             continue;
         const irr::f32 x = randomUnit() * part.spread + part.base;

@@ -1,7 +1,9 @@
 #include "world/Player.h"
 
+#include "world/Armor.h"
 #include "world/Tank.h"
 #include "world/Team.h"
+#include "world/Wreck.h"
 
 #include <IBillboardTextSceneNode.h>
 
@@ -33,9 +35,24 @@ void Player::setTank(std::unique_ptr<Tank> newTank)
     tank = std::move(newTank);
 }
 
+Tank* Player::getLivingTank() const
+{
+    return tank && tank->getArmor()->getHitPoints() > 0 ? tank.get() : nullptr;
+}
+
 void Player::deleteTank()
 {
     tank.reset();
+}
+
+void Player::setWreck(std::unique_ptr<Wreck> newWreck)
+{
+    wreck = std::move(newWreck);
+}
+
+void Player::removeWreck()
+{
+    wreck.reset();
 }
 
 void Player::setNameTag(irr::scene::IBillboardTextSceneNode* node)

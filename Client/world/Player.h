@@ -18,6 +18,7 @@ class IBillboardTextSceneNode;
 class Connection;
 class Tank;
 class Team;
+class Wreck;
 
 // One participant of the match, the local player included. A player owns its tank and its
 // statistics, holds a counted reference to its name tag, and belongs to at most one team
@@ -43,9 +44,17 @@ public:
     void leaveTeam();
 
     Tank* getTank() const { return tank.get(); }
+    // The tank while its armor has hit points left, else none.
+    Tank* getLivingTank() const;
     // Replaces (and deletes) the current tank.
     void setTank(std::unique_ptr<Tank> newTank);
     void deleteTank();
+    // What is left of the player's destroyed tank, or none.
+    Wreck* getWreck() const { return wreck.get(); }
+    // Replaces (and ends) the current wreck.
+    void setWreck(std::unique_ptr<Wreck> newWreck);
+    // Ends the current wreck, if any.
+    void removeWreck();
 
     boost::shared_ptr<Connection> getConnection() const { return connection; }
     void setConnection(const boost::shared_ptr<Connection>& link) { connection = link; }
@@ -74,6 +83,7 @@ private:
     irr::u8 accountFlag = 0;
     Team* team = nullptr;
     std::unique_ptr<Tank> tank;
+    std::unique_ptr<Wreck> wreck;
     boost::shared_ptr<Connection> connection;
     std::unique_ptr<PlayerStats> stats;
     irr::s32 ping = 0;

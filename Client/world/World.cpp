@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Logger.h"
+#include "platform/physics/CollisionFlags.h"
 #include "platform/physics/GImpactMeshShape.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastVehicle.h"
@@ -10,6 +11,7 @@
 #include "world/SceneUserDataSerializer.h"
 #include "world/Tank.h"
 #include "world/VegetationLoader.h"
+#include "world/Wreck.h"
 
 #include <irrlicht.h>
 
@@ -20,9 +22,6 @@ using irr::core::vector3df;
 
 namespace
 {
-// Bullet's flag for a body that reports contacts but is not pushed by them: shells fly
-// through everything and the server decides hits.
-constexpr int kNoContactResponse = 4;
 const vector3df kProjectileGravity(0.f, -20.f, 0.f);
 
 template <class Entity, class Id>
@@ -345,7 +344,7 @@ Projectile* World::addProjectile(std::unique_ptr<Projectile> projectile)
         auto shape = physics::GImpactMeshShape::create(projectile->getNode(), mesh, projectile->getMass());
         if (physics::RigidBody* body = physicsWorld->addRigidBody(std::move(shape)))
         {
-            body->setCollisionFlags(kNoContactResponse);
+            body->setCollisionFlags(physics::kNoContactResponse);
             body->setLinearVelocity(projectile->getDirection() * projectile->getSpeed());
             body->setGravity(kProjectileGravity);
             projectile->setBody(body);
@@ -423,6 +422,7 @@ void World::clear()
     clearTeams();
     players.clear();
     localPlayer->deleteTank();
+    localPlayer->removeWreck();
     localPlayer->getStats()->clearTimes();
     physicsWorld.reset();
 }

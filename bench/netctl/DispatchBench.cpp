@@ -7,6 +7,7 @@
 #include "core/Config.h"
 #include "core/Globals.h"
 #include "core/Logger.h"
+#include "match/MatchHost.h"
 #include "network/Connection.h"
 #include "network/NetworkController.h"
 #include "network/Networking.h"
@@ -131,6 +132,8 @@ public:
         world = std::make_unique<World>(device);
         controller = std::make_unique<Controller>();
         controller->getNetworkController()->setWorld(world.get());
+        controller->getMatchHost().setWorld(world.get());
+        controller->getMatchHost().startMatchWithoutMap();
         // The current game link, kept by the controller as if it had connected.
         link.reset(new Connection(Networking::getInstance()->getIOServicePool()));
         controller->getNetworkController()->adoptLink(link, NetworkController::LinkKind::Game);

@@ -10,6 +10,7 @@
 #include "core/Config.h"
 #include "core/Globals.h"
 #include "core/Logger.h"
+#include "match/MatchHost.h"
 #include "network/IFrameController.h"
 #include "network/NetworkController.h"
 #include "network/Networking.h"
@@ -29,13 +30,12 @@
 
 namespace
 {
-// The frame controller as the network controller sees it. A lost game link clears the
-// World as the real one does, but gives it no new physics world (see Harness::world).
+// The frame controller as the network controller sees it.
 class FrameStandIn : public IFrameController
 {
 public:
-    FrameStandIn(World& world, IMenuController& menu) : world(world), menu(menu) {}
-    void resetPhysicsWorld() override { world.clear(); }
+    explicit FrameStandIn(IMenuController& menu) : menu(menu) {}
+    void resetPhysicsWorld() override {}
     IMenuController* getMenuController() const override { return &menu; }
     NetworkController* getNetworkController() const override { return network; }
     void reloadSettings(irr::io::IrrIni*) override {}
@@ -44,7 +44,6 @@ public:
     NetworkController* network = nullptr;
 
 private:
-    World& world;
     IMenuController& menu;
 };
 
@@ -89,10 +88,9 @@ struct Harness
 
     irr::IrrlichtDevice* device = nullptr;
     std::string settingsPath;
-    // One World for every run, cleared before each, and so without a physics world:
-    // making one takes longer than a run. The set-tank handler then builds tanks without
-    // a body, and every tank handler takes a tank as it comes; a map status that passes
-    // its check makes a physics world, which the next run's clear drops again.
+    // One World for every run, cleared before each, and so without a physics world until
+    // a map status that passes its check or a lost game link makes one (the next run's
+    // clear drops it again); until then the set-tank handler builds tanks without a body.
     std::unique_ptr<World> world;
 };
 
@@ -147,11 +145,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     World& world = *h.world;
     RecordingUserInterface ui;
     RecordingMenuController menu(ui.journal);
-    FrameStandIn frame(world, menu);
+    FrameStandIn frame(menu);
+    MatchHost match;
+    match.setWorld(&world);
+    match.setUserInterface(ui.live);
     NetworkController network(&frame);
     frame.network = &network;
     network.setWorld(&world);
     network.setUserInterface(ui.live);
+    network.setGameEvents(match);
+    // In-match messages are acted on from the first byte, as after a map status.
+    match.startMatchWithoutMap();
     // The real login action sends the stored account once the greeting asked for it.
     menu.hooks["login false"] = [&] { network.sendToAuthServer(buildLogin("tanker", "stored")); };
 

@@ -4,7 +4,7 @@
 
 #include "MatchHarness.h"
 
-#include "network/CombatEvents.h"
+#include "match/CombatSteps.h"
 #include "world/Team.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 
 #include "MatchHarness.h"
 
+#include "match/MatchHost.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,14 @@ std::string joined(const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         text += line + "; ";
     return text;
+}
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
 }
 
 std::string describeVector(const vector3df& v)
@@ -265,6 +274,63 @@ TEST(MatchMessageDispatch, MatchMessagesActOnlyFromTheCurrentGameLink)
         EXPECT_TRUE(log.contains("Ignored PACKET_SCORE from :0: it is not acted on from this link"));
         EXPECT_TRUE(h.ui.hud.killFeedArea.lines.empty());
         EXPECT_EQ(h.local().getStats()->getDeaths(), 0);
+    }
+}
+
+// Messages about what lives in a match are acted on only while one runs (after the game
+// link ends, before the next map status); the players, chat and server lines need none.
+// Each refused type is logged once and counted after that.
+TEST(MatchMessageDispatch, InMatchMessagesWaitForAMatchWhilePlayersAndChatDoNot)
+{
+    MatchHarness h;
+    h.deliver(playerJoin(kBot, "Bot"));
+    h.controller->getMatchHost().apply(event::GameLinkClosed{});
+    ASSERT_FALSE(h.controller->getMatchHost().isMatchRunning());
+    h.deliver(playerJoin(kBot, "Bot"));
+    LogCapture log;
+    h.deliver(setTank(kBot));
+    h.deliver(setTank(kBot));
+    h.deliver(newPowerUp(3, 0, vector3df(1.f, 2.f, 3.f)));
+    h.deliver(chatText(PACKET_CHAT, kBot, "hello"));
+
+    EXPECT_EQ(botTank(h), nullptr);
+    EXPECT_TRUE(h.world->getPowerUps().empty());
+    EXPECT_EQ(occurrences(log.text(), "Ignored PACKET_SET_TANK from :0: no match runs"), 1u) << log.text();
+    EXPECT_TRUE(log.contains("Ignored PACKET_NEW_POWER_UP from :0: no match runs"));
+    ASSERT_FALSE(h.ui.hud.chatArea.lines.empty());
+    EXPECT_EQ(piecesOf(*h.ui.hud.chatArea.lines.back()).back().text, ": hello");
+}
+
+// An id that names nothing the World lists is refused by the validator with its reason,
+// before anything changes.
+TEST(MatchMessageDispatch, AnIdThatNamesNothingIsRefusedWithItsReason)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(MatchHarness&)> deliver;
+        const char* reason;
+    } cases[] = {
+        {"a move of an unknown player", [](MatchHarness& h) { h.deliver(tankMove(99, vector3df(), 1.f, 1.f)); },
+         "No player with the id 99"},
+        {"an aim of a player without a tank",
+         [](MatchHarness& h) { h.deliver(tankAim(kBot, vector3df(), vector3df())); }, "Player 12 has no tank"},
+        {"an unknown shell going off", [](MatchHarness& h) { h.deliver(deleteProjectile(77, vector3df())); },
+         "No projectile with the id 77"},
+        {"an unknown crate taken away", [](MatchHarness& h) { h.deliver(deletePowerUp(5)); },
+         "No power-up with the id 5"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MatchHarness h;
+        h.deliver(playerJoin(kBot, "Bot"));
+        h.ui.journal.lines.clear();
+        LogCapture log;
+        c.deliver(h);
+        EXPECT_TRUE(log.contains(c.reason)) << log.text();
+        EXPECT_TRUE(log.contains("Dropped ")) << log.text();
+        EXPECT_EQ(joined(h.ui.journal.lines), "");
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/ObjectGraph.h"
 #include "core/Config.h"
 #include "core/Globals.h"
+#include "match/MatchHost.h"
 #include "network/Networking.h"
 #include "support/NullDeviceFixture.h"
 
@@ -54,13 +55,15 @@ MatchHarness::MatchHarness()
     graph.world = world.get();
     graph.userInterface = &ui.seam();
     graph.wire();
-    network->setSoundController(&sounds);
+    controller->getMatchHost().setSoundController(&sounds);
 
     gameLink.reset(new Connection(Networking::getInstance()->getIOServicePool()));
     network->adoptLink(gameLink, NetworkController::LinkKind::Game);
     local().setId(kLocalId);
     local().setName("Me");
     world->addLocalPlayer();
+    // In-match messages are fed without a map status unless a test sends one.
+    controller->getMatchHost().startMatchWithoutMap();
 }
 
 MatchHarness::~MatchHarness()

@@ -334,10 +334,10 @@ TEST(PowerUpCrates, ANewCrateIsPlacedDressedAndDeletedByItsId)
     EXPECT_TRUE(h.ui.journal.has("view.fixSceneBumpMaps"));
 
     LogCapture log;
-    h.deliver(newPowerUp(6, 6, vector3df(0.f, 0.f, 0.f)));
     NewPowerUpMessage lost = newPowerUp(7, 1, vector3df(0.f, 0.f, 0.f));
     lost.rotation.y = std::numeric_limits<float>::quiet_NaN();
     h.deliver(lost);
+    h.deliver(newPowerUp(6, 6, vector3df(0.f, 0.f, 0.f))); // no such kind: counted as dropped
     EXPECT_EQ(h.world->getPowerUps().size(), 1u);
     EXPECT_TRUE(log.contains("Dropped PACKET_NEW_POWER_UP from :0: Not a finite number: type=81 offset=28"))
         << log.text();

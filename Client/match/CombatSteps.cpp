@@ -1,6 +1,6 @@
-#include "network/CombatEvents.h"
+#include "match/CombatSteps.h"
 
-#include "network/PlayerEvents.h"
+#include "match/PlayerEvents.h"
 #include "scene/SoundSceneNode.h"
 #include "world/PartInfo.h"
 #include "world/Projectile.h"

@@ -1,4 +1,4 @@
-#include "network/PlayerEvents.h"
+#include "match/PlayerEvents.h"
 
 #include "platform/physics/RigidBody.h"
 #include "ui/Line.h"
@@ -128,10 +128,4 @@ void faceTerrainCentre(Tank& tank, const irr::core::aabbox3df& terrainBounds)
     turned.setRotationDegrees(irr::core::vector3df(0.f, headingDeg, 0.f));
     turned.setTranslation(body->getWorldTransform().getTranslation());
     body->setCenterOfMassTransform(turned);
-}
-
-Tank* livingTank(const Player* player)
-{
-    Tank* tank = player ? player->getTank() : nullptr;
-    return tank && tank->getArmor()->getHitPoints() > 0 ? tank : nullptr;
 }

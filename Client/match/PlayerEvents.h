@@ -1,5 +1,7 @@
 #pragma once
 
+#include "world/Player.h"
+
 #include <SColor.h>
 #include <aabbox3d.h>
 #include <irrString.h>
@@ -66,4 +68,7 @@ void startDeathCamera(const Tank& tank, const Game& game, ICameraDirector& view,
 void faceTerrainCentre(Tank& tank, const irr::core::aabbox3df& terrainBounds);
 
 // The player's tank while its armor has hit points left, else none (also for no player).
-Tank* livingTank(const Player* player);
+inline Tank* livingTank(const Player* player)
+{
+    return player ? player->getLivingTank() : nullptr;
+}

@@ -1,0 +1,372 @@
+#include "match/MatchCombat.h"
+
+#include "core/ISoundController.h"
+#include "core/Logger.h"
+#include "match/CombatSteps.h"
+#include "match/MatchServices.h"
+#include "match/MatchSteps.h"
+#include "match/PlayerEvents.h"
+#include "network/PacketTypes.h"
+#include "ui/Line.h"
+#include "world/Game.h"
+#include "world/Kit.h"
+#include "world/Tank.h"
+#include "world/TankWorkshop.h"
+#include "world/Team.h"
+#include "world/WallClock.h"
+#include "world/Weapon.h"
+#include "world/World.h"
+
+#include <IBillboardTextSceneNode.h>
+#include <ISceneManager.h>
+#include <IrrlichtDevice.h>
+#include <matrix4.h>
+#include <quaternion.h>
+
+#include <limits>
+#include <string>
+
+namespace
+{
+// Distances (maximum, minimum) of the one-shot sounds.
+constexpr irr::f32 kShotMaxDistance = 200.f;
+constexpr irr::f32 kShotMinDistance = 1.f;
+constexpr irr::f32 kImpactMaxDistance = 200.f;
+constexpr irr::f32 kImpactMinDistance = 10.f;
+constexpr irr::f32 kMineMaxDistance = 30.f;
+constexpr irr::f32 kMineMinDistance = 2.f;
+constexpr irr::f32 kHitMaxDistance = 200.f;
+constexpr irr::f32 kHitMinDistance = 3.f;
+// The looping whistle of a flying shell.
+constexpr irr::f32 kFlyByMinDistance = 2.f;
+constexpr irr::f32 kFlyByMaxDistance = 20.f;
+// Explosions are drawn at a tenth of the blast radius.
+constexpr irr::f32 kExplosionScalePerRadius = 0.1f;
+
+// Sound indices of the catalogue entries.
+constexpr size_t kShotSound = 0;
+constexpr size_t kExplosionSound = 1;
+constexpr size_t kFlyBySound = 2;
+constexpr size_t kDeploySound = 0;
+constexpr size_t kHitSound = 0;
+// A kill in team deathmatch raises the killer's team score by this much.
+constexpr irr::s32 kTeamScorePerKill = 5;
+constexpr uint32_t kSuicideKind = static_cast<uint32_t>(SourceKind::Suicide);
+constexpr uint32_t kLandMineKind = static_cast<uint32_t>(SourceKind::LandMine);
+
+const PartInfo* primaryEntry(const Tank& tank)
+{
+    const TankWorkshop* catalogue = TankWorkshop::getInstance();
+    const Weapon* primary = tank.getPrimaryWeapon();
+    return catalogue && primary ? catalogue->getPrimaryWeapon(static_cast<irr::u32>(primary->getIndex())) : nullptr;
+}
+
+// Every mine is laid by the land-mine kit, whatever kit its owner carries now.
+const PartInfo* landMineKitEntry()
+{
+    const TankWorkshop* catalogue = TankWorkshop::getInstance();
+    return catalogue ? catalogue->getKit(Kit::LAND_MINES) : nullptr;
+}
+
+irr::core::vector3df explosionScale(irr::f32 radius)
+{
+    const irr::f32 size = kExplosionScalePerRadius * radius;
+    return irr::core::vector3df(size, size, size);
+}
+
+// The node's rotation that stands the mine on ground of this slope: its up axis turned
+// onto the normal. (Turning the normal onto the up axis instead, with the engine's matrix
+// from a quaternion, tilts the mine the other way: against the slope.)
+irr::core::vector3df groundRotation(irr::core::vector3df normal)
+{
+    normal.normalize();
+    irr::core::quaternion turn;
+    turn.rotationFromTo(irr::core::vector3df(0.f, 1.f, 0.f), normal);
+    return turn.getMatrix().getRotationDegrees();
+}
+
+// Damage lines show a name in the top colour of its tag, else in grey (the own name).
+irr::video::SColor damageNameColour(const Player& player)
+{
+    const irr::scene::IBillboardTextSceneNode* tag = player.getNameTag();
+    if (!player.getTank() || !tag)
+        return irr::video::SColor(kNameGreyText);
+    irr::video::SColor top(kNameGreyText);
+    irr::video::SColor bottom(kNameGreyText);
+    tag->getColor(top, bottom);
+    return top;
+}
+
+std::unique_ptr<Line> lineEndingIn(std::unique_ptr<Line> line, irr::video::ITexture* icon)
+{
+    if (icon)
+        line->addImage(icon);
+    return line;
+}
+
+irr::core::stringw decimal(uint32_t value)
+{
+    return irr::core::stringw(std::to_string(value).c_str());
+}
+} // namespace
+
+void MatchCombat::apply(const event::ProjectileFired& fired) const
+{
+    Tank& tank = *fired.tank;
+    ISoundController* sound = services.sound();
+    const PartInfo* entry = primaryEntry(tank);
+    steps.playSoundAt(catalogueSound(entry, kShotSound), platformPosition(tank), kShotMaxDistance, kShotMinDistance);
+    std::unique_ptr<Projectile> shell = tank.shootPrimary();
+    shell->setOwner(fired.shooter);
+    shell->moveTo(fired.position);
+    shell->setDirection(fired.direction);
+    shell->setIndex(static_cast<irr::s32>(fired.projectileId));
+    irr::scene::ISceneNode* node = shell->getNode();
+    if (node)
+        node->setRotation(fired.rotation);
+    const char* flyBy = catalogueSound(entry, kFlyBySound);
+    if (node && sound && flyBy)
+        sound->createSoundSceneNode(flyBy, node, false, true, kFlyByMinDistance, kFlyByMaxDistance);
+
+    services.world().addProjectile(std::move(shell));
+    IMatchEffects& effects = services.ui().effects();
+    effects.addMuzzleFlash(tank, true);
+    if (node && effects.getParticleEffectsLevel() >= 1)
+        effects.addProjectileTrail(node);
+    followShot(*fired.shooter, fired.projectileId);
+    Logger::getInstance().log(0, "New Projectile");
+}
+
+// The projectile camera follows the own shots and those of the player the spectator follows.
+void MatchCombat::followShot(const Player& shooter, uint32_t projectileId) const
+{
+    ICameraDirector& view = services.ui().camera();
+    if (&shooter != services.world().getLocalPlayer() && &shooter != view.getFollowedPlayer())
+        return;
+    view.setFollowedProjectile(projectileId);
+    if (view.getPreviousCameraMode() == kCameraProjectile)
+        view.setCameraMode(kCameraProjectile);
+}
+
+void MatchCombat::apply(const event::ProjectileDetonated& detonated) const
+{
+    Projectile& shell = *detonated.projectile;
+    const Player* owner = shell.getOwner();
+    const Tank* tank = owner ? owner->getTank() : nullptr;
+    if (tank && tank->getPrimaryWeapon())
+        steps.playSoundAt(catalogueSound(primaryEntry(*tank), kExplosionSound), detonated.position, kImpactMaxDistance,
+                          kImpactMinDistance);
+    World& world = services.world();
+    takeEffectsOff(shell, *world.getDevice()->getSceneManager());
+    services.ui().effects().addExplosion(detonated.position, irr::core::vector3df(0.f, 0.f, 0.f),
+                                         explosionScale(shell.getRadius()), true, &shell);
+    world.removeProjectile(&shell);
+    Logger::getInstance().log(0, "Delete projectile");
+}
+
+void MatchCombat::apply(const event::SecondaryFireStarted& started) const
+{
+    Tank& tank = *started.tank;
+    if (Weapon* secondary = tank.getSecondaryWeapon())
+    {
+        secondary->setFiring(true);
+        ISoundController* sound = services.sound();
+        setSecondaryFireVolume(tank, sound ? sound->getSoundVolume() : 0.f);
+        services.ui().effects().addMuzzleFlash(tank, false);
+    }
+    Logger::getInstance().logf(0, "[Player: %u] Tank start shooting secondary weapon", started.playerId);
+}
+
+void MatchCombat::apply(const event::SecondaryFireStopped& stopped) const
+{
+    if (Weapon* secondary = stopped.tank->getSecondaryWeapon())
+    {
+        secondary->setFiring(false);
+        setSecondaryFireVolume(*stopped.tank, 0.f);
+    }
+    Logger::getInstance().logf(0, "[Player: %u] Tank stops shooting secondary weapon", stopped.playerId);
+}
+
+void MatchCombat::apply(const event::SecondaryReloaded& reloaded) const
+{
+    // The countdown itself runs in the World's frame update.
+    if (Weapon* secondary = reloaded.tank->getSecondaryWeapon())
+        secondary->startReload();
+    Logger::getInstance().logf(0, "[Player: %u] Reloads secondary weapon", reloaded.playerId);
+}
+
+void MatchCombat::apply(const event::LandMineLaid& laid) const
+{
+    Tank& tank = *laid.tank;
+    // The server already decided the mine may be laid: the kit's cooldown must not block it.
+    tank.getKit()->setLastUse(0);
+    std::unique_ptr<LandMine> mine = tank.deployLandMine();
+    if (!mine)
+    {
+        Logger::getInstance().logf(0, "[Player: %d] New land mine, but the tank has no land-mine kit",
+                                   laid.owner->getId());
+        return;
+    }
+    mine->moveTo(laid.position);
+    mine->setIndex(static_cast<irr::s32>(laid.mineId));
+    mine->setOwner(laid.owner);
+    if (irr::scene::ISceneNode* node = mine->getNode())
+        node->setRotation(groundRotation(services.ui().effects().getTerrainNormal(laid.position)));
+    steps.playSoundAt(catalogueSound(landMineKitEntry(), kDeploySound), laid.position, kMineMaxDistance,
+                      kMineMinDistance);
+    services.world().addLandMine(std::move(mine));
+    Logger::getInstance().log(0, "New land mine");
+}
+
+void MatchCombat::apply(const event::LandMineDetonated& detonated) const
+{
+    const Player* owner = detonated.mine->getOwner();
+    if (owner && owner->getTank())
+        steps.playSoundAt(catalogueSound(landMineKitEntry(), kExplosionSound), detonated.position, kMineMaxDistance,
+                          kMineMinDistance);
+    steps.blowUpLandMine(*detonated.mine, detonated.position);
+    Logger::getInstance().log(0, "Delete land mine");
+}
+
+void MatchCombat::apply(const event::DamageDealt& damage) const
+{
+    World& world = services.world();
+    Player& victim = *damage.victim;
+    Player& attacker = *damage.attacker;
+    Tank& tank = *victim.getTank();
+    // Damage alone never destroys a tank: the score message does.
+    Armor& armor = *tank.getArmor();
+    armor.setHitPoints(hitPointsAfterDamage(armor.getHitPoints(), damage.damage));
+    if (const TankWorkshop* catalogue = TankWorkshop::getInstance())
+        steps.playSoundAt(catalogueSound(catalogue->getArmor(static_cast<irr::u32>(armor.getIndex())), kHitSound),
+                          platformPosition(tank), kHitMaxDistance, kHitMinDistance);
+    const Player* local = world.getLocalPlayer();
+    if (&victim == local || &attacker == local)
+        announceDamage(victim, attacker, damage.damage, sourceIcon(world, damage.kind, damage.weaponIndex));
+    if (&victim == local)
+        showHitOnOwnTank(attacker, tank);
+    if (damage.removeSource)
+        removeDamageSource(damage.kind, damage.sourceId, damage.position);
+    Logger::getInstance().logf(0, "[Player: %d] Projectile damage [%u]", victim.getId(), damage.damage);
+}
+
+void MatchCombat::announceDamage(const Player& victim, const Player& attacker, uint32_t damage,
+                                 irr::video::ITexture* icon) const
+{
+    const irr::video::SColor white(kWhiteText);
+    const irr::video::SColor grey(kNameGreyText);
+    IHud& hud = services.ui().hud();
+    auto line = std::make_unique<Line>(0);
+    if (&victim == services.world().getLocalPlayer())
+    {
+        line->addText(decimal(damage), grey);
+        line->addText(L" damage from ", white);
+        line->addText(widenText(attacker.getName()), damageNameColour(attacker));
+    }
+    else
+    {
+        line->addText(L"You did ", white);
+        line->addText(decimal(damage), grey);
+        line->addText(L" damage to ", white);
+        line->addText(widenText(victim.getName()), damageNameColour(victim));
+        hud.startHitConfirm();
+    }
+    hud.getDamageArea().addLine(lineEndingIn(std::move(line), icon));
+}
+
+void MatchCombat::showHitOnOwnTank(const Player& attacker, const Tank& ownTank) const
+{
+    services.ui().effects().flashDamage();
+    const Tank* attackerTank = attacker.getTank();
+    if (!attackerTank)
+        return;
+    // The side the shot came from, relative to where the own barrel points.
+    const irr::core::vector3df fromAttacker = platformPosition(ownTank) - platformPosition(*attackerTank);
+    const irr::f32 heading = fromAttacker.getHorizontalAngle().Y - ownTank.getBarrelRotation().Y;
+    services.ui().hud().startHitSide(hitSideAngle(heading));
+}
+
+void MatchCombat::removeDamageSource(uint32_t kind, uint32_t sourceId, const irr::core::vector3df& position) const
+{
+    World& world = services.world();
+    const irr::s32 id = static_cast<irr::s32>(sourceId);
+    if (kind == kLandMineKind)
+    {
+        if (LandMine* mine = world.getLandMine(id))
+            steps.blowUpLandMine(*mine, position);
+        return;
+    }
+    Projectile* shell = world.getProjectile(id);
+    if (!shell)
+        return;
+    takeEffectsOff(*shell, *world.getDevice()->getSceneManager());
+    services.ui().effects().addExplosion(position, irr::core::vector3df(0.f, 0.f, 0.f),
+                                         irr::core::vector3df(1.f, 1.f, 1.f), false, shell);
+    world.removeProjectile(shell);
+}
+
+void MatchCombat::apply(const event::TankDestroyed& kill) const
+{
+    World& world = services.world();
+    Player& killer = *kill.killer;
+    Player& victim = *kill.victim;
+    const irr::u32 now = wallClockSeconds();
+    if (kill.kind != kSuicideKind)
+    {
+        killer.getStats()->addKill(now);
+        Team* team = killer.getTeam();
+        if (team && world.getGame()->isTeamGame() &&
+            team->getScore() <= std::numeric_limits<irr::s32>::max() - kTeamScorePerKill)
+            team->setScore(team->getScore() + kTeamScorePerKill);
+    }
+    recordDeath(victim, now);
+    if (Tank* tank = victim.getTank())
+    {
+        tank->getArmor()->setHitPoints(0);
+        MatchSteps::stillTank(*tank);
+        if (&victim == world.getLocalPlayer())
+            startDeathCamera(*tank, *world.getGame(), services.ui().camera(), &killer != &victim ? &killer : nullptr);
+        steps.createWreck(victim);
+        setSecondaryFireVolume(*tank, 0.f);
+    }
+    announceKill(killer, victim, kill.kind, sourceIcon(world, kill.kind, kill.weaponIndex));
+    if (&victim == world.getLocalPlayer())
+        services.ui().scenery().setNightVision(false);
+    Logger::getInstance().logf(0, "[Player: %d] killed Player: %d", killer.getId(), victim.getId());
+}
+
+void MatchCombat::announceKill(const Player& killer, const Player& victim, uint32_t kind,
+                               irr::video::ITexture* icon) const
+{
+    const World& world = services.world();
+    const irr::video::SColor white(kWhiteText);
+    IHud& hud = services.ui().hud();
+    auto feed = std::make_unique<Line>(kKillFeedLifetimeSec);
+    feed->addText(widenText(killer.getName()), displayColour(killer, world));
+    if (kind != kSuicideKind)
+    {
+        feed->addText(L" killed ", irr::video::SColor(kBlackText));
+        feed->addText(widenText(victim.getName()), displayColour(victim, world));
+    }
+    hud.getKillFeedArea().addLine(lineEndingIn(std::move(feed), icon));
+
+    const Player* local = world.getLocalPlayer();
+    if (&victim != local && &killer != local)
+        return;
+    auto line = std::make_unique<Line>(0);
+    if (kind == kSuicideKind)
+    {
+        line->addText(L"You committed suicide", white);
+    }
+    else if (&victim == local)
+    {
+        line->addText(L"Killed by ", white);
+        line->addText(widenText(killer.getName()), displayColour(killer, world));
+    }
+    else
+    {
+        line->addText(L"You killed ", white);
+        line->addText(widenText(victim.getName()), displayColour(victim, world));
+    }
+    hud.getDamageArea().addLine(lineEndingIn(std::move(line), icon));
+}

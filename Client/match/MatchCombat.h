@@ -1,0 +1,42 @@
+#pragma once
+
+#include "network/GameEvents.h"
+
+namespace irr::video
+{
+class ITexture;
+}
+
+class MatchServices;
+class MatchSteps;
+
+// The fight of a running match: shells fired and gone, the secondary weapon starting,
+// stopping and reloading, land mines laid and blown up, damage and kills. The server
+// decides every shot, hit and kill; this shows them and keeps the tanks' hit points and
+// the players' records. Main thread only.
+class MatchCombat
+{
+public:
+    MatchCombat(const MatchServices& services, const MatchSteps& steps) : services(services), steps(steps) {}
+
+    void apply(const event::ProjectileFired& fired) const;
+    void apply(const event::ProjectileDetonated& detonated) const;
+    void apply(const event::SecondaryFireStarted& started) const;
+    void apply(const event::SecondaryFireStopped& stopped) const;
+    void apply(const event::SecondaryReloaded& reloaded) const;
+    void apply(const event::LandMineLaid& laid) const;
+    void apply(const event::LandMineDetonated& detonated) const;
+    void apply(const event::DamageDealt& damage) const;
+    void apply(const event::TankDestroyed& kill) const;
+
+private:
+    void followShot(const Player& shooter, uint32_t projectileId) const;
+    void announceDamage(const Player& victim, const Player& attacker, uint32_t damage,
+                        irr::video::ITexture* icon) const;
+    void showHitOnOwnTank(const Player& attacker, const Tank& ownTank) const;
+    void removeDamageSource(uint32_t kind, uint32_t sourceId, const irr::core::vector3df& position) const;
+    void announceKill(const Player& killer, const Player& victim, uint32_t kind, irr::video::ITexture* icon) const;
+
+    const MatchServices& services;
+    const MatchSteps& steps;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "match/MatchServices.h"
+#include "match/SessionEvents.h"
+#include "network/GameEvents.h"
+
+#include <memory>
+
+class ISoundController;
+class Match;
+class UserInterface;
+class World;
+
+// Where the network hands what a game server says. It applies what needs no match itself
+// (players, chat, the loading screen, the game's settings), starts a match when a map
+// status is accepted (loading the map), hands the in-match events to the running match,
+// and ends the match with the game link or at the next map.
+//
+// Owned by the Controller for the whole run; wired like the network controller. Main
+// thread only.
+class MatchHost : public IGameEvents
+{
+public:
+    MatchHost();
+    ~MatchHost() override;
+    MatchHost(const MatchHost&) = delete;
+    MatchHost& operator=(const MatchHost&) = delete;
+
+    void setWorld(World* world) { services.setWorld(world); }
+    void setUserInterface(UserInterface& ui) { services.setUserInterface(ui); }
+    void setSoundController(ISoundController* sound) { services.setSound(sound); }
+
+    bool isMatchRunning() const override { return match != nullptr; }
+    void apply(const GameEvent& event) override;
+
+    // A match on the World as it is, without a map status: for harnesses that feed
+    // in-match messages to a World they set up themselves. The program never calls it.
+    void startMatchWithoutMap();
+
+private:
+    void showLoadingScreen();
+    void startMatch(const event::MapAnnounced& map);
+    void clearPreviousMap();
+    void loadMap(const event::MapAnnounced& map);
+    void setUpMatchView();
+    void changeGameStatus(const event::GameStatusChanged& status);
+    void showAnnouncement(const event::Announcement& announcement);
+    void leaveGame();
+
+    MatchServices services;
+    SessionEvents session{services};
+    std::unique_ptr<Match> match;
+};

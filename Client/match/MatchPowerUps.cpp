@@ -1,0 +1,208 @@
+#include "match/MatchPowerUps.h"
+
+#include "core/ISoundController.h"
+#include "core/Logger.h"
+#include "match/MatchServices.h"
+#include "match/PlayerEvents.h"
+#include "ui/Line.h"
+#include "world/Armor.h"
+#include "world/Platform.h"
+#include "world/Player.h"
+#include "world/PowerUp.h"
+#include "world/Tank.h"
+#include "world/TankWorkshop.h"
+#include "world/WallClock.h"
+#include "world/Weapon.h"
+#include "world/World.h"
+
+#include <IMeshManipulator.h>
+#include <IMeshSceneNode.h>
+#include <ISceneManager.h>
+#include <IVideoDriver.h>
+#include <IrrlichtDevice.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace
+{
+constexpr irr::u32 kPowerUpYellow = 0xFFFFFF64;
+constexpr irr::u32 kNoTimeLimit = 0; // lifetime of chat-area lines: they stay
+constexpr irr::f32 kCrateSoundMaxDistance = 200.f;
+constexpr irr::f32 kCrateSoundMinDistance = 20.f;
+
+// ---- power-up effects ----
+
+// Sums of hit points, damage and reload times stay inside the s32 range whatever the value.
+irr::s32 saturatedSum(irr::s32 base, int64_t change)
+{
+    const int64_t sum = int64_t(base) + change;
+    return static_cast<irr::s32>(
+        std::clamp<int64_t>(sum, std::numeric_limits<irr::s32>::min(), std::numeric_limits<irr::s32>::max()));
+}
+
+// The value cut towards zero, as the effects on whole numbers take it.
+int64_t truncated(irr::f32 value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return static_cast<int64_t>(std::clamp<double>(std::trunc(double(value)), -4e18, 4e18));
+}
+
+struct PowerUpTexts
+{
+    const wchar_t* local;
+    const wchar_t* other; // none: other players see nothing
+};
+
+// Applies the effect of a power-up of that kind and value to the tank; returns the texts
+// that announce it.
+PowerUpTexts applyPowerUp(Tank& tank, irr::s32 kind, irr::f32 value)
+{
+    Armor& armor = *tank.getArmor();
+    switch (kind)
+    {
+    case PowerUp::PLATFORM_SPEED:
+        tank.getPlatform()->setEngineForce(tank.getPlatform()->getEngineForce() + value);
+        tank.getPlatform()->setBoosted(true);
+        return {L"Platform speed increased", L"[Speed Increase]"};
+    case PowerUp::ARMOR_HIT_POINTS:
+        armor.setMaxHitPoints(saturatedSum(armor.getMaxHitPoints(), truncated(value)));
+        armor.setHitPoints(saturatedSum(armor.getHitPoints(), truncated(value)));
+        armor.setBoosted(true);
+        return {L"Armor hit points increased", L"[Armor Increase]"};
+    case PowerUp::PRIMARY_DAMAGE:
+    {
+        Projectile* shot = tank.getPrimaryWeapon()->getTemplate();
+        shot->setDamage(saturatedSum(shot->getDamage(), truncated(value)));
+        tank.getPrimaryWeapon()->setBoosted(true);
+        return {L"Primary weapon damage increased", L"[Primary Damage]"};
+    }
+    case PowerUp::PRIMARY_RELOAD:
+    {
+        Weapon& primary = *tank.getPrimaryWeapon();
+        primary.setReloadTime(std::max(1, saturatedSum(primary.getReloadTime(), -truncated(value))));
+        primary.setBoosted(true);
+        return {L"Primary weapon reload time decreased", L"[Primary Reload]"};
+    }
+    case PowerUp::SECONDARY_DAMAGE:
+    {
+        Weapon* secondary = tank.getSecondaryWeapon();
+        if (!secondary)
+            return {L"No secondary weapon available", nullptr};
+        Projectile* shot = secondary->getTemplate();
+        shot->setDamage(saturatedSum(shot->getDamage(), truncated(value)));
+        secondary->setBoosted(true);
+        return {L"Secondary weapon damage increased", L"[Secondary Damage]"};
+    }
+    default: // PowerUp::REPAIR
+        armor.setHitPoints(armor.getMaxHitPoints());
+        return {L"Tank repaired", L"[Tank Repair]"};
+    }
+}
+
+void announcePowerUp(const Player& player, const PowerUpTexts& texts, const World& world, UserInterface& ui)
+{
+    if (&player == world.getLocalPlayer())
+    {
+        auto line = std::make_unique<Line>(kNoTimeLimit);
+        line->addText(L"[Power Up] ", irr::video::SColor(kPowerUpYellow));
+        line->addText(texts.local, irr::video::SColor(kWhiteText));
+        ui.hud().getChatArea().addLine(std::move(line));
+        return;
+    }
+    if (!texts.other)
+        return;
+    auto line = std::make_unique<Line>(kKillFeedLifetimeSec);
+    line->addText(widenText(player.getName()), displayColour(player, world));
+    line->addText(L" acquired ", irr::video::SColor(kBlackText));
+    line->addText(texts.other, irr::video::SColor(kPowerUpYellow));
+    ui.hud().getKillFeedArea().addLine(std::move(line));
+}
+
+// The crate's node: the power-up model with tangents for the bump shader, its texture and
+// normal map. None when the model cannot be had.
+irr::scene::IMeshSceneNode* makeCrateNode(irr::scene::ISceneManager& scene)
+{
+    irr::scene::IAnimatedMesh* mesh = scene.getMesh(TankWorkshop::getPowerUpModelPath());
+    if (!mesh)
+        return nullptr;
+    irr::scene::IMesh* tangents =
+        scene.getMeshManipulator()->createMeshWithTangents(mesh->getMesh(0), true, false, false, true);
+    if (!tangents)
+        return nullptr;
+    irr::scene::IMeshSceneNode* node = scene.addMeshSceneNode(tangents, nullptr, -1);
+    tangents->drop(); // the node holds it now
+    if (!node)
+        return nullptr;
+    irr::video::IVideoDriver* driver = scene.getVideoDriver();
+    irr::video::ITexture* texture = driver->getTexture(TankWorkshop::getPowerUpTexturePath());
+    irr::video::ITexture* normalMap = driver->getTexture(TankWorkshop::getPowerUpNormalMapPath());
+    for (irr::u32 i = 0; i < node->getMaterialCount(); ++i)
+    {
+        node->getMaterial(i).setTexture(0, texture);
+        node->getMaterial(i).setTexture(1, normalMap);
+    }
+    node->setMaterialType(irr::video::EMT_NORMAL_MAP_SOLID);
+    node->setMaterialFlag(irr::video::EMF_GOURAUD_SHADING, true);
+    node->setMaterialFlag(irr::video::EMF_ANTI_ALIASING, true);
+    node->setMaterialFlag(irr::video::EMF_ANISOTROPIC_FILTER, true);
+    node->setMaterialFlag(irr::video::EMF_TRILINEAR_FILTER, true);
+    if (node->getMaterialCount() > 0)
+        node->getMaterial(0).Shininess = 10.f;
+    return node;
+}
+
+} // namespace
+
+void MatchPowerUps::apply(const event::PowerUpPlaced& placed) const
+{
+    World& world = services.world();
+    std::unique_ptr<PowerUp> crate = placed.kindTemplate->clone();
+    irr::scene::IMeshSceneNode* node = makeCrateNode(*world.getDevice()->getSceneManager());
+    if (!node)
+    {
+        // Without a node nobody could see or reach it: the clone goes again.
+        Logger::getInstance().logf(1, "Power-up %u: the crate model could not be loaded", placed.powerUpId);
+        return;
+    }
+    node->setPosition(placed.position);
+    node->setRotation(placed.rotation);
+    crate->setNode(node);
+    crate->setId(static_cast<irr::s32>(placed.powerUpId));
+    world.addPowerUp(std::move(crate));
+    services.ui().scenery().fixSceneBumpMaps();
+    Logger::getInstance().logf(0, "New PowerUp: %d in world", placed.kindTemplate->getKind());
+}
+
+void MatchPowerUps::apply(const event::PowerUpUsed& used) const
+{
+    Player& player = *used.player;
+    Tank& tank = *used.tank;
+    const PowerUp* source = used.crate;
+    if (used.fromCrate)
+    {
+        if (ISoundController* sound = services.sound())
+            if (irr::scene::ISceneNode* platform = tank.getPlatform()->getNode())
+                sound->playSound(TankWorkshop::getPowerUpPickupSoundPath().c_str(), platform->getAbsolutePosition(),
+                                 kCrateSoundMaxDistance, kCrateSoundMinDistance);
+    }
+    else
+    {
+        source = TankWorkshop::getInstance()->getPowerUp(used.kind);
+        player.setPowerUpTime(wallClockSeconds());
+    }
+    if (source)
+        announcePowerUp(player, applyPowerUp(tank, source->getKind(), source->getValue()), services.world(),
+                        services.ui());
+    if (used.crate)
+        services.world().removePowerUp(used.crate);
+    Logger::getInstance().logf(0, "[Player: %d] PowerUp: %u", player.getId(), used.kind);
+}
+
+void MatchPowerUps::apply(const event::PowerUpRemoved& removed) const
+{
+    services.world().removePowerUp(removed.crate);
+}
