@@ -134,5 +134,7 @@ private:
     std::array<irr::s32, kBindingCount> bindings{};
     irr::f32 mouseYSign = 1.0f;
     InputTargets targets;
+    // Reads the states through the public queries and acts on the targets: declared last,
+    // so that both exist before it.
     GameInput game{*this, targets};
 };
