@@ -1,8 +1,8 @@
-// The game input's frame: the menus' keys, the tank workshop, the chat, the HUD's keys and
-// the cameras. The local tank's controls are in TankInput.cpp.
-#include "app/InputController.h"
+#include "app/GameInput.h"
 
-#include "app/Controller.h"
+#include "app/InputController.h"
+#include "app/InputFrame.h"
+#include "app/InputTargets.h"
 #include "app/PlayerRequest.h"
 #include "app/SoundController.h"
 #include "core/Logger.h"
@@ -19,7 +19,6 @@
 #include "world/World.h"
 
 #include "scene/TankAnimator.h"
-#include <ICursorControl.h>
 
 namespace
 {
@@ -53,63 +52,43 @@ void saveTankParts(const TankPartIndices& parts)
 }
 } // namespace
 
-Tank* InputController::Frame::tank() const
+GameInput::GameInput(const InputController& keys, const InputTargets& targets)
+    : keys(keys), targets(targets), tankInput(keys, targets)
 {
-    return player.getTank();
 }
 
-void InputController::update(irr::f32 deltaMs, World& world)
+void GameInput::update(irr::f32 deltaMs, World& world)
 {
     Player* local = world.getLocalPlayer();
     if (!local)
-    {
-        endFrame();
         return;
-    }
-    const Frame frame{world, *local, view ? view->getHud() : nullptr, deltaMs};
-    if (view && bindingReleased(kScreenshot))
-        view->takeScreenshot();
+    const InputFrame frame{world, *local, targets.view ? targets.view->getHud() : nullptr, deltaMs};
+    if (targets.view && keys.isBindingReleased(InputController::kScreenshot))
+        targets.view->takeScreenshot();
     // Escape means something only once a game server was joined.
-    if (released(irr::KEY_ESCAPE) && !world.getPlayers().empty())
+    if (keys.isReleased(irr::KEY_ESCAPE) && !world.getPlayers().empty())
         escape(frame);
-    if (currentMenuId() == kMenuTankWorkshop)
+    if (targets.currentMenuId() == kMenuTankWorkshop)
         workshopKeys(frame);
-    if (currentMenuId() == kMenuNone)
+    if (targets.currentMenuId() == kMenuNone)
     {
-        if (view && view->getCameraMode() == kCameraSpectator)
+        if (targets.view && targets.view->getCameraMode() == kCameraSpectator)
             spectatorButtons();
         if (frame.hud && frame.hud->isChatOpen())
             sendChat(frame);
         else
             inputKeys(frame);
-        if (frame.hud && wheel != 0.0f)
-            frame.hud->scrollTextArea(static_cast<irr::s32>(wheel));
-        tankInput(frame);
+        if (frame.hud && keys.getWheel() != 0.0f)
+            frame.hud->scrollTextArea(static_cast<irr::s32>(keys.getWheel()));
+        tankInput.update(frame);
     }
-    endFrame();
-}
-
-irr::u32 InputController::currentMenuId() const
-{
-    return userInterface->menu().getCurrentMenuId();
-}
-
-NetworkController* InputController::network() const
-{
-    return controller ? controller->getNetworkController() : nullptr;
-}
-
-void InputController::centreCursor()
-{
-    if (cursor)
-        cursor->setPosition(0.5f, 0.5f);
 }
 
 // ---- Escape and the menus ----
 
-void InputController::escape(const Frame& frame)
+void GameInput::escape(const InputFrame& frame)
 {
-    switch (currentMenuId())
+    switch (targets.currentMenuId())
     {
     case kMenuLoading:
         // Leaving a map load gives the game server up at once.
@@ -130,11 +109,11 @@ void InputController::escape(const Frame& frame)
     }
 }
 
-void InputController::escapeToInGameMenu(const Frame& frame)
+void GameInput::escapeToInGameMenu(const InputFrame& frame)
 {
-    userInterface->menu().showMenu(kMenuInGame);
-    if (view)
-        view->suspendCamera();
+    targets.userInterface->menu().showMenu(kMenuInGame);
+    if (targets.view)
+        targets.view->suspendCamera();
     if (frame.hud)
         frame.hud->disable();
     Tank* tank = frame.tank();
@@ -143,58 +122,58 @@ void InputController::escapeToInGameMenu(const Frame& frame)
     if (!secondary)
         return;
     secondary->setFiring(false);
-    sendPlayerRequest(network(), frame.player,
+    sendPlayerRequest(targets.network(), frame.player,
                       buildTankShootSecondaryStop(static_cast<uint32_t>(frame.player.getId())));
     Logger::getInstance().log(0, "[Send] Stop shooting secondary weapon");
 }
 
-void InputController::leaveMenuForGame(const Frame& frame)
+void GameInput::leaveMenuForGame(const InputFrame& frame)
 {
-    userInterface->menu().hideMenu();
+    targets.userInterface->menu().hideMenu();
     if (frame.hud)
         frame.hud->enable();
-    centreCursor();
-    if (view)
-        view->setCameraMode(view->getPreviousCameraMode());
+    targets.centreCursor();
+    if (targets.view)
+        targets.view->setCameraMode(targets.view->getPreviousCameraMode());
 }
 
-void InputController::closeWorkshop(const Frame& frame, irr::u32 fadeMs)
+void GameInput::closeWorkshop(const InputFrame& frame, irr::u32 fadeMs)
 {
-    if (view)
-        view->fadeIn(fadeMs);
+    if (targets.view)
+        targets.view->fadeIn(fadeMs);
     restoreSoundVolume();
-    userInterface->menu().hideMenu();
+    targets.userInterface->menu().hideMenu();
     if (frame.hud)
         frame.hud->show();
 }
 
 // The workshop silenced the effects: they come back at the volume of the settings.
-void InputController::restoreSoundVolume()
+void GameInput::restoreSoundVolume()
 {
     irr::f32 volume = kDefaultSoundVolume;
     if (ScopedSettings settings; settings)
         volume = getValueAsFloat(*settings, Setting::kSoundVolume);
-    if (!soundController)
+    if (!targets.soundController)
         return;
-    soundController->stopMusic();
-    soundController->setSoundVolume(static_cast<irr::s32>(volume));
+    targets.soundController->stopMusic();
+    targets.soundController->setSoundVolume(static_cast<irr::s32>(volume));
 }
 
 // ---- the tank workshop ----
 
-void InputController::workshopKeys(const Frame& frame)
+void GameInput::workshopKeys(const InputFrame& frame)
 {
-    if (IMenuController* menus = controller ? controller->getMenuController() : nullptr)
+    if (IMenuController* menus = targets.menus())
     {
-        if (released(irr::KEY_LEFT))
+        if (keys.isReleased(irr::KEY_LEFT))
             menus->previousPart();
-        else if (released(irr::KEY_RIGHT))
+        else if (keys.isReleased(irr::KEY_RIGHT))
             menus->nextPart();
-        else if (released(irr::KEY_UP))
+        else if (keys.isReleased(irr::KEY_UP))
             menus->nextCategory();
-        else if (released(irr::KEY_DOWN))
+        else if (keys.isReleased(irr::KEY_DOWN))
             menus->previousCategory();
-        if (released(irr::KEY_RETURN))
+        if (keys.isReleased(irr::KEY_RETURN))
             menus->createTank();
     }
     sendAssembledTank(frame);
@@ -202,9 +181,9 @@ void InputController::workshopKeys(const Frame& frame)
 
 // Once the assembly animation has played, the tank goes to the server (once) and the match
 // comes back.
-void InputController::sendAssembledTank(const Frame& frame)
+void GameInput::sendAssembledTank(const InputFrame& frame)
 {
-    Menu* menu = view ? view->getMenu() : nullptr;
+    Menu* menu = targets.view ? targets.view->getMenu() : nullptr;
     TankWorkshopMenu* workshop = menu ? menu->getTankWorkshopMenu() : nullptr;
     irr::scene::TankAnimator* assembly = workshop ? workshop->getAssemblyAnimator() : nullptr;
     if (!assembly || workshop->isTankCreated() || !assembly->hasFinished())
@@ -215,7 +194,7 @@ void InputController::sendAssembledTank(const Frame& frame)
     if (frame.player.getConnection())
     {
         const TankPartIndices parts = workshop->getSelectedParts();
-        sendPlayerRequest(network(), frame.player, buildSetTank(parts));
+        sendPlayerRequest(targets.network(), frame.player, buildSetTank(parts));
         logger.log(1, "[Send] Set Tank");
         saveTankParts(parts);
     }
@@ -223,100 +202,101 @@ void InputController::sendAssembledTank(const Frame& frame)
     closeWorkshop(frame, kWorkshopFadeMs);
 }
 
-void InputController::changeTank(const Frame& frame)
+void GameInput::changeTank(const InputFrame& frame)
 {
     Tank* tank = frame.tank();
-    if (!(released(irr::KEY_RETURN) && !tank) && !bindingReleased(kChangeTank))
+    if (!(keys.isReleased(irr::KEY_RETURN) && !tank) && !keys.isBindingReleased(InputController::kChangeTank))
         return;
     if (tank)
     {
         // The server removes it; the next press opens the workshop.
-        sendPlayerRequest(network(), frame.player, buildDeleteTank(static_cast<uint32_t>(frame.player.getId())));
+        sendPlayerRequest(targets.network(), frame.player,
+                          buildDeleteTank(static_cast<uint32_t>(frame.player.getId())));
         return;
     }
-    if (view)
-        view->fadeIn(kWorkshopFadeMs);
+    if (targets.view)
+        targets.view->fadeIn(kWorkshopFadeMs);
     if (frame.hud)
         frame.hud->hide();
-    userInterface->menu().showMenu(kMenuTankWorkshop);
-    if (soundController)
+    targets.userInterface->menu().showMenu(kMenuTankWorkshop);
+    if (targets.soundController)
     {
-        soundController->playMusic(ISoundController::hangarMusic);
-        soundController->setSoundVolume(0); // the effects fall silent in the workshop
+        targets.soundController->playMusic(ISoundController::hangarMusic);
+        targets.soundController->setSoundVolume(0); // the effects fall silent in the workshop
     }
 }
 
 // ---- playing: cameras, chat and the HUD's keys ----
 
-void InputController::spectatorButtons()
+void GameInput::spectatorButtons()
 {
-    if (mouseLeft == kPressed)
-        view->switchPlayer(true);
-    else if (mouseRight == kPressed)
-        view->switchPlayer(false);
+    if (keys.getMouseLeft() == InputController::kPressed)
+        targets.view->switchPlayer(true);
+    else if (keys.getMouseRight() == InputController::kPressed)
+        targets.view->switchPlayer(false);
 }
 
 // While the chat box is open only Return acts: it sends the line by the box's mode.
-void InputController::sendChat(const Frame& frame)
+void GameInput::sendChat(const InputFrame& frame)
 {
-    if (!released(irr::KEY_RETURN))
+    if (!keys.isReleased(irr::KEY_RETURN))
         return;
     const HUD::ChatEntry entry = frame.hud->closeChat();
     if (entry.text.empty())
         return;
     const std::string text(entry.text.c_str());
     if (entry.mode == 1)
-        sendPlayerRequest(network(), frame.player, buildChat(text));
+        sendPlayerRequest(targets.network(), frame.player, buildChat(text));
     else if (entry.mode == 2)
-        sendPlayerRequest(network(), frame.player, buildTeamChat(text));
+        sendPlayerRequest(targets.network(), frame.player, buildTeamChat(text));
 }
 
-void InputController::inputKeys(const Frame& frame)
+void GameInput::inputKeys(const InputFrame& frame)
 {
     HUD* hud = frame.hud;
     if (frame.world.isActive())
         changeTank(frame);
-    if (hud && bindingReleased(kToggleHud))
+    if (hud && keys.isBindingReleased(InputController::kToggleHud))
     {
         if (hud->isVisible())
             hud->hide();
         else
             hud->show();
     }
-    if (hud && bindingReleased(kTextAreaSize))
+    if (hud && keys.isBindingReleased(InputController::kTextAreaSize))
         hud->toggleTextAreaSize();
-    if (hud && bindingReleased(kDamageBox))
+    if (hud && keys.isBindingReleased(InputController::kDamageBox))
         hud->swapTabs();
-    if (view && bindingReleased(kChangeCamera))
-        view->changeCamera();
-    if (view && bindingReleased(kProjectileCamera))
+    if (targets.view && keys.isBindingReleased(InputController::kChangeCamera))
+        targets.view->changeCamera();
+    if (targets.view && keys.isBindingReleased(InputController::kProjectileCamera))
     {
         // Mode 5 as the previous mode makes every new shot take the camera: the key
         // switches that off, or else follows the shots from now on.
-        if (view->getPreviousCameraMode() == kCameraProjectile)
-            view->setPreviousCameraMode(kCameraFree);
+        if (targets.view->getPreviousCameraMode() == kCameraProjectile)
+            targets.view->setPreviousCameraMode(kCameraFree);
         else
-            view->enterProjectileCamera();
+            targets.view->enterProjectileCamera();
     }
     if (hud && frame.world.isActive())
     {
-        if (bindingDown(kStats))
+        if (keys.isBindingDown(InputController::kStats))
             hud->setScoreTableVisible(true);
-        else if (bindingReleased(kStats))
+        else if (keys.isBindingReleased(InputController::kStats))
             hud->setScoreTableVisible(false);
     }
     chatKeys(frame);
 }
 
-void InputController::chatKeys(const Frame& frame)
+void GameInput::chatKeys(const InputFrame& frame)
 {
-    if (bindingReleased(kChat))
+    if (keys.isBindingReleased(InputController::kChat))
         openChat(frame, 1);
-    if (bindingReleased(kTeamChat) && frame.player.getTeam())
+    if (keys.isBindingReleased(InputController::kTeamChat) && frame.player.getTeam())
         openChat(frame, 2);
 }
 
-void InputController::openChat(const Frame& frame, irr::s32 mode)
+void GameInput::openChat(const InputFrame& frame, irr::s32 mode)
 {
     if (frame.hud)
         frame.hud->openChat(mode);

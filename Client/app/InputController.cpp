@@ -109,7 +109,7 @@ void InputController::onKey(const irr::SEvent::SKeyInput& key)
 bool InputController::isTakenByKeyBox(const irr::SEvent::SKeyInput& key)
 {
     const size_t code = static_cast<size_t>(key.Key);
-    irr::gui::IGUIEnvironment* gui = userInterface->gui();
+    irr::gui::IGUIEnvironment* gui = targets.userInterface->gui();
     const auto* box = gui ? dynamic_cast<const irr::gui::CGUIEditKey*>(gui->getFocus()) : nullptr;
     if (box && box->isCapturing())
     {
@@ -166,10 +166,10 @@ void InputController::routeButton(irr::s32 id)
 {
     if (id == kGuiCloseAddServer)
     {
-        userInterface->addServerWindow().hide();
+        targets.userInterface->addServerWindow().hide();
         return;
     }
-    IMenuController* menu = controller ? controller->getMenuController() : nullptr;
+    IMenuController* menu = targets.menus();
     if (!menu)
         return;
     if (id == kGuiLogin)
@@ -196,7 +196,7 @@ void InputController::routeButton(irr::s32 id)
 // click only selects it. The table sees the release first, so its selection is current.
 void InputController::serverListDoubleClick(const irr::SEvent& release)
 {
-    const UserInterface& ui = *userInterface;
+    const UserInterface& ui = *targets.userInterface;
     irr::gui::IGUITable* table = ui.serverListWindow().getTable();
     if (!table || !ui.gui() || ui.menu().getCurrentMenuId() != kMenuStart || !ui.gui()->hasFocus(table))
         return;
@@ -206,15 +206,14 @@ void InputController::serverListDoubleClick(const irr::SEvent& release)
         return;
     irr::SEvent copy = release;
     table->OnEvent(copy);
-    IMenuController* menu = controller ? controller->getMenuController() : nullptr;
+    IMenuController* menu = targets.menus();
     if (menu && table->getSelected() == selected)
         menu->connectToSelectedServer();
 }
 
 bool InputController::isKeyDown(irr::s32 keyCode) const
 {
-    const KeyState state = getKeyState(keyCode);
-    return state == kPressed || state == kHeld;
+    return isDown(getKeyState(keyCode));
 }
 
 InputController::KeyState InputController::getKeyState(irr::s32 keyCode) const
@@ -222,6 +221,12 @@ InputController::KeyState InputController::getKeyState(irr::s32 keyCode) const
     if (keyCode < 0 || static_cast<size_t>(keyCode) >= kKeyCount)
         return kUp;
     return keyStates[static_cast<size_t>(keyCode)];
+}
+
+void InputController::update(irr::f32 deltaMs, World& world)
+{
+    game.update(deltaMs, world);
+    endFrame();
 }
 
 void InputController::endFrame()

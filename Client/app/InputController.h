@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/GameInput.h"
+#include "app/InputTargets.h"
 #include "ui/UserInterface.h"
 
 #include <IEventReceiver.h>
@@ -20,12 +22,7 @@ class IrrIni;
 } // namespace irr
 
 class Controller;
-class HUD;
-class NetworkController;
-struct PartInfo;
-class Player;
 class SoundController;
-class Tank;
 class View;
 class World;
 
@@ -33,10 +30,9 @@ class World;
 // game input reads during the frame and ages at its end, sums the mouse wheel, holds the
 // key bindings of the settings and routes the menus' button clicks to the menu actions.
 //
-// Once per frame of the active window, update turns those states into the player's
-// actions (GameInput.cpp: menus, chat, HUD and cameras; TankInput.cpp: the local tank).
-// What the game server decides goes out as requests on the local player's link, and only
-// while it has one; what is local (menus, camera, the secondary's counters) happens anyway.
+// Once per frame of the active window, update has its GameInput turn those states into
+// the player's actions (menus, chat, HUD and cameras; its TankInput: the local tank), then
+// ages them.
 //
 // Main thread only: the engine delivers events from its device run, between frames.
 class InputController : public irr::IEventReceiver
@@ -78,24 +74,20 @@ public:
 
     static constexpr size_t kKeyCount = 256; // the engine's key codes stop at 0xFF
     static constexpr irr::s32 kProjectileCameraKey = 80; // P, not configurable
-    // The aim request goes out at most once per this much frame time of moving cursor.
-    static constexpr irr::f32 kAimIntervalMs = 16.0f;
-    // Kills since the last request that buy a power-up.
-    static constexpr irr::u32 kPowerUpKills = 3;
 
     InputController();
     ~InputController() override = default;
     InputController(const InputController&) = delete;
     InputController& operator=(const InputController&) = delete;
 
-    void setController(Controller* value) { controller = value; }
-    void setSoundController(SoundController* value) { soundController = value; }
+    void setController(Controller* value) { targets.controller = value; }
+    void setSoundController(SoundController* value) { targets.soundController = value; }
     // The View's live user interface, asked at every use.
-    void setUserInterface(UserInterface& value) { userInterface = &value; }
+    void setUserInterface(UserInterface& value) { targets.userInterface = &value; }
     // The View itself, for its HUD, menus and cameras; none leaves the game input to the tank.
-    void setView(View* value) { view = value; }
+    void setView(View* value) { targets.view = value; }
     // The mouse cursor the aim reads and puts back in the middle of the window.
-    void setCursorControl(irr::gui::ICursorControl* value) { cursor = value; }
+    void setCursorControl(irr::gui::ICursorControl* value) { targets.cursor = value; }
 
     // One frame of game input, only while the window is active; ends with endFrame.
     void update(irr::f32 deltaMs, World& world);
@@ -112,6 +104,11 @@ public:
     irr::f32 getWheel() const { return wheel; }
     irr::s32 getBinding(Binding binding) const { return bindings[binding]; }
     irr::f32 getMouseYSign() const { return mouseYSign; }
+    // Pressed or held.
+    static bool isDown(KeyState state) { return state == kPressed || state == kHeld; }
+    bool isReleased(irr::s32 keyCode) const { return getKeyState(keyCode) == kReleased; }
+    bool isBindingDown(Binding binding) const { return isKeyDown(bindings[binding]); }
+    bool isBindingReleased(Binding binding) const { return isReleased(bindings[binding]); }
 
     // Ages the states: once at the end of every input frame.
     void endFrame();
@@ -119,47 +116,6 @@ public:
     void loadKeyBindings(irr::io::IrrIni* settings);
 
 private:
-    // What one update works on.
-    struct Frame
-    {
-        World& world;
-        Player& player; // the local player
-        HUD* hud; // none before the View is initialised
-        irr::f32 deltaMs;
-        Tank* tank() const;
-    };
-
-    // GameInput.cpp
-    bool released(irr::s32 keyCode) const { return getKeyState(keyCode) == kReleased; }
-    bool bindingReleased(Binding binding) const { return released(bindings[binding]); }
-    bool bindingDown(Binding binding) const { return isKeyDown(bindings[binding]); }
-    irr::u32 currentMenuId() const;
-    void escape(const Frame& frame);
-    void escapeToInGameMenu(const Frame& frame);
-    void leaveMenuForGame(const Frame& frame);
-    void closeWorkshop(const Frame& frame, irr::u32 fadeMs);
-    void restoreSoundVolume();
-    void workshopKeys(const Frame& frame);
-    void sendAssembledTank(const Frame& frame);
-    void spectatorButtons();
-    void sendChat(const Frame& frame);
-    void inputKeys(const Frame& frame);
-    void changeTank(const Frame& frame);
-    void chatKeys(const Frame& frame);
-    void openChat(const Frame& frame, irr::s32 mode);
-    void centreCursor();
-    NetworkController* network() const;
-    // TankInput.cpp
-    void tankInput(const Frame& frame);
-    void drive(const Frame& frame, Tank& tank);
-    void reloadBrakeKitPowerUp(const Frame& frame, Tank& tank);
-    void useKit(const Frame& frame, Tank& tank);
-    void switchNightVision(const PartInfo* kitEntry);
-    void requestPowerUp(const Frame& frame, const Tank& tank);
-    void firePrimary(const Frame& frame, Tank& tank);
-    void fireSecondary(const Frame& frame, Tank& tank);
-    void aim(const Frame& frame, Tank& tank);
-
     void onKey(const irr::SEvent::SKeyInput& key);
     bool isTakenByKeyBox(const irr::SEvent::SKeyInput& key);
     void onMouse(const irr::SEvent& event);
@@ -171,17 +127,14 @@ private:
     // Keys a key box took while capturing: their presses and release are not the game's
     // (binding Escape must not also close the menu, binding F10 must not take a picture).
     std::array<bool, kKeyCount> keysTakenByKeyBox{};
-    Controller* controller = nullptr;
-    SoundController* soundController = nullptr;
-    UserInterface* userInterface = &UserInterface::none();
     KeyState mouseLeft = kUp;
     KeyState mouseRight = kUp;
     KeyState mouseMiddle = kUp;
     irr::f32 wheel = 0.0f;
     std::array<irr::s32, kBindingCount> bindings{};
     irr::f32 mouseYSign = 1.0f;
-    View* view = nullptr;
-    irr::gui::ICursorControl* cursor = nullptr;
-    // Frame time of moving cursor since the last aim request.
-    irr::f32 aimAccumulator = 0.0f;
+    InputTargets targets;
+    // Reads the states through the public queries and acts on the targets: declared last,
+    // so that both exist before it.
+    GameInput game{*this, targets};
 };

@@ -1,7 +1,8 @@
-// The game input for the local tank: tracks, brake, reload, kit, power-ups, both weapons and
-// the aim. The server decides what really happens; what goes out here are requests.
-#include "app/InputController.h"
+#include "app/TankInput.h"
 
+#include "app/InputController.h"
+#include "app/InputFrame.h"
+#include "app/InputTargets.h"
 #include "app/PlayerRequest.h"
 #include "app/SoundController.h"
 #include "core/Logger.h"
@@ -92,7 +93,7 @@ uint32_t idOf(const Player& player)
 }
 } // namespace
 
-void InputController::tankInput(const Frame& frame)
+void TankInput::update(const InputFrame& frame)
 {
     Tank* tank = frame.tank();
     // A tank just set or respawned ignores its controls for one to two seconds.
@@ -111,36 +112,38 @@ void InputController::tankInput(const Frame& frame)
 }
 
 // A move request goes out only when a drive value changed.
-void InputController::drive(const Frame& frame, Tank& tank)
+void TankInput::drive(const InputFrame& frame, Tank& tank)
 {
     Platform& platform = *tank.getPlatform();
     const irr::f32 oldLeft = platform.getLeftDrive();
     const irr::f32 oldRight = platform.getRightDrive();
-    const Tracks tracks = trackDrives(platform.getEngineForce(), bindingDown(kMoveForward), bindingDown(kMoveBackward),
-                                      bindingDown(kMoveLeft), bindingDown(kMoveRight));
+    const Tracks tracks =
+        trackDrives(platform.getEngineForce(), keys.isBindingDown(InputController::kMoveForward),
+                    keys.isBindingDown(InputController::kMoveBackward), keys.isBindingDown(InputController::kMoveLeft),
+                    keys.isBindingDown(InputController::kMoveRight));
     platform.setDrive(tracks.left, tracks.right);
     if (tracks.left != oldLeft || tracks.right != oldRight)
-        sendPlayerRequest(network(), frame.player,
+        sendPlayerRequest(targets.network(), frame.player,
                           buildTankMove(positionOf(platform.getNode()), tracks.left, tracks.right));
 }
 
-void InputController::reloadBrakeKitPowerUp(const Frame& frame, Tank& tank)
+void TankInput::reloadBrakeKitPowerUp(const InputFrame& frame, Tank& tank)
 {
     // Asked every frame until the server's answer sets the reloading flag.
     const Weapon* secondary = tank.getSecondaryWeapon();
-    if (bindingDown(kReload) && secondary && !secondary->isReloading() &&
+    if (keys.isBindingDown(InputController::kReload) && secondary && !secondary->isReloading() &&
         secondary->getAmmunition() != secondary->getClipSize())
-        sendPlayerRequest(network(), frame.player, buildTankReloadSecondary(idOf(frame.player)));
-    if (bindingDown(kBrake))
+        sendPlayerRequest(targets.network(), frame.player, buildTankReloadSecondary(idOf(frame.player)));
+    if (keys.isBindingDown(InputController::kBrake))
         tank.getPlatform()->setBrake(true);
-    else if (bindingReleased(kBrake))
+    else if (keys.isBindingReleased(InputController::kBrake))
         tank.getPlatform()->setBrake(false);
-    if (bindingReleased(kUseKit))
+    if (keys.isBindingReleased(InputController::kUseKit))
         useKit(frame, tank);
     requestPowerUp(frame, tank);
 }
 
-void InputController::useKit(const Frame& frame, Tank& tank)
+void TankInput::useKit(const InputFrame& frame, Tank& tank)
 {
     Kit* kit = tank.getKit();
     const irr::u32 now = wallClockSeconds();
@@ -155,48 +158,49 @@ void InputController::useKit(const Frame& frame, Tank& tank)
         if (platform)
             platform->updateAbsolutePosition();
         const vector3df at = platform ? platform->getAbsolutePosition() : vector3df();
-        sendPlayerRequest(network(), frame.player, buildDeployLandMine(idOf(frame.player), at));
+        sendPlayerRequest(targets.network(), frame.player, buildDeployLandMine(idOf(frame.player), at));
         Logger::getInstance().log(0, "[Send] Deploy land mine");
     }
 }
 
 // The view turns green or back; the kit's catalogue entry has the sounds of both ways.
-void InputController::switchNightVision(const PartInfo* entry)
+void TankInput::switchNightVision(const PartInfo* entry)
 {
-    if (!view)
+    if (!targets.view)
         return;
-    const bool on = !view->getNightVision();
-    view->setNightVision(on);
+    const bool on = !targets.view->getNightVision();
+    targets.view->setNightVision(on);
     const size_t sound = on ? 0 : 1;
-    if (!soundController || !soundController->hasAudioManager() || !entry || entry->soundPaths.size() <= sound)
+    if (!targets.soundController || !targets.soundController->hasAudioManager() || !entry ||
+        entry->soundPaths.size() <= sound)
         return;
-    soundController->playOneShot2d(on ? "TANK_NIGHTVISION_ON" : "TANK_NIGHTVISION_OFF",
-                                   entry->soundPaths[sound].c_str());
+    targets.soundController->playOneShot2d(on ? "TANK_NIGHTVISION_ON" : "TANK_NIGHTVISION_OFF",
+                                           entry->soundPaths[sound].c_str());
 }
 
 // Three kills since the last request buy one power-up; the first key pressed chooses it.
-void InputController::requestPowerUp(const Frame& frame, const Tank& tank)
+void TankInput::requestPowerUp(const InputFrame& frame, const Tank& tank)
 {
     Player& player = frame.player;
     if (player.getStats()->getKillsSince(player.getPowerUpTime()) < kPowerUpKills)
         return;
     for (irr::u32 kind = 0; kind < kPowerUpKinds; ++kind)
     {
-        if (getKeyState(irr::KEY_KEY_1 + static_cast<irr::s32>(kind)) != kPressed)
+        if (keys.getKeyState(irr::KEY_KEY_1 + static_cast<irr::s32>(kind)) != InputController::kPressed)
             continue;
         if (kind == kSecondaryPowerUp && !tank.getSecondaryWeapon())
             continue;
-        sendPlayerRequest(network(), player, buildTankUsePowerUp(idOf(player), kind));
+        sendPlayerRequest(targets.network(), player, buildTankUsePowerUp(idOf(player), kind));
         player.setPowerUpTime(wallClockSeconds());
         Logger::getInstance().log(0, "[Send] PowerUp request");
         return;
     }
 }
 
-void InputController::firePrimary(const Frame& frame, Tank& tank)
+void TankInput::firePrimary(const InputFrame& frame, Tank& tank)
 {
     Weapon& primary = *tank.getPrimaryWeapon();
-    const bool down = mouseLeft == kPressed || mouseLeft == kHeld;
+    const bool down = InputController::isDown(keys.getMouseLeft());
     if (!down || primary.getReloadCountdown() > 0 || primary.isFiring())
         return;
     // Only the shot's start goes to the server, which answers with the projectile that
@@ -204,20 +208,20 @@ void InputController::firePrimary(const Frame& frame, Tank& tank)
     const std::unique_ptr<Projectile> shot = tank.shootPrimary();
     primary.setFiring(true);
     sendPlayerRequest(
-        network(), frame.player,
+        targets.network(), frame.player,
         buildShootPrimary(idOf(frame.player), shot->getPosition(), shot->getDirection(), rotationOf(shot->getNode())));
     Logger::getInstance().log(0, "[Send] Shoot Primary weapon");
 }
 
 // The secondary fires while the right button is held; its clip counts milliseconds of fire.
-void InputController::fireSecondary(const Frame& frame, Tank& tank)
+void TankInput::fireSecondary(const InputFrame& frame, Tank& tank)
 {
     Weapon* secondary = tank.getSecondaryWeapon();
     if (!secondary)
         return;
-    NetworkController* link = network();
+    NetworkController* link = targets.network();
     const uint32_t id = idOf(frame.player);
-    const bool down = mouseRight == kPressed || mouseRight == kHeld;
+    const bool down = InputController::isDown(keys.getMouseRight());
     if (!down || secondary->getReloadCountdown() > 0)
     {
         if (secondary->isFiring())
@@ -242,23 +246,24 @@ void InputController::fireSecondary(const Frame& frame, Tank& tank)
 
 // The cursor's way from the middle of the window turns turret and barrel; it goes back to
 // the middle every frame, so that the next frame measures that frame's movement alone.
-void InputController::aim(const Frame& frame, Tank& tank)
+void TankInput::aim(const InputFrame& frame, Tank& tank)
 {
     Turret& turret = *tank.getTurret();
     vector3df turretRotation = rotationOf(turret.getNode());
     vector3df barrelRotation = rotationOf(turret.getBarrel()->getNode());
-    const irr::core::position2df at = cursor ? cursor->getRelativePosition() : irr::core::position2df(0.5f, 0.5f);
+    const irr::core::position2df at =
+        targets.cursor ? targets.cursor->getRelativePosition() : irr::core::position2df(0.5f, 0.5f);
     if (std::fabs(at.X - 0.5f) > kCursorRest || std::fabs(at.Y - 0.5f) > kCursorRest)
     {
         turretRotation.Y -= (0.5f - at.X) * turret.getAimSpeed();
-        barrelRotation.X -= (0.5f - at.Y) * turret.getAimSpeed() * mouseYSign;
+        barrelRotation.X -= (0.5f - at.Y) * turret.getAimSpeed() * keys.getMouseYSign();
         aimAccumulator += frame.deltaMs;
         if (aimAccumulator >= kAimIntervalMs)
         {
             aimAccumulator = 0.0f;
-            sendPlayerRequest(network(), frame.player, buildTankAim(turretRotation, barrelRotation));
+            sendPlayerRequest(targets.network(), frame.player, buildTankAim(turretRotation, barrelRotation));
         }
     }
     tank.setAim(turretRotation, barrelRotation);
-    centreCursor(); // update runs only while the window is active
+    targets.centreCursor(); // update runs only while the window is active
 }

@@ -6,7 +6,6 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -23,13 +22,25 @@ uint32_t nowMilliseconds()
 // Socket buffers start at 8 MiB and halve while the system refuses, 8 tries at most.
 constexpr int kLargestSocketBuffer = 8 * 1024 * 1024;
 constexpr int kSocketBufferTries = 8;
+
+template <typename Option>
+void setLargestBufferSize(tcp::socket& socket)
+{
+    int size = kLargestSocketBuffer;
+    for (int attempt = 0; attempt < kSocketBufferTries; ++attempt, size /= 2)
+    {
+        boost::system::error_code refused;
+        socket.set_option(Option(size), refused);
+        if (!refused)
+            return;
+    }
+}
 } // namespace
 
 Connection::Connection(IOServicePool& pool)
     : pool(pool), resolver(pool.getMainIOService()), socket(pool.getIOService()), port(0), lastReceiveTime(0),
       entryId(-1), player(nullptr), connecting(false), connectFailed(false), closeAfterSend(false), pendingReason(0),
-      closeReason(kNotClosed), reading(false), receiveBuffer(new uint8_t[kReceiveBufferSize]), receiveStart(0),
-      receiveEnd(0), writing(false), recordsInFlight(0), deliveryPosted(false)
+      closeReason(kNotClosed), reading(false)
 {
 }
 
@@ -142,13 +153,12 @@ void Connection::connectHandler(boost::system::error_code outcome)
         failConnect(reason ? reason : boost::asio::error::not_connected, true);
         return;
     }
-    if (!connectCallback)
+    if (!hasConnectCallback())
     {
         startReadHeader();
         return;
     }
-    ConnectionPtr self = shared_from_this();
-    pool.getMainIOService().post([self] { self->connectCallback(self, boost::system::error_code()); });
+    postConnect(pool.getMainIOService(), shared_from_this(), boost::system::error_code());
 }
 
 void Connection::failConnect(const boost::system::error_code& outcome, bool postCallback)
@@ -161,26 +171,12 @@ void Connection::failConnect(const boost::system::error_code& outcome, bool post
         connectFailed = true;
         sendQueue.clear();
     }
-    if (!connectCallback)
+    if (!hasConnectCallback())
         return;
-    ConnectionPtr self = shared_from_this();
     if (postCallback)
-        pool.getMainIOService().post([self, outcome] { self->connectCallback(self, outcome); });
+        postConnect(pool.getMainIOService(), shared_from_this(), outcome);
     else
-        connectCallback(self, outcome);
-}
-
-template <typename Option>
-void Connection::setBufferSize()
-{
-    int size = kLargestSocketBuffer;
-    for (int attempt = 0; attempt < kSocketBufferTries; ++attempt, size /= 2)
-    {
-        boost::system::error_code refused;
-        socket.set_option(Option(size), refused);
-        if (!refused)
-            return;
-    }
+        tellConnect(shared_from_this(), outcome);
 }
 
 bool Connection::onConnected()
@@ -191,8 +187,8 @@ bool Connection::onConnected()
     try
     {
         socket.set_option(tcp::no_delay(true), error);
-        setBufferSize<boost::asio::socket_base::send_buffer_size>();
-        setBufferSize<boost::asio::socket_base::receive_buffer_size>();
+        setLargestBufferSize<boost::asio::socket_base::send_buffer_size>(socket);
+        setLargestBufferSize<boost::asio::socket_base::receive_buffer_size>(socket);
         boost::system::error_code queryError;
         tcp::endpoint peer = socket.remote_endpoint(queryError);
         if (queryError)
@@ -271,15 +267,14 @@ void Connection::startReadHeader()
     if (!socket.is_open() || reading || closeReason != kNotClosed)
         return;
     reading = true;
-    receiveStart = 0;
-    receiveEnd = 0;
+    framer.reset();
     readSome();
 }
 
 void Connection::readSome()
 {
     ConnectionPtr self = shared_from_this();
-    socket.async_read_some(boost::asio::buffer(receiveBuffer.get() + receiveEnd, kReceiveBufferSize - receiveEnd),
+    socket.async_read_some(framer.space(),
                            bindToSlot(readSlot, [self](const boost::system::error_code& outcome, size_t bytes) {
                                self->readHandler(outcome, bytes);
                            }));
@@ -300,7 +295,7 @@ void Connection::readHandler(const boost::system::error_code& outcome, size_t by
 {
     if (outcome)
     {
-        const char* handlerName = receiveEnd > receiveStart ? "readBodyHandler" : "readHeaderHandler";
+        const char* handlerName = framer.hasPartial() ? "readBodyHandler" : "readHeaderHandler";
         {
             Lock lock(mutex);
             reading = false;
@@ -308,44 +303,28 @@ void Connection::readHandler(const boost::system::error_code& outcome, size_t by
         handleError(kClosedOnError, outcome, handlerName);
         return;
     }
-    receiveEnd += bytes;
+    framer.received(bytes);
     if (!frameReceivedBytes())
         return;
-    // Keep room for a whole packet behind the unframed rest.
-    if (receiveStart == receiveEnd)
-        receiveStart = receiveEnd = 0;
-    else if (kReceiveBufferSize - receiveEnd < kMaxPacketSize)
-    {
-        std::memmove(receiveBuffer.get(), receiveBuffer.get() + receiveStart, receiveEnd - receiveStart);
-        receiveEnd -= receiveStart;
-        receiveStart = 0;
-    }
+    framer.makeRoom();
     continueReading();
 }
 
 // Cuts every whole packet out of the received bytes, in order. False when reading ends.
 bool Connection::frameReceivedBytes()
 {
-    while (receiveEnd - receiveStart >= kPacketHeaderSize)
+    while (framer.hasHeader())
     {
         if (closeReason != kNotClosed)
             return false;
-        const uint8_t* start = receiveBuffer.get() + receiveStart;
-        PacketHeader announced;
-        std::memcpy(&announced, start, sizeof(announced));
-        if (announced.size > kMaxPacketSize)
-            return refuseHeader(announced);
-        // A size of 4 or less is a packet without a body, its size field as received.
-        size_t length = std::max<size_t>(announced.size, kPacketHeaderSize);
-        if (receiveEnd - receiveStart < length)
+        PacketFramer::Cut cut = framer.cut();
+        if (cut.outcome == PacketFramer::Cut::kTooLong)
+            return refuseHeader(cut.header);
+        if (cut.outcome == PacketFramer::Cut::kIncomplete)
             break;
-        // Value-initialised: the record is zero past the packet's bytes.
-        std::unique_ptr<Packet> packet = std::make_unique<Packet>();
-        std::memcpy(packet.get(), start, length);
-        receiveStart += length;
-        if (length > kPacketHeaderSize)
+        if (cut.header.size > kPacketHeaderSize)
             lastReceiveTime = nowMilliseconds();
-        dispatch(std::move(packet));
+        dispatch(std::move(cut.packet));
     }
     return true;
 }
@@ -366,53 +345,20 @@ bool Connection::refuseHeader(const PacketHeader& announced)
 void Connection::dispatch(std::unique_ptr<Packet> packet)
 {
     ConnectionPtr self = shared_from_this();
-    if (rawReceiveCallback)
-        rawReceiveCallback(self, *packet);
-    if (!packetCallback)
+    tellRawReceive(self, *packet);
+    if (!hasPacketCallback())
         return;
-    bool postDelivery = false;
-    {
-        std::lock_guard<std::mutex> lock(inboxMutex);
-        inbox.push_back(std::move(packet));
-        postDelivery = !deliveryPosted;
-        deliveryPosted = true;
-    }
     // One delivery in flight carries every packet that arrives before it runs, in order;
     // a closed notice posted later still runs after it.
-    if (postDelivery)
-        pool.getMainIOService().post(bindToSlot(deliverySlot, [self] { self->deliverInbox(); }));
-}
-
-void Connection::deliverInbox()
-{
-    {
-        std::lock_guard<std::mutex> lock(inboxMutex);
-        deliveryPosted = false;
-        inbox.swap(delivering);
-    }
-    ConnectionPtr self = shared_from_this();
-    for (std::unique_ptr<Packet>& packet : delivering)
-    {
-        if (packetCallback)
-            packetCallback(self, std::move(packet));
-    }
-    delivering.clear();
+    if (!inbox.add(std::move(packet)))
+        return;
+    pool.getMainIOService().post(bindToSlot(deliverySlot, [self] {
+        self->inbox.deliver([&self](std::unique_ptr<Packet> waiting) { self->tellPacket(self, std::move(waiting)); });
+    }));
 }
 
 // ---------------------------------------------------------------------------------------
 // Sending
-
-namespace
-{
-// A view of the first `count` buffers of an array, as the network library wants them.
-struct GatherView
-{
-    const boost::asio::const_buffer* first;
-    size_t count;
-    const boost::asio::const_buffer* begin() const { return first; }
-    const boost::asio::const_buffer* end() const { return first + count; }
-};
-} // namespace
 
 void Connection::send(const Packet* packet)
 {
@@ -446,29 +392,16 @@ void Connection::sendBytes(const void* packet, size_t available)
 
 void Connection::startWrite()
 {
-    if (writing || sendQueue.empty() || connecting || !socket.is_open() || closeReason != kNotClosed)
+    if (batch.isWriting() || sendQueue.empty() || connecting || !socket.is_open() || closeReason != kNotClosed)
         return;
     writeSome();
 }
 
-// Gathers whole records from the front of the queue, several at once when they are there.
-size_t Connection::fillGather()
-{
-    size_t count = std::min(sendQueue.size(), kMaxGather);
-    for (size_t i = 0; i < count; ++i)
-        gather[i] = boost::asio::buffer(sendQueue.at(i).data(), sendQueue.lengthAt(i));
-    return count;
-}
-
-// One write in flight per link, of whole records in the order of the send calls. It
-// completes only once every byte of its records is out (or on an error), so each finished
-// write takes exactly its records off the queue.
+// One write in flight per link, of whole records in the order of the send calls.
 void Connection::writeSome()
 {
-    recordsInFlight = fillGather();
-    writing = true;
     ConnectionPtr self = shared_from_this();
-    boost::asio::async_write(socket, GatherView{gather, recordsInFlight},
+    boost::asio::async_write(socket, batch.start(sendQueue),
                              bindToSlot(writeSlot, [self](const boost::system::error_code& outcome, size_t) {
                                  self->writeHandler(outcome);
                              }));
@@ -477,9 +410,7 @@ void Connection::writeSome()
 void Connection::writeHandler(const boost::system::error_code& outcome)
 {
     Lock lock(mutex);
-    writing = false;
-    const size_t written = recordsInFlight;
-    recordsInFlight = 0;
+    const size_t written = batch.finish();
     if (closeReason != kNotClosed)
         return;
     if (outcome)
@@ -545,10 +476,9 @@ void Connection::closeSocket()
         error = closeError;
 }
 
+// Only a link with a closed callback asks for its shared pointer: the notice needs it.
 void Connection::postClosedNotice()
 {
-    if (!closedCallback)
-        return;
-    ConnectionPtr self = shared_from_this();
-    pool.getMainIOService().post([self] { self->closedCallback(self); });
+    if (hasClosedCallback())
+        postClosed(pool.getMainIOService(), shared_from_this());
 }

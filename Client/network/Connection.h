@@ -1,8 +1,12 @@
 #pragma once
 
 #include "network/HandlerSlot.h"
+#include "network/LinkCallbacks.h"
 #include "network/Packet.h"
+#include "network/PacketFramer.h"
+#include "network/PacketInbox.h"
 #include "network/SendQueue.h"
+#include "network/WriteBatch.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/enable_shared_from_this.hpp>
@@ -12,18 +16,12 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <type_traits>
-#include <vector>
 
 class IOServicePool;
 class Player;
-class Connection;
-
-using ConnectionPtr = boost::shared_ptr<Connection>;
 
 // One TCP link to the authentication server, a game server, or a game server asked only
 // for its status. It resolves and connects asynchronously, reads the stream as framed
@@ -34,23 +32,15 @@ using ConnectionPtr = boost::shared_ptr<Connection>;
 // main thread (the callbacks through the main service's per-frame poll); reads, writes and
 // the raw-receive callback run on the socket's pool thread; send and close may be called
 // from any thread. Always held through a shared pointer: every pending operation keeps
-// the link alive. A link is never reused for a second connect.
-class Connection : public boost::enable_shared_from_this<Connection>
+// the link alive. A link is never reused for a second connect. What it tells its owner is
+// set through its LinkCallbacks.
+class Connection : public boost::enable_shared_from_this<Connection>, public LinkCallbacks
 {
 public:
     // Close reasons.
     static constexpr int32_t kNotClosed = 0;
     static constexpr int32_t kClosedByClient = 1;
     static constexpr int32_t kClosedOnError = 2;
-
-    // Told once when the connect attempt ends, on the main thread; an error means it failed.
-    using ConnectCallback = std::function<void(const ConnectionPtr&, const boost::system::error_code&)>;
-    // Told exactly once when the link is closed, on the main thread.
-    using ClosedCallback = std::function<void(const ConnectionPtr&)>;
-    // Every received packet, on the main thread; the callback owns the packet.
-    using PacketCallback = std::function<void(const ConnectionPtr&, std::unique_ptr<Packet>)>;
-    // Every received packet first, on the network thread, before it goes to the main thread.
-    using RawReceiveCallback = std::function<void(const ConnectionPtr&, const Packet&)>;
 
     explicit Connection(IOServicePool& pool);
     virtual ~Connection();
@@ -102,12 +92,6 @@ public:
     Player* getPlayer() const { return player; }
     void setPlayer(Player* localPlayer) { player = localPlayer; }
 
-    // Assigned on the main thread, before reading starts.
-    void setConnectCallback(ConnectCallback callback) { connectCallback = std::move(callback); }
-    void setClosedCallback(ClosedCallback callback) { closedCallback = std::move(callback); }
-    void setPacketCallback(PacketCallback callback) { packetCallback = std::move(callback); }
-    void setRawReceiveCallback(RawReceiveCallback callback) { rawReceiveCallback = std::move(callback); }
-
 protected:
     // Once connected: socket options, the peer's address. False when the socket was
     // closed meanwhile or the peer cannot be queried (the connect then counts as failed).
@@ -122,8 +106,6 @@ private:
     void connectNext();
     void connectHandler(boost::system::error_code error);
     void failConnect(const boost::system::error_code& error, bool postCallback);
-    template <typename Option>
-    void setBufferSize();
 
     void readSome();
     void continueReading();
@@ -131,11 +113,9 @@ private:
     bool frameReceivedBytes();
     bool refuseHeader(const PacketHeader& announced);
     void dispatch(std::unique_ptr<Packet> packet);
-    void deliverInbox();
 
     void startWrite();
     void writeSome();
-    size_t fillGather();
     void writeHandler(const boost::system::error_code& error);
 
     void handleError(int32_t reason, const boost::system::error_code& error, const char* handlerName);
@@ -162,34 +142,18 @@ private:
     boost::asio::ip::tcp::resolver::results_type endpoints;
     boost::asio::ip::tcp::resolver::results_type::const_iterator nextEndpoint;
 
-    // Receiving: bytes read but not yet framed, [receiveStart, receiveEnd). Reading in
-    // chunks frames several packets per system call; each still gets its own record.
-    // Only the socket's thread touches these once reading has started.
-    static constexpr size_t kReceiveBufferSize = 4 * kMaxPacketSize;
+    // Receiving: only the socket's thread touches the framer once reading has started.
     bool reading;
-    std::unique_ptr<uint8_t[]> receiveBuffer;
-    size_t receiveStart;
-    size_t receiveEnd;
+    PacketFramer framer;
 
-    // Sending: while `writing` is set, one write of the recordsInFlight whole records at the
-    // front of the queue (at most kMaxGather) is in flight.
-    static constexpr size_t kMaxGather = 16;
-    bool writing;
-    size_t recordsInFlight;
-    boost::asio::const_buffer gather[kMaxGather];
+    // Sending: while the batch is writing, one write of whole records at the front of the
+    // queue is in flight.
+    WriteBatch batch;
 
-    // Packets waiting for the main thread; one delivery is posted at a time.
-    std::mutex inboxMutex;
-    std::vector<std::unique_ptr<Packet>> inbox;
-    std::vector<std::unique_ptr<Packet>> delivering; // main thread only
-    bool deliveryPosted;
+    // Packets waiting for the main thread.
+    PacketInbox inbox;
 
     HandlerSlot readSlot;
     HandlerSlot writeSlot;
     HandlerSlot deliverySlot;
-
-    ConnectCallback connectCallback;
-    ClosedCallback closedCallback;
-    PacketCallback packetCallback;
-    RawReceiveCallback rawReceiveCallback;
 };

@@ -1,41 +1,15 @@
 #include "world/TankWorkshop.h"
 
-#include "world/Armor.h"
-#include "world/Barrel.h"
-#include "world/Kit.h"
-#include "world/LandMine.h"
-#include "world/Platform.h"
 #include "world/RandomTankGenerator.h"
-#include "world/Turret.h"
-#include "world/Weapon.h"
+#include "world/TankWorkshopStock.h"
 
 #include "core/Logger.h"
 
 using irr::u32;
-using irr::core::stringc;
-using irr::core::vector3df;
 
 namespace
 {
 TankWorkshop* instance = nullptr;
-
-// prefix + index + suffix: every entry of a list names its own folders by its index.
-stringc indexed(const char* prefix, u32 index, const char* suffix)
-{
-    stringc path(prefix);
-    path += index;
-    path += suffix;
-    return path;
-}
-
-std::unique_ptr<PartInfo> makeEntry(std::unique_ptr<TankPart> part, u32 index)
-{
-    auto info = std::make_unique<PartInfo>();
-    if (part)
-        part->setIndex(static_cast<irr::s32>(index));
-    info->part = std::move(part);
-    return info;
-}
 } // namespace
 
 TankWorkshop* TankWorkshop::getInstance()
@@ -52,14 +26,11 @@ void TankWorkshop::destroyInstance()
 }
 
 TankWorkshop::TankWorkshop()
+    : platforms(TankWorkshopStock::platforms()), armors(TankWorkshopStock::armors()),
+      turrets(TankWorkshopStock::turrets()), barrels(TankWorkshopStock::barrels()),
+      primaryWeapons(TankWorkshopStock::primaryWeapons()), secondaryWeapons(TankWorkshopStock::secondaryWeapons()),
+      kits(TankWorkshopStock::kits()), powerUps(TankWorkshopStock::powerUps())
 {
-    addPlatforms();
-    addArmors();
-    addTurretsAndBarrels();
-    addPrimaryWeapons();
-    addSecondaryWeapons();
-    addKits();
-    addPowerUps();
     logCounts();
     for (u32 i = 1; i <= 5; ++i)
         lodDistances.push_back(static_cast<irr::f32>(i) * 40.0f);
@@ -67,212 +38,17 @@ TankWorkshop::TankWorkshop()
 
 TankWorkshop::~TankWorkshop() = default;
 
-void TankWorkshop::addPlatforms()
-{
-    struct Row
-    {
-        irr::f32 engineForce;
-        u32 mass, topSpeed, cost;
-        const wchar_t* description;
-    };
-    const Row rows[] = {
-        {4600.0f, 20000, 58, 3,
-         L"This platform is powered by a liquid-cooled turbocharged diesel. At its current battle weight of 20 tons."},
-        {5800.0f, 25000, 70, 4,
-         L"This platform is powered by a liquid-cooled four-stroke V-12 piston engine. The fuel tanks are reinforced "
-         L"with armour plating."},
-        {7500.0f, 25000, 90, 5,
-         L"This platform is powered by a high powered turbocharged diesel engine. Giving it a top speed of up to 90 "
-         L"km/h."},
-    };
-    for (u32 i = 0; i < 3; ++i)
-    {
-        auto info = makeEntry(std::make_unique<Platform>(rows[i].engineForce), i);
-        info->modelPath = indexed("./media/models/tank_parts_", i, "/tank_platform.b3d");
-        info->collisionModelPath = indexed("./media/models/tank_parts_", i, "/tank_platform_collision.b3d");
-        info->soundPaths = {indexed("./media/sounds/tanks/platform_", i, "/idle.wav"),
-                            indexed("./media/sounds/tanks/platform_", i, "/move.wav")};
-        info->mass = rows[i].mass;
-        info->topSpeed = rows[i].topSpeed;
-        info->description = rows[i].description;
-        info->cost = rows[i].cost;
-        platforms.push_back(std::move(info));
-    }
-}
-
-void TankWorkshop::addArmors()
-{
-    struct Row
-    {
-        irr::s32 hitPoints;
-        u32 mass, cost;
-        const wchar_t* description;
-    };
-    const Row rows[] = {
-        {100, 10000, 2,
-         L"Currently, the actual armor composition of this armor remains unknown. The armor's front armor protection "
-         L"is claimed to be equivalent to 1,000~1,200 mm of steel armor."},
-        {150, 15000, 3,
-         L"This armor consists of a mixture of modern armor: steel armor plating, explosive reactive armor and "
-         L"composite armor."},
-        {220, 20000, 4,
-         L"This armor was designed for survivability and rapid repair. Classified composite matrix of laminated "
-         L"ceramic-steel-nickel alloy."},
-    };
-    for (u32 i = 0; i < 3; ++i)
-    {
-        auto info = makeEntry(std::make_unique<Armor>(rows[i].hitPoints), i);
-        info->modelPath = indexed("./media/models/tank_parts_", i, "/tank_armor.b3d");
-        info->collisionModelPath = indexed("./media/models/tank_parts_", i, "/tank_armor_collision.b3d");
-        info->destroyedModelPath = indexed("./media/models/tank_parts_", i, "/tank_armor_destroyed.b3d");
-        info->soundPaths = {indexed("./media/sounds/tanks/armor_", i, "/hit.wav"),
-                            indexed("./media/sounds/tanks/armor_", i, "/destroyed.wav")};
-        info->mass = rows[i].mass;
-        info->description = rows[i].description;
-        info->cost = rows[i].cost;
-        armors.push_back(std::move(info));
-    }
-}
-
-void TankWorkshop::addTurretsAndBarrels()
-{
-    const u32 costs[] = {4, 6, 8};
-    const wchar_t* descriptions[] = {
-        L"A 125 mm smoothbore gun.",
-        L"A 125mm 2A46M smoothbore gun, stabilized in two axes and fitted with a thermal sleeve.",
-        L"A 105 mm M68 gun, with highly explosive projectiles.",
-    };
-    for (u32 i = 0; i < 3; ++i)
-    {
-        auto info = makeEntry(std::make_unique<Turret>(), i);
-        info->modelPath = indexed("./media/models/tank_parts_", i, "/tank_turret.b3d");
-        info->collisionModelPath = indexed("./media/models/tank_parts_", i, "/tank_turret_collision.b3d");
-        info->destroyedModelPath = indexed("./media/models/tank_parts_", i, "/tank_turret_destroyed.b3d");
-        info->soundPaths = {indexed("./media/sounds/tanks/turret_", i, "/rotate.wav")};
-        info->description = descriptions[i];
-        info->cost = costs[i];
-        turrets.push_back(std::move(info));
-    }
-    for (u32 i = 0; i < 3; ++i)
-    {
-        auto info = makeEntry(std::make_unique<Barrel>(), i);
-        info->modelPath = indexed("./media/models/tank_parts_", i, "/tank_barrel.b3d");
-        info->collisionModelPath = indexed("./media/models/tank_parts_", i, "/tank_barrel_collision.b3d");
-        info->destroyedModelPath = indexed("./media/models/tank_parts_", i, "/tank_barrel_destroyed.b3d");
-        barrels.push_back(std::move(info));
-    }
-}
-
-void TankWorkshop::addPrimaryWeapons()
-{
-    struct Row
-    {
-        irr::s32 reloadMs, clip, damage;
-        irr::f32 radius, speed, mass, range;
-    };
-    const Row rows[] = {
-        {1000, 1, 20, 10.0f, 400.0f, 50.0f, 700.0f},
-        {1500, 1, 40, 17.0f, 400.0f, 50.0f, 1000.0f},
-        {3000, 1, 60, 30.0f, 450.0f, 150.0f, 1300.0f},
-    };
-    const vector3df zero(0, 0, 0);
-    for (u32 i = 0; i < 3; ++i)
-    {
-        const Row& r = rows[i];
-        auto shell = std::make_unique<Projectile>(r.radius, r.damage, zero, zero, r.speed, r.mass, r.range);
-        auto info = makeEntry(std::make_unique<Weapon>(r.reloadMs, r.clip, std::move(shell)), i);
-        info->modelPath = "./media/models/projectile.b3d";
-        info->iconPath = indexed("./media/textures/icons/primary_weapon_", i, ".png");
-        info->soundPaths = {indexed("./media/sounds/tanks/primary_weapon_", i, "/shoot.wav"),
-                            indexed("./media/sounds/tanks/primary_weapon_", i, "/projectile_explode.wav"),
-                            indexed("./media/sounds/tanks/primary_weapon_", i, "/projectile_flyby.wav")};
-        primaryWeapons.push_back(std::move(info));
-    }
-}
-
-void TankWorkshop::addSecondaryWeapons()
-{
-    struct Row
-    {
-        irr::s32 reloadMs, clip, damage;
-        irr::f32 range;
-        u32 cost;
-        const wchar_t* description;
-    };
-    const Row rows[] = {
-        {2000, 2000, 10, 150.0f, 2, L"Light machine gun."},
-        {2000, 2500, 12, 150.0f, 3, L"Medium machine gun."},
-        {2000, 4000, 12, 200.0f, 4, L"Heavy machine gun."},
-    };
-    const vector3df zero(0, 0, 0);
-    for (u32 i = 0; i < 3; ++i)
-    {
-        const Row& r = rows[i];
-        auto bullet = std::make_unique<Projectile>(0.0f, r.damage, zero, zero, 400.0f, 1.0f, r.range);
-        auto info = makeEntry(std::make_unique<Weapon>(r.reloadMs, r.clip, std::move(bullet)), i);
-        info->modelPath = indexed("./media/models/tank_parts_", i, "/secondary_weapon.b3d");
-        info->iconPath = indexed("./media/textures/icons/secondary_weapon_", i, ".png");
-        info->soundPaths = {indexed("./media/sounds/tanks/secondary_weapon_", i, "/shoot.wav")};
-        info->description = r.description;
-        info->cost = r.cost;
-        secondaryWeapons.push_back(std::move(info));
-    }
-    auto none = makeEntry(nullptr, NO_SECONDARY_WEAPON);
-    none->description = L"Choose this, if you don't want a secondary weapon.";
-    secondaryWeapons.push_back(std::move(none));
-}
-
-void TankWorkshop::addKits()
-{
-    auto none = makeEntry(std::make_unique<Kit>(Kit::NONE, 0), 0);
-    none->description = L"Choose this, if you don't want a kit";
-    kits.push_back(std::move(none));
-
-    auto nightVision = makeEntry(std::make_unique<Kit>(Kit::NIGHT_VISION, 0), 1);
-    nightVision->modelPath = "./media/models/night_vision.b3d";
-    nightVision->soundPaths = {"./media/sounds/tanks/nightvision_on.wav", "./media/sounds/tanks/nightvision_off.wav"};
-    nightVision->cost = 3;
-    nightVision->description = L"Night vision";
-    kits.push_back(std::move(nightVision));
-
-    auto jammer = makeEntry(std::make_unique<Kit>(Kit::RADAR_JAMMER, 0), 2);
-    jammer->modelPath = "./media/models/radar_jammer.b3d";
-    jammer->cost = 3;
-    jammer->description = L"Radar jammer";
-    kits.push_back(std::move(jammer));
-
-    auto mine = std::make_unique<LandMine>(50.0f, 100, vector3df(0, 0, 0));
-    auto mines = makeEntry(std::make_unique<Kit>(Kit::LAND_MINES, 60, std::move(mine)), 3);
-    mines->modelPath = "./media/models/mine.b3d";
-    mines->soundPaths = {"./media/sounds/tanks/landmine_deploy.wav", "./media/sounds/tanks/landmine_explode.wav"};
-    mines->cost = 3;
-    mines->description = L"Land mines";
-    kits.push_back(std::move(mines));
-}
-
-void TankWorkshop::addPowerUps()
-{
-    powerUps.push_back(std::make_unique<PowerUp>(PowerUp::PLATFORM_SPEED, L"[1] Platform speed increase", 1000.0f));
-    powerUps.push_back(std::make_unique<PowerUp>(PowerUp::ARMOR_HIT_POINTS, L"[2] Armor hit points increase", 50.0f));
-    powerUps.push_back(std::make_unique<PowerUp>(PowerUp::PRIMARY_DAMAGE, L"[3] Primary weapon damage increase", 7.0f));
-    powerUps.push_back(
-        std::make_unique<PowerUp>(PowerUp::PRIMARY_RELOAD, L"[4] Primary weapon reload time decrease", 250.0f));
-    powerUps.push_back(
-        std::make_unique<PowerUp>(PowerUp::SECONDARY_DAMAGE, L"[5] Secondary weapon damage increase", 500.0f));
-    powerUps.push_back(std::make_unique<PowerUp>(PowerUp::REPAIR, L"[6] Repair tank", 0.0f));
-}
-
 void TankWorkshop::logCounts() const
 {
     Logger& log = Logger::getInstance();
     log.log(1, "-- Tank Workshop --");
-    log.logf(1, "Platforms: %d", static_cast<int>(platforms.size()));
-    log.logf(1, "Armors: %d", static_cast<int>(armors.size()));
-    log.logf(1, "Turrets: %d", static_cast<int>(turrets.size()));
-    log.logf(1, "Barrels: %d", static_cast<int>(barrels.size()));
-    log.logf(1, "Primary Weapons: %d", static_cast<int>(primaryWeapons.size()));
-    log.logf(1, "Secondary Weapons: %d", static_cast<int>(secondaryWeapons.size()));
-    log.logf(1, "Kits: %d", static_cast<int>(kits.size()));
+    log.logf(1, "Platforms: %d", static_cast<int>(platforms.count()));
+    log.logf(1, "Armors: %d", static_cast<int>(armors.count()));
+    log.logf(1, "Turrets: %d", static_cast<int>(turrets.count()));
+    log.logf(1, "Barrels: %d", static_cast<int>(barrels.count()));
+    log.logf(1, "Primary Weapons: %d", static_cast<int>(primaryWeapons.count()));
+    log.logf(1, "Secondary Weapons: %d", static_cast<int>(secondaryWeapons.count()));
+    log.logf(1, "Kits: %d", static_cast<int>(kits.count()));
     log.logf(1, "Power Ups: %d", static_cast<int>(powerUps.size()));
     log.log(1, "--------------");
 }
@@ -285,57 +61,4 @@ const PowerUp* TankWorkshop::getPowerUp(u32 kind) const
 RandomTank TankWorkshop::generateRandomTank() const
 {
     return RandomTankGenerator(*this).generate();
-}
-
-stringc TankWorkshop::getCamouflageTexturePath(u32 set, u32 camouflage)
-{
-    stringc path = indexed("./media/models/tank_parts_", set, "/camouflage_");
-    path += camouflage;
-    path += ".png";
-    return path;
-}
-
-stringc TankWorkshop::getNormalMapPath(u32 set)
-{
-    return indexed("./media/models/tank_parts_", set, "/normal.png");
-}
-stringc TankWorkshop::getTracksTexturePath(u32 set)
-{
-    return indexed("./media/models/tank_parts_", set, "/tracks.png");
-}
-stringc TankWorkshop::getTracksNormalMapPath(u32 set)
-{
-    return indexed("./media/models/tank_parts_", set, "/tracks_normal.png");
-}
-stringc TankWorkshop::getWheelsTexturePath(u32 set)
-{
-    return indexed("./media/models/tank_parts_", set, "/wheels.png");
-}
-stringc TankWorkshop::getWheelsNormalMapPath(u32 set)
-{
-    return indexed("./media/models/tank_parts_", set, "/wheels_normal.png");
-}
-stringc TankWorkshop::getSecondaryWeaponTexturePath(u32 set)
-{
-    return indexed("./media/models/tank_parts_", set, "/secondary_weapon.png");
-}
-stringc TankWorkshop::getSecondaryWeaponNormalMapPath(u32 set)
-{
-    return indexed("./media/models/tank_parts_", set, "/secondary_weapon_normal.png");
-}
-stringc TankWorkshop::getPowerUpModelPath()
-{
-    return "./media/models/powerup_pickup.b3d";
-}
-stringc TankWorkshop::getPowerUpTexturePath()
-{
-    return "./media/models/POWERUP.JPG";
-}
-stringc TankWorkshop::getPowerUpNormalMapPath()
-{
-    return "./media/models/CRATE_NORMAL.PNG";
-}
-stringc TankWorkshop::getPowerUpPickupSoundPath()
-{
-    return "./media/sounds/effects/crate_break.wav";
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "world/PartInfo.h"
+#include "world/PartList.h"
 #include "world/PowerUp.h"
 #include "world/RandomTank.h"
+#include "world/TankPartPaths.h"
 
 #include <irrArray.h>
-#include <irrString.h>
 #include <irrTypes.h>
 
 #include <memory>
@@ -14,9 +14,11 @@
 // The process-wide catalogue of everything a tank is built from: platforms, armors, turrets
 // with their barrels and guns, secondary weapons (the last entry stands for none), kits (the
 // first stands for none), the six power-up templates and the point budget. Built in code
-// once, never changed. Every lookup by index is safe: an index past the end of a list
-// (indices arrive from servers) reads the list's entry 0.
-class TankWorkshop
+// once (TankWorkshopStock), never changed. Every lookup by index is safe: an index past the
+// end of a list (indices arrive from servers) reads the list's entry 0. The media paths of
+// the part sets are asked through the catalogue's name (TankWorkshop::getNormalMapPath),
+// hence the base that holds them.
+class TankWorkshop : public TankPartPaths
 {
 public:
     static constexpr irr::u32 POINT_BUDGET = 15;
@@ -33,21 +35,21 @@ public:
     TankWorkshop(const TankWorkshop&) = delete;
     TankWorkshop& operator=(const TankWorkshop&) = delete;
 
-    const PartInfo* getPlatform(irr::u32 index) const { return entry(platforms, index); }
-    const PartInfo* getArmor(irr::u32 index) const { return entry(armors, index); }
-    const PartInfo* getTurret(irr::u32 index) const { return entry(turrets, index); }
-    const PartInfo* getBarrel(irr::u32 index) const { return entry(barrels, index); }
-    const PartInfo* getPrimaryWeapon(irr::u32 index) const { return entry(primaryWeapons, index); }
-    const PartInfo* getSecondaryWeapon(irr::u32 index) const { return entry(secondaryWeapons, index); }
-    const PartInfo* getKit(irr::u32 index) const { return entry(kits, index); }
+    const PartInfo* getPlatform(irr::u32 index) const { return platforms.get(index); }
+    const PartInfo* getArmor(irr::u32 index) const { return armors.get(index); }
+    const PartInfo* getTurret(irr::u32 index) const { return turrets.get(index); }
+    const PartInfo* getBarrel(irr::u32 index) const { return barrels.get(index); }
+    const PartInfo* getPrimaryWeapon(irr::u32 index) const { return primaryWeapons.get(index); }
+    const PartInfo* getSecondaryWeapon(irr::u32 index) const { return secondaryWeapons.get(index); }
+    const PartInfo* getKit(irr::u32 index) const { return kits.get(index); }
 
-    irr::u32 getPlatformCount() const { return count(platforms); }
-    irr::u32 getArmorCount() const { return count(armors); }
-    irr::u32 getTurretCount() const { return count(turrets); }
-    irr::u32 getBarrelCount() const { return count(barrels); }
-    irr::u32 getPrimaryWeaponCount() const { return count(primaryWeapons); }
-    irr::u32 getSecondaryWeaponCount() const { return count(secondaryWeapons); }
-    irr::u32 getKitCount() const { return count(kits); }
+    irr::u32 getPlatformCount() const { return platforms.count(); }
+    irr::u32 getArmorCount() const { return armors.count(); }
+    irr::u32 getTurretCount() const { return turrets.count(); }
+    irr::u32 getBarrelCount() const { return barrels.count(); }
+    irr::u32 getPrimaryWeaponCount() const { return primaryWeapons.count(); }
+    irr::u32 getSecondaryWeaponCount() const { return secondaryWeapons.count(); }
+    irr::u32 getKitCount() const { return kits.count(); }
 
     // The template of that kind; null for kind 6 and above.
     const PowerUp* getPowerUp(irr::u32 kind) const;
@@ -59,45 +61,16 @@ public:
     // A tank that spends 14 or 15 points, drawn from the game's random generator.
     RandomTank generateRandomTank() const;
 
-    // Texture paths of a part set (the folder "tank_parts_<set>").
-    static irr::core::stringc getCamouflageTexturePath(irr::u32 set, irr::u32 camouflage);
-    static irr::core::stringc getNormalMapPath(irr::u32 set);
-    static irr::core::stringc getTracksTexturePath(irr::u32 set);
-    static irr::core::stringc getTracksNormalMapPath(irr::u32 set);
-    static irr::core::stringc getWheelsTexturePath(irr::u32 set);
-    static irr::core::stringc getWheelsNormalMapPath(irr::u32 set);
-    static irr::core::stringc getSecondaryWeaponTexturePath(irr::u32 set);
-    static irr::core::stringc getSecondaryWeaponNormalMapPath(irr::u32 set);
-    static irr::core::stringc getPowerUpModelPath();
-    static irr::core::stringc getPowerUpTexturePath();
-    static irr::core::stringc getPowerUpNormalMapPath();
-    static irr::core::stringc getPowerUpPickupSoundPath();
-
 private:
-    using EntryList = std::vector<std::unique_ptr<PartInfo>>;
-
-    static const PartInfo* entry(const EntryList& list, irr::u32 index)
-    {
-        return index < list.size() ? list[index].get() : list[0].get();
-    }
-    static irr::u32 count(const EntryList& list) { return static_cast<irr::u32>(list.size()); }
-
-    void addPlatforms();
-    void addArmors();
-    void addTurretsAndBarrels();
-    void addPrimaryWeapons();
-    void addSecondaryWeapons();
-    void addKits();
-    void addPowerUps();
     void logCounts() const;
 
-    EntryList platforms;
-    EntryList armors;
-    EntryList turrets;
-    EntryList barrels;
-    EntryList primaryWeapons;
-    EntryList secondaryWeapons;
-    EntryList kits;
+    PartList platforms;
+    PartList armors;
+    PartList turrets;
+    PartList barrels;
+    PartList primaryWeapons;
+    PartList secondaryWeapons;
+    PartList kits;
     irr::u32 pointBudget = POINT_BUDGET;
     std::vector<std::unique_ptr<PowerUp>> powerUps;
     irr::core::array<irr::f32> lodDistances;
