@@ -78,12 +78,12 @@ void InputController::update(irr::f32 deltaMs, World& world)
     {
         if (view && view->getCameraMode() == kCameraSpectator)
             spectatorButtons();
-        if (frame.hud && frame.hud->isChatOpen())
+        if (frame.hud && frame.hud->getChat().isChatOpen())
             sendChat(frame);
         else
             inputKeys(frame);
         if (frame.hud && wheel != 0.0f)
-            frame.hud->scrollTextArea(static_cast<irr::s32>(wheel));
+            frame.hud->getChat().scrollTextArea(static_cast<irr::s32>(wheel));
         tankInput(frame);
     }
     endFrame();
@@ -261,7 +261,7 @@ void InputController::sendChat(const Frame& frame)
 {
     if (!released(irr::KEY_RETURN))
         return;
-    const HUD::ChatEntry entry = frame.hud->closeChat();
+    const HudChat::ChatEntry entry = frame.hud->getChat().closeChat();
     if (entry.text.empty())
         return;
     const std::string text(entry.text.c_str());
@@ -284,9 +284,9 @@ void InputController::inputKeys(const Frame& frame)
             hud->show();
     }
     if (hud && bindingReleased(kTextAreaSize))
-        hud->toggleTextAreaSize();
+        hud->getChat().toggleTextAreaSize();
     if (hud && bindingReleased(kDamageBox))
-        hud->swapTabs();
+        hud->getChat().swapTabs();
     if (view && bindingReleased(kChangeCamera))
         view->changeCamera();
     if (view && bindingReleased(kProjectileCamera))
@@ -319,6 +319,6 @@ void InputController::chatKeys(const Frame& frame)
 void InputController::openChat(const Frame& frame, irr::s32 mode)
 {
     if (frame.hud)
-        frame.hud->openChat(mode);
+        frame.hud->getChat().openChat(mode);
     stopTank(frame.tank());
 }
