@@ -67,9 +67,9 @@ protected:
     std::string centre()
     {
         TextArea* area = hud().getNotices().getCenterTextArea();
-        if (!area->isVisible() || area->getLines().empty())
+        if (!area->isVisible() || area->getLayout().getLines().empty())
             return "";
-        return irr::core::stringc(area->getLines()[0]->getTexts()[0]).c_str();
+        return irr::core::stringc(area->getLayout().getLines()[0]->getTexts()[0]).c_str();
     }
 
     irr::u32 now = 0;

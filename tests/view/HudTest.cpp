@@ -112,20 +112,20 @@ TEST_F(HudTest, ElementsAreSetAsTheMatchNeedsThem)
     TextArea* killFeed = hud().getKillFeedTextArea();
     EXPECT_EQ(killFeed->getBorderWidth(), 0u);
     EXPECT_EQ(killFeed->getBackgroundColor(), irr::video::SColor(0x00FFFFFF));
-    EXPECT_FALSE(killFeed->getWordWrap());
-    EXPECT_EQ(killFeed->getTextAlignment(), TextArea::kAlignRight);
-    EXPECT_EQ(killFeed->getLineSpacing(), 5);
-    EXPECT_EQ(killFeed->getMaxLines(), 7u);
+    EXPECT_FALSE(killFeed->getLayout().getWordWrap());
+    EXPECT_EQ(killFeed->getLayout().getTextAlignment(), TextArea::kAlignRight);
+    EXPECT_EQ(killFeed->getLayout().getLineSpacing(), 5);
+    EXPECT_EQ(killFeed->getLayout().getMaxLines(), 7u);
     TextArea* centre = hud().getNotices().getCenterTextArea();
-    EXPECT_EQ(centre->getFont(), gui()->getFont(HudNotices::centerFontPath));
-    EXPECT_EQ(centre->getPadding(), 10);
-    EXPECT_EQ(centre->getTextAlignment(), TextArea::kAlignCentre);
+    EXPECT_EQ(centre->getLayout().getFont(), gui()->getFont(HudNotices::centerFontPath));
+    EXPECT_EQ(centre->getLayout().getPadding(), 10);
+    EXPECT_EQ(centre->getLayout().getTextAlignment(), TextArea::kAlignCentre);
     EXPECT_EQ(centre->getBorderWidth(), 0u);
     EXPECT_EQ(centre->getBackgroundColor(), irr::video::SColor(0x00000000));
-    EXPECT_EQ(hud().getNotices().getCaptionTextArea()->getMaxLines(), 4u);
-    EXPECT_EQ(hud().getNotices().getPowerUpTextArea()->getMaxLines(), 10u);
-    EXPECT_TRUE(hud().getChat().getChatTextArea()->getWordWrap());
-    EXPECT_EQ(hud().getChat().getChatTextArea()->getMaxLines(), 6u);
+    EXPECT_EQ(hud().getNotices().getCaptionTextArea()->getLayout().getMaxLines(), 4u);
+    EXPECT_EQ(hud().getNotices().getPowerUpTextArea()->getLayout().getMaxLines(), 10u);
+    EXPECT_TRUE(hud().getChat().getChatTextArea()->getLayout().getWordWrap());
+    EXPECT_EQ(hud().getChat().getChatTextArea()->getLayout().getMaxLines(), 6u);
 
     irr::gui::IGUIEditBox* chatBox = hud().getChat().getChatBox();
     EXPECT_EQ(chatBox->getMax(), 255u);
@@ -138,7 +138,7 @@ TEST_F(HudTest, ElementsAreSetAsTheMatchNeedsThem)
 
 TEST_F(HudTest, PowerUpNoticeListsTheCataloguesPowerUps)
 {
-    const auto& lines = hud().getNotices().getPowerUpTextArea()->getLines();
+    const auto& lines = hud().getNotices().getPowerUpTextArea()->getLayout().getLines();
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(irr::core::stringw(lines[0]->getTexts()[0]), irr::core::stringw(L"PowerUp available"));
     EXPECT_TRUE(lines[1]->getTexts().empty());
@@ -163,9 +163,9 @@ TEST_F(HudTest, SkinFontIsLucidaAndTheHudIsHandedOutHidden)
     // The chat area is handed out through a face that watches the tab; its lines land in
     // the chat area all the same.
     handedOut.getChatArea().addLine(chatLine(L"hello"));
-    ASSERT_EQ(hud().getChat().getChatTextArea()->getLines().size(), 1u);
+    ASSERT_EQ(hud().getChat().getChatTextArea()->getLayout().getLines().size(), 1u);
     handedOut.getChatArea().clear();
-    EXPECT_TRUE(hud().getChat().getChatTextArea()->getLines().empty());
+    EXPECT_TRUE(hud().getChat().getChatTextArea()->getLayout().getLines().empty());
 }
 
 struct State
@@ -310,7 +310,7 @@ TEST_F(HudTest, TogglingTheTextAreaSizeTwiceComesBackSmallerByTheChatBox)
         for (TextArea* area : {hud().getChat().getChatTextArea(), hud().getChat().getDamageTextArea()})
         {
             EXPECT_EQ(area->getAbsolutePosition(), step.area);
-            EXPECT_EQ(area->getMaxLines(), step.lines);
+            EXPECT_EQ(area->getLayout().getMaxLines(), step.lines);
             EXPECT_TRUE(area->isDirty());
         }
         EXPECT_EQ(hud().getChat().getChatBox()->getAbsolutePosition(), step.chatBox);
@@ -422,11 +422,11 @@ TEST_F(HudTest, WheelScrollsTheShownArea)
     hud().getChat().getChatTextArea()->updateLayout();
     hud().getChat().getDamageTextArea()->updateLayout();
     hud().getChat().scrollTextArea(3);
-    EXPECT_EQ(hud().getChat().getChatTextArea()->getScrollOffset(), 11);
-    EXPECT_EQ(hud().getChat().getDamageTextArea()->getScrollOffset(), 14);
+    EXPECT_EQ(hud().getChat().getChatTextArea()->getLayout().getScrollOffset(), 11);
+    EXPECT_EQ(hud().getChat().getDamageTextArea()->getLayout().getScrollOffset(), 14);
     hud().getChat().swapTabs();
     hud().getChat().scrollTextArea(1);
-    EXPECT_EQ(hud().getChat().getDamageTextArea()->getScrollOffset(), 13);
+    EXPECT_EQ(hud().getChat().getDamageTextArea()->getLayout().getScrollOffset(), 13);
 }
 
 TEST_F(HudTest, NetworkCodeReachesCrosshairMinimapScoreTableAndCentreThroughIHud)
