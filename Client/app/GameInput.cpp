@@ -74,12 +74,12 @@ void GameInput::update(irr::f32 deltaMs, World& world)
     {
         if (targets.view && targets.view->getCameraMode() == kCameraSpectator)
             spectatorButtons();
-        if (frame.hud && frame.hud->isChatOpen())
+        if (frame.hud && frame.hud->getChat().isChatOpen())
             sendChat(frame);
         else
             inputKeys(frame);
         if (frame.hud && keys.getWheel() != 0.0f)
-            frame.hud->scrollTextArea(static_cast<irr::s32>(keys.getWheel()));
+            frame.hud->getChat().scrollTextArea(static_cast<irr::s32>(keys.getWheel()));
         tankInput.update(frame);
     }
 }
@@ -241,7 +241,7 @@ void GameInput::sendChat(const InputFrame& frame)
 {
     if (!keys.isReleased(irr::KEY_RETURN))
         return;
-    const HUD::ChatEntry entry = frame.hud->closeChat();
+    const HudChat::ChatEntry entry = frame.hud->getChat().closeChat();
     if (entry.text.empty())
         return;
     const std::string text(entry.text.c_str());
@@ -264,9 +264,9 @@ void GameInput::inputKeys(const InputFrame& frame)
             hud->show();
     }
     if (hud && keys.isBindingReleased(InputController::kTextAreaSize))
-        hud->toggleTextAreaSize();
+        hud->getChat().toggleTextAreaSize();
     if (hud && keys.isBindingReleased(InputController::kDamageBox))
-        hud->swapTabs();
+        hud->getChat().swapTabs();
     if (targets.view && keys.isBindingReleased(InputController::kChangeCamera))
         targets.view->changeCamera();
     if (targets.view && keys.isBindingReleased(InputController::kProjectileCamera))
@@ -299,6 +299,6 @@ void GameInput::chatKeys(const InputFrame& frame)
 void GameInput::openChat(const InputFrame& frame, irr::s32 mode)
 {
     if (frame.hud)
-        frame.hud->openChat(mode);
+        frame.hud->getChat().openChat(mode);
     stopTank(frame.tank());
 }

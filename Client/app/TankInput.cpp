@@ -101,7 +101,7 @@ void TankInput::update(const InputFrame& frame)
         static_cast<irr::s64>(wallClockSeconds()) <= static_cast<irr::s64>(frame.player.getTankSetTime()) + 1;
     if (!tank || tank->getArmor()->getHitPoints() <= 0 || !frame.world.isActive() || blocked)
         return;
-    if (!(frame.hud && frame.hud->isChatOpen()))
+    if (!(frame.hud && frame.hud->getChat().isChatOpen()))
     {
         drive(frame, *tank);
         reloadBrakeKitPowerUp(frame, *tank);

@@ -60,7 +60,7 @@ void sendChatLine(F& f, InputController::Binding key, const std::wstring& text)
 {
     f.tapBinding(key);
     f.frame();
-    f.hud().getChatBox()->setText(text.c_str());
+    f.hud().getChat().getChatBox()->setText(text.c_str());
     f.tap(irr::KEY_RETURN);
     f.frame();
 }
@@ -266,7 +266,7 @@ std::vector<InputCase> chatCases()
              EXPECT_EQ(chat.bytes.size(), 264u);
              EXPECT_EQ(chat.u32At(4), 0u);
              EXPECT_EQ(chatText(chat), std::string(255, 'x'));
-             EXPECT_FALSE(f.hud().isChatOpen());
+             EXPECT_FALSE(f.hud().getChat().isChatOpen());
          }},
         {"TypingStopsAt255Characters",
          nullptr,
@@ -274,7 +274,7 @@ std::vector<InputCase> chatCases()
              f.tapBinding(InputController::kChat);
              f.frame();
              type(f, std::wstring(300, L'y'));
-             EXPECT_EQ(std::wstring(f.hud().getChatBox()->getText()).size(), 255u);
+             EXPECT_EQ(std::wstring(f.hud().getChat().getChatBox()->getText()).size(), 255u);
              f.tap(irr::KEY_RETURN);
              f.frame();
          },
@@ -285,16 +285,16 @@ std::vector<InputCase> chatCases()
          [](F& f) { sendChatLine(f, InputController::kChat, L"/FPS"); },
          {},
          [](F& f) {
-             EXPECT_TRUE(f.hud().getShowFps());
-             EXPECT_FALSE(f.hud().isChatOpen());
+             EXPECT_TRUE(f.hud().getChat().getShowFps());
+             EXPECT_FALSE(f.hud().getChat().isChatOpen());
          }},
         {"AnEmptyLineSendsNothingButClosesTheBox",
          nullptr,
          [](F& f) { sendChatLine(f, InputController::kChat, L""); },
          {},
          [](F& f) {
-             EXPECT_FALSE(f.hud().isChatOpen());
-             EXPECT_FALSE(f.hud().getChatBox()->isVisible());
+             EXPECT_FALSE(f.hud().getChat().isChatOpen());
+             EXPECT_FALSE(f.hud().getChat().getChatBox()->isVisible());
          }},
         {"TheTeamChatKeyInATeamSendsToTheTeam",
          [](F& f) {
@@ -312,17 +312,17 @@ std::vector<InputCase> chatCases()
              f.frame();
          },
          {},
-         [](F& f) { EXPECT_FALSE(f.hud().isChatOpen()); }},
+         [](F& f) { EXPECT_FALSE(f.hud().getChat().isChatOpen()); }},
         {"ABoxOfAnotherModeSendsNothing",
          nullptr,
          [](F& f) {
-             f.hud().openChat(3);
-             f.hud().getChatBox()->setText(L"hello");
+             f.hud().getChat().openChat(3);
+             f.hud().getChat().getChatBox()->setText(L"hello");
              f.tap(irr::KEY_RETURN);
              f.frame();
          },
          {},
-         [](F& f) { EXPECT_FALSE(f.hud().isChatOpen()); }},
+         [](F& f) { EXPECT_FALSE(f.hud().getChat().isChatOpen()); }},
         {"OpeningTheChatStopsTheTankAndItsKeysDriveNothing",
          [](F& f) { f.giveTank(); },
          [](F& f) {
@@ -335,7 +335,7 @@ std::vector<InputCase> chatCases()
          {PACKET_TANK_MOVE},
          [](F& f) {
              EXPECT_EQ(f.tank().getPlatform()->getLeftDrive(), 0.0f);
-             EXPECT_TRUE(f.hud().isChatOpen());
+             EXPECT_TRUE(f.hud().getChat().isChatOpen());
          }},
     };
 }

@@ -35,8 +35,8 @@ TEST(MissingMediaTest, HudWithoutAnyPictureOrFontBuildsShowsAndDraws)
         host.camera = device->getSceneManager()->addCameraSceneNode();
         auto* hud = new HUD(&host, &world, gui);
         EXPECT_EQ(gui->getSkin()->getFont(irr::gui::EGDF_DEFAULT), skinFont);
-        EXPECT_EQ(hud->getCrosshair()->getTexture(), nullptr);
-        EXPECT_EQ(hud->getPanelBackgroundRect(), irr::core::recti());
+        EXPECT_EQ(hud->getGauges().getCrosshair()->getTexture(), nullptr);
+        EXPECT_EQ(hud->getGauges().getPanelBackgroundRect(), irr::core::recti());
 
         world.addLocalPlayer();
         world.setActive(true);
@@ -48,7 +48,7 @@ TEST(MissingMediaTest, HudWithoutAnyPictureOrFontBuildsShowsAndDraws)
         tank->getKit()->setLastUse(0xFFFFFF00u); // cooling down
         world.getLocalPlayer()->setTank(std::move(tank));
         hud->setTrackedPlayer(world.getLocalPlayer());
-        hud->setShowFps(true);
+        hud->getChat().setShowFps(true);
         hud->show();
         hud->startHitConfirm();
         hud->startHitSide(90.f);

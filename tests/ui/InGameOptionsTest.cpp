@@ -127,7 +127,7 @@ TEST_F(InGameOptionsTest, CreditsShowEighteenRowsInTheirColours)
         if (auto* text = dynamic_cast<const TextArea*>(child); text && !area)
             area = text;
     ASSERT_NE(area, nullptr);
-    ASSERT_EQ(area->getLines().size(), 18u);
+    ASSERT_EQ(area->getLayout().getLines().size(), 18u);
     const struct
     {
         std::size_t row;
@@ -141,12 +141,12 @@ TEST_F(InGameOptionsTest, CreditsShowEighteenRowsInTheirColours)
     };
     for (const auto& row : rows)
     {
-        const Line& line = *area->getLines()[row.row];
+        const Line& line = *area->getLayout().getLines()[row.row];
         ASSERT_EQ(line.getTexts().size(), 1u) << row.row;
         EXPECT_EQ(std::wstring(line.getTexts()[0].c_str()), row.text);
         EXPECT_EQ(line.getColors()[0], irr::video::SColor(row.colour));
     }
     for (std::size_t empty : {5u, 9u, 15u, 17u})
-        EXPECT_TRUE(area->getLines()[empty]->getTexts().empty()) << empty;
+        EXPECT_TRUE(area->getLayout().getLines()[empty]->getTexts().empty()) << empty;
 }
 } // namespace

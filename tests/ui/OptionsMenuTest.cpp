@@ -256,12 +256,12 @@ TEST_F(OptionsMenuTest, AWindowLargerThanTheDesktopIsRefusedWithTwoRedLines)
     EXPECT_FALSE(view->isRestartRequested());
     Notification* box = options()->getMessageBox();
     EXPECT_TRUE(box->isVisible());
-    ASSERT_EQ(box->getLines().size(), 2u);
-    EXPECT_EQ(std::wstring(box->getLines()[0]->getTexts()[0].c_str()),
+    ASSERT_EQ(box->getLayout().getLines().size(), 2u);
+    EXPECT_EQ(std::wstring(box->getLayout().getLines()[0]->getTexts()[0].c_str()),
               L"You cannot select this video mode if you dont select fullscreen");
-    EXPECT_EQ(std::wstring(box->getLines()[1]->getTexts()[0].c_str()),
+    EXPECT_EQ(std::wstring(box->getLayout().getLines()[1]->getTexts()[0].c_str()),
               L"Max resolution when NOT in fullscreen: 1024X768");
-    EXPECT_EQ(box->getLines()[1]->getColors()[0], irr::video::SColor(0xFFFF0000));
+    EXPECT_EQ(box->getLayout().getLines()[1]->getColors()[0], irr::video::SColor(0xFFFF0000));
     EXPECT_EQ(box->getDisplayTime(), 10u);
 
     // Save keeps the player in the options, where the lines say why.

@@ -30,7 +30,7 @@ std::wstring textOf(const Line& line)
 // The line whose text starts with prefix; fails the test when there is none.
 const Line& lineStartingWith(const TextArea& area, const std::wstring& prefix)
 {
-    for (const auto& line : area.getLines())
+    for (const auto& line : area.getLayout().getLines())
         if (textOf(*line).rfind(prefix, 0) == 0)
             return *line;
     ADD_FAILURE() << "no line starting with the prefix";
@@ -41,7 +41,7 @@ const Line& lineStartingWith(const TextArea& area, const std::wstring& prefix)
 std::vector<std::wstring> textsOf(const TextArea& area)
 {
     std::vector<std::wstring> texts;
-    for (const auto& line : area.getLines())
+    for (const auto& line : area.getLayout().getLines())
         texts.push_back(textOf(*line));
     return texts;
 }
@@ -310,9 +310,10 @@ TEST_F(TankWorkshopMenuTest, PartInfoAndOverviewShowTheSelectedPartsValues)
     select(parts(0, 1, 2, 3, 1));
     workshop().nextCategory(); // turret: primary weapon 2 reloads in 3000 ms
     const TextArea& info = *workshop().getPartInfoArea();
-    EXPECT_EQ(info.getLines().at(0)->getFont(), workshop().getOverviewArea()->getLines().at(0)->getFont());
-    EXPECT_NE(info.getLines().at(0)->getFont(), nullptr);
-    EXPECT_EQ(textOf(*info.getLines().at(0)), L"Turret info \t COSTS: 8");
+    EXPECT_EQ(info.getLayout().getLines().at(0)->getFont(),
+              workshop().getOverviewArea()->getLayout().getLines().at(0)->getFont());
+    EXPECT_NE(info.getLayout().getLines().at(0)->getFont(), nullptr);
+    EXPECT_EQ(textOf(*info.getLayout().getLines().at(0)), L"Turret info \t COSTS: 8");
     const Line& reload = lineStartingWith(info, L"Reload time: ");
     EXPECT_EQ(textOf(reload), L"Reload time: 3.00 seconds");
     EXPECT_EQ(reload.getColors().at(0), irr::video::SColor(0xFFC8C8C8));

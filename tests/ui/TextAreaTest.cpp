@@ -34,7 +34,7 @@ protected:
 
     irr::s32 width(const wchar_t* text) const
     {
-        return static_cast<irr::s32>(area->getFont()->getDimension(text).Width);
+        return static_cast<irr::s32>(area->getLayout().getFont()->getDimension(text).Width);
     }
     std::unique_ptr<Line> textLine(const wchar_t* text, irr::u32 lifetime = 0)
     {
@@ -46,7 +46,7 @@ protected:
     std::vector<std::wstring> rows() const
     {
         std::vector<std::wstring> result;
-        for (const auto& row : area->getDisplayLines())
+        for (const auto& row : area->getLayout().getDisplayLines())
         {
             std::wstring joined;
             for (size_t i = 0; i < row->getTexts().size(); ++i)
@@ -74,13 +74,13 @@ TEST(TextWordsTest, SpacesStartWordsAndRunsCollapseToOne)
 
 TEST_F(TextAreaTest, DefaultFontIsLoadedFromTheMediaTree)
 {
-    ASSERT_NE(area->getFont(), nullptr);
-    EXPECT_EQ(area->getFont(), gui->getFont(TextArea::defaultFontPath));
+    ASSERT_NE(area->getLayout().getFont(), nullptr);
+    EXPECT_EQ(area->getLayout().getFont(), gui->getFont(TextArea::defaultFontPath));
 }
 
 TEST_F(TextAreaTest, WrapsAtWordBoundariesAndTrimsTheWordThatStartsARow)
 {
-    area->setSize(area->getPadding() + width(L"alpha") + width(L" beta"), 200);
+    area->setSize(area->getLayout().getPadding() + width(L"alpha") + width(L" beta"), 200);
     area->addLine(textLine(L"alpha beta gamma"));
     area->updateLayout();
     EXPECT_EQ(rows(), (std::vector<std::wstring>{L"alpha| beta", L"gamma"}));
@@ -117,7 +117,7 @@ TEST_F(TextAreaTest, ZeroWidthBoxAndZeroWidthWordsLayOutWithoutDividing)
     empty->addText(L"", irr::video::SColor(0xFFFFFFFF));
     area->addLine(std::move(empty));
     area->updateLayout();
-    ASSERT_FALSE(area->getDisplayLines().empty());
+    ASSERT_FALSE(area->getLayout().getDisplayLines().empty());
     area->draw();
 }
 
@@ -138,26 +138,26 @@ TEST_F(TextAreaTest, TimedLineStaysUntilItsLifetimeHasPassed)
     area->updateLayout();
     now = 1012;
     area->updateLayout();
-    EXPECT_EQ(area->getLines().size(), 2u);
+    EXPECT_EQ(area->getLayout().getLines().size(), 2u);
     now = 1013;
     area->updateLayout();
-    ASSERT_EQ(area->getLines().size(), 1u);
+    ASSERT_EQ(area->getLayout().getLines().size(), 1u);
     EXPECT_EQ(rows(), (std::vector<std::wstring>{L"kept"}));
     now = 5000000;
     area->updateLayout();
-    EXPECT_EQ(area->getLines().size(), 1u);
+    EXPECT_EQ(area->getLayout().getLines().size(), 1u);
 }
 
 TEST_F(TextAreaTest, KeepsABoundedNumberOfLinesDroppingTheOldest)
 {
     for (int i = 0; i < 300; ++i)
         area->addLine(textLine(stringw(i).c_str()));
-    ASSERT_EQ(area->getLines().size(), TextArea::defaultMaxStoredLines);
-    EXPECT_EQ(area->getLines().front()->getTexts()[0],
+    ASSERT_EQ(area->getLayout().getLines().size(), TextArea::defaultMaxStoredLines);
+    EXPECT_EQ(area->getLayout().getLines().front()->getTexts()[0],
               stringw(300 - static_cast<int>(TextArea::defaultMaxStoredLines)));
     area->setMaxStoredLines(10);
-    EXPECT_EQ(area->getLines().size(), 10u);
-    EXPECT_EQ(area->getLines().back()->getTexts()[0], stringw(299));
+    EXPECT_EQ(area->getLayout().getLines().size(), 10u);
+    EXPECT_EQ(area->getLayout().getLines().back()->getTexts()[0], stringw(299));
 }
 
 TEST_F(TextAreaTest, ShowsTheNewestRowsAndAWheelScrollHoldsUntilTheNextRelayout)
@@ -167,29 +167,29 @@ TEST_F(TextAreaTest, ShowsTheNewestRowsAndAWheelScrollHoldsUntilTheNextRelayout)
     for (int i = 0; i < 20; ++i)
         area->addLine(textLine(stringw(i).c_str()));
     area->updateLayout();
-    EXPECT_EQ(area->getScrollOffset(), 15);
+    EXPECT_EQ(area->getLayout().getScrollOffset(), 15);
     EXPECT_EQ(rows().front(), L"15");
 
     area->scroll(3);
-    EXPECT_EQ(area->getScrollOffset(), 12);
+    EXPECT_EQ(area->getLayout().getScrollOffset(), 12);
     EXPECT_EQ(rows().front(), L"12");
     area->updateLayout(); // auto-scroll follows the newest lines again
-    EXPECT_EQ(area->getScrollOffset(), 15);
+    EXPECT_EQ(area->getLayout().getScrollOffset(), 15);
 
     area->setAutoScroll(false);
     area->scroll(100);
-    EXPECT_EQ(area->getScrollOffset(), 0);
+    EXPECT_EQ(area->getLayout().getScrollOffset(), 0);
     area->updateLayout();
     EXPECT_EQ(rows().front(), L"0");
     area->scroll(-100);
-    EXPECT_EQ(area->getScrollOffset(), 15);
+    EXPECT_EQ(area->getLayout().getScrollOffset(), 15);
 }
 
 TEST_F(TextAreaTest, ScrollWithFewLinesStartsFromTheFirst)
 {
     area->addLine(textLine(L"only"));
     area->scroll(5);
-    EXPECT_EQ(area->getScrollOffset(), -1);
+    EXPECT_EQ(area->getLayout().getScrollOffset(), -1);
 }
 
 TEST_F(TextAreaTest, MouseWheelInsideTheAreaScrollsOneLinePerNotch)
@@ -200,7 +200,7 @@ TEST_F(TextAreaTest, MouseWheelInsideTheAreaScrollsOneLinePerNotch)
     for (int i = 0; i < 20; ++i)
         area->addLine(textLine(stringw(i).c_str()));
     area->scroll(-100); // the newest lines
-    const irr::s32 before = area->getScrollOffset();
+    const irr::s32 before = area->getLayout().getScrollOffset();
     ASSERT_EQ(before, 15);
     irr::SEvent wheel{};
     wheel.EventType = irr::EET_MOUSE_INPUT_EVENT;
@@ -209,7 +209,7 @@ TEST_F(TextAreaTest, MouseWheelInsideTheAreaScrollsOneLinePerNotch)
     wheel.MouseInput.Y = 10;
     wheel.MouseInput.Wheel = 2.7f;
     EXPECT_TRUE(area->OnEvent(wheel));
-    EXPECT_EQ(area->getScrollOffset(), before - 2);
+    EXPECT_EQ(area->getLayout().getScrollOffset(), before - 2);
     wheel.MouseInput.X = 900;
     EXPECT_FALSE(area->OnEvent(wheel)); // outside: passed on to the parent, which ignores it
 }
@@ -226,7 +226,7 @@ TEST_F(TextAreaTest, ImagesArePairedWithPlaceholdersInOrder)
     line->addText(L"[image_PLACEHOLDER]", irr::video::SColor(0xFFFFFFFF)); // no image left: text
     area->addLine(std::move(line));
     area->updateLayout();
-    const auto& pieces = area->getPlacedPieces();
+    const auto& pieces = area->getLayout().getPlacedPieces();
     ASSERT_EQ(pieces.size(), 3u);
     // Right-aligned rows are placed from the last piece back.
     EXPECT_EQ(pieces[0].text, stringw(L"[image_PLACEHOLDER]"));
@@ -243,8 +243,8 @@ TEST_F(TextAreaTest, CentredRowIsPlacedAroundTheMiddle)
     area->setTextAlignment(TextArea::kAlignCentre);
     area->addLine(textLine(L"mid"));
     area->updateLayout();
-    ASSERT_EQ(area->getPlacedPieces().size(), 1u);
-    EXPECT_EQ(area->getPlacedPieces()[0].position.X, 200 - width(L"mid") / 2);
+    ASSERT_EQ(area->getLayout().getPlacedPieces().size(), 1u);
+    EXPECT_EQ(area->getLayout().getPlacedPieces()[0].position.X, 200 - width(L"mid") / 2);
 }
 
 TEST_F(TextAreaTest, MissingImageAddsNothingToTheLine)

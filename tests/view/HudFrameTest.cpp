@@ -66,10 +66,10 @@ protected:
     // The centre text, or "" while the centre is hidden.
     std::string centre()
     {
-        TextArea* area = hud().getCenterTextArea();
-        if (!area->isVisible() || area->getLines().empty())
+        TextArea* area = hud().getNotices().getCenterTextArea();
+        if (!area->isVisible() || area->getLayout().getLines().empty())
             return "";
-        return irr::core::stringc(area->getLines()[0]->getTexts()[0]).c_str();
+        return irr::core::stringc(area->getLayout().getLines()[0]->getTexts()[0]).c_str();
     }
 
     irr::u32 now = 0;
@@ -184,15 +184,16 @@ TEST_F(HudFrameTest, PostRenderDecidesTheCentreTextAndTheGaugesFromTheWorld)
         c.setUp(*this, *world, local());
         frame(c.nowSec);
         EXPECT_EQ(centre(), c.centre);
-        EXPECT_EQ(hud().getCrosshair()->isVisible(), c.shown.crosshair);
-        for (irr::gui::IGUIElement* gauge : {static_cast<irr::gui::IGUIElement*>(hud().getHealthBar()),
-                                             static_cast<irr::gui::IGUIElement*>(hud().getPrimaryReloadBar()),
-                                             static_cast<irr::gui::IGUIElement*>(hud().getTankDirection()),
-                                             static_cast<irr::gui::IGUIElement*>(hud().getMiniMap())})
+        EXPECT_EQ(hud().getGauges().getCrosshair()->isVisible(), c.shown.crosshair);
+        for (irr::gui::IGUIElement* gauge :
+             {static_cast<irr::gui::IGUIElement*>(hud().getGauges().getHealthBar()),
+              static_cast<irr::gui::IGUIElement*>(hud().getGauges().getPrimaryReloadBar()),
+              static_cast<irr::gui::IGUIElement*>(hud().getGauges().getTankDirection()),
+              static_cast<irr::gui::IGUIElement*>(hud().getMiniMap())})
             EXPECT_EQ(gauge->isVisible(), c.shown.bars);
-        EXPECT_EQ(hud().getSecondaryReloadBar()->isVisible(), c.shown.secondary);
-        EXPECT_EQ(hud().getPowerUpTextArea()->isVisible(), c.shown.powerUp);
-        EXPECT_FALSE(hud().getCaptionTextArea()->isVisible());
+        EXPECT_EQ(hud().getGauges().getSecondaryReloadBar()->isVisible(), c.shown.secondary);
+        EXPECT_EQ(hud().getNotices().getPowerUpTextArea()->isVisible(), c.shown.powerUp);
+        EXPECT_FALSE(hud().getNotices().getCaptionTextArea()->isVisible());
         // Reset for the next case.
         local().deleteTank();
         local().getStats()->clearTimes();
@@ -266,11 +267,11 @@ TEST_F(HudFrameTest, BarsShowHealthAndReloadsInTheirColours)
         tank.getSecondaryWeapon()->setReloadCountdown(c.secondary.countdownMs);
         tank.getSecondaryWeapon()->setAmmunition(c.secondary.ammunition);
         frame(100);
-        EXPECT_EQ(hud().getHealthBar()->getValue(), c.health);
-        EXPECT_EQ(hud().getPrimaryReloadBar()->getValue(), c.primaryValue);
-        EXPECT_EQ(hud().getPrimaryReloadBar()->getFillColor(), irr::video::SColor(c.primaryFill));
-        EXPECT_EQ(hud().getSecondaryReloadBar()->getValue(), c.secondaryValue);
-        EXPECT_EQ(hud().getSecondaryReloadBar()->getFillColor(), irr::video::SColor(c.secondaryFill));
+        EXPECT_EQ(hud().getGauges().getHealthBar()->getValue(), c.health);
+        EXPECT_EQ(hud().getGauges().getPrimaryReloadBar()->getValue(), c.primaryValue);
+        EXPECT_EQ(hud().getGauges().getPrimaryReloadBar()->getFillColor(), irr::video::SColor(c.primaryFill));
+        EXPECT_EQ(hud().getGauges().getSecondaryReloadBar()->getValue(), c.secondaryValue);
+        EXPECT_EQ(hud().getGauges().getSecondaryReloadBar()->getFillColor(), irr::video::SColor(c.secondaryFill));
     }
 }
 
@@ -282,12 +283,12 @@ TEST_F(HudFrameTest, UnchangedGaugesAreNotRedrawn)
     frame(100);
     device->getGUIEnvironment()->drawAll(); // the bars take their values
     frame(101);
-    for (ProgressBar* bar : {hud().getHealthBar(), hud().getPrimaryReloadBar()})
+    for (ProgressBar* bar : {hud().getGauges().getHealthBar(), hud().getGauges().getPrimaryReloadBar()})
         EXPECT_FALSE(bar->isDirty());
     tank.getArmor()->setHitPoints(40);
     frame(102);
-    EXPECT_TRUE(hud().getHealthBar()->isDirty());
-    EXPECT_FALSE(hud().getPrimaryReloadBar()->isDirty());
+    EXPECT_TRUE(hud().getGauges().getHealthBar()->isDirty());
+    EXPECT_FALSE(hud().getGauges().getPrimaryReloadBar()->isDirty());
 }
 
 TEST_F(HudFrameTest, DirectionGaugeTurnsAgainstTheTurret)
@@ -298,7 +299,7 @@ TEST_F(HudFrameTest, DirectionGaugeTurnsAgainstTheTurret)
     turret->setRotation(irr::core::vector3df(0.f, 30.f, 0.f));
     tank.getTurret()->setNode(turret);
     frame(100);
-    EXPECT_DOUBLE_EQ(hud().getTankDirection()->getBarrelRotation(), 330.0);
+    EXPECT_DOUBLE_EQ(hud().getGauges().getTankDirection()->getBarrelRotation(), 330.0);
 }
 
 TEST_F(HudFrameTest, CrosshairIndicatorsCountOnlyWhileTheHudIsShown)
@@ -308,13 +309,13 @@ TEST_F(HudFrameTest, CrosshairIndicatorsCountOnlyWhileTheHudIsShown)
     hud().startHitSide(90.f);
     frame(100, 5000);
     frame(100, 5400);
-    EXPECT_EQ(hud().getCrosshair()->getHitSideRemaining(), 2100);
+    EXPECT_EQ(hud().getGauges().getCrosshair()->getHitSideRemaining(), 2100);
     hud().hide();
     frame(100, 6000);
-    EXPECT_EQ(hud().getCrosshair()->getHitSideRemaining(), 2100);
+    EXPECT_EQ(hud().getGauges().getCrosshair()->getHitSideRemaining(), 2100);
     hud().show();
     frame(100, 6100);
-    EXPECT_EQ(hud().getCrosshair()->getHitSideRemaining(), 1400);
+    EXPECT_EQ(hud().getGauges().getCrosshair()->getHitSideRemaining(), 1400);
 }
 
 TEST_F(HudFrameTest, DrawingEveryStateOnTheNullDriverIsSafe)
@@ -323,10 +324,11 @@ TEST_F(HudFrameTest, DrawingEveryStateOnTheNullDriverIsSafe)
     Tank& tank = giveTank();
     tank.setKit(std::make_unique<Kit>(Kit::LAND_MINES, 30));
     tank.getKit()->setLastUse(95); // cooling down at 100
-    hud().setShowFps(true);
+    hud().getChat().setShowFps(true);
     hud().setTrackedPlayer(&local());
-    EXPECT_EQ(hud().kitIcon(tank, 100), driver->getTexture("./media/textures/hud/kit_landmines_inactive.png"));
-    EXPECT_EQ(hud().kitIcon(tank, 200), driver->getTexture("./media/textures/hud/kit_landmines.png"));
+    EXPECT_EQ(hud().getGauges().kitIcon(tank, 100),
+              driver->getTexture("./media/textures/hud/kit_landmines_inactive.png"));
+    EXPECT_EQ(hud().getGauges().kitIcon(tank, 200), driver->getTexture("./media/textures/hud/kit_landmines.png"));
     for (irr::u32 tab : {kTabChat, kTabDamage, kTabChatHighlighted})
     {
         hud().setTabState(tab);
@@ -334,9 +336,9 @@ TEST_F(HudFrameTest, DrawingEveryStateOnTheNullDriverIsSafe)
         device->getGUIEnvironment()->drawAll();
     }
     tank.setKit(std::make_unique<Kit>(Kit::NIGHT_VISION, 0));
-    EXPECT_EQ(hud().kitIcon(tank, 100), driver->getTexture("./media/textures/hud/kit_nightvision.png"));
+    EXPECT_EQ(hud().getGauges().kitIcon(tank, 100), driver->getTexture("./media/textures/hud/kit_nightvision.png"));
     tank.setKit(std::make_unique<Kit>(7, 0));
-    EXPECT_EQ(hud().kitIcon(tank, 100), nullptr);
+    EXPECT_EQ(hud().getGauges().kitIcon(tank, 100), nullptr);
     hud().setScoreTableVisible(true);
     device->getGUIEnvironment()->drawAll();
 }

@@ -91,8 +91,8 @@ protected:
 TEST_F(HudScreenTest, PictureSizedElementsTakeTheirPicturesSizes)
 {
     // The platform picture is 64 x 128: fitted into 60 x 60 it is 30 x 60.
-    EXPECT_EQ(hud().getTankDirection()->getAbsolutePosition(), recti(950, 605, 980, 665));
-    EXPECT_EQ(hud().getPanelBackgroundRect(), recti(1280 - 345, 720 - 215, 1280, 720));
+    EXPECT_EQ(hud().getGauges().getTankDirection()->getAbsolutePosition(), recti(950, 605, 980, 665));
+    EXPECT_EQ(hud().getGauges().getPanelBackgroundRect(), recti(1280 - 345, 720 - 215, 1280, 720));
 }
 
 TEST_F(HudScreenTest, BarOf116By22UsesARenderTargetOf118By24)
@@ -100,11 +100,11 @@ TEST_F(HudScreenTest, BarOf116By22UsesARenderTargetOf118By24)
     giveLocalTank();
     hud().show();
     frames(3);
-    irr::video::ITexture* target = hud().getHealthBar()->getRenderTarget();
+    irr::video::ITexture* target = hud().getGauges().getHealthBar()->getRenderTarget();
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->getSize(), irr::core::dimension2du(118, 24));
-    ASSERT_NE(hud().getPrimaryReloadBar()->getRenderTarget(), nullptr);
-    EXPECT_EQ(hud().getPrimaryReloadBar()->getRenderTarget()->getSize(), irr::core::dimension2du(22, 102));
+    ASSERT_NE(hud().getGauges().getPrimaryReloadBar()->getRenderTarget(), nullptr);
+    EXPECT_EQ(hud().getGauges().getPrimaryReloadBar()->getRenderTarget()->getSize(), irr::core::dimension2du(22, 102));
     ASSERT_NE(hud().getMiniMap()->getRenderTarget(), nullptr);
     EXPECT_EQ(hud().getMiniMap()->getRenderTarget()->getSize(), irr::core::dimension2du(1024, 1024));
 }
@@ -141,7 +141,7 @@ TEST_F(HudScreenTest, WholeHudIsOnScreenWhereItBelongs)
     hud().setTrackedPlayer(world->getLocalPlayer());
     hud().setMapTexture(solidTexture("map image", irr::video::SColor(0xFFE000E0)));
     hud().show();
-    hud().setShowFps(true);
+    hud().getChat().setShowFps(true);
     for (int i = 0; i < 6; ++i)
         hud().getChatArea().addLine(whiteLine(L"WWWWWWWWWWWWWWWW"));
     hud().getKillFeedArea().addLine(whiteLine(L"WWWWWWWWWWWW"));
@@ -201,7 +201,7 @@ TEST_F(HudScreenTest, HeldScoreTableDarkensItsPanelAndShowsTheRows)
     EXPECT_GE(count(image, recti(295, 170, 600, 200), white), 15) << "the local player's row";
     EXPECT_GE(count(image, recti(300, 460, 420, 560), white), 60) << "information lines";
     EXPECT_GE(count(image, recti(20, 20, 250, 120), white), 20000) << "the scene outside the panel";
-    EXPECT_FALSE(hud().getCenterTextArea()->isVisible());
+    EXPECT_FALSE(hud().getNotices().getCenterTextArea()->isVisible());
     EXPECT_FALSE(hud().getGameStats()->getTable()->isVisible()); // shown only while drawn
     wall->remove();
 }

@@ -47,9 +47,9 @@ protected:
         event.KeyInput.Key = irr::KEY_KEY_A;
         event.KeyInput.PressedDown = true;
         for (irr::u32 i = 0; i < times; ++i)
-            hud().getChatBox()->OnEvent(event);
+            hud().getChat().getChatBox()->OnEvent(event);
     }
-    std::wstring chatText() { return hud().getChatBox()->getText(); }
+    std::wstring chatText() { return hud().getChat().getChatBox()->getText(); }
 };
 
 // The null driver's pictures measure 0 x 0: the direction gauge and the panel, sized by
@@ -64,18 +64,18 @@ TEST_F(HudTest, ElementsSitWhereTheMatchExpectsThem)
         recti rectangle;
     };
     const PlaceCase cases[] = {
-        {"health bar", hud().getHealthBar(), recti(954, 690, 1070, 712)},
-        {"primary reload bar", hud().getPrimaryReloadBar(), recti(1020, 580, 1040, 680)},
-        {"secondary reload bar", hud().getSecondaryReloadBar(), recti(1050, 580, 1070, 680)},
-        {"chat", hud().getChatTextArea(), rect(5, 580, 370, 135)},
-        {"chat box", hud().getChatBox(), recti(5, 695, 374, 715)},
+        {"health bar", hud().getGauges().getHealthBar(), recti(954, 690, 1070, 712)},
+        {"primary reload bar", hud().getGauges().getPrimaryReloadBar(), recti(1020, 580, 1040, 680)},
+        {"secondary reload bar", hud().getGauges().getSecondaryReloadBar(), recti(1050, 580, 1070, 680)},
+        {"chat", hud().getChat().getChatTextArea(), rect(5, 580, 370, 135)},
+        {"chat box", hud().getChat().getChatBox(), recti(5, 695, 374, 715)},
         {"kill feed", hud().getKillFeedTextArea(), rect(775, 5, 500, 140)},
-        {"damage", hud().getDamageTextArea(), rect(5, 580, 370, 135)},
+        {"damage", hud().getChat().getDamageTextArea(), rect(5, 580, 370, 135)},
         {"score table", hud().getGameStats(), recti(290, 150, 990, 570)},
         {"minimap", hud().getMiniMap(), recti(1075, 515, 1275, 715)},
-        {"centre", hud().getCenterTextArea(), rect(440, 338, 400, 45)},
-        {"caption", hud().getCaptionTextArea(), rect(565, 645, 150, 70)},
-        {"power-up notice", hud().getPowerUpTextArea(), rect(490, 260, 300, 200)},
+        {"centre", hud().getNotices().getCenterTextArea(), rect(440, 338, 400, 45)},
+        {"caption", hud().getNotices().getCaptionTextArea(), rect(565, 645, 150, 70)},
+        {"power-up notice", hud().getNotices().getPowerUpTextArea(), rect(490, 260, 300, 200)},
     };
     for (const PlaceCase& c : cases)
     {
@@ -85,60 +85,60 @@ TEST_F(HudTest, ElementsSitWhereTheMatchExpectsThem)
     }
     // The chat box hangs under the GUI root; everything else under the HUD, the score table
     // in front of the others.
-    EXPECT_EQ(hud().getChatBox()->getParent(), gui()->getRootGUIElement());
-    EXPECT_EQ(hud().getChatTextArea()->getParent(), view->getHud());
+    EXPECT_EQ(hud().getChat().getChatBox()->getParent(), gui()->getRootGUIElement());
+    EXPECT_EQ(hud().getChat().getChatTextArea()->getParent(), view->getHud());
     EXPECT_EQ(*hud().getChildren().getLast(), static_cast<irr::gui::IGUIElement*>(hud().getGameStats()));
 }
 
 TEST_F(HudTest, ElementsAreSetAsTheMatchNeedsThem)
 {
-    EXPECT_EQ(hud().getCrosshair()->getSize(), 30);
-    EXPECT_NE(hud().getCrosshair()->getTexture(), nullptr);
-    EXPECT_NE(hud().getCrosshair()->getHitSideTexture(), nullptr);
-    EXPECT_NE(hud().getCrosshair()->getHitConfirmTexture(), nullptr);
-    EXPECT_NE(hud().getHealthBar()->getFillTexture(), nullptr);
-    EXPECT_NE(hud().getHealthBar()->getBackgroundTexture(), nullptr);
-    EXPECT_EQ(hud().getHealthBar()->getTextColor(), irr::video::SColor(0xFFFFFFFF));
-    EXPECT_TRUE(hud().getHealthBar()->getShowText());
-    for (ProgressBar* bar : {hud().getPrimaryReloadBar(), hud().getSecondaryReloadBar()})
+    EXPECT_EQ(hud().getGauges().getCrosshair()->getSize(), 30);
+    EXPECT_NE(hud().getGauges().getCrosshair()->getTexture(), nullptr);
+    EXPECT_NE(hud().getGauges().getCrosshair()->getHitSideTexture(), nullptr);
+    EXPECT_NE(hud().getGauges().getCrosshair()->getHitConfirmTexture(), nullptr);
+    EXPECT_NE(hud().getGauges().getHealthBar()->getFillTexture(), nullptr);
+    EXPECT_NE(hud().getGauges().getHealthBar()->getBackgroundTexture(), nullptr);
+    EXPECT_EQ(hud().getGauges().getHealthBar()->getTextColor(), irr::video::SColor(0xFFFFFFFF));
+    EXPECT_TRUE(hud().getGauges().getHealthBar()->getShowText());
+    for (ProgressBar* bar : {hud().getGauges().getPrimaryReloadBar(), hud().getGauges().getSecondaryReloadBar()})
     {
         EXPECT_TRUE(bar->isVertical());
         EXPECT_FALSE(bar->getShowText());
         EXPECT_EQ(bar->getBackgroundColor(), irr::video::SColor(0x28FFFFFF));
     }
-    EXPECT_EQ(hud().getPrimaryReloadBar()->getFillColor(), irr::video::SColor(0xFF64FF64));
-    EXPECT_EQ(hud().getSecondaryReloadBar()->getFillColor(), irr::video::SColor(0xFFFFFF64));
+    EXPECT_EQ(hud().getGauges().getPrimaryReloadBar()->getFillColor(), irr::video::SColor(0xFF64FF64));
+    EXPECT_EQ(hud().getGauges().getSecondaryReloadBar()->getFillColor(), irr::video::SColor(0xFFFFFF64));
 
     TextArea* killFeed = hud().getKillFeedTextArea();
     EXPECT_EQ(killFeed->getBorderWidth(), 0u);
     EXPECT_EQ(killFeed->getBackgroundColor(), irr::video::SColor(0x00FFFFFF));
-    EXPECT_FALSE(killFeed->getWordWrap());
-    EXPECT_EQ(killFeed->getTextAlignment(), TextArea::kAlignRight);
-    EXPECT_EQ(killFeed->getLineSpacing(), 5);
-    EXPECT_EQ(killFeed->getMaxLines(), 7u);
-    TextArea* centre = hud().getCenterTextArea();
-    EXPECT_EQ(centre->getFont(), gui()->getFont(HUD::centerFontPath));
-    EXPECT_EQ(centre->getPadding(), 10);
-    EXPECT_EQ(centre->getTextAlignment(), TextArea::kAlignCentre);
+    EXPECT_FALSE(killFeed->getLayout().getWordWrap());
+    EXPECT_EQ(killFeed->getLayout().getTextAlignment(), TextArea::kAlignRight);
+    EXPECT_EQ(killFeed->getLayout().getLineSpacing(), 5);
+    EXPECT_EQ(killFeed->getLayout().getMaxLines(), 7u);
+    TextArea* centre = hud().getNotices().getCenterTextArea();
+    EXPECT_EQ(centre->getLayout().getFont(), gui()->getFont(HudNotices::centerFontPath));
+    EXPECT_EQ(centre->getLayout().getPadding(), 10);
+    EXPECT_EQ(centre->getLayout().getTextAlignment(), TextArea::kAlignCentre);
     EXPECT_EQ(centre->getBorderWidth(), 0u);
     EXPECT_EQ(centre->getBackgroundColor(), irr::video::SColor(0x00000000));
-    EXPECT_EQ(hud().getCaptionTextArea()->getMaxLines(), 4u);
-    EXPECT_EQ(hud().getPowerUpTextArea()->getMaxLines(), 10u);
-    EXPECT_TRUE(hud().getChatTextArea()->getWordWrap());
-    EXPECT_EQ(hud().getChatTextArea()->getMaxLines(), 6u);
+    EXPECT_EQ(hud().getNotices().getCaptionTextArea()->getLayout().getMaxLines(), 4u);
+    EXPECT_EQ(hud().getNotices().getPowerUpTextArea()->getLayout().getMaxLines(), 10u);
+    EXPECT_TRUE(hud().getChat().getChatTextArea()->getLayout().getWordWrap());
+    EXPECT_EQ(hud().getChat().getChatTextArea()->getLayout().getMaxLines(), 6u);
 
-    irr::gui::IGUIEditBox* chatBox = hud().getChatBox();
+    irr::gui::IGUIEditBox* chatBox = hud().getChat().getChatBox();
     EXPECT_EQ(chatBox->getMax(), 255u);
     EXPECT_EQ(chatBox->getID(), -1);
     EXPECT_FALSE(chatBox->isEnabled());
     EXPECT_FALSE(chatBox->isVisible());
     EXPECT_EQ(hud().getTabState(), static_cast<irr::u32>(kTabChat));
-    EXPECT_FALSE(hud().getShowFps());
+    EXPECT_FALSE(hud().getChat().getShowFps());
 }
 
 TEST_F(HudTest, PowerUpNoticeListsTheCataloguesPowerUps)
 {
-    const auto& lines = hud().getPowerUpTextArea()->getLines();
+    const auto& lines = hud().getNotices().getPowerUpTextArea()->getLayout().getLines();
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(irr::core::stringw(lines[0]->getTexts()[0]), irr::core::stringw(L"PowerUp available"));
     EXPECT_TRUE(lines[1]->getTexts().empty());
@@ -158,14 +158,14 @@ TEST_F(HudTest, SkinFontIsLucidaAndTheHudIsHandedOutHidden)
     IHud& handedOut = view->getUserInterface().hud();
     EXPECT_EQ(&handedOut, static_cast<IHud*>(view->getHud()));
     EXPECT_EQ(&handedOut.getKillFeedArea(), static_cast<ITextArea*>(hud().getKillFeedTextArea()));
-    EXPECT_EQ(&handedOut.getDamageArea(), static_cast<ITextArea*>(hud().getDamageTextArea()));
-    EXPECT_EQ(&handedOut.getCaptionArea(), static_cast<ITextArea*>(hud().getCaptionTextArea()));
+    EXPECT_EQ(&handedOut.getDamageArea(), static_cast<ITextArea*>(hud().getChat().getDamageTextArea()));
+    EXPECT_EQ(&handedOut.getCaptionArea(), static_cast<ITextArea*>(hud().getNotices().getCaptionTextArea()));
     // The chat area is handed out through a face that watches the tab; its lines land in
     // the chat area all the same.
     handedOut.getChatArea().addLine(chatLine(L"hello"));
-    ASSERT_EQ(hud().getChatTextArea()->getLines().size(), 1u);
+    ASSERT_EQ(hud().getChat().getChatTextArea()->getLayout().getLines().size(), 1u);
     handedOut.getChatArea().clear();
-    EXPECT_TRUE(hud().getChatTextArea()->getLines().empty());
+    EXPECT_TRUE(hud().getChat().getChatTextArea()->getLayout().getLines().empty());
 }
 
 struct State
@@ -250,21 +250,22 @@ TEST_F(HudTest, ShowHideEnableAndDisableSetTheElementsAsTheMatchNeeds)
         else
             hud().hide();
         expectState(view->getHud(), c.hudState, "hud");
-        expectState(hud().getChatTextArea(), c.chat, "chat");
+        expectState(hud().getChat().getChatTextArea(), c.chat, "chat");
         expectState(hud().getKillFeedTextArea(), c.killFeed, "kill feed");
-        expectState(hud().getDamageTextArea(), c.damage, "damage");
-        expectState(hud().getCaptionTextArea(), c.caption, "caption");
-        expectState(hud().getPowerUpTextArea(), c.powerUp, "power-up notice");
+        expectState(hud().getChat().getDamageTextArea(), c.damage, "damage");
+        expectState(hud().getNotices().getCaptionTextArea(), c.caption, "caption");
+        expectState(hud().getNotices().getPowerUpTextArea(), c.powerUp, "power-up notice");
         expectState(hud().getGameStats(), c.scoreTable, "score table");
         expectState(hud().getMiniMap(), c.miniMap, "minimap");
-        expectState(hud().getCenterTextArea(), c.centre, "centre");
-        expectState(hud().getChatBox(), c.chatBox, "chat box");
+        expectState(hud().getNotices().getCenterTextArea(), c.centre, "centre");
+        expectState(hud().getChat().getChatBox(), c.chatBox, "chat box");
         EXPECT_FALSE(hud().getGameStats()->getTable()->isVisible());
-        for (irr::gui::IGUIElement* gauge : {static_cast<irr::gui::IGUIElement*>(hud().getCrosshair()),
-                                             static_cast<irr::gui::IGUIElement*>(hud().getHealthBar()),
-                                             static_cast<irr::gui::IGUIElement*>(hud().getPrimaryReloadBar()),
-                                             static_cast<irr::gui::IGUIElement*>(hud().getSecondaryReloadBar()),
-                                             static_cast<irr::gui::IGUIElement*>(hud().getTankDirection())})
+        for (irr::gui::IGUIElement* gauge :
+             {static_cast<irr::gui::IGUIElement*>(hud().getGauges().getCrosshair()),
+              static_cast<irr::gui::IGUIElement*>(hud().getGauges().getHealthBar()),
+              static_cast<irr::gui::IGUIElement*>(hud().getGauges().getPrimaryReloadBar()),
+              static_cast<irr::gui::IGUIElement*>(hud().getGauges().getSecondaryReloadBar()),
+              static_cast<irr::gui::IGUIElement*>(hud().getGauges().getTankDirection())})
             EXPECT_EQ(gauge->isVisible(), c.gaugesVisible);
         // Over the match the skin's highlight would outline the HUD's elements.
         const bool clearsHighlight = step == "show" || step == "enable";
@@ -276,18 +277,18 @@ TEST_F(HudTest, ShowHideEnableAndDisableSetTheElementsAsTheMatchNeeds)
 TEST_F(HudTest, ChatBeingTypedComesBackWithTheHud)
 {
     hud().show();
-    hud().openChat(1);
+    hud().getChat().openChat(1);
     type(L'x', 3);
     hud().hide();
-    EXPECT_FALSE(hud().getChatBox()->isVisible());
+    EXPECT_FALSE(hud().getChat().getChatBox()->isVisible());
     hud().show();
-    EXPECT_TRUE(hud().getChatBox()->isVisible());
-    EXPECT_TRUE(hud().getChatBox()->isEnabled());
-    EXPECT_EQ(gui()->getFocus(), hud().getChatBox());
+    EXPECT_TRUE(hud().getChat().getChatBox()->isVisible());
+    EXPECT_TRUE(hud().getChat().getChatBox()->isEnabled());
+    EXPECT_EQ(gui()->getFocus(), hud().getChat().getChatBox());
     hud().disable();
-    EXPECT_FALSE(hud().getChatBox()->isVisible());
+    EXPECT_FALSE(hud().getChat().getChatBox()->isVisible());
     hud().enable();
-    EXPECT_TRUE(hud().getChatBox()->isVisible());
+    EXPECT_TRUE(hud().getChat().getChatBox()->isVisible());
     EXPECT_EQ(chatText(), L"xxx");
 }
 
@@ -305,14 +306,14 @@ TEST_F(HudTest, TogglingTheTextAreaSizeTwiceComesBackSmallerByTheChatBox)
     };
     for (const SizeCase& step : steps)
     {
-        hud().toggleTextAreaSize();
-        for (TextArea* area : {hud().getChatTextArea(), hud().getDamageTextArea()})
+        hud().getChat().toggleTextAreaSize();
+        for (TextArea* area : {hud().getChat().getChatTextArea(), hud().getChat().getDamageTextArea()})
         {
             EXPECT_EQ(area->getAbsolutePosition(), step.area);
-            EXPECT_EQ(area->getMaxLines(), step.lines);
+            EXPECT_EQ(area->getLayout().getMaxLines(), step.lines);
             EXPECT_TRUE(area->isDirty());
         }
-        EXPECT_EQ(hud().getChatBox()->getAbsolutePosition(), step.chatBox);
+        EXPECT_EQ(hud().getChat().getChatBox()->getAbsolutePosition(), step.chatBox);
     }
 }
 
@@ -341,45 +342,45 @@ TEST_F(HudTest, TabsFollowSwapsChatAndLinesArrivingBehindTheDamageTab)
         SCOPED_TRACE(s.step);
         const std::string step = s.step;
         if (step == "swap")
-            hud().swapTabs();
+            hud().getChat().swapTabs();
         else if (step == "open team chat")
-            hud().openChat(2);
+            hud().getChat().openChat(2);
         else
             chat.addLine(chatLine(L"line"));
         EXPECT_EQ(hud().getTabState(), s.tab);
-        EXPECT_EQ(hud().getChatTextArea()->isVisible(), s.chatShown);
-        EXPECT_EQ(hud().getDamageTextArea()->isVisible(), s.damageShown);
+        EXPECT_EQ(hud().getChat().getChatTextArea()->isVisible(), s.chatShown);
+        EXPECT_EQ(hud().getChat().getDamageTextArea()->isVisible(), s.damageShown);
     }
-    EXPECT_TRUE(hud().isChatOpen());
-    EXPECT_EQ(hud().getChatBox()->getID(), 2);
-    EXPECT_EQ(gui()->getFocus(), hud().getChatBox());
+    EXPECT_TRUE(hud().getChat().isChatOpen());
+    EXPECT_EQ(hud().getChat().getChatBox()->getID(), 2);
+    EXPECT_EQ(gui()->getFocus(), hud().getChat().getChatBox());
 }
 
 TEST_F(HudTest, SwappingToTheDamageTabHidesAnOpenChatBox)
 {
     hud().show();
-    hud().openChat(1);
-    hud().swapTabs();
-    EXPECT_FALSE(hud().getChatBox()->isVisible());
+    hud().getChat().openChat(1);
+    hud().getChat().swapTabs();
+    EXPECT_FALSE(hud().getChat().getChatBox()->isVisible());
 }
 
 TEST_F(HudTest, ChatInputStopsAt255CharactersAndClosingHandsItBack)
 {
     hud().show();
-    hud().openChat(1);
+    hud().getChat().openChat(1);
     type(L'a', 300);
     EXPECT_EQ(chatText().size(), 255u);
-    const HUD::ChatEntry entry = hud().closeChat();
+    const HudChat::ChatEntry entry = hud().getChat().closeChat();
     EXPECT_EQ(entry.text.size(), 255u);
     EXPECT_EQ(entry.mode, 1);
     EXPECT_TRUE(chatText().empty());
-    EXPECT_FALSE(hud().getChatBox()->isVisible());
-    EXPECT_FALSE(hud().isChatOpen());
+    EXPECT_FALSE(hud().getChat().getChatBox()->isVisible());
+    EXPECT_FALSE(hud().getChat().isChatOpen());
 
     // A longer text set from elsewhere is still cut to what a chat message holds.
-    hud().openChat(2);
-    hud().getChatBox()->setText(std::wstring(300, L'b').c_str());
-    EXPECT_EQ(hud().closeChat().text.size(), 255u);
+    hud().getChat().openChat(2);
+    hud().getChat().getChatBox()->setText(std::wstring(300, L'b').c_str());
+    EXPECT_EQ(hud().getChat().closeChat().text.size(), 255u);
 }
 
 TEST_F(HudTest, FpsCommandTogglesTheFpsBoxInAnyCaseAndIsNotHandedBack)
@@ -400,38 +401,38 @@ TEST_F(HudTest, FpsCommandTogglesTheFpsBoxInAnyCaseAndIsNotHandedBack)
     hud().show();
     for (const CommandCase& c : cases)
     {
-        hud().openChat(1);
-        hud().getChatBox()->setText(c.typed);
-        const HUD::ChatEntry entry = hud().closeChat();
+        hud().getChat().openChat(1);
+        hud().getChat().getChatBox()->setText(c.typed);
+        const HudChat::ChatEntry entry = hud().getChat().closeChat();
         EXPECT_STREQ(entry.text.c_str(), c.handedBack);
-        EXPECT_EQ(hud().getShowFps(), c.fps) << irr::core::stringc(c.typed).c_str();
+        EXPECT_EQ(hud().getChat().getShowFps(), c.fps) << irr::core::stringc(c.typed).c_str();
     }
 }
 
 TEST_F(HudTest, WheelScrollsTheShownArea)
 {
     hud().show();
-    for (TextArea* area : {hud().getChatTextArea(), hud().getDamageTextArea()})
+    for (TextArea* area : {hud().getChat().getChatTextArea(), hud().getChat().getDamageTextArea()})
         for (int i = 0; i < 20; ++i)
         {
             auto line = std::make_unique<Line>(0);
             line->addText(L"line", irr::video::SColor(0xFFFFFFFF));
             area->addLine(std::move(line));
         }
-    hud().getChatTextArea()->updateLayout();
-    hud().getDamageTextArea()->updateLayout();
-    hud().scrollTextArea(3);
-    EXPECT_EQ(hud().getChatTextArea()->getScrollOffset(), 11);
-    EXPECT_EQ(hud().getDamageTextArea()->getScrollOffset(), 14);
-    hud().swapTabs();
-    hud().scrollTextArea(1);
-    EXPECT_EQ(hud().getDamageTextArea()->getScrollOffset(), 13);
+    hud().getChat().getChatTextArea()->updateLayout();
+    hud().getChat().getDamageTextArea()->updateLayout();
+    hud().getChat().scrollTextArea(3);
+    EXPECT_EQ(hud().getChat().getChatTextArea()->getLayout().getScrollOffset(), 11);
+    EXPECT_EQ(hud().getChat().getDamageTextArea()->getLayout().getScrollOffset(), 14);
+    hud().getChat().swapTabs();
+    hud().getChat().scrollTextArea(1);
+    EXPECT_EQ(hud().getChat().getDamageTextArea()->getLayout().getScrollOffset(), 13);
 }
 
 TEST_F(HudTest, NetworkCodeReachesCrosshairMinimapScoreTableAndCentreThroughIHud)
 {
     IHud& face = view->getUserInterface().hud();
-    Crosshair* crosshair = hud().getCrosshair();
+    Crosshair* crosshair = hud().getGauges().getCrosshair();
     face.startHitConfirm();
     face.startHitSide(180.f);
     EXPECT_EQ(crosshair->getHitConfirmRemaining(), Crosshair::kHitConfirmMs);
@@ -462,7 +463,7 @@ TEST_F(HudTest, NetworkCodeReachesCrosshairMinimapScoreTableAndCentreThroughIHud
     EXPECT_TRUE(face.isScoreTableVisible());
     EXPECT_TRUE(hud().getGameStats()->isVisible());
     face.setCenterTextVisible(true);
-    EXPECT_TRUE(hud().getCenterTextArea()->isVisible());
+    EXPECT_TRUE(hud().getNotices().getCenterTextArea()->isVisible());
     face.setTabState(kTabDamage);
     EXPECT_EQ(hud().getTabState(), static_cast<irr::u32>(kTabDamage));
 }

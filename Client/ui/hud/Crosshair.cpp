@@ -14,33 +14,19 @@ Crosshair::Crosshair(irr::gui::IGUIEnvironment* environment, irr::gui::IGUIEleme
 {
 }
 
-Crosshair::~Crosshair()
-{
-    replace(texture, nullptr);
-    replace(hitSideTexture, nullptr);
-    replace(hitConfirmTexture, nullptr);
-}
-
-void Crosshair::replace(irr::video::ITexture*& slot, irr::video::ITexture* newTexture)
-{
-    if (newTexture)
-        newTexture->grab();
-    if (slot)
-        slot->drop();
-    slot = newTexture;
-}
+Crosshair::~Crosshair() = default;
 
 void Crosshair::setTexture(irr::video::ITexture* newTexture)
 {
-    replace(texture, newTexture);
+    texture = shareRef(newTexture);
 }
 void Crosshair::setHitSideTexture(irr::video::ITexture* newTexture)
 {
-    replace(hitSideTexture, newTexture);
+    hitSideTexture = shareRef(newTexture);
 }
 void Crosshair::setHitConfirmTexture(irr::video::ITexture* newTexture)
 {
-    replace(hitConfirmTexture, newTexture);
+    hitConfirmTexture = shareRef(newTexture);
 }
 
 void Crosshair::startHitConfirm()
@@ -67,8 +53,8 @@ void Crosshair::resetIndicators()
 irr::video::ITexture* Crosshair::currentImage() const
 {
     if (hitConfirmRemaining > 0 && hitConfirmTexture)
-        return hitConfirmTexture;
-    return texture;
+        return hitConfirmTexture.get();
+    return texture.get();
 }
 
 u32 Crosshair::hitSideAlpha() const
@@ -146,7 +132,7 @@ void Crosshair::drawHitSide(irr::video::IVideoDriver* driver, const irr::core::p
     faded.setAlpha(hitSideAlpha());
     const irr::core::dimension2du imageSize = hitSideTexture->getOriginalSize();
     const s32 corner = static_cast<s32>(static_cast<irr::f32>(size) * 1.5f);
-    drawRotatedImage(driver, hitSideTexture, faded,
+    drawRotatedImage(driver, hitSideTexture.get(), faded,
                      irr::core::recti(0, 0, static_cast<s32>(imageSize.Width), static_cast<s32>(imageSize.Height)),
                      irr::core::position2di(at.X - corner, at.Y - corner), at, hitSideAngle,
                      irr::core::vector2df(1.f, 1.f));

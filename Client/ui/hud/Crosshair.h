@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EngineRef.h"
+
 #include <IGUIElement.h>
 #include <SColor.h>
 
@@ -45,9 +47,9 @@ public:
     void startHitSide(irr::f32 angleDeg);
     void resetIndicators();
 
-    irr::video::ITexture* getTexture() const { return texture; }
-    irr::video::ITexture* getHitSideTexture() const { return hitSideTexture; }
-    irr::video::ITexture* getHitConfirmTexture() const { return hitConfirmTexture; }
+    irr::video::ITexture* getTexture() const { return texture.get(); }
+    irr::video::ITexture* getHitSideTexture() const { return hitSideTexture.get(); }
+    irr::video::ITexture* getHitConfirmTexture() const { return hitConfirmTexture.get(); }
     irr::s32 getSize() const { return size; }
     irr::video::SColor getColor() const { return color; }
     irr::f32 getVerticalOffset() const { return verticalOffset; }
@@ -67,14 +69,13 @@ public:
     void OnPostRender(irr::u32 timeMs) override;
 
 private:
-    static void replace(irr::video::ITexture*& slot, irr::video::ITexture* texture);
     static void countDown(irr::u32& start, irr::s32& remaining, irr::s32 full, irr::u32 timeMs);
     void drawLines(irr::video::IVideoDriver* driver, const irr::core::position2di& at) const;
     void drawHitSide(irr::video::IVideoDriver* driver, const irr::core::position2di& at) const;
 
-    irr::video::ITexture* texture = nullptr;
-    irr::video::ITexture* hitSideTexture = nullptr;
-    irr::video::ITexture* hitConfirmTexture = nullptr;
+    EngineRef<irr::video::ITexture> texture;
+    EngineRef<irr::video::ITexture> hitSideTexture;
+    EngineRef<irr::video::ITexture> hitConfirmTexture;
     irr::s32 size = 10;
     irr::video::SColor color{0xFFFFFFFF};
     irr::f32 verticalOffset = 0.f;

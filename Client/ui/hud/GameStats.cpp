@@ -68,10 +68,10 @@ GameStats::GameStats(World* worldIn, irr::gui::IGUIEnvironment* environment, irr
     const s32 midY = static_cast<s32>(screen.Height / 2);
     setRelativePosition(irr::core::recti(midX - kWidth / 2, midY - kHeight / 2, midX + kWidth / 2, midY + kHeight / 2));
 
-    table = environment->addTable(irr::core::recti(irr::core::position2di(midX - kWidth / 2, midY - kHeight / 2),
-                                                   irr::core::dimension2di(kWidth, kTableHeight)),
-                                  environment->getRootGUIElement(), -1, false);
-    table->grab();
+    table =
+        shareRef(environment->addTable(irr::core::recti(irr::core::position2di(midX - kWidth / 2, midY - kHeight / 2),
+                                                        irr::core::dimension2di(kWidth, kTableHeight)),
+                                       environment->getRootGUIElement(), -1, false));
     const wchar_t* const captions[kBaseColumns] = {L"Player", L"Kills", L"Deaths", L"K/D", L"Ping"};
     for (u32 column = 0; column < kBaseColumns; ++column)
     {
@@ -87,7 +87,6 @@ GameStats::GameStats(World* worldIn, irr::gui::IGUIEnvironment* environment, irr
 GameStats::~GameStats()
 {
     table->remove();
-    table->drop();
 }
 
 bool GameStats::localIsPrivileged() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EngineRef.h"
+
 #include <IGUIElement.h>
 #include <SColor.h>
 #include <irrString.h>
@@ -62,7 +64,7 @@ public:
     GameStats(World* world, irr::gui::IGUIEnvironment* environment, irr::gui::IGUIElement* parent);
     ~GameStats() override;
 
-    irr::gui::IGUITable* getTable() const { return table; }
+    irr::gui::IGUITable* getTable() const { return table.get(); }
 
     // The rows from the World in row order.
     std::vector<Row> buildRows() const;
@@ -97,7 +99,7 @@ private:
     void drawLines(const std::vector<TextLine>& lines) const;
 
     World* world;
-    irr::gui::IGUITable* table = nullptr;
+    EngineRef<irr::gui::IGUITable> table;
     // What the table shows, to tell whether a frame changed anything.
     std::vector<Row> shownRows;
     irr::s32 shownColumns = 0;

@@ -73,9 +73,8 @@ f32 yawOf(const irr::core::vector3df& direction)
 MiniMap::MiniMap(World* worldIn, IViewHost* viewIn, irr::gui::IGUIEnvironment* environment,
                  irr::gui::IGUIElement* parent, const irr::core::recti& rectangle)
     : IGUIElement(irr::gui::EGUIET_ELEMENT, environment, parent, -1, rectangle), world(worldIn), view(viewIn),
-      driver(environment->getVideoDriver())
+      driver(shareRef(environment->getVideoDriver()))
 {
-    driver->grab();
     if (driver->queryFeature(irr::video::EVDF_RENDER_TO_TARGET))
         renderTarget = driver->addRenderTargetTexture(irr::core::dimension2du(kRenderTargetSide, kRenderTargetSide),
                                                       renderTargetName, irr::video::ECF_UNKNOWN);
@@ -94,15 +93,13 @@ MiniMap::~MiniMap()
 {
     if (renderTarget)
         driver->removeTexture(renderTarget);
-    disc->drop();
-    driver->drop();
 }
 
 // Vertex 0 is the centre, the others go round the unit circle clockwise from the top; the
 // last triangle closes on vertex 1.
 void MiniMap::buildDisc()
 {
-    disc = new irr::scene::SMeshBuffer();
+    disc = adoptRef(new irr::scene::SMeshBuffer());
     irr::video::S3DVertex centreVertex(0.f, 0.f, 0.f, 0.f, 0.f, -1.f, irr::video::SColor(0xFFFFFFFF), 0.5f, 0.5f);
     disc->Vertices.push_back(centreVertex);
     for (u32 k = 1; k <= segments; ++k)
@@ -301,7 +298,7 @@ void MiniMap::draw()
     updateProjection();
     drawDisc();
     {
-        IdentityTransforms clipSpace(driver);
+        IdentityTransforms clipSpace(driver.get());
         for (const Blip& blip : collectBlips())
             drawBlip(blip);
     }
@@ -324,9 +321,9 @@ void MiniMap::drawDisc()
         return;
     driver->setRenderTarget(renderTarget, true, false, irr::video::SColor(0x00000000));
     {
-        IdentityTransforms clipSpace(driver);
+        IdentityTransforms clipSpace(driver.get());
         driver->setMaterial(disc->Material);
-        driver->drawMeshBuffer(disc);
+        driver->drawMeshBuffer(disc.get());
     }
     driver->setRenderTarget(nullptr, false, false, irr::video::SColor(0x00000000));
     const irr::core::recti& box = AbsoluteRect;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EngineRef.h"
+
 #include <CMeshBuffer.h>
 #include <IGUIElement.h>
 #include <SColor.h>
@@ -101,7 +103,7 @@ private:
 
     World* world;
     IViewHost* view;
-    irr::video::IVideoDriver* driver;
+    EngineRef<irr::video::IVideoDriver> driver;
     irr::video::ITexture* renderTarget = nullptr;
     irr::video::ITexture* overlayTexture = nullptr;
     irr::video::ITexture* tankTexture = nullptr;
@@ -113,6 +115,6 @@ private:
     irr::f32 lastHeading = 0.f;
     Player* trackedPlayer = nullptr;
     irr::s32 trackedId = 0;
-    irr::scene::SMeshBuffer* disc = nullptr;
+    EngineRef<irr::scene::SMeshBuffer> disc;
     std::array<irr::video::ITexture*, 4> indicatorTextures{};
 };

@@ -11,21 +11,15 @@ using irr::u32;
 
 ProgressBar::ProgressBar(irr::gui::IGUIEnvironment* environment, irr::gui::IGUIElement* parent)
     : IGUIElement(irr::gui::EGUIET_ELEMENT, environment, parent, -1, irr::core::recti(10, 10, 110, 30)),
-      driver(environment ? environment->getVideoDriver() : nullptr)
+      driver(shareRef(environment ? environment->getVideoDriver() : nullptr))
 {
-    if (driver)
-        driver->grab();
     if (environment && environment->getSkin())
         font = environment->getSkin()->getFont(irr::gui::EGDF_DEFAULT);
 }
 
 ProgressBar::~ProgressBar()
 {
-    replaceTexture(fillTexture, nullptr);
-    replaceTexture(backgroundTexture, nullptr);
     dropRenderTarget();
-    if (driver)
-        driver->drop();
 }
 
 void ProgressBar::dropRenderTarget()
@@ -92,23 +86,15 @@ void ProgressBar::setTextColor(irr::video::SColor colour)
     setColour(textColor, colour);
 }
 
-void ProgressBar::replaceTexture(irr::video::ITexture*& slot, irr::video::ITexture* texture)
-{
-    if (texture)
-        texture->grab();
-    if (slot)
-        slot->drop();
-    slot = texture;
-    dirty = true;
-}
-
 void ProgressBar::setFillTexture(irr::video::ITexture* texture)
 {
-    replaceTexture(fillTexture, texture);
+    fillTexture = shareRef(texture);
+    dirty = true;
 }
 void ProgressBar::setBackgroundTexture(irr::video::ITexture* texture)
 {
-    replaceTexture(backgroundTexture, texture);
+    backgroundTexture = shareRef(texture);
+    dirty = true;
 }
 
 bool ProgressBar::usesRenderTarget() const
@@ -189,12 +175,12 @@ void ProgressBar::drawContent(const irr::core::recti& box)
     const irr::core::recti imagePart(0, 0, box.getWidth(), box.getHeight());
     const irr::video::SColor white[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
     if (backgroundTexture)
-        driver->draw2DImage(backgroundTexture, box, imagePart, nullptr, white, true);
+        driver->draw2DImage(backgroundTexture.get(), box, imagePart, nullptr, white, true);
     else
         driver->draw2DRectangle(backgroundColor, box);
     // The fill image is squeezed into the filled part, not cut, as the value falls.
     if (fillTexture)
-        driver->draw2DImage(fillTexture, filled, imagePart, nullptr, white, true);
+        driver->draw2DImage(fillTexture.get(), filled, imagePart, nullptr, white, true);
     else
         driver->draw2DRectangle(fillColor, filled);
     drawBorder(box);

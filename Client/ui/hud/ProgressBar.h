@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EngineRef.h"
+
 #include <IGUIElement.h>
 #include <SColor.h>
 
@@ -51,8 +53,8 @@ public:
     irr::video::SColor getFillColor() const { return fillColor; }
     irr::video::SColor getBackgroundColor() const { return backgroundColor; }
     irr::video::SColor getTextColor() const { return textColor; }
-    irr::video::ITexture* getFillTexture() const { return fillTexture; }
-    irr::video::ITexture* getBackgroundTexture() const { return backgroundTexture; }
+    irr::video::ITexture* getFillTexture() const { return fillTexture.get(); }
+    irr::video::ITexture* getBackgroundTexture() const { return backgroundTexture.get(); }
     irr::video::ITexture* getRenderTarget() const { return renderTarget; }
     bool isDirty() const { return dirty; }
 
@@ -66,11 +68,10 @@ private:
     void renderToTarget();
     void drawContent(const irr::core::recti& box);
     void drawBorder(const irr::core::recti& box);
-    void replaceTexture(irr::video::ITexture*& slot, irr::video::ITexture* texture);
     void setColour(irr::video::SColor& slot, irr::video::SColor colour);
     void dropRenderTarget();
 
-    irr::video::IVideoDriver* driver;
+    EngineRef<irr::video::IVideoDriver> driver;
     irr::gui::IGUIFont* font = nullptr;
     bool showText = true;
     irr::u32 value = 100;
@@ -80,8 +81,8 @@ private:
     irr::video::SColor backgroundColor{0xFFFFFFFF};
     irr::video::SColor borderColor{0xFF000000};
     irr::video::SColor textColor{0xFFFFFF00};
-    irr::video::ITexture* fillTexture = nullptr;
-    irr::video::ITexture* backgroundTexture = nullptr;
+    EngineRef<irr::video::ITexture> fillTexture;
+    EngineRef<irr::video::ITexture> backgroundTexture;
     irr::video::ITexture* renderTarget = nullptr;
     bool dirty = true;
     // The driver refused a render target once: draw directly from then on.

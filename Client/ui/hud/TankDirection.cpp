@@ -14,28 +14,15 @@ TankDirection::TankDirection(irr::gui::IGUIEnvironment* environment, irr::gui::I
 {
 }
 
-TankDirection::~TankDirection()
-{
-    replace(platformTexture, nullptr);
-    replace(barrelTexture, nullptr);
-}
-
-void TankDirection::replace(irr::video::ITexture*& slot, irr::video::ITexture* texture)
-{
-    if (texture)
-        texture->grab();
-    if (slot)
-        slot->drop();
-    slot = texture;
-}
+TankDirection::~TankDirection() = default;
 
 void TankDirection::setPlatformTexture(irr::video::ITexture* texture)
 {
-    replace(platformTexture, texture);
+    platformTexture = shareRef(texture);
 }
 void TankDirection::setBarrelTexture(irr::video::ITexture* texture)
 {
-    replace(barrelTexture, texture);
+    barrelTexture = shareRef(texture);
 }
 
 void TankDirection::fitToTexture()
@@ -68,7 +55,7 @@ void TankDirection::draw()
     if (!driver || platform.Width == 0 || platform.Height == 0)
         return;
     const irr::video::SColor white[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
-    driver->draw2DImage(platformTexture, RelativeRect,
+    driver->draw2DImage(platformTexture.get(), RelativeRect,
                         irr::core::recti(0, 0, static_cast<s32>(platform.Width), static_cast<s32>(platform.Height)),
                         nullptr, white, true);
     if (!barrelTexture)
@@ -79,7 +66,7 @@ void TankDirection::draw()
     const irr::core::position2di corner = RelativeRect.UpperLeftCorner;
     const irr::core::position2di pivot(corner.X + static_cast<s32>(static_cast<f32>(barrel.Width) * sx * 0.5f),
                                        corner.Y + static_cast<s32>(static_cast<f32>(barrel.Height) * sy * 0.5f));
-    drawRotatedImage(driver, barrelTexture, irr::video::SColor(0xFFFFFFFF),
+    drawRotatedImage(driver, barrelTexture.get(), irr::video::SColor(0xFFFFFFFF),
                      irr::core::recti(0, 0, static_cast<s32>(barrel.Width), static_cast<s32>(barrel.Height)), corner,
                      pivot, static_cast<f32>(barrelRotation), irr::core::vector2df(sx, sy));
 }

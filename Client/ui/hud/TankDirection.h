@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EngineRef.h"
+
 #include <IGUIElement.h>
 
 namespace irr
@@ -28,8 +30,8 @@ public:
     void fitToTexture();
     void setBarrelRotation(irr::f64 degrees) { barrelRotation = degrees; }
 
-    irr::video::ITexture* getPlatformTexture() const { return platformTexture; }
-    irr::video::ITexture* getBarrelTexture() const { return barrelTexture; }
+    irr::video::ITexture* getPlatformTexture() const { return platformTexture.get(); }
+    irr::video::ITexture* getBarrelTexture() const { return barrelTexture.get(); }
     const irr::core::recti& getFitRect() const { return fitRect; }
     irr::f64 getBarrelRotation() const { return barrelRotation; }
 
@@ -37,10 +39,8 @@ public:
     void draw() override;
 
 private:
-    static void replace(irr::video::ITexture*& slot, irr::video::ITexture* texture);
-
-    irr::video::ITexture* platformTexture = nullptr;
-    irr::video::ITexture* barrelTexture = nullptr;
+    EngineRef<irr::video::ITexture> platformTexture;
+    EngineRef<irr::video::ITexture> barrelTexture;
     irr::core::recti fitRect{0, 0, 50, 50};
     irr::f64 barrelRotation = 0.0;
 };

@@ -13,69 +13,28 @@ namespace gui
 
 namespace
 {
-// The names shown in the box; the settings file spells several keys differently.
-
-const c8* nameOfCode(u32 code)
+// The field inside the sunken border, by the skin's text distances.
+void insetFrame(IGUISkin* skin, core::recti& frame)
 {
-    static const c8* const low[] = {
-        "NONE",      "Left Mouse", "Right Mouse", "MOUSE_M",   "Middle Mouse",
-        "XBUTTON_1", "XBUTTON_2",  "NONE",        "BACK",      "TAB",
-        "NONE",      "NONE",       "CLEAR",       "RETURN",    "NONE",
-        "NONE",      "SHIFT",      "CTRL",        "MENU",      "PAUSE",
-        "CAPITAL",   "NONE",       "NONE",        "NONE",      "NONE",
-        "NONE",      "NONE",       "ESCAPE",      "NONE",      "NONE",
-        "NONE",      "NONE",       "SPACE",       "PRIOR",     "NEXT",
-        "END",       "HOME",       "LEFT",        "UP",        "RIGHT",
-        "DOWN",      "SELECT",     "PRINT",       "EXECUTE",   "SNAPSHOT",
-        "INSERT",    "DELETE",     "HELP",        "0",         "1",
-        "2",         "3",          "4",           "5",         "6",
-        "7",         "8",          "9",           "NONE",      "NONE",
-        "NONE",      "NONE",       "NONE",        "NONE",      "NONE",
-        "A",         "B",          "C",           "D",         "E",
-        "F",         "G",          "H",           "I",         "J",
-        "K",         "L",          "M",           "N",         "O",
-        "P",         "Q",          "R",           "S",         "T",
-        "U",         "V",          "W",           "X",         "Y",
-        "Z",         "LWIN",       "RWIN",        "APPS",      "NONE",
-        "SLEEP",     "NUMPAD 0",   "NUMPAD 1",    "NUMPAD 2",  "NUMPAD 3",
-        "NUMPAD 4",  "NUMPAD 5",   "NUMPAD 6",    "NUMPAD 7",  "NUMPAD 8",
-        "NUMPAD 9",  "MULTIPLY",   "ADD",         "SEPARATOR", "SUBTRACT",
-        "DECIMAL",   "DIVIDE",     "F1",          "F2",        "F3",
-        "F4",        "F5",         "F6",          "F7",        "F8",
-        "F9",        "F10",        "F11",         "F12",
-    };
-    if (code < sizeof low / sizeof low[0])
-        return low[code];
-    switch (code)
-    {
-    case 144:
-        return "NUMLOCK";
-    case 187:
-        return "+";
-    case 188:
-        return ",";
-    case 189:
-        return "-";
-    case 190:
-        return "PERIOD";
-    case 250:
-        return "PLAY";
-    case 251:
-        return "ZOOM";
-    default:
-        return "NONE";
-    }
+    if (!skin)
+        return;
+    const s32 x = skin->getSize(EGDS_TEXT_DISTANCE_X) + 1;
+    const s32 y = skin->getSize(EGDS_TEXT_DISTANCE_Y) + 1;
+    frame.UpperLeftCorner.X += x;
+    frame.UpperLeftCorner.Y += y;
+    frame.LowerRightCorner.X -= x;
+    frame.LowerRightCorner.Y -= y;
 }
 } // namespace
 
 const c8* CGUIEditKey::getKeyName(u32 keyCode)
 {
-    return nameOfCode(keyCode);
+    return keyDisplayName(keyCode);
 }
 
 CGUIEditKey::CGUIEditKey(u32 keyCode, const wchar_t* caption, IGUIEnvironment* environment, IGUIElement* parent,
                          const core::recti& rectangle)
-    : IGUIEditBox(environment, parent, -1, rectangle)
+    : IGUIEditBox(environment, parent, -1, rectangle), binding(keyCode)
 {
     core::recti field = rectangle;
     field.UpperLeftCorner.X += 150;
@@ -83,8 +42,7 @@ CGUIEditKey::CGUIEditKey(u32 keyCode, const wchar_t* caption, IGUIEnvironment* e
     frameRect = field;
     if (parent)
         updateAbsolutePosition();
-    key = keyCode;
-    IGUIElement::setText(core::stringw(nameOfCode(keyCode)).c_str());
+    IGUIElement::setText(core::stringw(keyDisplayName(keyCode)).c_str());
 
     IGUIStaticText* label =
         environment->addStaticText(caption,
@@ -96,20 +54,17 @@ CGUIEditKey::CGUIEditKey(u32 keyCode, const wchar_t* caption, IGUIEnvironment* e
 
     setTabStop(true);
     setTabOrder(-1);
-    insetFrame();
+    if (border)
+        insetFrame(Environment->getSkin(), frameRect);
     breakText();
 }
 
-CGUIEditKey::~CGUIEditKey()
-{
-    if (overrideFont)
-        overrideFont->drop();
-}
+CGUIEditKey::~CGUIEditKey() = default;
 
 void CGUIEditKey::setKey(u32 keyCode)
 {
-    key = keyCode;
-    setText(core::stringw(nameOfCode(keyCode)).c_str());
+    binding.setKey(keyCode);
+    setText(core::stringw(keyDisplayName(keyCode)).c_str());
 }
 
 bool CGUIEditKey::passOn(const SEvent& event)
@@ -124,11 +79,15 @@ bool CGUIEditKey::OnEvent(const SEvent& event)
     switch (event.EventType)
     {
     case EET_GUI_EVENT:
-        return onGuiEvent(event);
+        if (event.GUIEvent.Caller == this && event.GUIEvent.EventType == EGET_ELEMENT_FOCUS_LOST)
+            binding.onFocusLost();
+        else if (event.GUIEvent.Caller == this && event.GUIEvent.EventType == EGET_ELEMENT_FOCUSED)
+            binding.onFocused();
+        return passOn(event);
     case EET_MOUSE_INPUT_EVENT:
         return onMouseEvent(event);
     case EET_KEY_INPUT_EVENT:
-        if (!capturing)
+        if (!binding.isCapturing())
             return passOn(event);
         capture(static_cast<u32>(event.KeyInput.Key));
         return true;
@@ -137,42 +96,19 @@ bool CGUIEditKey::OnEvent(const SEvent& event)
     }
 }
 
-bool CGUIEditKey::onGuiEvent(const SEvent& event)
-{
-    if (event.GUIEvent.Caller == this)
-    {
-        if (event.GUIEvent.EventType == EGET_ELEMENT_FOCUS_LOST && capturing)
-            capturing = false;
-        else if (event.GUIEvent.EventType == EGET_ELEMENT_FOCUSED)
-            armed = true;
-    }
-    return passOn(event);
-}
-
 bool CGUIEditKey::onMouseEvent(const SEvent& event)
 {
-    const EMOUSE_INPUT_EVENT kind = event.MouseInput.Event;
-    if (capturing)
+    u32 code = 0;
+    switch (binding.onMouse(event.MouseInput.Event, code))
     {
-        // Only the three buttons the bindings know; the wheel, moves and presses change nothing.
-        if (kind == EMIE_LMOUSE_LEFT_UP)
-            capture(1);
-        else if (kind == EMIE_RMOUSE_LEFT_UP)
-            capture(2);
-        else if (kind == EMIE_MMOUSE_LEFT_UP)
-            capture(4);
+    case KeyCapture::MouseOutcome::kCaptured:
+        capture(code);
         return true;
-    }
-    if (armed)
-    {
-        if (kind == EMIE_LMOUSE_LEFT_UP)
-        {
-            capturing = true;
-            armed = false;
-        }
+    case KeyCapture::MouseOutcome::kConsumed:
         return true;
+    default:
+        return passOn(event);
     }
-    return passOn(event);
 }
 
 void CGUIEditKey::capture(u32 keyCode)
@@ -193,66 +129,12 @@ void CGUIEditKey::capture(u32 keyCode)
 
 video::SColor CGUIEditKey::getPaneColour() const
 {
-    return capturing ? video::SColor(255, 180, 180, 180) : video::SColor(255, 140, 140, 140);
+    return binding.isCapturing() ? video::SColor(255, 180, 180, 180) : video::SColor(255, 140, 140, 140);
 }
 
-void CGUIEditKey::insetFrame()
-{
-    IGUISkin* skin = Environment->getSkin();
-    if (!border || !skin)
-        return;
-    const s32 x = skin->getSize(EGDS_TEXT_DISTANCE_X) + 1;
-    const s32 y = skin->getSize(EGDS_TEXT_DISTANCE_Y) + 1;
-    frameRect.UpperLeftCorner.X += x;
-    frameRect.UpperLeftCorner.Y += y;
-    frameRect.LowerRightCorner.X -= x;
-    frameRect.LowerRightCorner.Y -= y;
-}
-
-core::stringw CGUIEditKey::shownText() const
-{
-    if (!passwordBox)
-        return Text;
-    core::stringw hidden;
-    for (u32 i = 0; i < Text.size(); ++i)
-        hidden.append(passwordChar);
-    return hidden;
-}
-
-// Lines as the box shows them: one line unless multi-line, split at line breaks and, with
-// word wrap, at the last blank that keeps a line within the frame.
 void CGUIEditKey::breakText()
 {
-    brokenText.clear();
-    lastBreakFont = getActiveFont();
-    const core::stringw text = shownText();
-    if (!multiLine)
-    {
-        brokenText.push_back(text);
-        return;
-    }
-    const s32 width = frameRect.getWidth();
-    core::stringw line;
-    for (u32 i = 0; i <= text.size(); ++i)
-    {
-        const wchar_t c = i < text.size() ? text[i] : L'\n';
-        if (c == L'\n')
-        {
-            brokenText.push_back(line);
-            line = L"";
-            continue;
-        }
-        line.append(c);
-        if (wordWrap && lastBreakFont && static_cast<s32>(lastBreakFont->getDimension(line.c_str()).Width) > width)
-        {
-            const s32 blank = line.findLast(L' ');
-            if (blank > 0)
-            {
-                brokenText.push_back(line.subString(0, static_cast<u32>(blank)));
-                line = line.subString(static_cast<u32>(blank) + 1, line.size());
-            }
-        }
-    }
+    lines.rebreak(Text, getActiveFont(), frameRect.getWidth(), {multiLine, wordWrap, passwordBox, passwordChar});
 }
 
 void CGUIEditKey::draw()
@@ -266,33 +148,34 @@ void CGUIEditKey::draw()
     if (border)
     {
         skin->draw3DSunkenPane(this, getPaneColour(), false, true, frameRect, &AbsoluteClippingRect);
-        insetFrame();
+        insetFrame(skin, frameRect);
     }
     IGUIFont* font = getActiveFont();
     if (font && !Text.empty())
     {
-        if (font != lastBreakFont)
+        if (font != lines.getBreakFont())
             breakText();
         video::SColor colour = overrideColorEnabled ? overrideColor : skin->getColor(EGDC_BUTTON_TEXT);
         if (!isEnabled() && !overrideColorEnabled)
             colour = skin->getColor(EGDC_GRAY_TEXT);
         const s32 lineHeight = static_cast<s32>(font->getDimension(L"A").Height);
-        const s32 total = lineHeight * static_cast<s32>(brokenText.size());
+        const core::array<core::stringw>& shown = lines.get();
+        const s32 total = lineHeight * static_cast<s32>(shown.size());
         s32 y = frameRect.UpperLeftCorner.Y;
         if (verticalAlign == EGUIA_CENTER)
             y += (frameRect.getHeight() - total) / 2;
         else if (verticalAlign == EGUIA_LOWERRIGHT)
             y = frameRect.LowerRightCorner.Y - total;
-        for (u32 i = 0; i < brokenText.size(); ++i, y += lineHeight)
+        for (u32 i = 0; i < shown.size(); ++i, y += lineHeight)
         {
-            const s32 width = static_cast<s32>(font->getDimension(brokenText[i].c_str()).Width);
+            const s32 width = static_cast<s32>(font->getDimension(shown[i].c_str()).Width);
             s32 x = frameRect.UpperLeftCorner.X;
             if (horizontalAlign == EGUIA_CENTER)
                 x += (frameRect.getWidth() - width) / 2;
             else if (horizontalAlign == EGUIA_LOWERRIGHT)
                 x = frameRect.LowerRightCorner.X - width;
             core::recti lineRect(x, y, x + width, y + lineHeight);
-            font->draw(brokenText[i].c_str(), lineRect, colour, false, false, &frameRect);
+            font->draw(shown[i].c_str(), lineRect, colour, false, false, &frameRect);
         }
     }
     IGUIElement::draw();
@@ -316,20 +199,16 @@ void CGUIEditKey::updateAbsolutePosition()
 
 void CGUIEditKey::setOverrideFont(IGUIFont* font)
 {
-    if (font == overrideFont)
+    if (font == overrideFont.get())
         return;
-    if (overrideFont)
-        overrideFont->drop();
-    overrideFont = font;
-    if (overrideFont)
-        overrideFont->grab();
+    overrideFont = shareRef(font);
     breakText();
 }
 
 IGUIFont* CGUIEditKey::getActiveFont() const
 {
     if (overrideFont)
-        return overrideFont;
+        return overrideFont.get();
     IGUISkin* skin = Environment->getSkin();
     return skin ? skin->getFont() : nullptr;
 }
@@ -368,17 +247,7 @@ void CGUIEditKey::setPasswordBox(bool enable, wchar_t character)
 
 core::dimension2du CGUIEditKey::getTextDimension()
 {
-    core::dimension2du size;
-    IGUIFont* font = getActiveFont();
-    if (!font)
-        return size;
-    for (u32 i = 0; i < brokenText.size(); ++i)
-    {
-        const core::dimension2du line = font->getDimension(brokenText[i].c_str());
-        size.Width = core::max_(size.Width, line.Width);
-        size.Height += line.Height;
-    }
-    return size;
+    return lines.measure(getActiveFont());
 }
 
 void CGUIEditKey::setMax(u32 max)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/EngineRef.h"
+#include "ui/widgets/KeyBoxLines.h"
+#include "ui/widgets/KeyCapture.h"
+
 #include <IGUIEditBox.h>
-#include <irrArray.h>
 
 namespace irr
 {
@@ -15,7 +18,9 @@ namespace gui
 // GUI event of kind EGET_EDITBOX_MARKING_CHANGED (caller the box) and the focus is dropped.
 //
 // Written on the public edit-box interface with its own single-purpose layout: the text is
-// always the key's name and typing never edits it, so there is no cursor and no selection.
+// always the key's name and typing never edits it, so there is no cursor and no selection
+// (nor the cursor setters of later engine versions). The binding steps live in KeyCapture,
+// the shown lines in KeyBoxLines.
 class CGUIEditKey : public IGUIEditBox
 {
 public:
@@ -29,9 +34,9 @@ public:
     static const c8* getKeyName(u32 keyCode);
 
     void setKey(u32 keyCode);
-    u32 getKey() const { return key; }
-    bool isCapturing() const { return capturing; }
-    bool isArmed() const { return armed; }
+    u32 getKey() const { return binding.getKey(); }
+    bool isCapturing() const { return binding.isCapturing(); }
+    bool isArmed() const { return binding.isArmed(); }
 
     bool OnEvent(const SEvent& event) override;
     void draw() override;
@@ -39,7 +44,7 @@ public:
     void updateAbsolutePosition() override;
 
     void setOverrideFont(IGUIFont* font = 0) override;
-    IGUIFont* getOverrideFont() const override { return overrideFont; }
+    IGUIFont* getOverrideFont() const override { return overrideFont.get(); }
     IGUIFont* getActiveFont() const override;
     void setOverrideColor(video::SColor color) override;
     video::SColor getOverrideColor() const override { return overrideColor; }
@@ -62,15 +67,8 @@ public:
     void setMax(u32 max) override;
     u32 getMax() const override { return maxChars; }
 
-    // The engine's 1.8 interface has no text cursor to set; a key box never shows one.
-    void setCursorChar(wchar_t) {}
-    wchar_t getCursorChar() const { return 0; }
-    void setCursorBlinkTime(u32) {}
-    u32 getCursorBlinkTime() const { return 0; }
-
     EGUI_ALIGNMENT getHorizontalAlignment() const { return horizontalAlign; }
     EGUI_ALIGNMENT getVerticalAlignment() const { return verticalAlign; }
-    const core::recti& getFrameRect() const { return frameRect; }
     video::SColor getPaneColour() const;
 
     void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = 0) const override;
@@ -78,21 +76,16 @@ public:
 
 private:
     bool passOn(const SEvent& event);
-    bool onGuiEvent(const SEvent& event);
     bool onMouseEvent(const SEvent& event);
     void capture(u32 keyCode);
-    void insetFrame();
     void breakText();
-    core::stringw shownText() const;
 
     bool border = true;
     bool background = true;
     bool overrideColorEnabled = false;
-    u32 key = 0;
-    bool capturing = false;
-    bool armed = false;
+    KeyCapture binding;
     video::SColor overrideColor{101, 255, 255, 255};
-    IGUIFont* overrideFont = nullptr; // grabbed
+    EngineRef<IGUIFont> overrideFont;
     u32 maxChars = 0;
     bool wordWrap = false;
     bool multiLine = false;
@@ -101,8 +94,7 @@ private:
     wchar_t passwordChar = L'*';
     EGUI_ALIGNMENT horizontalAlign = EGUIA_UPPERLEFT;
     EGUI_ALIGNMENT verticalAlign = EGUIA_CENTER;
-    IGUIFont* lastBreakFont = nullptr; // compared only, never dereferenced
-    core::array<core::stringw> brokenText;
+    KeyBoxLines lines;
     core::recti frameRect;
 };
 

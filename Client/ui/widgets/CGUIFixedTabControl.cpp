@@ -23,11 +23,10 @@ CGUIFixedTabControl::CGUIFixedTabControl(IGUIEnvironment* environment, IGUIEleme
 {
     IGUISkin* skin = Environment->getSkin();
     tabHeight = skin ? skin->getSize(EGDS_BUTTON_HEIGHT) + 2 : 32;
-    upButton = Environment->addButton(core::recti(0, 0, 10, 10), this);
-    downButton = Environment->addButton(core::recti(0, 0, 10, 10), this);
-    for (IGUIButton* button : {upButton, downButton})
+    upButton = shareRef(Environment->addButton(core::recti(0, 0, 10, 10), this));
+    downButton = shareRef(Environment->addButton(core::recti(0, 0, 10, 10), this));
+    for (IGUIButton* button : {upButton.get(), downButton.get()})
     {
-        button->grab();
         button->setSubElement(true);
         button->setTabStop(false);
         button->setVisible(false);
@@ -39,13 +38,7 @@ CGUIFixedTabControl::CGUIFixedTabControl(IGUIEnvironment* environment, IGUIEleme
     setNotClipped(false);
 }
 
-CGUIFixedTabControl::~CGUIFixedTabControl()
-{
-    for (u32 i = 0; i < tabs.size(); ++i)
-        tabs[i]->drop();
-    upButton->drop();
-    downButton->drop();
-}
+CGUIFixedTabControl::~CGUIFixedTabControl() = default;
 
 core::recti CGUIFixedTabControl::bodyRect() const
 {
@@ -66,15 +59,14 @@ void CGUIFixedTabControl::addTab(CGUIFixedTab* tab)
     if (!tab)
         return;
     for (u32 i = 0; i < tabs.size(); ++i)
-        if (tabs[i] == tab)
+        if (tabs[i].get() == tab)
             return;
-    tab->grab();
     // A page numbered beyond the end keeps its number; the gap stays empty of pages.
     const s32 number = tab->getNumber();
     if (number >= 0 && number < static_cast<s32>(tabs.size()))
-        tabs.insert(tab, static_cast<u32>(number));
+        tabs.insert(shareRef(tab), static_cast<u32>(number));
     else
-        tabs.push_back(tab);
+        tabs.push_back(shareRef(tab));
     renumber();
     if (activeTab == -1)
         setActiveTab(0);
@@ -89,7 +81,7 @@ IGUITab* CGUIFixedTabControl::insertTab(s32 idx, const wchar_t* caption, s32 id)
     tab->setText(caption);
     tab->setAlignment(EGUIA_UPPERLEFT, EGUIA_LOWERRIGHT, EGUIA_UPPERLEFT, EGUIA_LOWERRIGHT);
     tab->setVisible(false);
-    tabs.insert(tab, static_cast<u32>(idx)); // the array's reference; the child list holds the other
+    tabs.insert(adoptRef(tab), static_cast<u32>(idx)); // the array's reference; the child list holds the other
     renumber();
     if (activeTab == -1)
     {
@@ -114,12 +106,10 @@ void CGUIFixedTabControl::removeTab(s32 idx)
 {
     if (idx < 0 || idx >= static_cast<s32>(tabs.size()))
         return;
-    CGUIFixedTab* tab = tabs[static_cast<u32>(idx)];
-    tab->grab();
-    IGUIElement::removeChild(tab);
+    // Held here until both the child list and the array have let it go.
+    const EngineRef<CGUIFixedTab> tab = tabs[static_cast<u32>(idx)];
+    IGUIElement::removeChild(tab.get());
     tabs.erase(static_cast<u32>(idx));
-    tab->drop();
-    tab->drop();
     renumber();
     if (activeTab >= static_cast<s32>(tabs.size()))
         activeTab = static_cast<s32>(tabs.size()) - 1;
@@ -133,7 +123,7 @@ void CGUIFixedTabControl::removeTab(s32 idx)
 void CGUIFixedTabControl::removeChild(IGUIElement* child)
 {
     for (u32 i = 0; i < tabs.size(); ++i)
-        if (tabs[i] == child)
+        if (tabs[i].get() == child)
         {
             removeTab(static_cast<s32>(i));
             return;
@@ -153,7 +143,7 @@ IGUITab* CGUIFixedTabControl::getTab(s32 idx) const
 {
     if (idx < 0 || idx >= static_cast<s32>(tabs.size()))
         return nullptr;
-    return tabs[static_cast<u32>(idx)];
+    return tabs[static_cast<u32>(idx)].get();
 }
 
 bool CGUIFixedTabControl::setActiveTab(s32 idx)
@@ -179,7 +169,7 @@ bool CGUIFixedTabControl::setActiveTab(s32 idx)
 bool CGUIFixedTabControl::setActiveTab(IGUITab* tab)
 {
     for (u32 i = 0; i < tabs.size(); ++i)
-        if (tabs[i] == tab)
+        if (tabs[i].get() == tab)
             return setActiveTab(static_cast<s32>(i));
     return false;
 }
@@ -249,8 +239,8 @@ void CGUIFixedTabControl::recalculateScrollBar()
     scrollControl = needScroll(0, false) || currentScrollIndex > 0;
     upButton->setVisible(scrollControl);
     downButton->setVisible(scrollControl);
-    bringToFront(upButton);
-    bringToFront(downButton);
+    bringToFront(upButton.get());
+    bringToFront(downButton.get());
 }
 
 void CGUIFixedTabControl::placeScrollButtons()
@@ -321,12 +311,12 @@ bool CGUIFixedTabControl::OnEvent(const SEvent& event)
 {
     if (isEnabled() && event.EventType == EET_GUI_EVENT && event.GUIEvent.EventType == EGET_BUTTON_CLICKED)
     {
-        if (event.GUIEvent.Caller == upButton)
+        if (event.GUIEvent.Caller == upButton.get())
         {
             scrollLeft();
             return true;
         }
-        if (event.GUIEvent.Caller == downButton)
+        if (event.GUIEvent.Caller == downButton.get())
         {
             scrollRight();
             return true;
@@ -367,7 +357,7 @@ void CGUIFixedTabControl::drawStrip(const core::recti& strip)
         }
         core::recti span(pos, strip.UpperLeftCorner.Y, pos + extraWidth, strip.LowerRightCorner.Y);
         pos += extraWidth;
-        CGUIFixedTab* tab = tabs[static_cast<u32>(i)];
+        CGUIFixedTab* tab = tabs[static_cast<u32>(i)].get();
         tab->refreshSkinColours();
         if (i == activeTab)
         {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EngineRef.h"
+
 #include <IGUITabControl.h>
 #include <irrArray.h>
 
@@ -69,15 +71,15 @@ private:
     void scrollRight();
     void drawStrip(const core::recti& strip);
 
-    core::array<CGUIFixedTab*> tabs; // each grabbed
+    core::array<EngineRef<CGUIFixedTab>> tabs;
     s32 activeTab = -1;
     bool border;
     bool fillBackground;
     bool scrollControl = false;
     s32 tabHeight;
     EGUI_ALIGNMENT verticalAlignment = EGUIA_UPPERLEFT;
-    IGUIButton* upButton = nullptr; // grabbed
-    IGUIButton* downButton = nullptr; // grabbed
+    EngineRef<IGUIButton> upButton;
+    EngineRef<IGUIButton> downButton;
     s32 maxTabWidth = 0;
     s32 currentScrollIndex = 0;
     s32 extraWidth = 20;

@@ -2,11 +2,10 @@
 
 #include "core/EngineRef.h"
 #include "ui/UserInterface.h"
+#include "ui/widgets/TextLayout.h"
 
 #include <IGUIElement.h>
 #include <SColor.h>
-#include <irrArray.h>
-#include <position2d.h>
 
 #include <memory>
 #include <vector>
@@ -15,10 +14,8 @@ namespace irr
 {
 namespace gui
 {
-class IGUIFont;
 class IGUIScrollBar;
-class IGUISpriteBank;
-} // namespace gui
+}
 namespace video
 {
 class ITexture;
@@ -26,26 +23,23 @@ class IVideoDriver;
 } // namespace video
 } // namespace irr
 
-class Line;
-
 // A multi-line text element: a list of Line objects, wrapped at word boundaries into rows,
 // of which a window of maxLines rows is shown, aligned left, right or centred. The content
 // is drawn into a render-target texture only when it changed, and that one texture is
 // shown every frame; without render-target support the area draws directly.
 //
-// The area owns its lines. Servers feed some areas, so it keeps at most maxStoredLines
-// source lines and drops the oldest beyond that.
+// The area owns its lines, kept and laid out by its TextLayout (read through getLayout());
+// every change through the area's setters marks it for a new layout at the next draw.
+// Servers feed some areas, so it keeps at most maxStoredLines source lines and drops the
+// oldest beyond that.
 class TextArea : public irr::gui::IGUIElement, public ITextArea
 {
 public:
-    enum Alignment : irr::u32
-    {
-        kAlignLeft = 0,
-        kAlignRight = 1,
-        kAlignCentre = 2
-    };
+    static constexpr irr::u32 kAlignLeft = TextLayout::kAlignLeft;
+    static constexpr irr::u32 kAlignRight = TextLayout::kAlignRight;
+    static constexpr irr::u32 kAlignCentre = TextLayout::kAlignCentre;
     static const char* const defaultFontPath;
-    static constexpr irr::u32 defaultMaxStoredLines = 256;
+    static constexpr irr::u32 defaultMaxStoredLines = TextLayout::defaultMaxStoredLines;
 
     TextArea(irr::gui::IGUIEnvironment* environment, irr::gui::IGUIElement* parent);
     ~TextArea() override;
@@ -80,31 +74,13 @@ public:
     void setMaxStoredLines(irr::u32 count);
     void markDirty() { dirty = true; }
 
-    irr::u32 getMaxLines() const { return maxLines; }
+    // Lines, rows, scroll offset, layout settings and placed pieces.
+    const TextLayout& getLayout() const { return layout; }
     irr::u32 getBorderWidth() const { return borderWidth; }
-    irr::s32 getPadding() const { return padding; }
     irr::video::SColor getBackgroundColor() const { return backgroundColor; }
     irr::video::SColor getBorderColor() const { return borderColor; }
-    irr::u32 getTextAlignment() const { return textAlignment; }
-    bool getWordWrap() const { return wordWrap; }
-    irr::s32 getLineSpacing() const { return lineSpacing; }
-    irr::gui::IGUIFont* getFont() const { return font; }
-    irr::s32 getScrollOffset() const { return scrollOffset; }
     bool isDirty() const { return dirty; }
-    const std::vector<std::unique_ptr<Line>>& getLines() const { return lines; }
-    // The rows of the last layout (all of them, not only the window).
-    const std::vector<std::unique_ptr<Line>>& getDisplayLines() const { return displayLines; }
     irr::video::ITexture* getRenderTarget() const { return renderTarget; }
-
-    // Where the last layout put the text: one entry per text piece or image of the shown
-    // rows, in drawing order. Tests and callers that need to hit-test read it.
-    struct PlacedPiece
-    {
-        irr::core::position2di position;
-        irr::core::stringw text; // empty for an image
-        irr::video::ITexture* image;
-    };
-    const std::vector<PlacedPiece>& getPlacedPieces() const { return placedPieces; }
 
     // Runs the pending expiry and relayout as a draw would, without drawing.
     void updateLayout();
@@ -117,71 +93,24 @@ protected:
     irr::core::recti layoutBox() const;
 
 private:
-    struct FontBatch
-    {
-        irr::gui::IGUIFont* font;
-        irr::gui::IGUISpriteBank* bank;
-        irr::video::SColor colour;
-        irr::core::array<irr::u32> indices;
-        irr::core::array<irr::core::position2di> positions;
-    };
-    // Text of a font without a sprite bank, drawn through the font itself.
-    struct TextRun
-    {
-        irr::gui::IGUIFont* font;
-        irr::video::SColor colour;
-        irr::core::stringw text;
-        irr::core::position2di position;
-    };
-    struct ImageBatch
-    {
-        irr::video::ITexture* texture;
-        irr::core::array<irr::core::position2di> positions;
-        irr::core::array<irr::core::recti> sources;
-    };
-
     bool usesRenderTarget() const;
+    // The layout box less the scroll bar when it shows.
+    irr::core::recti textBox() const;
     void relayout();
-    void layoutLines(bool follow);
-    void wrapLine(const Line& source, irr::s32 left, irr::s32 right);
-    void placeGlyphs(const irr::core::recti& box);
-    void placeRow(const Line& row, irr::s32 left, irr::s32 right, irr::s32 y);
-    void placeText(irr::gui::IGUIFont* rowFont, const irr::core::stringw& text, irr::video::SColor colour,
-                   irr::core::position2di at);
-    void placeImage(irr::video::ITexture* image, irr::core::position2di at);
     void renderToTarget();
     void drawContent(const irr::core::recti& box);
-    void removeExpiredLines();
-    void dropOldestBeyondBound();
-    void clearBatches();
-    irr::gui::IGUIFont* fontOf(const Line& line) const;
 
     EngineRef<irr::video::IVideoDriver> driver; // the render target is removed from it when the area dies
     irr::video::ITexture* renderTarget = nullptr;
-    std::vector<FontBatch> fontBatches;
-    std::vector<TextRun> textRuns;
-    std::vector<ImageBatch> imageBatches;
-    std::vector<PlacedPiece> placedPieces;
-    std::vector<std::unique_ptr<Line>> lines;
-    std::vector<std::unique_ptr<Line>> displayLines;
-    bool wordWrap = true;
-    bool autoScroll = true;
+    TextLayout layout;
     bool showScrollBar = false;
-    irr::u32 textAlignment = kAlignLeft;
     irr::u32 borderWidth = 1;
-    irr::s32 padding = 5;
     irr::s32 scrollBarWidth = 20;
-    irr::u32 maxLines = 10;
-    irr::u32 maxStoredLines = defaultMaxStoredLines;
     irr::video::SColor backgroundColor{0x64000000};
     irr::video::SColor borderColor{0xFF000000};
     EngineRef<irr::video::ITexture> backgroundTexture;
-    irr::gui::IGUIFont* font = nullptr;
-    irr::s32 scrollOffset = -1;
-    irr::s32 lineSpacing = 0;
     irr::gui::IGUIScrollBar* scrollBar = nullptr;
     bool dirty = true;
-    bool hasPendingExpiry = false;
     // The driver refused a render target once: draw directly from then on.
     bool renderTargetFailed = false;
 };

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/EngineRef.h"
+#include "ui/UserInterface.h"
+#include "ui/hud/HudParts.h"
+
+#include <irrString.h>
+
+// The HUD's lower-left corner: the chat and damage areas shown one at a time under their
+// tabs, the chat input box and the FPS switch typed into it. The areas are children of the
+// HUD, which keeps them; the box hangs under the GUI root, so this part holds a reference
+// on it and takes it out of the GUI when it goes. Made and owned by the HUD; main thread
+// only.
+class HudChat
+{
+public:
+    // The longest chat line the box takes (the chat message's text field less its NUL).
+    static constexpr irr::u32 kMaxChatCharacters = 255;
+
+    // What the chat box held when it was closed: text to send (empty: nothing to send) and
+    // the chat mode, the box's id (1 all players, 2 own team).
+    struct ChatEntry
+    {
+        irr::core::stringc text;
+        irr::s32 mode;
+    };
+
+    HudChat(irr::gui::IGUIEnvironment* environment, irr::gui::IGUIElement* parent, irr::s32 screenHeight);
+    ~HudChat();
+    HudChat(const HudChat&) = delete;
+    HudChat& operator=(const HudChat&) = delete;
+
+    // Chat and damage areas between 370 x 135 (6 lines) and 470 x 310 (15 lines), kept at
+    // the lower left of the current screen, scrolled to the newest line; the chat box
+    // follows the chat area's width.
+    void toggleTextAreaSize();
+    // Shows the damage area in the chat area's place, or back.
+    void swapTabs();
+    // Opens the chat box with the mode as its id (1 chat, 2 team chat) and the focus.
+    void openChat(irr::s32 mode);
+    bool isChatOpen() const;
+    // Empties, disables and hides the chat box. "/fps" (any case) toggles the FPS box and
+    // is not handed back for sending.
+    ChatEntry closeChat();
+    // The mouse wheel: the chat area when shown, else the damage area.
+    void scrollTextArea(irr::s32 delta);
+    bool getShowFps() const { return showFps; }
+    void setShowFps(bool on) { showFps = on; }
+
+    // The chat area as handlers see it: every line added while another tab is shown
+    // highlights the chat tab.
+    ITextArea& getChatFace() { return chatFace; }
+    irr::u32 getTabState() const { return tabState; }
+    void setTabState(irr::u32 state) { tabState = state; }
+    TextArea* getChatTextArea() const { return chatArea; }
+    TextArea* getDamageTextArea() const { return damageArea; }
+    irr::gui::IGUIEditBox* getChatBox() const { return chatBox.get(); }
+
+    // A line being typed when the HUD went away is still there when it comes back.
+    void reopenBoxWithText();
+    void hideBox();
+    // The tab picture over the chat area's upper-left corner.
+    void drawTab();
+
+private:
+    class ChatAreaFace final : public ITextArea
+    {
+    public:
+        explicit ChatAreaFace(HudChat& chat) : chat(chat) {}
+        void addLine(std::unique_ptr<Line> line) override;
+        void clear() override;
+        void setVisible(bool visible) override;
+        bool isVisible() const override;
+
+    private:
+        HudChat& chat;
+    };
+
+    void addChatBox(irr::s32 screenHeight);
+
+    irr::gui::IGUIEnvironment* environment;
+    TextArea* chatArea = nullptr;
+    TextArea* damageArea = nullptr;
+    EngineRef<irr::gui::IGUIEditBox> chatBox;
+    irr::video::ITexture* chatTabTexture = nullptr;
+    irr::video::ITexture* damageTabTexture = nullptr;
+    irr::video::ITexture* chatHighlightTabTexture = nullptr;
+    irr::u32 tabState = kTabChat;
+    bool showFps = false;
+    ChatAreaFace chatFace{*this};
+};
