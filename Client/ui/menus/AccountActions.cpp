@@ -55,6 +55,8 @@ const FieldCheck kChecks[] = {
 void AccountActions::play()
 {
     context.playMenuSound(ISoundController::acceptSound);
+    // Play belongs to the start menu: before the menus are built it does not even ask for
+    // the authentication server.
     if (!context.menu())
         return;
     UserInterface& ui = context.ui();
