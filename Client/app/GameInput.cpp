@@ -8,6 +8,7 @@
 #include "core/Logger.h"
 #include "core/ScopedSettings.h"
 #include "core/SettingsSchema.h"
+#include "core/StoredTank.h"
 #include "network/Connection.h"
 #include "network/PacketBuilders.h"
 #include "ui/hud/HUD.h"
@@ -37,18 +38,9 @@ void stopTank(Tank* tank)
 
 void saveTankParts(const TankPartIndices& parts)
 {
-    ScopedSettings settings;
-    if (!settings)
-        return;
-    setValueAsUInt(*settings, Setting::kArmor, parts.armor);
-    setValueAsUInt(*settings, Setting::kPlatform, parts.platform);
-    setValueAsUInt(*settings, Setting::kTurret, parts.turret);
-    setValueAsUInt(*settings, Setting::kPrimaryWeapon, parts.primaryWeapon);
-    setValueAsUInt(*settings, Setting::kSecondaryWeapon, parts.secondaryWeapon);
-    setValueAsUInt(*settings, Setting::kKit, parts.kit);
-    setValueAsUInt(*settings, Setting::kCamouflage, parts.camouflage);
-    settings->save();
-    Logger::getInstance().log(1, "Saved tank configuration");
+    if (saveStoredTank({parts.armor, parts.platform, parts.turret, parts.primaryWeapon, parts.secondaryWeapon,
+                        parts.kit, parts.camouflage}))
+        Logger::getInstance().log(1, "Saved tank configuration");
 }
 } // namespace
 

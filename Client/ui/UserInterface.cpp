@@ -20,6 +20,8 @@ public:
     void show() override {}
     void hide() override {}
     bool isVisible() const override { return false; }
+    bool isEnabled() const override { return false; }
+    void raise() override {}
 };
 
 class NoLoginWindow final : public ILoginWindow, public NoWindow
@@ -29,6 +31,9 @@ public:
     void setPasswordText(const irr::core::stringw&) override {}
     void setErrorText(const irr::core::stringw&) override {}
     void setErrorVisible(bool) override {}
+    irr::core::stringw getUserNameText() const override { return {}; }
+    irr::core::stringw getPasswordText() const override { return {}; }
+    bool isAutoLogin() const override { return false; }
 };
 
 class NoRegisterWindow final : public IRegisterWindow, public NoWindow
@@ -37,6 +42,8 @@ public:
     void setErrorText(const irr::core::stringw&) override {}
     void setErrorVisible(bool) override {}
     void clearFields() override {}
+    irr::core::stringw getFieldText(Field) const override { return {}; }
+    void setFieldText(Field, const irr::core::stringw&) override {}
 };
 
 class NoServerListWindow final : public IServerListWindow, public NoWindow
@@ -56,10 +63,19 @@ public:
     {
     }
     irr::gui::IGUITable* getTable() override { return nullptr; }
+    ServerListEntry* getServer(irr::s32) const override { return nullptr; }
+    ServerListEntry* getSelectedServer() const override { return nullptr; }
+    void deleteSelectedServer() override {}
+    void sortByActiveColumn() override {}
+    void clear() override {}
 };
 
-class NoPlainWindow final : public NoWindow
+class NoAddServerWindow final : public IAddServerWindow, public NoWindow
 {
+public:
+    void focus() override {}
+    irr::core::stringc getServerName() const override { return {}; }
+    irr::core::stringc getServerHost() const override { return {}; }
 };
 
 class NoNotification final : public INotification
@@ -184,7 +200,7 @@ void UserInterface::attach(const Parts& parts)
     static NoLoginWindow loginWindow;
     static NoRegisterWindow registerWindow;
     static NoServerListWindow serverListWindow;
-    static NoPlainWindow addServerWindow;
+    static NoAddServerWindow addServerWindow;
     static NoNotification disconnectNotice;
     static NoLoadingMenu loadingMenu;
     static NoHud hud;
@@ -195,7 +211,7 @@ void UserInterface::attach(const Parts& parts)
     live.loginWindow = orNothing<ILoginWindow>(parts.loginWindow, loginWindow);
     live.registerWindow = orNothing<IRegisterWindow>(parts.registerWindow, registerWindow);
     live.serverListWindow = orNothing<IServerListWindow>(parts.serverListWindow, serverListWindow);
-    live.addServerWindow = orNothing<IWindow>(parts.addServerWindow, addServerWindow);
+    live.addServerWindow = orNothing<IAddServerWindow>(parts.addServerWindow, addServerWindow);
     live.disconnectNotice = orNothing<INotification>(parts.disconnectNotice, disconnectNotice);
     live.loadingMenu = orNothing<ILoadingMenu>(parts.loadingMenu, loadingMenu);
     live.hud = orNothing<IHud>(parts.hud, hud);

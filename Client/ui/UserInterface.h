@@ -142,6 +142,10 @@ public:
     virtual void show() = 0;
     virtual void hide() = 0;
     virtual bool isVisible() const = 0;
+    // False while the window takes no input (its menu is disabled).
+    virtual bool isEnabled() const = 0;
+    // Puts the window above the other windows of its menu.
+    virtual void raise() = 0;
 };
 
 class ILoginWindow : public virtual IWindow
@@ -151,15 +155,41 @@ public:
     virtual void setPasswordText(const irr::core::stringw& text) = 0;
     virtual void setErrorText(const irr::core::stringw& text) = 0;
     virtual void setErrorVisible(bool visible) = 0;
+    // The boxes as typed (or as filled from the stored account).
+    virtual irr::core::stringw getUserNameText() const = 0;
+    virtual irr::core::stringw getPasswordText() const = 0;
+    // The "Auto login" box: the login stores the password digest when it is ticked.
+    virtual bool isAutoLogin() const = 0;
 };
 
 class IRegisterWindow : public virtual IWindow
 {
 public:
+    enum Field
+    {
+        kUserName,
+        kPassword,
+        kPasswordRepeat,
+        kEmail,
+        kFieldCount
+    };
+
     virtual void setErrorText(const irr::core::stringw& text) = 0;
     virtual void setErrorVisible(bool visible) = 0;
     // Empties the user name, password, repeated password and e-mail boxes.
     virtual void clearFields() = 0;
+    virtual irr::core::stringw getFieldText(Field field) const = 0;
+    virtual void setFieldText(Field field, const irr::core::stringw& text) = 0;
+};
+
+// The dialog that adds a server to the list by name and "host:port".
+class IAddServerWindow : public virtual IWindow
+{
+public:
+    // Gives the window the GUI focus.
+    virtual void focus() = 0;
+    virtual irr::core::stringc getServerName() const = 0;
+    virtual irr::core::stringc getServerHost() const = 0;
 };
 
 class IServerListWindow : public virtual IWindow
@@ -183,6 +213,16 @@ public:
                             std::vector<ServerListEntry*>::const_iterator last) = 0;
     // The table of rows, or none before the window is built.
     virtual irr::gui::IGUITable* getTable() = 0;
+    // The entry with the id, or none.
+    virtual ServerListEntry* getServer(irr::s32 id) const = 0;
+    // The entry of the selected row; none without a selection.
+    virtual ServerListEntry* getSelectedServer() const = 0;
+    // Removes the selected row and its entry.
+    virtual void deleteSelectedServer() = 0;
+    // Orders the rows ascending by the active column (nothing before a header was clicked).
+    virtual void sortByActiveColumn() = 0;
+    // Removes every row and its entry.
+    virtual void clear() = 0;
 };
 
 // A centred text shown for a number of whole seconds (0: until hidden).
@@ -434,7 +474,7 @@ public:
         ILoginWindow* loginWindow = nullptr;
         IRegisterWindow* registerWindow = nullptr;
         IServerListWindow* serverListWindow = nullptr;
-        IWindow* addServerWindow = nullptr;
+        IAddServerWindow* addServerWindow = nullptr;
         INotification* disconnectNotice = nullptr;
         ILoadingMenu* loadingMenu = nullptr;
         IHud* hud = nullptr;
@@ -463,7 +503,7 @@ public:
     ILoginWindow& loginWindow() const { return *live.loginWindow; }
     IRegisterWindow& registerWindow() const { return *live.registerWindow; }
     IServerListWindow& serverListWindow() const { return *live.serverListWindow; }
-    IWindow& addServerWindow() const { return *live.addServerWindow; }
+    IAddServerWindow& addServerWindow() const { return *live.addServerWindow; }
     INotification& disconnectNotice() const { return *live.disconnectNotice; }
     ILoadingMenu& loadingMenu() const { return *live.loadingMenu; }
     IHud& hud() const { return *live.hud; }

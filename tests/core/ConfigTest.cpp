@@ -1,5 +1,6 @@
 #include "core/Config.h"
 #include "FreshSettingsFile.h"
+#include "SettingsFixture.h"
 #include "core/DefaultSettings.h"
 #include "core/ScopedSettings.h"
 #include "core/SettingsSchema.h"
@@ -21,20 +22,7 @@ ino_t inodeOf(const std::string& path)
     return info.st_ino;
 }
 
-// A Config singleton over a fresh temporary folder, with a 1280x720x24 desktop.
-class Settings : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        Config::destroyInstance();
-        Config::setFileName("client.ini");
-        Config::getInstance()->setDefaults(createDefaultSettingsDocument(DesktopMode{1280, 720, 24}));
-    }
-    void TearDown() override { Config::destroyInstance(); }
-
-    TempDir dir;
-};
+using Settings = SettingsFixture;
 } // namespace
 
 TEST_F(Settings, FirstOpenWritesTheDefaultFileAndNestedReadersSeeTheDefaults)

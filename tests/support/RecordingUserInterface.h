@@ -43,6 +43,8 @@ public:
         journal.note(name + ".hide");
     }
     bool isVisible() const override { return visible; }
+    bool isEnabled() const override { return true; }
+    void raise() override { journal.note(name + ".raise"); }
 
     bool visible = false;
 
@@ -59,9 +61,13 @@ public:
     void setPasswordText(const irr::core::stringw& text) override { password = narrow(text); }
     void setErrorText(const irr::core::stringw& text) override { errorText = narrow(text); }
     void setErrorVisible(bool value) override { errorVisible = value; }
+    irr::core::stringw getUserNameText() const override { return irr::core::stringw(userName.c_str()); }
+    irr::core::stringw getPasswordText() const override { return irr::core::stringw(password.c_str()); }
+    bool isAutoLogin() const override { return autoLogin; }
 
     std::string userName, password, errorText;
     bool errorVisible = false;
+    bool autoLogin = false;
 };
 
 class RecordingRegisterWindow : public RecordingWindow, public IRegisterWindow
@@ -71,7 +77,10 @@ public:
     void setErrorText(const irr::core::stringw& text) override { errorText = narrow(text); }
     void setErrorVisible(bool value) override { errorVisible = value; }
     void clearFields() override { journal.note("registerWindow.clearFields"); }
+    irr::core::stringw getFieldText(Field field) const override { return irr::core::stringw(fields[field].c_str()); }
+    void setFieldText(Field field, const irr::core::stringw& text) override { fields[field] = narrow(text); }
 
+    std::string fields[kFieldCount];
     std::string errorText;
     bool errorVisible = false;
 };
@@ -134,6 +143,17 @@ public:
     {
     }
     irr::gui::IGUITable* getTable() override { return table; }
+    ServerListEntry* getServer(irr::s32 id) const override
+    {
+        for (const auto& row : rows)
+            if (row->id == id)
+                return row.get();
+        return nullptr;
+    }
+    ServerListEntry* getSelectedServer() const override { return nullptr; }
+    void deleteSelectedServer() override { journal.note("serverListWindow.deleteSelectedServer"); }
+    void sortByActiveColumn() override { journal.note("serverListWindow.sortByActiveColumn"); }
+    void clear() override { rows.clear(); }
 
     std::vector<std::unique_ptr<ServerListEntry>> rows;
     irr::s32 nextId = 0;
@@ -153,6 +173,17 @@ private:
         }
         return -1;
     }
+};
+
+class RecordingAddServerWindow : public RecordingWindow, public IAddServerWindow
+{
+public:
+    explicit RecordingAddServerWindow(Journal& journal) : RecordingWindow(journal, "addServerWindow") {}
+    void focus() override { journal.note("addServerWindow.focus"); }
+    irr::core::stringc getServerName() const override { return serverName.c_str(); }
+    irr::core::stringc getServerHost() const override { return serverHost.c_str(); }
+
+    std::string serverName, serverHost;
 };
 
 class RecordingNotification : public INotification
@@ -463,7 +494,7 @@ struct RecordingUserInterface
     RecordingLoginWindow loginWindow{journal};
     RecordingRegisterWindow registerWindow{journal};
     RecordingServerListWindow serverListWindow{journal};
-    RecordingWindow addServerWindow{journal, "addServerWindow"};
+    RecordingAddServerWindow addServerWindow{journal};
     RecordingNotification disconnectNotice;
     RecordingLoadingMenu loadingMenu{journal};
     RecordingHud hud{journal};

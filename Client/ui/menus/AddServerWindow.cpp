@@ -44,6 +44,11 @@ void AddServerWindow::show()
     host->setText(defaultHostText);
 }
 
+void AddServerWindow::focus()
+{
+    Environment->setFocus(this);
+}
+
 irr::core::stringc AddServerWindow::getServerName() const
 {
     return narrow(name->getText());

@@ -11,7 +11,7 @@ class IGUIEditBox;
 } // namespace irr
 
 // The dialog that adds a server to the list by name and "host:port".
-class AddServerWindow : public IWindowView
+class AddServerWindow : public IWindowView, public IAddServerWindow
 {
 public:
     static const wchar_t* const defaultHostText;
@@ -21,9 +21,10 @@ public:
 
     // Shows the window with an empty name and the host text "127.0.0.1:20000".
     void show() override;
+    void focus() override;
 
-    irr::core::stringc getServerName() const;
-    irr::core::stringc getServerHost() const;
+    irr::core::stringc getServerName() const override;
+    irr::core::stringc getServerHost() const override;
     void setServerName(const irr::core::stringw& text);
     void setServerHost(const irr::core::stringw& text);
 

@@ -31,11 +31,7 @@ IMenuView::IMenuView(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment* e
     IMenuView::hide();
 }
 
-IMenuView::~IMenuView()
-{
-    for (WaitingPicture& waiting : waitingPictures)
-        waiting.image->drop();
-}
+IMenuView::~IMenuView() = default;
 
 void IMenuView::draw()
 {
@@ -47,8 +43,7 @@ void IMenuView::draw()
 
 void IMenuView::setPictureWhenFirstDrawn(irr::gui::IGUIImage* image, const char* path, const std::string& missingLine)
 {
-    image->grab();
-    waitingPictures.push_back(WaitingPicture{image, path, missingLine});
+    waitingPictures.push_back(WaitingPicture{shareRef(image), path, missingLine});
 }
 
 void IMenuView::loadWaitingPictures()
@@ -59,7 +54,6 @@ void IMenuView::loadWaitingPictures()
         if (!texture)
             Logger::getInstance().log(1, waiting.missingLine.c_str());
         waiting.image->setImage(texture);
-        waiting.image->drop();
     }
     waitingPictures.clear();
 }

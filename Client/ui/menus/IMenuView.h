@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EngineRef.h"
+
 #include <IGUIElement.h>
 
 #include <string>
@@ -55,7 +57,7 @@ private:
 
     struct WaitingPicture
     {
-        irr::gui::IGUIImage* image; // grabbed while it waits
+        EngineRef<irr::gui::IGUIImage> image; // held while it waits
         std::string path;
         std::string missingLine;
     };

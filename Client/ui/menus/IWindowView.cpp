@@ -23,6 +23,12 @@ void IWindowView::hide()
     showViewAndChildren(this, false);
 }
 
+void IWindowView::raise()
+{
+    if (Parent)
+        Parent->bringToFront(this);
+}
+
 void IWindowView::hideTitleButtons(bool alsoClose)
 {
     irr::gui::IGUIButton* buttons[] = {getMinimizeButton(), getMaximizeButton(),

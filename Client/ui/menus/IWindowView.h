@@ -21,6 +21,8 @@ public:
     void show() override;
     void hide() override;
     bool isVisible() const override { return DialogWindow::isVisible(); }
+    bool isEnabled() const override { return DialogWindow::isEnabled(); }
+    void raise() override;
 
 protected:
     void onCloseClicked() override { hide(); }

@@ -28,11 +28,11 @@ public:
     void setErrorText(const irr::core::stringw& text) override;
     void setErrorVisible(bool visible) override;
 
-    irr::core::stringw getUserNameText() const;
-    irr::core::stringw getPasswordText() const;
+    irr::core::stringw getUserNameText() const override;
+    irr::core::stringw getPasswordText() const override;
+    bool isAutoLogin() const override;
     irr::core::stringw getErrorText() const;
     bool isErrorVisible() const;
-    bool isAutoLogin() const;
     void setAutoLogin(bool ticked);
 
 private:

@@ -1,49 +1,45 @@
 #pragma once
 
 #include "ui/UserInterface.h"
-
-#include <irrString.h>
+#include "ui/menus/AccountActions.h"
+#include "ui/menus/MenuActionContext.h"
+#include "ui/menus/OptionsActions.h"
+#include "ui/menus/ServerListActions.h"
+#include "ui/menus/WorkshopActions.h"
 
 class IFrameController;
 class ISoundController;
 class IViewHost;
-class LoginWindow;
-class Menu;
-class NetworkController;
-class Player;
-class RegisterWindow;
-class ServerListWindow;
-class StartMenu;
-class TankWorkshopMenu;
 class World;
 
-// Carries out the menus' buttons: account (play, login, registration, logout), the
-// server list, the loading screen's Cancel and the in-game menu. Owned by the Controller;
-// World and View are set during start-up before any action runs, the SoundController
-// later (actions play no sound while it is missing).
+// Carries out the menus' buttons. The account, server-list, options and workshop actions
+// are groups of their own that share one context; the controller itself does the loading
+// screen's Cancel and the in-game menu. Owned by the Controller; World and View are set
+// during start-up before any action runs, the SoundController later (actions play no sound
+// while it is missing).
 class MenuController : public IMenuController
 {
 public:
     explicit MenuController(IFrameController* owner);
     ~MenuController() override;
 
-    void setWorld(World* value) { world = value; }
-    void setView(IViewHost* value) { view = value; }
-    void setSoundController(ISoundController* value) { sound = value; }
+    void setWorld(World* value) { context.world = value; }
+    void setView(IViewHost* value) { context.view = value; }
+    void setSoundController(ISoundController* value) { context.sound = value; }
 
     void showStartMenu() override;
-    void play() override;
-    void login(bool fromButton) override;
-    void registerAccount() override;
-    void logout() override;
-    void showLoginWindow() override;
-    void showRegisterWindow() override;
+    void play() override { account.play(); }
+    void login(bool fromButton) override { account.login(fromButton); }
+    void registerAccount() override { account.registerAccount(); }
+    void logout() override { account.logout(); }
+    void showLoginWindow() override { account.showLoginWindow(); }
+    void showRegisterWindow() override { account.showRegisterWindow(); }
 
-    void connectToSelectedServer() override;
-    void refreshServerList() override;
-    void showAddServerWindow() override;
-    void deleteSelectedServer() override;
-    void addServer() override;
+    void connectToSelectedServer() override { servers.connectToSelectedServer(); }
+    void refreshServerList() override { servers.refreshServerList(); }
+    void showAddServerWindow() override { servers.showAddServerWindow(); }
+    void deleteSelectedServer() override { servers.deleteSelectedServer(); }
+    void addServer() override { servers.addServer(); }
 
     void cancelLoading() override;
     void disconnect() override;
@@ -51,43 +47,27 @@ public:
     void backToStartMenu() override;
     void quit() override;
 
-    void showOptionsMenu() override;
-    void showInGameOptionsMenu() override;
-    void showCreditsMenu() override;
-    void restoreDefaultOptions() override;
-    void saveOptions() override;
-    void backToGame() override;
-    void saveInGameOptions() override;
+    void showOptionsMenu() override { options.showOptionsMenu(); }
+    void showInGameOptionsMenu() override { options.showInGameOptionsMenu(); }
+    void showCreditsMenu() override { options.showCreditsMenu(); }
+    void restoreDefaultOptions() override { options.restoreDefaultOptions(); }
+    void saveOptions() override { options.saveOptions(); }
+    void backToGame() override { options.backToGame(); }
+    void saveInGameOptions() override { options.saveInGameOptions(); }
 
-    // The tank workshop (MenuControllerWorkshop.cpp).
-    void randomTank() override;
-    void nextPart() override;
-    void previousPart() override;
-    void nextCategory() override;
-    void previousCategory() override;
-    void createTank() override;
-    void selectCamouflage(irr::s32 index) override;
+    void randomTank() override { workshop.randomTank(); }
+    void nextPart() override { workshop.nextPart(); }
+    void previousPart() override { workshop.previousPart(); }
+    void nextCategory() override { workshop.nextCategory(); }
+    void previousCategory() override { workshop.previousCategory(); }
+    void createTank() override { workshop.createTank(); }
+    void selectCamouflage(irr::s32 index) override { workshop.selectCamouflage(index); }
 
 private:
-    void playMenuSound(const char* file);
-    TankWorkshopMenu* workshop() const;
-    Menu* menu() const;
-    StartMenu* startMenu() const;
-    LoginWindow* loginWindow() const;
-    RegisterWindow* registerWindow() const;
-    ServerListWindow* serverListWindow() const;
-    NetworkController* network() const;
-    Player* localPlayer() const;
-    // Key bindings and audio (and the video settings when asked) from the saved settings.
-    void reloadSavedSettings(bool video);
-    // Checks the registration fields in order; the error text of the first failure.
-    bool validateRegistration(irr::core::stringc fields[4]);
-
-    IFrameController* owner;
-    ISoundController* sound = nullptr;
-    World* world = nullptr;
-    IViewHost* view = nullptr;
+    // Before the groups, which keep a reference to it.
+    MenuActionContext context;
+    AccountActions account{context};
+    ServerListActions servers{context};
+    OptionsActions options{context};
+    WorkshopActions workshop{context};
 };
-
-// The password as typed or as stored, without any space.
-irr::core::stringc withoutSpaces(const irr::core::stringc& text);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ui/menus/ControlsAudioPages.h"
-#include "ui/menus/IMenuView.h"
+#include "ui/menus/OptionsMenuBase.h"
 #include "ui/menus/VideoModeList.h"
 
 #include <vector>
@@ -30,7 +29,7 @@ class IrrIni;
 // AUDIO, the engine device and picture quality on VIDEO, all edited in "client.ini". Each
 // show reloads the controls from the file; Save writes them and asks the View for a device
 // restart when a device value changed; Default restores the built-in defaults.
-class OptionsMenu : public IMenuView
+class OptionsMenu : public OptionsMenuBase
 {
 public:
     // The VIDEO tab's controls. Bars with their label and value text.
@@ -74,27 +73,19 @@ public:
 
     OptionsMenu(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment* environment, IViewHost* view);
 
-    bool OnEvent(const irr::SEvent& event) override;
     void show() override;
 
-    void load();
     // Writes the controls; returns false when a windowed resolution larger than the
     // desktop was refused (the message box then says so and the old one stays stored).
     bool save();
-    void standard();
 
-    const ControlsAudioPages& getPages() const { return pages; }
     const VideoControls& getVideoControls() const { return video; }
     const std::vector<VideoModeRecord>& getVideoModes() const { return videoModes; }
     irr::gui::IGUIComboBox* getAudioDeviceList() const { return audioDevices; }
-    irr::gui::CGUIFixedTabControl* getTabControl() const { return tabs; }
     Notification* getMessageBox() const { return messageBox; }
     irr::gui::IGUIButton* getQuitButton() const { return quitButton; }
 
 private:
-    void createBackButton();
-    void createDefaultButton();
-    void createSaveButton();
     void createUI();
     void createMessageBox();
     void createAudioPage(irr::gui::IGUIElement* page);
@@ -116,15 +107,16 @@ private:
     void updateValueTexts(bool levelsFromBars, irr::s32 storedDecal, irr::s32 storedParticle);
     bool handleVideoEvent(const irr::SEvent& event);
 
-    // Save with or without the device restart a changed device value asks for: the repair
-    // at the end of a load never restarts the device under a loaded map.
-    bool store(bool mayRestart);
+    // The audio device and the VIDEO page. A changed device value asks for a device restart
+    // only on Save: the repair at the end of a load never restarts the device under a
+    // loaded map.
+    void loadMore(const irr::io::IrrIni& settings, bool& repair) override;
+    bool storeMore(irr::io::IrrIni& settings, bool mayRestart) override;
+    void handleMore(const irr::SEvent& event) override;
 
     IViewHost* view;
     Notification* messageBox = nullptr;
     irr::gui::IGUIButton* quitButton = nullptr;
-    irr::gui::CGUIFixedTabControl* tabs = nullptr;
-    ControlsAudioPages pages;
     irr::gui::IGUIComboBox* audioDevices = nullptr;
     VideoControls video;
     std::vector<VideoModeRecord> videoModes;

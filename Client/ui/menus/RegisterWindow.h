@@ -15,15 +15,6 @@ class IGUIStaticText;
 class RegisterWindow : public IWindowView, public IRegisterWindow
 {
 public:
-    enum Field
-    {
-        kUserName,
-        kPassword,
-        kPasswordRepeat,
-        kEmail,
-        kFieldCount
-    };
-
     RegisterWindow(irr::gui::IGUIEnvironment* environment, irr::gui::IGUIElement* parent,
                    const irr::core::recti& rectangle);
 
@@ -32,8 +23,8 @@ public:
     void setErrorVisible(bool visible) override;
     void clearFields() override;
 
-    irr::core::stringw getFieldText(Field field) const;
-    void setFieldText(Field field, const irr::core::stringw& text);
+    irr::core::stringw getFieldText(Field field) const override;
+    void setFieldText(Field field, const irr::core::stringw& text) override;
     irr::core::stringw getErrorText() const;
     bool isErrorVisible() const;
 

@@ -29,7 +29,7 @@ public:
 
     irr::s32 addServer(irr::u16 port, const irr::core::stringc& name, const irr::core::stringc& host) override;
     irr::s32 findRow(irr::s32 id) const;
-    ServerListEntry* getServer(irr::s32 id) const;
+    ServerListEntry* getServer(irr::s32 id) const override;
     irr::s32 setServerState(irr::s32 id, irr::s32 state) override;
     irr::s32 setServerName(irr::s32 id, const irr::core::stringc& name) override;
     irr::s32 setServerPlayers(irr::s32 id, irr::u16 players, irr::u16 maxPlayers) override;
@@ -42,14 +42,10 @@ public:
     irr::gui::IGUITable* getTable() override { return table; }
     irr::gui::IGUIButton* getRefreshButton() const { return refreshButton; }
 
-    // The entry of the selected row; none without a selection.
-    ServerListEntry* getSelectedServer() const;
-    // Removes the selected row and its entry.
-    void deleteSelectedServer();
-    // Orders the rows ascending by the active column (nothing before a header was clicked).
-    void sortByActiveColumn();
-    // Removes every row and its entry.
-    void clear();
+    ServerListEntry* getSelectedServer() const override;
+    void deleteSelectedServer() override;
+    void sortByActiveColumn() override;
+    void clear() override;
 
     // The status symbol and colour of a state.
     static const wchar_t* stateSymbol(irr::s32 state);

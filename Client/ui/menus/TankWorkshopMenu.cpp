@@ -2,110 +2,74 @@
 
 #include "core/Globals.h"
 #include "core/Logger.h"
-#include "core/ScopedSettings.h"
-#include "core/SettingsSchema.h"
 #include "scene/TankAnimator.h"
-#include "world/TankWorkshop.h"
+#include "ui/menus/TankWorkshopHangar.h"
+#include "ui/menus/TankWorkshopPanels.h"
 
-#include <IAnimatedMeshSceneNode.h>
-#include <IBillboardSceneNode.h>
-#include <IBoneSceneNode.h>
-#include <IGUIEnvironment.h>
 #include <ISceneManager.h>
-#include <IVideoDriver.h>
-
-namespace
-{
-const char* const kInfoFont = "./media/fonts/stencil.xml";
-const char* const kHeadLightTexture = "./media/textures/particles/particlewhite.bmp";
-
-irr::u32 withinList(irr::u32 index, irr::u32 count)
-{
-    return index < count ? index : 0;
-}
-} // namespace
 
 TankWorkshopMenu::TankWorkshopMenu(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment* environment)
     : IMenuView(parent, environment)
 {
-    infoFont = environment->getFont(kInfoFont);
-    selection = readStoredSelection();
-    const irr::core::dimension2du screen = environment->getVideoDriver()->getScreenSize();
-    screenW = static_cast<irr::s32>(screen.Width);
-    screenH = static_cast<irr::s32>(screen.Height);
+    EngineRef<irr::scene::ISceneManager> sceneManager;
     if (gSceneManager)
         sceneManager = adoptRef(gSceneManager->createNewSceneManager(false));
     if (sceneManager)
-    {
-        createCamera();
-        createScene();
-    }
+        hangar = std::make_unique<TankWorkshopHangar>(std::move(sceneManager), selection);
     else
-    {
         Logger::getInstance().log(1, "The tank workshop has no scene manager: the hangar stays empty");
-    }
-    createTextAreas();
-    createRandomTankButton();
-    createNextButton();
-    createPreviousButton();
-    createUpButton();
-    createDownButton();
-    createCreateTankButton();
-    createCamouflageButtons();
-    createTitleImage();
+    panels = std::make_unique<TankWorkshopPanels>(environment, this, selection);
 }
 
 // The widgets go with the element; the scene (and with it every node) and the drive go with
-// the two references. A device restart builds a new menu.
+// the hangar and the reference. A device restart builds a new menu.
 TankWorkshopMenu::~TankWorkshopMenu() = default;
-
-TankPartIndices TankWorkshopMenu::readStoredSelection()
-{
-    TankPartIndices stored;
-    if (ScopedSettings settings; settings)
-    {
-        stored.armor = getValueAsUInt(*settings, Setting::kArmor);
-        stored.platform = getValueAsUInt(*settings, Setting::kPlatform);
-        stored.turret = getValueAsUInt(*settings, Setting::kTurret);
-        stored.primaryWeapon = getValueAsUInt(*settings, Setting::kPrimaryWeapon);
-        stored.secondaryWeapon = getValueAsUInt(*settings, Setting::kSecondaryWeapon);
-        stored.kit = getValueAsUInt(*settings, Setting::kKit);
-        stored.camouflage = getValueAsUInt(*settings, Setting::kCamouflage);
-    }
-    // Each against its own list: the turret and its gun are checked separately.
-    const TankWorkshop& catalogue = *TankWorkshop::getInstance();
-    stored.armor = withinList(stored.armor, catalogue.getArmorCount());
-    stored.platform = withinList(stored.platform, catalogue.getPlatformCount());
-    stored.turret = withinList(stored.turret, catalogue.getTurretCount());
-    stored.primaryWeapon = withinList(stored.primaryWeapon, catalogue.getPrimaryWeaponCount());
-    stored.secondaryWeapon = withinList(stored.secondaryWeapon, catalogue.getSecondaryWeaponCount());
-    stored.kit = withinList(stored.kit, catalogue.getKitCount());
-    stored.camouflage = withinList(stored.camouflage, TankWorkshop::CAMOUFLAGE_COUNT);
-    return stored;
-}
 
 irr::f32 TankWorkshopMenu::cameraAspect(irr::u32 width, irr::u32 height)
 {
-    const irr::f32 narrowest = 4.f / 3.f;
-    const irr::f32 widest = 16.f / 9.f;
-    if (height == 0)
-        return narrowest;
-    const irr::f32 aspect = static_cast<irr::f32>(width) / static_cast<irr::f32>(height);
-    return aspect < narrowest ? narrowest : (aspect > widest ? widest : aspect);
+    return TankWorkshopHangar::cameraAspect(width, height);
 }
 
-void TankWorkshopMenu::previewScales(irr::u32 platform, irr::u32 armor, irr::f32& platformScale, irr::f32& armorScale)
+irr::scene::ISceneManager* TankWorkshopMenu::getSceneManager() const
 {
-    platformScale = 1.f;
-    if (armor <= 2)
-    {
-        const irr::f32 byArmor[3] = {0.95f, 1.01f, 1.08f};
-        if (platform != 2)
-            platformScale = byArmor[armor];
-        else if (armor < 2)
-            platformScale = 0.9f;
-    }
-    armorScale = 1.f / platformScale;
+    return hangar ? hangar->getSceneManager() : nullptr;
+}
+
+TextArea* TankWorkshopMenu::getPartInfoArea() const
+{
+    return panels->getPartInfoArea();
+}
+TextArea* TankWorkshopMenu::getOverviewArea() const
+{
+    return panels->getOverviewArea();
+}
+TextArea* TankWorkshopMenu::getPointsArea() const
+{
+    return panels->getPointsArea();
+}
+TextArea* TankWorkshopMenu::getNoticeArea() const
+{
+    return panels->getNoticeArea();
+}
+irr::gui::IGUIButton* TankWorkshopMenu::getCreateTankButton() const
+{
+    return panels->getCreateTankButton();
+}
+irr::gui::IGUIButton* TankWorkshopMenu::getNextButton() const
+{
+    return panels->getNextButton();
+}
+irr::gui::IGUIButton* TankWorkshopMenu::getPreviousButton() const
+{
+    return panels->getPreviousButton();
+}
+irr::gui::IGUIButton* TankWorkshopMenu::getUpButton() const
+{
+    return panels->getUpButton();
+}
+irr::gui::IGUIButton* TankWorkshopMenu::getDownButton() const
+{
+    return panels->getDownButton();
 }
 
 void TankWorkshopMenu::setAssemblyAnimator(irr::scene::TankAnimator* animator)
@@ -115,7 +79,7 @@ void TankWorkshopMenu::setAssemblyAnimator(irr::scene::TankAnimator* animator)
 
 bool TankWorkshopMenu::isAssembling() const
 {
-    irr::scene::ISceneNode* tank = findNode("WORKSHOP_TANK");
+    irr::scene::ISceneNode* tank = hangar ? hangar->previewTank() : nullptr;
     if (!tank || !assemblyAnimator)
         return false;
     for (irr::scene::ISceneNodeAnimator* animator : tank->getAnimators())
@@ -126,43 +90,107 @@ bool TankWorkshopMenu::isAssembling() const
 
 void TankWorkshopMenu::startAssembly()
 {
-    irr::scene::ISceneNode* tank = findNode("WORKSHOP_TANK");
+    irr::scene::ISceneNode* tank = hangar ? hangar->previewTank() : nullptr;
     if (!tank)
         return;
-    const irr::core::stringc armorName = irr::core::stringc("ARMOR_") + irr::core::stringc(selection.armor);
-    irr::scene::ISceneNode* armor = findNode(armorName.c_str(), tank);
-    if (armor && armor->getType() == irr::scene::ESNT_ANIMATED_MESH)
-    {
-        auto* armorMesh = static_cast<irr::scene::IAnimatedMeshSceneNode*>(armor);
-        const char* joints[2] = {"left_light", "right_light"};
-        const char* names[2] = {"left_front_light_sprite", "right_front_light_sprite"};
-        irr::video::ITexture* light = sceneManager->getVideoDriver()->getTexture(kHeadLightTexture);
-        for (int side = 0; side < 2; ++side)
-        {
-            irr::scene::IBoneSceneNode* joint = armorMesh->getJointNode(joints[side]);
-            if (!joint)
-                continue;
-            irr::scene::IBillboardSceneNode* sprite = sceneManager->addBillboardSceneNode(
-                joint, irr::core::dimension2df(0.8f, 0.55f), irr::core::vector3df(0, 0, 0), -1);
-            if (!sprite)
-                continue;
-            sprite->setMaterialFlag(irr::video::EMF_LIGHTING, false);
-            sprite->setMaterialType(irr::video::EMT_TRANSPARENT_ADD_COLOR);
-            sprite->setMaterialTexture(0, light);
-            sprite->setName(names[side]);
-        }
-    }
+    hangar->addHeadLights();
     hide();
     if (assemblyAnimator)
     {
         assemblyAnimator->restart();
-        assemblyAnimator->setPlatformIndex(selection.platform);
-        assemblyAnimator->setTurretIndex(selection.turret);
+        assemblyAnimator->setPlatformIndex(selection.getParts().platform);
+        assemblyAnimator->setTurretIndex(selection.getParts().turret);
         tank->addAnimator(assemblyAnimator.get());
     }
 }
 
-irr::scene::ISceneNode* TankWorkshopMenu::findNode(const char* name, irr::scene::ISceneNode* start) const
+void TankWorkshopMenu::checkPoints()
 {
-    return sceneManager ? sceneManager->getSceneNodeFromName(name, start) : nullptr;
+    panels->checkPoints();
+}
+
+void TankWorkshopMenu::nextCategory()
+{
+    selection.nextCategory();
+    refresh();
+}
+
+void TankWorkshopMenu::previousCategory()
+{
+    selection.previousCategory();
+    refresh();
+}
+
+void TankWorkshopMenu::nextPart()
+{
+    selection.nextPart();
+    refresh();
+}
+
+void TankWorkshopMenu::previousPart()
+{
+    selection.previousPart();
+    refresh();
+}
+
+void TankWorkshopMenu::setCamouflage(irr::u32 camouflage)
+{
+    selection.setCamouflage(camouflage);
+    if (hangar)
+        hangar->repaintCamouflage();
+}
+
+void TankWorkshopMenu::refresh()
+{
+    if (hangar)
+        hangar->hideCarousels();
+    panels->placeArrows(selection.getCategory());
+    for (irr::u32 category = 0; category < TankWorkshopSelection::kCategoryCount; ++category)
+        updateCategory(category);
+    if (hangar)
+        hangar->updatePreviewTank();
+    panels->focusCreateTank();
+}
+
+// The texts follow the current carousel only, and only once its part is on show.
+void TankWorkshopMenu::updateCategory(irr::u32 category)
+{
+    const bool current = category == selection.getCategory();
+    if (hangar && hangar->showSelected(category, current) && current)
+        panels->showTexts(category);
+}
+
+void TankWorkshopMenu::resetPreviewTank()
+{
+    irr::scene::ISceneNode* tank = hangar->previewTank();
+    if (!assemblyAnimator || !tank)
+        return;
+    tank->removeAnimators();
+    tank->setPosition(hangar->startPosition());
+    assemblyAnimator->restart();
+}
+
+void TankWorkshopMenu::show()
+{
+    IMenuView::show();
+    tankCreated = false;
+    if (!hangar)
+        return;
+    hangar->setPartsVisible(true);
+    refresh();
+    if (assemblyAnimator)
+        resetPreviewTank();
+    else
+        assemblyAnimator =
+            adoptRef(new irr::scene::TankAnimator(hangar->startPosition(), hangar->endPosition(), kAssemblyTravelMs));
+    hangar->updatePreviewTank();
+}
+
+void TankWorkshopMenu::hide()
+{
+    IMenuView::hide();
+    if (!hangar)
+        return;
+    hangar->setPartsVisible(false);
+    resetPreviewTank();
 }

@@ -1,11 +1,12 @@
 // The tank workshop's buttons, text panels and title, and the texts they show: the part
 // info of the current category, the points panel and the tank overview.
-#include "ui/menus/TankWorkshopMenu.h"
+#include "ui/menus/TankWorkshopPanels.h"
 
 #include "core/EngineRef.h"
 #include "ui/Line.h"
 #include "ui/UserInterface.h"
 #include "ui/menus/MenuImageButton.h"
+#include "ui/menus/TankWorkshopSelection.h"
 #include "ui/widgets/TextArea.h"
 #include "world/Armor.h"
 #include "world/Platform.h"
@@ -30,6 +31,7 @@ const irr::video::SColor kGrey(0xFFC8C8C8);
 const irr::video::SColor kWhite(0xFFFFFFFF);
 const irr::video::SColor kRed(0xFFFF0000);
 const irr::s32 kPointsAreaHeight = 115;
+const char* const kInfoFont = "./media/fonts/stencil.xml";
 
 stringw number(irr::s64 value)
 {
@@ -91,16 +93,68 @@ void addSecondaryWeaponLines(std::vector<std::unique_ptr<Line>>& lines, const We
 }
 } // namespace
 
-TextArea* TankWorkshopMenu::createTextArea(irr::s32 width, irr::s32 height, irr::u32 rows, irr::s32 x, irr::s32 y)
+TankWorkshopPanels::TankWorkshopPanels(irr::gui::IGUIEnvironment* environment, irr::gui::IGUIElement* parent,
+                                       const TankWorkshopSelection& chosen)
+    : Environment(environment), menu(parent), selection(chosen)
 {
-    TextArea* area = keptByParent(new TextArea(Environment, this));
+    infoFont = environment->getFont(kInfoFont);
+    const irr::core::dimension2du screen = environment->getVideoDriver()->getScreenSize();
+    screenW = static_cast<irr::s32>(screen.Width);
+    screenH = static_cast<irr::s32>(screen.Height);
+    createTextAreas();
+    createRandomTankButton();
+    createNextButton();
+    createPreviousButton();
+    createUpButton();
+    createDownButton();
+    createCreateTankButton();
+    createCamouflageButtons();
+    createTitleImage();
+}
+
+void TankWorkshopPanels::showTexts(irr::u32 category)
+{
+    partInfo->setLines(partInfoText(category));
+    updatePointsPanel();
+    updateOverview();
+    checkPoints();
+}
+
+void TankWorkshopPanels::focusCreateTank()
+{
+    Environment->setFocus(createTankButton);
+}
+
+// Read from the driver each time, as the menu's own size is.
+void TankWorkshopPanels::placeArrows(irr::u32 category)
+{
+    const irr::core::dimension2du screen = Environment->getVideoDriver()->getScreenSize();
+    const irr::s32 w = static_cast<irr::s32>(screen.Width);
+    const irr::s32 h = static_cast<irr::s32>(screen.Height);
+    const irr::s32 rise[TankWorkshopSelection::kCategoryCount] = {
+        static_cast<irr::s32>(0.2 * h), 0, -static_cast<irr::s32>(0.1 * h), -static_cast<irr::s32>(0.2 * h),
+        -static_cast<irr::s32>(0.3 * h)};
+    const irr::s32 y = static_cast<irr::s32>(0.5 * h) + rise[category];
+    const irr::s32 xNext = static_cast<irr::s32>(w - 0.3 * w);
+    const irr::s32 xPrevious = static_cast<irr::s32>(0.25 * w);
+    const irr::s32 top = (h / 100) * 10;
+    const irr::s32 bottom = h - (h / 100) * 18;
+    nextButton->setRelativePosition(irr::core::recti(xNext, y, xNext + 90, y + 45));
+    previousButton->setRelativePosition(irr::core::recti(xPrevious, y, xPrevious + 90, y + 45));
+    upButton->setRelativePosition(irr::core::recti(w / 2 - 45, top, w / 2 + 45, top + 45));
+    downButton->setRelativePosition(irr::core::recti(w / 2 - 45, bottom, w / 2 + 45, bottom + 45));
+}
+
+TextArea* TankWorkshopPanels::createTextArea(irr::s32 width, irr::s32 height, irr::u32 rows, irr::s32 x, irr::s32 y)
+{
+    TextArea* area = keptByParent(new TextArea(Environment, menu));
     area->setSize(width, height);
     area->setMaxLines(rows);
     area->setPosition(x, y);
     return area;
 }
 
-void TankWorkshopMenu::createTextAreas()
+void TankWorkshopPanels::createTextAreas()
 {
     partInfo = createTextArea(300, 185, 10, screenW - 305, screenH - 190);
     overview = createTextArea(300, 355, 19, 5, 5);
@@ -108,9 +162,9 @@ void TankWorkshopMenu::createTextAreas()
     createInsufficientPointsNotice();
 }
 
-void TankWorkshopMenu::createInsufficientPointsNotice()
+void TankWorkshopPanels::createInsufficientPointsNotice()
 {
-    notice = keptByParent(new TextArea(Environment, this));
+    notice = keptByParent(new TextArea(Environment, menu));
     notice->setSize(200, 40);
     notice->setMaxLines(6);
     notice->setPadding(10);
@@ -122,50 +176,50 @@ void TankWorkshopMenu::createInsufficientPointsNotice()
     notice->setVisible(false);
 }
 
-void TankWorkshopMenu::createRandomTankButton()
+void TankWorkshopPanels::createRandomTankButton()
 {
     const irr::s32 p = kPointsAreaHeight;
-    addMenuImageButton(Environment, this, recti(screenW - 148, p + 170, screenW - 28, p + 218), kGuiRandomTank,
+    addMenuImageButton(Environment, menu, recti(screenW - 148, p + 170, screenW - 28, p + 218), kGuiRandomTank,
                        "TankWorkshopMenu Random Tank Button Sprite Bank", "media/textures/menu/btn_random.png");
 }
 
-void TankWorkshopMenu::createNextButton()
+void TankWorkshopPanels::createNextButton()
 {
     nextButton = addMenuImageButton(
-        Environment, this, recti(screenW - 110, screenH / 2 - 45, screenW - 20, screenH / 2), kGuiNextPart,
+        Environment, menu, recti(screenW - 110, screenH / 2 - 45, screenW - 20, screenH / 2), kGuiNextPart,
         "TankWorkshopMenu Next Button Sprite Bank", "media/textures/menu/btn_next.png", true);
 }
 
-void TankWorkshopMenu::createPreviousButton()
+void TankWorkshopPanels::createPreviousButton()
 {
-    previousButton = addMenuImageButton(Environment, this, recti(10, screenH / 2 - 45, 110, screenH / 2),
+    previousButton = addMenuImageButton(Environment, menu, recti(10, screenH / 2 - 45, 110, screenH / 2),
                                         kGuiPreviousPart, "TankWorkshopMenu Previous Button Sprite Bank",
                                         "media/textures/menu/btn_previous.png", true);
 }
 
-void TankWorkshopMenu::createUpButton()
+void TankWorkshopPanels::createUpButton()
 {
-    upButton = addMenuImageButton(Environment, this, recti(10, screenH / 2 - 45, 110, screenH / 2), kGuiNextCategory,
+    upButton = addMenuImageButton(Environment, menu, recti(10, screenH / 2 - 45, 110, screenH / 2), kGuiNextCategory,
                                   "TankWorkshopMenu Up Button Sprite Bank", "media/textures/menu/btn_up.png", true);
 }
 
-void TankWorkshopMenu::createDownButton()
+void TankWorkshopPanels::createDownButton()
 {
     downButton =
-        addMenuImageButton(Environment, this, recti(10, screenH / 2 - 45, 55, screenH / 2), kGuiPreviousCategory,
+        addMenuImageButton(Environment, menu, recti(10, screenH / 2 - 45, 55, screenH / 2), kGuiPreviousCategory,
                            "TankWorkshopMenu Down Button Sprite Bank", "media/textures/menu/btn_down.png", true);
 }
 
-void TankWorkshopMenu::createCreateTankButton()
+void TankWorkshopPanels::createCreateTankButton()
 {
     const irr::s32 x = static_cast<irr::s32>(0.5 * screenW - 48);
     const irr::s32 y = screenH - (screenH / 100) * 10;
     createTankButton =
-        addMenuImageButton(Environment, this, recti(x, y, x + 96, y + 48), kGuiCreateTank,
+        addMenuImageButton(Environment, menu, recti(x, y, x + 96, y + 48), kGuiCreateTank,
                            "TankWorkshopMenu Create Tank Button Sprite Bank", "media/textures/menu/btn_play.png");
 }
 
-void TankWorkshopMenu::createCamouflageButtons()
+void TankWorkshopPanels::createCamouflageButtons()
 {
     for (irr::s32 i = 0; i < static_cast<irr::s32>(TankWorkshop::CAMOUFLAGE_COUNT); ++i)
     {
@@ -173,42 +227,34 @@ void TankWorkshopMenu::createCamouflageButtons()
         const irr::s32 y = kPointsAreaHeight + 10 + 55 * (i / 3);
         const std::string bank = "TankWorkshopMenu Camouflage" + std::to_string(i) + " Button Sprite Bank";
         const std::string image = "media/textures/menu/btn_camouflage" + std::to_string(i) + ".png";
-        addMenuImageButton(Environment, this, recti(x, y, x + 45, y + 45), kGuiCamouflageFirst + i, bank.c_str(),
+        addMenuImageButton(Environment, menu, recti(x, y, x + 45, y + 45), kGuiCamouflageFirst + i, bank.c_str(),
                            image.c_str(), true);
     }
 }
 
-void TankWorkshopMenu::createTitleImage()
+void TankWorkshopPanels::createTitleImage()
 {
     irr::video::ITexture* title =
         Environment->getVideoDriver()->getTexture("./media/textures/menu/customise_your_tank.png");
     const irr::s32 width = title ? static_cast<irr::s32>(title->getOriginalSize().Width) : 0;
     irr::gui::IGUIImage* image =
-        Environment->addImage(title, irr::core::position2di(screenW / 2 - width / 2, 10), true, this, -1);
+        Environment->addImage(title, irr::core::position2di(screenW / 2 - width / 2, 10), true, menu, -1);
     if (image)
         image->setVisible(false);
 }
 
-irr::u32 TankWorkshopMenu::getPointsUsed() const
+void TankWorkshopPanels::checkPoints()
 {
-    const TankWorkshop& catalogue = *TankWorkshop::getInstance();
-    return catalogue.getTurret(selection.turret)->cost + catalogue.getSecondaryWeapon(selection.secondaryWeapon)->cost +
-           catalogue.getPlatform(selection.platform)->cost + catalogue.getArmor(selection.armor)->cost +
-           catalogue.getKit(selection.kit)->cost;
-}
-
-void TankWorkshopMenu::checkPoints()
-{
-    const bool over = TankWorkshop::getInstance()->getPointBudget() < getPointsUsed();
+    const bool over = TankWorkshop::getInstance()->getPointBudget() < selection.getPointsUsed();
     notice->setVisible(over);
     if (createTankButton)
         createTankButton->setVisible(!over);
 }
 
-void TankWorkshopMenu::updatePointsPanel()
+void TankWorkshopPanels::updatePointsPanel()
 {
     const irr::u32 budget = TankWorkshop::getInstance()->getPointBudget();
-    const irr::u32 used = getPointsUsed();
+    const irr::u32 used = selection.getPointsUsed();
     const irr::s32 remaining = static_cast<irr::s32>(budget - used);
     Lines lines;
     lines.push_back(plain(L"This is an overview of the points. These points can be used to compose your tank."));
@@ -219,46 +265,47 @@ void TankWorkshopMenu::updatePointsPanel()
     points->setLines(std::move(lines));
 }
 
-void TankWorkshopMenu::updateOverview()
+void TankWorkshopPanels::updateOverview()
 {
+    const TankPartIndices& parts = selection.getParts();
     const TankWorkshop& catalogue = *TankWorkshop::getInstance();
     Lines lines;
     auto title = std::make_unique<Line>(infoFont);
     title->addText(L"TANK OVERVIEW", kWhite);
     lines.push_back(std::move(title));
     lines.push_back(plain(L"[ Primary weapon ]"));
-    addPrimaryWeaponLines(lines, weaponOf(catalogue.getPrimaryWeapon(selection.primaryWeapon)));
+    addPrimaryWeaponLines(lines, weaponOf(catalogue.getPrimaryWeapon(parts.primaryWeapon)));
     lines.push_back(emptyLine());
     lines.push_back(plain(L"[ Secondary weapon ]"));
-    if (const Weapon* secondary = weaponOf(catalogue.getSecondaryWeapon(selection.secondaryWeapon)))
+    if (const Weapon* secondary = weaponOf(catalogue.getSecondaryWeapon(parts.secondaryWeapon)))
         addSecondaryWeaponLines(lines, *secondary);
     else
         lines.push_back(plain(L"None ", kGrey));
     lines.push_back(emptyLine());
     lines.push_back(plain(L"[ Armor ]"));
-    const auto* armor = dynamic_cast<const Armor*>(catalogue.getArmor(selection.armor)->part.get());
+    const auto* armor = dynamic_cast<const Armor*>(catalogue.getArmor(parts.armor)->part.get());
     lines.push_back(labelled(L"Armor: ", number(armor ? armor->getMaxHitPoints() : 0) + L" hp"));
     lines.push_back(emptyLine());
     lines.push_back(plain(L"[ Platform ]"));
-    const PartInfo& platformEntry = *catalogue.getPlatform(selection.platform);
+    const PartInfo& platformEntry = *catalogue.getPlatform(parts.platform);
     const auto* platform = dynamic_cast<const Platform*>(platformEntry.part.get());
     lines.push_back(labelled(L"Force: ", truncated(platform ? platform->getEngineForce() : 0.f)));
     lines.push_back(labelled(L"Speed: ", number(platformEntry.topSpeed) + L" km/h"));
     lines.push_back(emptyLine());
     lines.push_back(plain(L"[ Kit ]"));
-    lines.push_back(plain(catalogue.getKit(selection.kit)->description, kGrey));
+    lines.push_back(plain(catalogue.getKit(parts.kit)->description, kGrey));
     overview->setLines(std::move(lines));
 }
 
-TankWorkshopMenu::Lines TankWorkshopMenu::partInfoText(irr::u32 category) const
+TankWorkshopPanels::Lines TankWorkshopPanels::partInfoText(irr::u32 category) const
 {
-    static const wchar_t* const titles[kCategoryCount] = {L"Platform info ", L"Armor info ", L"Turret info ",
-                                                          L"Secondary weapon info ", L"Kit info "};
+    static const wchar_t* const titles[TankWorkshopSelection::kCategoryCount] = {
+        L"Platform info ", L"Armor info ", L"Turret info ", L"Secondary weapon info ", L"Kit info "};
     const TankWorkshop& catalogue = *TankWorkshop::getInstance();
-    const PartInfo* entries[kCategoryCount] = {
-        catalogue.getPlatform(selection.platform), catalogue.getArmor(selection.armor),
-        catalogue.getTurret(selection.turret), catalogue.getSecondaryWeapon(selection.secondaryWeapon),
-        catalogue.getKit(selection.kit)};
+    const TankPartIndices& parts = selection.getParts();
+    const PartInfo* entries[TankWorkshopSelection::kCategoryCount] = {
+        catalogue.getPlatform(parts.platform), catalogue.getArmor(parts.armor), catalogue.getTurret(parts.turret),
+        catalogue.getSecondaryWeapon(parts.secondaryWeapon), catalogue.getKit(parts.kit)};
     const PartInfo& entry = *entries[category];
     Lines lines;
     auto title = std::make_unique<Line>(infoFont);
@@ -266,7 +313,7 @@ TankWorkshopMenu::Lines TankWorkshopMenu::partInfoText(irr::u32 category) const
     title->addText(stringw(L" COSTS: ") + number(entry.cost), kWhite);
     lines.push_back(std::move(title));
     lines.push_back(emptyLine());
-    if (category == kPlatform)
+    if (category == TankWorkshopSelection::kPlatform)
     {
         const auto* platform = dynamic_cast<const Platform*>(entry.part.get());
         lines.push_back(labelled(L"Force: ", truncated(platform ? platform->getEngineForce() : 0.f)));
@@ -274,19 +321,19 @@ TankWorkshopMenu::Lines TankWorkshopMenu::partInfoText(irr::u32 category) const
         lines.push_back(labelled(L"Mass: ", number(entry.mass) + L" kg"));
         lines.push_back(emptyLine());
     }
-    else if (category == kArmor)
+    else if (category == TankWorkshopSelection::kArmor)
     {
         const auto* armor = dynamic_cast<const Armor*>(entry.part.get());
         lines.push_back(labelled(L"Armor: ", number(armor ? armor->getMaxHitPoints() : 0) + L" hp"));
         lines.push_back(labelled(L"Mass: ", number(entry.mass) + L" kg"));
         lines.push_back(emptyLine());
     }
-    else if (category == kTurret)
+    else if (category == TankWorkshopSelection::kTurret)
     {
-        addPrimaryWeaponLines(lines, weaponOf(catalogue.getPrimaryWeapon(selection.primaryWeapon)));
+        addPrimaryWeaponLines(lines, weaponOf(catalogue.getPrimaryWeapon(parts.primaryWeapon)));
         lines.push_back(emptyLine());
     }
-    else if (category == kSecondaryWeapon)
+    else if (category == TankWorkshopSelection::kSecondaryWeapon)
     {
         if (const Weapon* weapon = weaponOf(&entry))
         {

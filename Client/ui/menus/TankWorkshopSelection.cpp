@@ -1,0 +1,92 @@
+#include "ui/menus/TankWorkshopSelection.h"
+
+#include "core/StoredTank.h"
+#include "world/TankWorkshop.h"
+
+#include <optional>
+
+namespace
+{
+irr::u32 withinList(irr::u32 index, irr::u32 count)
+{
+    return index < count ? index : 0;
+}
+} // namespace
+
+TankWorkshopSelection::TankWorkshopSelection() : parts(readStored()) {}
+
+TankPartIndices TankWorkshopSelection::readStored()
+{
+    TankPartIndices stored;
+    if (const std::optional<StoredTank> saved = loadStoredTank())
+        stored = {saved->armor,           saved->platform, saved->turret,    saved->primaryWeapon,
+                  saved->secondaryWeapon, saved->kit,      saved->camouflage};
+    // Each against its own list: the turret and its gun are checked separately.
+    const TankWorkshop& catalogue = *TankWorkshop::getInstance();
+    stored.armor = withinList(stored.armor, catalogue.getArmorCount());
+    stored.platform = withinList(stored.platform, catalogue.getPlatformCount());
+    stored.turret = withinList(stored.turret, catalogue.getTurretCount());
+    stored.primaryWeapon = withinList(stored.primaryWeapon, catalogue.getPrimaryWeaponCount());
+    stored.secondaryWeapon = withinList(stored.secondaryWeapon, catalogue.getSecondaryWeaponCount());
+    stored.kit = withinList(stored.kit, catalogue.getKitCount());
+    stored.camouflage = withinList(stored.camouflage, TankWorkshop::CAMOUFLAGE_COUNT);
+    return stored;
+}
+
+irr::u32 TankWorkshopSelection::categoryCount(irr::u32 carousel)
+{
+    const TankWorkshop& catalogue = *TankWorkshop::getInstance();
+    const irr::u32 counts[kCategoryCount] = {catalogue.getPlatformCount(), catalogue.getArmorCount(),
+                                             catalogue.getTurretCount(), catalogue.getSecondaryWeaponCount(),
+                                             catalogue.getKitCount()};
+    return counts[carousel];
+}
+
+irr::u32& TankWorkshopSelection::indexIn(irr::u32 carousel)
+{
+    irr::u32* indices[kCategoryCount] = {&parts.platform, &parts.armor, &parts.turret, &parts.secondaryWeapon,
+                                         &parts.kit};
+    return *indices[carousel];
+}
+
+irr::u32 TankWorkshopSelection::selectedIndex(irr::u32 carousel) const
+{
+    return const_cast<TankWorkshopSelection*>(this)->indexIn(carousel);
+}
+
+irr::u32 TankWorkshopSelection::getPointsUsed() const
+{
+    const TankWorkshop& catalogue = *TankWorkshop::getInstance();
+    return catalogue.getTurret(parts.turret)->cost + catalogue.getSecondaryWeapon(parts.secondaryWeapon)->cost +
+           catalogue.getPlatform(parts.platform)->cost + catalogue.getArmor(parts.armor)->cost +
+           catalogue.getKit(parts.kit)->cost;
+}
+
+void TankWorkshopSelection::nextCategory()
+{
+    category = category > 3 ? 0 : category + 1;
+}
+
+void TankWorkshopSelection::previousCategory()
+{
+    category = category == 0 ? 4 : category - 1;
+}
+
+// The turret's gun moves with it in step, even when the stored pair started apart.
+void TankWorkshopSelection::nextPart()
+{
+    irr::u32& index = indexIn(category);
+    const bool wraps = !(index < categoryCount(category) - 1);
+    if (category == kTurret)
+        parts.primaryWeapon = wraps ? 0 : parts.primaryWeapon + 1;
+    index = wraps ? 0 : index + 1;
+}
+
+void TankWorkshopSelection::previousPart()
+{
+    irr::u32& index = indexIn(category);
+    const irr::u32 last = categoryCount(category) - 1;
+    if (category == kTurret)
+        parts.primaryWeapon = index > 0 ? parts.primaryWeapon - 1 : last;
+    index = index > 0 ? index - 1 : last;
+}
