@@ -5,8 +5,7 @@
 #include "support/OpenGlDeviceFixture.h"
 #include "support/X11Display.h"
 
-// The View on an OpenGL window of 1280x720 (the test runs inside its own Xvfb), with the
-// menus put away so that the scene shows.
+// The View on an OpenGL window of 1280x720 (the test runs inside its own Xvfb).
 class OpenGlViewFixture : public ViewFixture
 {
 protected:
