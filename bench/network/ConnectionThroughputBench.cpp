@@ -4,6 +4,8 @@
 // server. Counters: packets per second, median round-trip latency, and heap allocations
 // per packet (the Connection is allowed the one 2048-byte record per received packet).
 
+#include "AllocationCount.h"
+
 #include "network/Connection.h"
 #include "network/IOServicePool.h"
 #include "network/PacketBuilders.h"
@@ -12,36 +14,10 @@
 #include <boost/asio.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <thread>
 #include <vector>
-
-namespace
-{
-std::atomic<uint64_t> allocationCount{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace
 {
@@ -151,7 +127,7 @@ void BM_ConnectionRoundTrip(benchmark::State& state)
     std::vector<double> latencies;
     latencies.reserve(1 << 20);
     uint64_t packets = 0;
-    uint64_t allocationsBefore = allocationCount.load();
+    uint64_t allocationsBefore = heapAllocationCount();
     for (auto _ : state)
     {
         Clock::time_point start = Clock::now();
@@ -160,7 +136,7 @@ void BM_ConnectionRoundTrip(benchmark::State& state)
         if (latencies.size() < latencies.capacity())
             latencies.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
-    uint64_t allocations = allocationCount.load() - allocationsBefore;
+    uint64_t allocations = heapAllocationCount() - allocationsBefore;
     report(state, latencies, packets, allocations);
 }
 
@@ -171,7 +147,7 @@ void BM_ConnectionBurst(benchmark::State& state)
     TankStateMessage message = buildTankState(TankStateReport());
     uint64_t packets = 0;
     std::vector<double> none;
-    uint64_t allocationsBefore = allocationCount.load();
+    uint64_t allocationsBefore = heapAllocationCount();
     for (auto _ : state)
     {
         for (int i = 0; i < kBurst; ++i)
@@ -179,7 +155,7 @@ void BM_ConnectionBurst(benchmark::State& state)
         packets += kBurst;
         client.waitFor(packets);
     }
-    report(state, none, packets, allocationCount.load() - allocationsBefore);
+    report(state, none, packets, heapAllocationCount() - allocationsBefore);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -205,7 +181,7 @@ void BM_PlainAsioRoundTrip(benchmark::State& state)
     std::vector<double> latencies;
     latencies.reserve(1 << 20);
     uint64_t packets = 0;
-    uint64_t allocationsBefore = allocationCount.load();
+    uint64_t allocationsBefore = heapAllocationCount();
     for (auto _ : state)
     {
         Clock::time_point start = Clock::now();
@@ -215,7 +191,7 @@ void BM_PlainAsioRoundTrip(benchmark::State& state)
         if (latencies.size() < latencies.capacity())
             latencies.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
-    report(state, latencies, packets, allocationCount.load() - allocationsBefore);
+    report(state, latencies, packets, heapAllocationCount() - allocationsBefore);
 }
 
 void BM_PlainAsioBurst(benchmark::State& state)
@@ -226,7 +202,7 @@ void BM_PlainAsioBurst(benchmark::State& state)
     static char replies[kBurst * kMessageSize];
     uint64_t packets = 0;
     std::vector<double> none;
-    uint64_t allocationsBefore = allocationCount.load();
+    uint64_t allocationsBefore = heapAllocationCount();
     for (auto _ : state)
     {
         for (int i = 0; i < kBurst; ++i)
@@ -234,7 +210,7 @@ void BM_PlainAsioBurst(benchmark::State& state)
         boost::asio::read(client.socket, boost::asio::buffer(replies));
         packets += kBurst;
     }
-    report(state, none, packets, allocationCount.load() - allocationsBefore);
+    report(state, none, packets, heapAllocationCount() - allocationsBefore);
 }
 } // namespace
 

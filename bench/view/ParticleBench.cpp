@@ -5,38 +5,13 @@
 // 2,000 frames). "allocs" is the heap allocations per frame once the effect is warm,
 // counted by a replaced operator new; "live" the particles drawn in a frame.
 //   build/rel/bench/view/particle_bench
+#include "AllocationCount.h"
+
 #include "view/particles/CParticleSystem.h"
 #include "view/particles/IParticleDrawer.h"
 
 #include <benchmark/benchmark.h>
 #include <irrlicht.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace
-{
-std::atomic<uint64_t> allocationCount{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace
 {
@@ -86,10 +61,10 @@ void runFrames(benchmark::State& state, Scene& scene)
         frame(scene, timeMs);
     // Two triangles a particle; nothing else in the scene draws.
     const irr::u32 live = scene.driver->getPrimitiveCountDrawn() / 2;
-    const uint64_t before = allocationCount.load();
+    const uint64_t before = heapAllocationCount();
     for (auto _ : state)
         frame(scene, timeMs);
-    state.counters["allocs"] = static_cast<double>(allocationCount.load() - before) / state.iterations();
+    state.counters["allocs"] = static_cast<double>(heapAllocationCount() - before) / state.iterations();
     state.counters["live"] = live;
 }
 

@@ -4,6 +4,8 @@
 // minimap with all 16 tanks as blips, bars fed from the local tank). Process CPU time per
 // frame, so the renderer's own threads (llvmpipe under Xvfb) count. Run it inside an X server:
 //   tests/support/with_xvfb.sh build/rel/bench/view/view_bench
+#include "BenchDevice.h"
+
 #include "core/Config.h"
 #include "core/DefaultSettings.h"
 #include "core/Globals.h"
@@ -33,20 +35,6 @@
 namespace
 {
 constexpr int kTanks = 16;
-
-// The largest ".map" file in media/maps (relative to the run folder).
-std::string largestGeneratedMap()
-{
-    std::string largest;
-    std::uintmax_t largestSize = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("media/maps"))
-        if (entry.path().extension() == ".map" && entry.file_size() > largestSize)
-        {
-            largestSize = entry.file_size();
-            largest = "media/maps/" + entry.path().filename().string();
-        }
-    return largest;
-}
 
 // The match as a player sees it: map, weather, 16 bump-mapped tanks in a ring in front of
 // the camera, the HUD over it. Built once per process and kept until exit.

@@ -1,16 +1,15 @@
-#include "core/SettingsSchema.h"
+#include "support/ClientSources.h"
+
 #include "core/CIrrIniStub.h"
 #include "core/DefaultSettings.h"
+#include "core/SettingsSchema.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,14 +39,6 @@ std::optional<std::string> expectedDefault(const SettingDefinition& row)
 std::optional<std::string> valueOf(const irr::c8* value)
 {
     return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
-std::string readSource(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 bool isWordCharacter(char c)
@@ -120,21 +111,15 @@ TEST(SettingsSchema, TheDefaultsHoldNothingButTheSchemaInItsOrder)
 // named getter or setter called on a document would bypass the schema.
 TEST(SettingsSchema, NoCodeOutsideTheSettingsCoreNamesAKeyItself)
 {
-    const std::filesystem::path client = std::filesystem::path(BRAKMOR_SOURCE_DIR) / "Client";
     const std::vector<std::string> settingsCore = {
         "core/CIrrIniStub.cpp", "core/CIrrIniStub.h",       "core/IrrIni.h",
         "core/Config.cpp",      "core/DefaultSettings.cpp", "core/SettingsSchema.cpp"};
     std::vector<std::string> offenders;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(client))
+    for (const ClientSource& source : readClientSources())
     {
-        const std::string relative = std::filesystem::relative(entry.path(), client).string();
-        const std::string extension = entry.path().extension().string();
-        if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h"))
-            continue;
-        if (std::find(settingsCore.begin(), settingsCore.end(), relative) != settingsCore.end())
-            continue;
-        if (callsANamedOperation(readSource(entry.path())))
-            offenders.push_back(relative);
+        const bool inCore = std::find(settingsCore.begin(), settingsCore.end(), source.relative) != settingsCore.end();
+        if (!inCore && callsANamedOperation(source.text))
+            offenders.push_back(source.relative);
     }
     EXPECT_TRUE(offenders.empty()) << "name settings through the schema in: " << ::testing::PrintToString(offenders);
 }

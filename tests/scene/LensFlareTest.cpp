@@ -1,7 +1,9 @@
-#include <gtest/gtest.h>
-#include <irrlicht.h>
+#include "support/OpenGlDeviceFixture.h"
 
 #include "scene/CLensFlareSceneNode.h"
+
+#include <gtest/gtest.h>
+#include <irrlicht.h>
 
 using irr::core::position2di;
 using irr::scene::CLensFlareSceneNode;
@@ -57,33 +59,19 @@ TEST(LensFlarePlacementTest, ColourIsDarkenedByAlphaAndStrengthAndSizeFollowsThe
 
 // A real OpenGL window (under the test's Xvfb): the null driver keeps no transforms, so
 // only a real driver shows that the flare gives them back.
-class LensFlareNodeTest : public ::testing::Test
+class LensFlareNodeTest : public OpenGlDeviceFixture
 {
 protected:
+    LensFlareNodeTest() : OpenGlDeviceFixture({320, 240}) {}
     void SetUp() override
     {
-        irr::SIrrlichtCreationParameters parameters;
-        parameters.DriverType = irr::video::EDT_OPENGL;
-        parameters.WindowSize = irr::core::dimension2du(320, 240);
-        parameters.LoggingLevel = irr::ELL_ERROR;
-        device = irr::createDeviceEx(parameters);
-        ASSERT_NE(device, nullptr);
-        driver = device->getVideoDriver();
-        smgr = device->getSceneManager();
+        ASSERT_NO_FATAL_FAILURE(OpenGlDeviceFixture::SetUp());
         camera = smgr->addCameraSceneNode(nullptr, irr::core::vector3df(0, 0, 0), irr::core::vector3df(0, 0, 10));
         flare = new CLensFlareSceneNode(smgr->getRootSceneNode(), smgr, 7);
         flare->setPosition(irr::core::vector3df(0, 0, 50));
         flare->drop();
         texture = driver->addTexture(irr::core::dimension2du(512, 64), "flare", irr::video::ECF_A8R8G8B8);
     }
-    void TearDown() override
-    {
-        if (device)
-            device->drop();
-    }
-    irr::IrrlichtDevice* device = nullptr;
-    irr::video::IVideoDriver* driver = nullptr;
-    irr::scene::ISceneManager* smgr = nullptr;
     irr::scene::ICameraSceneNode* camera = nullptr;
     CLensFlareSceneNode* flare = nullptr;
     irr::video::ITexture* texture = nullptr;

@@ -1,5 +1,7 @@
 // Imposter pictures need a driver that renders into textures: OpenGL inside the test's
 // own Xvfb.
+#include "support/OpenGlDeviceFixture.h"
+
 #include "scene/CBillboardGroupSceneNode.h"
 #include "scene/CustomSceneNodeFactory.h"
 #include "scene/TreeSceneNode.h"
@@ -17,19 +19,13 @@ using scene::TreeSceneNode;
 namespace
 {
 
-class TreeImposterTest : public ::testing::Test
+class TreeImposterTest : public OpenGlDeviceFixture
 {
 protected:
+    TreeImposterTest() : OpenGlDeviceFixture({320, 240}) {}
     void SetUp() override
     {
-        SIrrlichtCreationParameters parameters;
-        parameters.DriverType = video::EDT_OPENGL;
-        parameters.WindowSize = core::dimension2du(320, 240);
-        parameters.LoggingLevel = ELL_ERROR;
-        device = createDeviceEx(parameters);
-        ASSERT_NE(device, nullptr);
-        smgr = device->getSceneManager();
-        driver = device->getVideoDriver();
+        ASSERT_NO_FATAL_FAILURE(OpenGlDeviceFixture::SetUp());
         ASSERT_TRUE(driver->queryFeature(video::EVDF_RENDER_TO_TARGET));
         factory = new scene::CustomSceneNodeFactory(device->getFileSystem());
         camera = smgr->addCameraSceneNode(nullptr, core::vector3df(0.f, 5.f, -60.f), core::vector3df(0.f, 5.f, 0.f));
@@ -41,8 +37,7 @@ protected:
     {
         if (factory)
             factory->drop();
-        if (device)
-            device->drop();
+        OpenGlDeviceFixture::TearDown();
     }
 
     TreeSceneNode* oak(f32 nearDistance, f32 farDistance)
@@ -69,9 +64,6 @@ protected:
         camera->updateAbsolutePosition();
     }
 
-    IrrlichtDevice* device = nullptr;
-    scene::ISceneManager* smgr = nullptr;
-    video::IVideoDriver* driver = nullptr;
     scene::CustomSceneNodeFactory* factory = nullptr;
     scene::ICameraSceneNode* camera = nullptr;
 };

@@ -8,18 +8,7 @@ irr::IrrlichtDevice* createNullDevice()
     return irr::createDeviceEx(parameters);
 }
 
-void NullDeviceFixture::SetUp()
+irr::IrrlichtDevice* NullDeviceFixture::openDevice()
 {
-    device = createNullDevice();
-    ASSERT_NE(device, nullptr);
-    driver = device->getVideoDriver();
-    smgr = device->getSceneManager();
-    fileSystem = device->getFileSystem();
-}
-
-void NullDeviceFixture::TearDown()
-{
-    if (device)
-        device->drop();
-    device = nullptr;
+    return createNullDevice();
 }

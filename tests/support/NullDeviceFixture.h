@@ -1,20 +1,13 @@
 #pragma once
 
-#include <gtest/gtest.h>
-#include <irrlicht.h>
+#include "support/DeviceFixture.h"
 
 // A test fixture that owns an engine device with the null driver: file system, scene
 // manager, GUI environment and mesh loaders, but no window.
-class NullDeviceFixture : public ::testing::Test
+class NullDeviceFixture : public DeviceFixture
 {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    irr::IrrlichtDevice* device = nullptr;
-    irr::video::IVideoDriver* driver = nullptr;
-    irr::scene::ISceneManager* smgr = nullptr;
-    irr::io::IFileSystem* fileSystem = nullptr;
+    irr::IrrlichtDevice* openDevice() override;
 };
 
 // Creates a null device the caller must drop.

@@ -1,5 +1,7 @@
 #include "TankFixture.h"
 
+#include "support/TankParts.h"
+
 #include "platform/physics/BvhTriangleMeshShape.h"
 #include "scene/SoundSceneNode.h"
 #include "world/TankBuilder.h"
@@ -50,15 +52,7 @@ std::unique_ptr<Tank> TankFixture::buildTank(const TankPartIndices& parts, bool 
 TankPartIndices TankFixture::indices(irr::u32 platform, irr::u32 armor, irr::u32 turret, irr::u32 secondary,
                                      irr::u32 kit, irr::u32 camouflage)
 {
-    TankPartIndices parts;
-    parts.platform = platform;
-    parts.armor = armor;
-    parts.turret = turret;
-    parts.primaryWeapon = turret;
-    parts.secondaryWeapon = secondary;
-    parts.kit = kit;
-    parts.camouflage = camouflage;
-    return parts;
+    return tankParts(platform, armor, turret, secondary, kit, camouflage);
 }
 
 physics::RigidBody* TankFixture::addGround(float y, int group, int mask)

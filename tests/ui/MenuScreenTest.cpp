@@ -1,5 +1,6 @@
 // The menus drawn by OpenGL in a real window: what the player sees, captured from the
 // X display. The pictures are written to the build folder (ui-screens/*.ppm).
+#include "support/OpenGlDeviceFixture.h"
 #include "support/TempDir.h"
 #include "support/X11Display.h"
 
@@ -63,17 +64,13 @@ int redPixels(const X11Display::Image& image, const irr::core::recti& box)
     return count;
 }
 
-class MenuScreenTest : public ::testing::Test
+class MenuScreenTest : public OpenGlDeviceFixture
 {
 protected:
+    MenuScreenTest() : OpenGlDeviceFixture({1280, 720}) {}
     void SetUp() override
     {
-        irr::SIrrlichtCreationParameters parameters;
-        parameters.DriverType = irr::video::EDT_OPENGL;
-        parameters.WindowSize = irr::core::dimension2du(1280, 720);
-        parameters.LoggingLevel = irr::ELL_ERROR;
-        device = irr::createDeviceEx(parameters);
-        ASSERT_NE(device, nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenGlDeviceFixture::SetUp());
         gDevice = device;
         device->setWindowCaption(L"ui screen test");
         view.init();
@@ -83,8 +80,7 @@ protected:
     {
         view.cleanup();
         gDevice = nullptr;
-        if (device)
-            device->drop();
+        OpenGlDeviceFixture::TearDown();
     }
     // A few frames, so that the window is mapped and the picture is on screen.
     X11Display::Image frame()
@@ -101,7 +97,6 @@ protected:
     }
     StartMenu* start() { return view.getMenu()->getStartMenu(); }
 
-    irr::IrrlichtDevice* device = nullptr;
     View view;
     X11Display display;
 };

@@ -1,3 +1,5 @@
+#include "MenuWiring.h"
+
 #include "support/GameProcess.h"
 #include "support/LogCapture.h"
 #include "support/NullDeviceFixture.h"
@@ -53,17 +55,7 @@ protected:
         gDevice = device;
         Config::setFileName(tempDir.file("client.ini").c_str());
         Config::getInstance()->setDefaults(createDefaultSettingsDocument(DesktopMode{800, 600, 32}));
-        world.reset(new World());
-        view.setWorld(world.get());
-        view.init();
-        controller.reset(new Controller());
-        menuController = new MenuController(controller.get());
-        controller->setMenuController(std::unique_ptr<IMenuController>(menuController));
-        ObjectGraph graph;
-        graph.controller = controller.get();
-        graph.world = world.get();
-        graph.view = &view;
-        graph.wire();
+        menuController = wireMenus(world, view, controller);
         setUiClockSource([this] { return now; });
     }
     void TearDown() override

@@ -1,6 +1,8 @@
 #include "WorkshopFixture.h"
+#include "MenuWiring.h"
 
-#include "app/ObjectGraph.h"
+#include "support/TankParts.h"
+
 #include "core/Config.h"
 #include "core/DefaultSettings.h"
 #include "core/Globals.h"
@@ -25,17 +27,7 @@ void WorkshopFixture::SetUp()
     gSceneManager = device->getSceneManager();
     Config::setFileName(tempDir.file("client.ini").c_str());
     Config::getInstance()->setDefaults(createDefaultSettingsDocument(DesktopMode{kWidth, kHeight, 32}));
-    world.reset(new World());
-    view.setWorld(world.get());
-    view.init();
-    controller.reset(new Controller());
-    menuController = new MenuController(controller.get());
-    controller->setMenuController(std::unique_ptr<IMenuController>(menuController));
-    ObjectGraph graph;
-    graph.controller = controller.get();
-    graph.world = world.get();
-    graph.view = &view;
-    graph.wire();
+    menuController = wireMenus(world, view, controller);
     menuController->setSoundController(&sounds);
 }
 
@@ -94,13 +86,5 @@ void WorkshopFixture::select(const TankPartIndices& chosen)
 TankPartIndices parts(irr::u32 platform, irr::u32 armor, irr::u32 turret, irr::u32 secondary, irr::u32 kit,
                       irr::u32 camouflage)
 {
-    TankPartIndices chosen;
-    chosen.platform = platform;
-    chosen.armor = armor;
-    chosen.turret = turret;
-    chosen.primaryWeapon = turret;
-    chosen.secondaryWeapon = secondary;
-    chosen.kit = kit;
-    chosen.camouflage = camouflage;
-    return chosen;
+    return tankParts(platform, armor, turret, secondary, kit, camouflage);
 }

@@ -1,5 +1,7 @@
 #include "CameraAnimatorFixture.h"
 
+#include "support/JointedNode.h"
+
 #include "world/Tank.h"
 
 #include <string>
@@ -47,41 +49,19 @@ Tank* CameraAnimatorFixture::giveLocalTank(const vector3df& at)
 Tank* CameraAnimatorFixture::giveLocalJointedTank(const vector3df& at, const vector3df& barrelExit)
 {
     auto tank = std::make_unique<Tank>();
-    irr::scene::ISceneNode* platform = jointedNode({}, nullptr);
+    irr::scene::ISceneNode* platform = addJointedNode(smgr, {}, nullptr);
     platform->setPosition(at);
     tank->getPlatform()->setNode(platform);
     irr::scene::ISceneNode* turret = smgr->addEmptySceneNode(platform);
     turret->setPosition(vector3df(0.f, 2.f, 0.f));
     tank->getTurret()->setNode(turret);
     tank->getTurret()->getBarrel()->setNode(
-        jointedNode({{"barrel_begin", vector3df(0.f, 0.f, 0.f)}, {"barrel_exit", barrelExit}}, turret));
+        addJointedNode(smgr, {{"barrel_begin", vector3df(0.f, 0.f, 0.f)}, {"barrel_exit", barrelExit}}, turret));
     Player* local = gameWorld->getLocalPlayer();
     local->setTank(std::move(tank));
     gameWorld->addLocalPlayer();
     gameWorld->setActive(true);
     return local->getTank();
-}
-
-irr::scene::IAnimatedMeshSceneNode* CameraAnimatorFixture::jointedNode(
-    std::initializer_list<std::pair<const char*, vector3df>> joints, irr::scene::ISceneNode* parent)
-{
-    irr::scene::ISkinnedMesh* mesh = smgr->createSkinnedMesh();
-    irr::scene::ISkinnedMesh::SJoint* skeleton = mesh->addJoint(nullptr);
-    skeleton->Name = "Skeleton";
-    for (const auto& [name, position] : joints)
-    {
-        irr::scene::ISkinnedMesh::SJoint* joint = mesh->addJoint(skeleton);
-        joint->Name = name;
-        joint->LocalMatrix.setTranslation(position);
-    }
-    irr::scene::SSkinMeshBuffer* buffer = mesh->addMeshBuffer();
-    buffer->Vertices_Standard.push_back(irr::video::S3DVertex(0, 0, 0, 0, 1, 0, 0xFFFFFFFF, 0, 0));
-    for (int i = 0; i < 3; ++i)
-        buffer->Indices.push_back(0);
-    mesh->finalize();
-    irr::scene::IAnimatedMeshSceneNode* node = smgr->addAnimatedMeshSceneNode(mesh, parent);
-    mesh->drop();
-    return node;
 }
 
 bool CameraAnimatorFixture::cameraUntouched() const

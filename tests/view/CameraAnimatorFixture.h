@@ -31,10 +31,6 @@ protected:
     // "barrel_begin" at (0, 0, 0) and "barrel_exit" at `barrelExit`. Activates the World.
     Tank* giveLocalJointedTank(const irr::core::vector3df& at, const irr::core::vector3df& barrelExit);
 
-    // An animated mesh node with a "Skeleton" joint and the named joints under it.
-    irr::scene::IAnimatedMeshSceneNode* jointedNode(
-        std::initializer_list<std::pair<const char*, irr::core::vector3df>> joints, irr::scene::ISceneNode* parent);
-
     bool cameraUntouched() const;
 
     RecordingUserInterface ui;

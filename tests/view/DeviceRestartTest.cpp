@@ -30,15 +30,8 @@ protected:
     }
     View::DeviceMaker openGlMaker()
     {
-        return [this](irr::io::IrrIni*, irr::IEventReceiver* receiver) {
-            irr::SIrrlichtCreationParameters parameters;
-            parameters.DriverType = irr::video::EDT_OPENGL;
-            parameters.WindowSize = screenSize;
-            parameters.LoggingLevel = irr::ELL_ERROR;
-            parameters.EventReceiver = receiver;
-            gDevice = irr::createDeviceEx(parameters);
-            gSceneManager = gDevice ? gDevice->getSceneManager() : nullptr;
-        };
+        return
+            [this](irr::io::IrrIni*, irr::IEventReceiver* receiver) { createGlobalOpenGlDevice(screenSize, receiver); };
     }
 };
 

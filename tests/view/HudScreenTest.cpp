@@ -1,6 +1,6 @@
 // The HUD on OpenGL in a 1280 x 720 window: its render targets (sizes, and none left in the
 // driver once replaced or gone) and the whole HUD on screen, checked region by region.
-#include "OpenGlViewFixture.h"
+#include "OpenGlSceneFixture.h"
 
 #include "ui/Line.h"
 #include "ui/hud/Crosshair.h"
@@ -26,15 +26,11 @@ namespace
 {
 using irr::core::recti;
 
-class HudScreenTest : public OpenGlViewFixture
+class HudScreenTest : public OpenGlSceneFixture
 {
 protected:
-    void SetUp() override
+    void setUpScene() override
     {
-        OpenGlViewFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        view->getMenu()->hideMenu();
         world->addLocalPlayer();
         world->setActive(true);
         world->setMap(std::make_unique<Map>("m", "m.map", 600, 8, false));
@@ -43,7 +39,7 @@ protected:
     {
         if (world)
             world->getLocalPlayer()->deleteTank();
-        OpenGlViewFixture::TearDown();
+        OpenGlSceneFixture::TearDown();
     }
 
     HUD& hud() { return *view->getHud(); }

@@ -4,6 +4,7 @@
 // map. A map, a disconnect, a restart and a second map: whatever still pointed into the
 // old device after the restart shows as a sanitizer report or a broken second map.
 #include "support/LogCapture.h"
+#include "support/OpenGlDeviceFixture.h"
 #include "support/PeerServer.h"
 #include "support/TempDir.h"
 
@@ -39,17 +40,6 @@ namespace
 {
 const irr::core::dimension2du kScreen(1280, 720);
 
-void makeOpenGlDevice(irr::IEventReceiver* receiver)
-{
-    irr::SIrrlichtCreationParameters parameters;
-    parameters.DriverType = irr::video::EDT_OPENGL;
-    parameters.WindowSize = kScreen;
-    parameters.LoggingLevel = irr::ELL_ERROR;
-    parameters.EventReceiver = receiver;
-    gDevice = irr::createDeviceEx(parameters);
-    gSceneManager = gDevice ? gDevice->getSceneManager() : nullptr;
-}
-
 size_t countOfType(const PeerServer& peer, uint16_t type)
 {
     size_t count = 0;
@@ -75,12 +65,13 @@ protected:
         Config::setFileName(settingsDir.file("client.ini").c_str());
         Config::getInstance()->setDefaults(createDefaultSettingsDocument(DesktopMode{1280, 720, 24}));
         Networking::reset();
-        makeOpenGlDevice(nullptr);
+        createGlobalOpenGlDevice(kScreen, nullptr);
         ASSERT_NE(gDevice, nullptr);
         world = std::make_unique<World>(); // on whichever device is the process's
         view = std::make_unique<View>();
         view->setWorld(world.get());
-        view->setDeviceMaker([](irr::io::IrrIni*, irr::IEventReceiver* receiver) { makeOpenGlDevice(receiver); });
+        view->setDeviceMaker(
+            [](irr::io::IrrIni*, irr::IEventReceiver* receiver) { createGlobalOpenGlDevice(kScreen, receiver); });
         view->setRestartListener([this] { wire(); });
         view->init();
         controller = std::make_unique<Controller>();

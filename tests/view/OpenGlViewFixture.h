@@ -2,21 +2,14 @@
 
 #include "ViewFixture.h"
 
+#include "support/OpenGlDeviceFixture.h"
 #include "support/X11Display.h"
 
-// The View on an OpenGL window of 1280x720 (the test runs inside its own Xvfb), with the
-// menus put away so that the scene shows.
+// The View on an OpenGL window of 1280x720 (the test runs inside its own Xvfb).
 class OpenGlViewFixture : public ViewFixture
 {
 protected:
-    irr::IrrlichtDevice* makeDevice() override
-    {
-        irr::SIrrlichtCreationParameters parameters;
-        parameters.DriverType = irr::video::EDT_OPENGL;
-        parameters.WindowSize = screenSize;
-        parameters.LoggingLevel = irr::ELL_ERROR;
-        return irr::createDeviceEx(parameters);
-    }
+    irr::IrrlichtDevice* makeDevice() override { return createOpenGlDevice(screenSize); }
     // A few frames, so that the window is mapped and the last one is on screen.
     void frames(int count)
     {

@@ -1,6 +1,6 @@
 // Every effect preset draws on a real OpenGL window: with the generated atlas, blending and
 // the View's frame, each changes pixels of the empty scene.
-#include "OpenGlViewFixture.h"
+#include "OpenGlSceneFixture.h"
 
 #include "ui/menus/Menu.h"
 #include "view/particles/CParticleSystem.h"
@@ -18,18 +18,10 @@ namespace
 using irr::core::vector3df;
 using irr::video::SColor;
 
-class ParticleScreenTest : public OpenGlViewFixture
+class ParticleScreenTest : public OpenGlSceneFixture
 {
 protected:
-    void SetUp() override
-    {
-        OpenGlViewFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        view->getMenu()->hideMenu();
-        view->getCamera()->setPosition(vector3df(0.f, 0.f, 0.f));
-        view->getCamera()->setTarget(vector3df(0.f, 0.f, 100.f));
-    }
+    void setUpScene() override { lookAlongZ(); }
 
     // Frames for `ms` of the device's time, and at least three (a node's first frame only
     // records the time), so that the emitters have made particles on a slow machine too.

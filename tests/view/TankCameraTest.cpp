@@ -1,5 +1,7 @@
 #include "CameraAnimatorFixture.h"
 
+#include "support/JointedNode.h"
+
 #include "view/FirstPersonCameraAnimator.h"
 #include "view/ObserverCameraAnimator.h"
 #include "view/ProjectileCameraAnimator.h"
@@ -143,7 +145,7 @@ TEST_F(TankCameraTest, FirstPersonLeavesTheCameraWhenTheTurretHasNoCameraJoint)
         irr::scene::ISceneNode* platform = tank->getPlatform()->getNode();
         irr::scene::ISceneNode* turret = std::string(name) == "plain node"
                                              ? smgr->addEmptySceneNode(platform)
-                                             : jointedNode({{"barrel_mount", vector3df(0, 1, 2)}}, platform);
+                                             : addJointedNode(smgr, {{"barrel_mount", vector3df(0, 1, 2)}}, platform);
         tank->getTurret()->setNode(turret);
         FirstPersonCameraAnimator animator(gameWorld.get(), ui.hud);
         animate(animator);

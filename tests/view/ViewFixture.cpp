@@ -1,5 +1,7 @@
 #include "ViewFixture.h"
 
+#include "support/TankParts.h"
+
 #include "core/Config.h"
 #include "core/DefaultSettings.h"
 #include "core/Globals.h"
@@ -85,15 +87,7 @@ std::unique_ptr<Tank> ViewFixture::buildTank(const TankPartIndices& parts)
 TankPartIndices ViewFixture::indices(irr::u32 platform, irr::u32 armor, irr::u32 turret, irr::u32 secondary,
                                      irr::u32 camouflage)
 {
-    TankPartIndices parts;
-    parts.platform = platform;
-    parts.armor = armor;
-    parts.turret = turret;
-    parts.primaryWeapon = turret;
-    parts.secondaryWeapon = secondary;
-    parts.kit = 0;
-    parts.camouflage = camouflage;
-    return parts;
+    return tankParts(platform, armor, turret, secondary, 0, camouflage);
 }
 
 Player* ViewFixture::addPlayerWithTank(irr::s32 id, const TankPartIndices& parts)

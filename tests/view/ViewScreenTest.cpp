@@ -1,7 +1,7 @@
 // The View on OpenGL: its shader materials compile from the generated GLSL and take every
 // constant the callbacks set, the tint shows on screen, the sun's occlusion drives the
 // flare's strength, and the sun never outlives its scene.
-#include "OpenGlViewFixture.h"
+#include "OpenGlSceneFixture.h"
 #include "RecordingServices.h"
 
 #include "support/TempDir.h"
@@ -27,18 +27,13 @@ namespace
 {
 using irr::core::vector3df;
 
-class ViewScreenTest : public OpenGlViewFixture
+class ViewScreenTest : public OpenGlSceneFixture
 {
 protected:
-    void SetUp() override
+    void setUpScene() override
     {
-        OpenGlViewFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        view->getMenu()->hideMenu();
+        lookAlongZ();
         camera = view->getCamera();
-        camera->setPosition(vector3df(0.f, 0.f, 0.f));
-        camera->setTarget(vector3df(0.f, 0.f, 100.f));
     }
 
     // A textured cube in front of the camera drawn with the material, for one frame.

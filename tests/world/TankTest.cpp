@@ -1,6 +1,7 @@
 #include "world/Tank.h"
 #include "world/TankWorkshop.h"
 
+#include "support/JointedNode.h"
 #include "support/NullDeviceFixture.h"
 
 #include <gtest/gtest.h>
@@ -217,51 +218,24 @@ TEST(TankReset, LeavesUnboostedPartsAndReadsEntryZeroForIndicesPastTheEnd)
 
 namespace
 {
-struct JointPlacement
-{
-    const char* name;
-    vector3df position; // relative to "Skeleton", which sits at the node's origin
-};
-
 // Part nodes with real joints: animated mesh nodes over a small skinned mesh, as the part
 // models carry them.
 class TankWithJoints : public NullDeviceFixture
 {
 protected:
-    irr::scene::IAnimatedMeshSceneNode* jointedNode(std::initializer_list<JointPlacement> joints, ISceneNode* parent)
-    {
-        irr::scene::ISkinnedMesh* mesh = smgr->createSkinnedMesh();
-        irr::scene::ISkinnedMesh::SJoint* skeleton = mesh->addJoint(nullptr);
-        skeleton->Name = "Skeleton";
-        for (const JointPlacement& placement : joints)
-        {
-            irr::scene::ISkinnedMesh::SJoint* joint = mesh->addJoint(skeleton);
-            joint->Name = placement.name;
-            joint->LocalMatrix.setTranslation(placement.position);
-        }
-        irr::scene::SSkinMeshBuffer* buffer = mesh->addMeshBuffer();
-        buffer->Vertices_Standard.push_back(irr::video::S3DVertex(0, 0, 0, 0, 1, 0, 0xFFFFFFFF, 0, 0));
-        for (int i = 0; i < 3; ++i)
-            buffer->Indices.push_back(0);
-        mesh->finalize();
-        irr::scene::IAnimatedMeshSceneNode* node = smgr->addAnimatedMeshSceneNode(mesh, parent);
-        mesh->drop();
-        return node;
-    }
-
     void SetUp() override
     {
         NullDeviceFixture::SetUp();
         tank = std::make_unique<Tank>();
         ISceneNode* platformNode =
-            jointedNode({{"L_Anchor", vector3df(-1, 0, 2)}, {"R_Anchor", vector3df(1, 0, 2)}}, nullptr);
+            addJointedNode(smgr, {{"L_Anchor", vector3df(-1, 0, 2)}, {"R_Anchor", vector3df(1, 0, 2)}}, nullptr);
         platformNode->setPosition(vector3df(10, 0, 20));
         tank->getPlatform()->setNode(platformNode);
         ISceneNode* turretNode = smgr->addEmptySceneNode(platformNode);
         turretNode->setPosition(vector3df(0, 2, 0));
         tank->getTurret()->setNode(turretNode);
-        tank->getTurret()->getBarrel()->setNode(
-            jointedNode({{"barrel_begin", vector3df(0, 0, 1)}, {"barrel_exit", vector3df(0, 0, 5)}}, turretNode));
+        tank->getTurret()->getBarrel()->setNode(addJointedNode(
+            smgr, {{"barrel_begin", vector3df(0, 0, 1)}, {"barrel_exit", vector3df(0, 0, 5)}}, turretNode));
     }
     void TearDown() override
     {

@@ -1,0 +1,19 @@
+#include "MenuWiring.h"
+
+#include "app/ObjectGraph.h"
+
+MenuController* wireMenus(std::unique_ptr<World>& world, View& view, std::unique_ptr<Controller>& controller)
+{
+    world.reset(new World());
+    view.setWorld(world.get());
+    view.init();
+    controller.reset(new Controller());
+    auto* menuController = new MenuController(controller.get());
+    controller->setMenuController(std::unique_ptr<IMenuController>(menuController));
+    ObjectGraph graph;
+    graph.controller = controller.get();
+    graph.world = world.get();
+    graph.view = &view;
+    graph.wire();
+    return menuController;
+}
