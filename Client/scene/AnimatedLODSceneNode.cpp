@@ -1,6 +1,7 @@
 #include "scene/AnimatedLODSceneNode.h"
 
 #include "scene/LODSceneNode.h"
+#include "scene/NodeCopy.h"
 
 namespace irr
 {
@@ -11,8 +12,8 @@ AnimatedLODSceneNode::AnimatedLODSceneNode(IAnimatedMesh* mesh, ISceneNode* pare
                                            f32 reduction, const core::vector3df& position,
                                            const core::vector3df& rotation, const core::vector3df& scale,
                                            const core::array<f32>& distances)
-    : IAnimatedMeshSceneNode(parent, lodSceneManager(parent, sceneManager), -1, position, rotation, scale),
-      Box(-1, -1, -1, 1, 1, 1), Levels(distances, reduction), PassCount(0), DrawnLevel(0), Animator(nullptr)
+    : AnimatorForwardingSceneNode(parent, lodSceneManager(parent, sceneManager), position, rotation, scale),
+      Box(-1, -1, -1, 1, 1, 1), Levels(distances, reduction), PassCount(0), DrawnLevel(0)
 {
     setMesh(mesh);
     setAutomaticCulling(EAC_FRUSTUM_BOX);
@@ -59,24 +60,6 @@ void AnimatedLODSceneNode::setMesh(IAnimatedMesh* mesh)
         createAnimator(mesh);
     Box = mesh->getBoundingBox();
     Levels.setMesh(mesh, SceneManager);
-}
-
-IAnimatedMesh* AnimatedLODSceneNode::getMesh()
-{
-    return Animator ? Animator->getMesh() : nullptr;
-}
-
-video::SMaterial& AnimatedLODSceneNode::getMaterial(u32 i)
-{
-    if (Animator && i < Animator->getMaterialCount())
-        return Animator->getMaterial(i);
-    OutOfRangeMaterial = video::SMaterial();
-    return OutOfRangeMaterial;
-}
-
-u32 AnimatedLODSceneNode::getMaterialCount() const
-{
-    return Animator ? Animator->getMaterialCount() : 0;
 }
 
 u32 AnimatedLODSceneNode::getCurrentLevel() const
@@ -172,141 +155,17 @@ IShadowVolumeSceneNode* AnimatedLODSceneNode::addShadowVolumeSceneNode(const IMe
 
 ISceneNode* AnimatedLODSceneNode::clone(ISceneNode* newParent, ISceneManager* newManager)
 {
-    if (!newParent)
-        newParent = Parent;
-    if (!newManager)
-        newManager = SceneManager;
-    AnimatedLODSceneNode* node =
-        new AnimatedLODSceneNode(getMesh(), newParent, newManager, Levels.getReduction(), RelativeTranslation,
-                                 RelativeRotation, RelativeScale, Levels.getDistances());
-    node->cloneMembers(this, newManager);
-    for (u32 i = 0; i < getMaterialCount() && i < node->getMaterialCount(); ++i)
-        node->getMaterial(i) = getMaterial(i);
-    node->setAnimationSpeed(getAnimationSpeed());
-    node->setLoopMode(getLoopMode());
-    node->setFrameLoop(getStartFrame(), getEndFrame());
-    if (newParent)
-        node->drop();
-    return node;
-}
-
-void AnimatedLODSceneNode::setCurrentFrame(f32 frame)
-{
-    if (Animator)
-        Animator->setCurrentFrame(frame);
-}
-
-bool AnimatedLODSceneNode::setFrameLoop(s32 begin, s32 end)
-{
-    return Animator && Animator->setFrameLoop(begin, end);
-}
-
-void AnimatedLODSceneNode::setAnimationSpeed(f32 framesPerSecond)
-{
-    if (Animator)
-        Animator->setAnimationSpeed(framesPerSecond);
-}
-
-f32 AnimatedLODSceneNode::getAnimationSpeed() const
-{
-    return Animator ? Animator->getAnimationSpeed() : 0.0f;
-}
-
-IBoneSceneNode* AnimatedLODSceneNode::getJointNode(const c8* jointName)
-{
-    return Animator ? Animator->getJointNode(jointName) : nullptr;
-}
-
-IBoneSceneNode* AnimatedLODSceneNode::getJointNode(u32 jointID)
-{
-    return Animator ? Animator->getJointNode(jointID) : nullptr;
-}
-
-u32 AnimatedLODSceneNode::getJointCount() const
-{
-    return Animator ? Animator->getJointCount() : 0;
-}
-
-bool AnimatedLODSceneNode::setMD2Animation(EMD2_ANIMATION_TYPE anim)
-{
-    return Animator && Animator->setMD2Animation(anim);
-}
-
-bool AnimatedLODSceneNode::setMD2Animation(const c8* animationName)
-{
-    return Animator && Animator->setMD2Animation(animationName);
-}
-
-f32 AnimatedLODSceneNode::getFrameNr() const
-{
-    return Animator ? Animator->getFrameNr() : 0.0f;
-}
-
-s32 AnimatedLODSceneNode::getStartFrame() const
-{
-    return Animator ? Animator->getStartFrame() : 0;
-}
-
-s32 AnimatedLODSceneNode::getEndFrame() const
-{
-    return Animator ? Animator->getEndFrame() : 0;
-}
-
-void AnimatedLODSceneNode::setLoopMode(bool playAnimationLooped)
-{
-    if (Animator)
-        Animator->setLoopMode(playAnimationLooped);
-}
-
-bool AnimatedLODSceneNode::getLoopMode() const
-{
-    return Animator && Animator->getLoopMode();
-}
-
-void AnimatedLODSceneNode::setAnimationEndCallback(IAnimationEndCallBack* callback)
-{
-    if (Animator)
-        Animator->setAnimationEndCallback(callback);
-}
-
-void AnimatedLODSceneNode::setReadOnlyMaterials(bool readonly)
-{
-    if (Animator)
-        Animator->setReadOnlyMaterials(readonly);
-}
-
-bool AnimatedLODSceneNode::isReadOnlyMaterials() const
-{
-    return Animator && Animator->isReadOnlyMaterials();
-}
-
-const SMD3QuaternionTag* AnimatedLODSceneNode::getMD3TagTransformation(const core::stringc& tagname)
-{
-    return Animator ? Animator->getMD3TagTransformation(tagname) : nullptr;
-}
-
-void AnimatedLODSceneNode::setJointMode(E_JOINT_UPDATE_ON_RENDER mode)
-{
-    if (Animator)
-        Animator->setJointMode(mode);
-}
-
-void AnimatedLODSceneNode::setTransitionTime(f32 time)
-{
-    if (Animator)
-        Animator->setTransitionTime(time);
-}
-
-void AnimatedLODSceneNode::animateJoints(bool calculateAbsolutePositions)
-{
-    if (Animator)
-        Animator->animateJoints(calculateAbsolutePositions);
-}
-
-void AnimatedLODSceneNode::setRenderFromIdentity(bool on)
-{
-    if (Animator)
-        Animator->setRenderFromIdentity(on);
+    return cloneWith(*this, newParent, newManager, [this](ISceneNode* parent, ISceneManager* manager) {
+        auto* node = new AnimatedLODSceneNode(getMesh(), parent, manager, Levels.getReduction(), RelativeTranslation,
+                                              RelativeRotation, RelativeScale, Levels.getDistances());
+        node->cloneMembers(this, manager);
+        for (u32 i = 0; i < getMaterialCount() && i < node->getMaterialCount(); ++i)
+            node->getMaterial(i) = getMaterial(i);
+        node->setAnimationSpeed(getAnimationSpeed());
+        node->setLoopMode(getLoopMode());
+        node->setFrameLoop(getStartFrame(), getEndFrame());
+        return node;
+    });
 }
 
 } // namespace scene

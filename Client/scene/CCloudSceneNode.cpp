@@ -1,5 +1,8 @@
 #include "scene/CCloudSceneNode.h"
 
+#include "scene/NodeCopy.h"
+#include "scene/VertexAlphaMaterial.h"
+
 #include <cmath>
 
 namespace irr
@@ -10,17 +13,9 @@ namespace scene
 CCloudSceneNode::CCloudSceneNode(ISceneNode* parent, ISceneManager* manager, s32 id) : ISceneNode(parent, manager, id)
 {
     setAutomaticCulling(EAC_OFF);
-    Material.MaterialType = video::EMT_ONETEXTURE_BLEND;
-    Material.MaterialTypeParam =
-        video::pack_textureBlendFunc(video::EBF_SRC_ALPHA, video::EBF_ONE_MINUS_SRC_ALPHA, video::EMFN_MODULATE_1X,
-                                     video::EAS_VERTEX_COLOR | video::EAS_TEXTURE);
-    Material.Lighting = false;
-    Material.ZWriteEnable = false;
-    Material.Wireframe = false;
+    Material = vertexAlphaMaterial(video::EMT_ONETEXTURE_BLEND, video::ETC_REPEAT);
     // A dome made in code must draw: the scene file brings its own comparison.
     Material.ZBuffer = video::ECFN_LESSEQUAL;
-    Material.TextureLayer[0].TextureWrapU = video::ETC_REPEAT;
-    Material.TextureLayer[0].TextureWrapV = video::ETC_REPEAT;
     setTextureScale(TextureScale);
     InnerIndices[0] = 0;
     for (u16 i = 1; i <= RingPoints; ++i)
@@ -199,22 +194,18 @@ void CCloudSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeR
 
 ISceneNode* CCloudSceneNode::clone(ISceneNode* newParent, ISceneManager* newManager)
 {
-    if (!newParent)
-        newParent = Parent;
-    if (!newManager)
-        newManager = SceneManager;
-    CCloudSceneNode* copy = new CCloudSceneNode(newParent, newManager, ID);
-    copy->cloneMembers(this, newManager);
-    copy->Material = Material;
-    copy->CurrentTranslation = CurrentTranslation;
-    copy->Translation = Translation;
-    copy->setTextureScale(TextureScale);
-    copy->setCloudColor(CenterColor, InnerColor, OuterColor);
-    copy->setCloudHeight(CenterHeight, InnerHeight, OuterHeight);
-    copy->setCloudRadius(InnerRadius, OuterRadius);
-    if (newParent)
-        copy->drop();
-    return copy;
+    return cloneWith(*this, newParent, newManager, [this](ISceneNode* parent, ISceneManager* manager) {
+        auto* copy = new CCloudSceneNode(parent, manager, ID);
+        copy->cloneMembers(this, manager);
+        copy->Material = Material;
+        copy->CurrentTranslation = CurrentTranslation;
+        copy->Translation = Translation;
+        copy->setTextureScale(TextureScale);
+        copy->setCloudColor(CenterColor, InnerColor, OuterColor);
+        copy->setCloudHeight(CenterHeight, InnerHeight, OuterHeight);
+        copy->setCloudRadius(InnerRadius, OuterRadius);
+        return copy;
+    });
 }
 
 } // namespace scene

@@ -1,5 +1,7 @@
 #include "scene/CLensFlareSceneNode.h"
 
+#include "scene/NodeCopy.h"
+
 #include <ICameraSceneNode.h>
 #include <ISceneCollisionManager.h>
 #include <ISceneManager.h>
@@ -128,16 +130,13 @@ void CLensFlareSceneNode::drawSquare(video::IVideoDriver* driver, const SFlareDa
 
 ISceneNode* CLensFlareSceneNode::clone(ISceneNode* newParent, ISceneManager* newManager)
 {
-    if (!newParent)
-        newParent = Parent;
-    if (!newManager)
-        newManager = SceneManager;
     // The copy keeps what its constructor gave it: the flares, the material and full
     // strength; whoever hangs it up sets its texture.
-    CLensFlareSceneNode* copy = new CLensFlareSceneNode(newParent, newManager, ID);
-    copy->cloneMembers(this, newManager);
-    copy->drop();
-    return copy;
+    return cloneWith(*this, newParent, newManager, [this](ISceneNode* parent, ISceneManager* manager) {
+        auto* copy = new CLensFlareSceneNode(parent, manager, ID);
+        copy->cloneMembers(this, manager);
+        return copy;
+    });
 }
 
 } // namespace scene

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EngineRef.h"
+
 #include <irrlicht.h>
 
 namespace irr
@@ -22,12 +24,11 @@ struct STreeLeaf
 // Reference counted; it holds one reference on the buffer.
 struct STreeMesh : public IReferenceCounted
 {
-    STreeMesh() : MeshBuffer(new SMeshBuffer()) {}
-    ~STreeMesh() override { MeshBuffer->drop(); }
+    STreeMesh() = default;
     STreeMesh(const STreeMesh&) = delete;
     STreeMesh& operator=(const STreeMesh&) = delete;
 
-    SMeshBuffer* MeshBuffer;
+    const EngineRef<SMeshBuffer> MeshBuffer = adoptRef(new SMeshBuffer());
     core::array<STreeLeaf> Leaves;
 };
 

@@ -30,23 +30,15 @@ CustomSceneNodeFactory::CustomSceneNodeFactory(io::IFileSystem* files)
     NodeTypes.push_back({ESNT_EMPTY_DECAL, "decal"});
     for (const char* path : DesignFiles)
     {
-        CTreeGenerator* generator = new CTreeGenerator();
-        io::IXMLReader* reader = files ? files->createXMLReader(path) : nullptr;
+        EngineRef<CTreeGenerator> generator = adoptRef(new CTreeGenerator());
+        const EngineRef<io::IXMLReader> reader = adoptRef(files ? files->createXMLReader(path) : nullptr);
         if (reader)
-        {
-            generator->loadFromXml(reader);
-            reader->drop();
-        }
+            generator->loadFromXml(reader.get());
         else
             Logger::getInstance().logf(1, "Could not open the tree design '%s': its trees grow nothing", path);
-        TreeGenerators.push_back(generator);
+        TreeGenerators.push_back(generator.get());
+        OwnedGenerators.push_back(std::move(generator));
     }
-}
-
-CustomSceneNodeFactory::~CustomSceneNodeFactory()
-{
-    for (u32 i = 0; i < TreeGenerators.size(); ++i)
-        TreeGenerators[i]->drop();
 }
 
 void CustomSceneNodeFactory::registerWith(ISceneManager* manager)
@@ -93,8 +85,7 @@ ISceneNode* CustomSceneNodeFactory::addSceneNode(ESCENE_NODE_TYPE type, ISceneNo
         node = new EmptyDecalSceneNode(parent, manager);
     else
         return nullptr;
-    node->drop(); // the parent holds it
-    return node;
+    return keptByParent(node);
 }
 
 ESCENE_NODE_TYPE CustomSceneNodeFactory::getCreateableSceneNodeType(u32 index) const

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/EngineRef.h"
 #include "scene/CTreeGenerator.h"
 
 #include <irrlicht.h>
+
+#include <vector>
 
 namespace irr
 {
@@ -29,7 +32,6 @@ public:
     // Reads the designs through the file system; a design that cannot be opened stays
     // empty and its trees grow nothing.
     explicit CustomSceneNodeFactory(io::IFileSystem* files);
-    ~CustomSceneNodeFactory() override;
 
     ISceneNode* addSceneNode(ESCENE_NODE_TYPE type, ISceneNode* parent = nullptr) override;
     ISceneNode* addSceneNode(const c8* typeName, ISceneNode* parent = nullptr) override;
@@ -49,7 +51,8 @@ public:
 
 private:
     core::array<SSceneNodeTypePair> NodeTypes;
-    core::array<CTreeGenerator*> TreeGenerators;
+    std::vector<EngineRef<CTreeGenerator>> OwnedGenerators;
+    core::array<CTreeGenerator*> TreeGenerators; // the owned ones, as the trees borrow them
 };
 
 } // namespace scene

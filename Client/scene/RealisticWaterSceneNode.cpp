@@ -33,12 +33,6 @@ RealisticWaterSceneNode::RealisticWaterSceneNode(ISceneNode* parent, ISceneManag
 {
 }
 
-RealisticWaterSceneNode::~RealisticWaterSceneNode()
-{
-    if (Mesh)
-        Mesh->drop();
-}
-
 const core::aabbox3d<f32>& RealisticWaterSceneNode::getBoundingBox() const
 {
     static const core::aabbox3d<f32> empty(0.f, 0.f, 0.f, 0.f, 0.f, 0.f);
@@ -65,9 +59,7 @@ void RealisticWaterSceneNode::deserializeAttributes(io::IAttributes* in, io::SAt
 void RealisticWaterSceneNode::create()
 {
     Logger::getInstance().log(0, "RealisticWaterSceneNode::create()");
-    if (Mesh)
-        Mesh->drop();
-    Mesh = nullptr;
+    Mesh.reset();
     if (WaterSurface)
         WaterSurface->remove();
     WaterSurface = nullptr;
@@ -75,13 +67,13 @@ void RealisticWaterSceneNode::create()
                                                           core::dimension2df(0.f, 0.f), core::dimension2df(1.f, 1.f));
     if (!plane)
         return;
-    Mesh = SceneManager->getMeshManipulator()->createMeshWithTangents(plane->getMesh(0));
+    Mesh = adoptRef(SceneManager->getMeshManipulator()->createMeshWithTangents(plane->getMesh(0)));
     // The cache would hand the next water (another size, another map) this one's plane.
     SceneManager->getMeshCache()->removeMesh(plane);
     const video::SColor colour(toChannel(WaterColor.a), toChannel(WaterColor.r), toChannel(WaterColor.g),
                                toChannel(WaterColor.b));
-    SceneManager->getMeshManipulator()->setVertexColors(Mesh, colour);
-    WaterSurface = SceneManager->addWaterSurfaceSceneNode(Mesh, 0.25f, 800.f, 5.f, this, -1);
+    SceneManager->getMeshManipulator()->setVertexColors(Mesh.get(), colour);
+    WaterSurface = SceneManager->addWaterSurfaceSceneNode(Mesh.get(), 0.25f, 800.f, 5.f, this, -1);
     WaterSurface->setName("realistic_water");
     if (!WaterTexture && SceneManager->getVideoDriver())
         WaterTexture = SceneManager->getVideoDriver()->getTexture("media/textures/water.png");

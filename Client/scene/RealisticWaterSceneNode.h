@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EngineRef.h"
+
 #include <irrlicht.h>
 
 namespace irr
@@ -24,7 +26,6 @@ public:
 
     RealisticWaterSceneNode(ISceneNode* parent, ISceneManager* manager, video::ITexture* waterTexture,
                             video::ITexture* bumpTexture);
-    ~RealisticWaterSceneNode() override;
 
     void OnRegisterSceneNode() override;
     void OnAnimate(u32 timeMs) override;
@@ -41,7 +42,7 @@ public:
     void create();
 
     ISceneNode* getWaterSurface() const { return WaterSurface; }
-    IMesh* getMesh() const { return Mesh; }
+    IMesh* getMesh() const { return Mesh.get(); }
     core::dimension2df getSize() const { return Size; }
     core::vector2df getWindDirection() const { return WindDirection; }
     core::vector2df getDrift() const { return Drift; }
@@ -51,7 +52,7 @@ private:
     video::ITexture* WaterTexture;
     video::ITexture* BumpTexture;
     core::dimension2df Size{0.f, 0.f};
-    IMesh* Mesh = nullptr;
+    EngineRef<IMesh> Mesh;
     f32 WindForce = 20.f;
     core::vector2df WindDirection{0.f, 1.f};
     video::SColorf WaterColor{0.03f, 0.09f, 0.045f, 0.89f};

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/EngineRef.h"
 #include "scene/CTreeGenerator.h"
+#include "scene/TreeImposter.h"
 
 #include <irrlicht.h>
 
@@ -17,12 +19,13 @@ const ESCENE_NODE_TYPE ESNT_TREE = static_cast<ESCENE_NODE_TYPE>(MAKE_IRR_ID('t'
 // A tree of a map, grown from a design number and a seed when the scene loader hands it
 // its attributes: a detailed mesh with leaves near the camera, a reduced one further out,
 // and beyond FarDistance one quad showing one of three pictures rendered after the map
-// has loaded. The scene graph owns the node; it owns its meshes and its leaf group.
+// has loaded (see TreeImposter). The scene graph owns the node; it owns its meshes, its
+// pictures and its leaf group.
 class TreeSceneNode : public IMeshSceneNode
 {
 public:
     // The imposters are rendered at this size.
-    static constexpr u32 ImposterSize = 1024;
+    static constexpr u32 ImposterSize = TreeImposter::PictureSize;
 
     // The generators are borrowed (the factory keeps them); index = design number.
     TreeSceneNode(ISceneNode* parent, ISceneManager* manager, const core::array<CTreeGenerator*>& generators);
@@ -35,7 +38,7 @@ public:
     u32 getMaterialCount() const override { return 1; }
     ESCENE_NODE_TYPE getType() const override { return ESNT_TREE; }
     void setMesh(IMesh* mesh) override;
-    IMesh* getMesh() override { return Mesh; }
+    IMesh* getMesh() override { return Mesh.get(); }
     IShadowVolumeSceneNode* addShadowVolumeSceneNode(const IMesh* = nullptr, s32 = -1, bool = true,
                                                      f32 = 1000.0f) override
     {
@@ -51,6 +54,7 @@ public:
     // Renders the three pictures; nothing when the driver cannot render into a texture or
     // the tree has no height.
     void createImposters();
+    // Turns the picture's quad to the active camera.
     void updateImposter();
 
     enum class EDrawnLevel
@@ -66,11 +70,9 @@ public:
     EDrawnLevel levelAt(f32 distance) const;
 
     CBillboardGroupSceneNode* getLeafNode() const { return LeafNode; }
-    const core::array<video::ITexture*>& getImposterTextures() const { return ImposterTextures; }
-    const video::SMaterial& getImposterMaterial() const { return ImposterMaterial; }
-    const SMeshBuffer& getImposterBuffer() const { return ImposterBuffer; }
-    IMeshBuffer* getHighBuffer() const { return HighBuffer; }
-    IMeshBuffer* getLowBuffer() const { return LowBuffer; }
+    const TreeImposter& getImposter() const { return Imposter; }
+    IMeshBuffer* getHighBuffer() const { return HighBuffer.get(); }
+    IMeshBuffer* getLowBuffer() const { return LowBuffer.get(); }
     f32 getRadius() const { return Radius; }
     s32 getTreeDesign() const { return TreeDesign; }
     s32 getSeed() const { return Seed; }
@@ -84,28 +86,18 @@ private:
     void lightLeaves(const core::stringc& leafTexture);
     void dropToTerrain();
     void releaseMeshes();
-    IMeshBuffer* withTangents(SMeshBuffer* buffer) const;
+    EngineRef<IMeshBuffer> withTangents(SMeshBuffer* buffer) const;
     void drawBuffer(video::IVideoDriver* driver, IMeshBuffer* buffer);
-    void drawImposter(video::IVideoDriver* driver, const core::vector3df& eye);
-    ICameraSceneNode* addImposterCamera();
-    core::array<ISceneNode*> hideOtherNodes(core::array<ISceneNode*>& invisibleTrees);
-    void renderImposterPictures(video::IVideoDriver* driver);
-    void releaseImposterPictures();
+    void takePictures(video::IVideoDriver* driver);
 
     core::array<CTreeGenerator*> Generators;
     video::SMaterial Material;
-    video::SMaterial ImposterMaterial;
-    IMesh* Mesh = nullptr;
-    IMeshBuffer* HighBuffer = nullptr;
-    IMeshBuffer* LowBuffer = nullptr;
-    SMeshBuffer ImposterBuffer;
-    CBillboardGroupSceneNode* LeafNode = nullptr;
-    core::array<video::ITexture*> ImposterTextures;
-    // The driver that holds the pictures, grabbed while there are any: three 1024 x 1024
-    // pictures per tree must leave video memory with their tree, or every map adds more.
-    video::IVideoDriver* PictureDriver = nullptr;
+    EngineRef<IMesh> Mesh;
+    EngineRef<IMeshBuffer> HighBuffer;
+    EngineRef<IMeshBuffer> LowBuffer;
+    CBillboardGroupSceneNode* LeafNode = nullptr; // a child, kept by this node as its parent
+    TreeImposter Imposter;
     f32 Radius = 0.f;
-    f32 LastCameraYaw = 0.f;
     s32 TreeDesign = 0;
     s32 Seed = 0;
 };

@@ -1,5 +1,7 @@
 #include "view/DecalSceneNode.h"
 
+#include "scene/VertexAlphaMaterial.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,18 +29,9 @@ DecalSceneNode::DecalSceneNode(ISceneNode* parent, ISceneManager* manager, IMesh
     if (Mesh)
         Box = Mesh->getBoundingBox();
     setAutomaticCulling(EAC_FRUSTUM_BOX);
-    Material.MaterialType = video::EMT_TRANSPARENT_ALPHA_CHANNEL;
-    // Only read once fading switches the type to the blended one: alpha from the vertex
-    // colour times the texture.
-    Material.MaterialTypeParam =
-        video::pack_textureBlendFunc(video::EBF_SRC_ALPHA, video::EBF_ONE_MINUS_SRC_ALPHA, video::EMFN_MODULATE_1X,
-                                     video::EAS_VERTEX_COLOR | video::EAS_TEXTURE);
-    Material.Lighting = false;
-    Material.ZWriteEnable = false;
-    Material.Wireframe = false;
+    // The blend is only read once fading switches the type to the blended one.
+    Material = vertexAlphaMaterial(video::EMT_TRANSPARENT_ALPHA_CHANNEL, video::ETC_CLAMP_TO_BORDER);
     Material.setTexture(0, Texture);
-    Material.TextureLayer[0].TextureWrapU = video::ETC_CLAMP_TO_BORDER;
-    Material.TextureLayer[0].TextureWrapV = video::ETC_CLAMP_TO_BORDER;
 }
 
 DecalSceneNode::~DecalSceneNode()

@@ -14,23 +14,17 @@ namespace irr
 namespace scene
 {
 
-FirstPersonCameraAnimator::FirstPersonCameraAnimator(World* world, IHud& hud) : GameWorld(world), Hud(hud) {}
-
-void FirstPersonCameraAnimator::animateNode(ISceneNode* node, u32)
+void FirstPersonCameraAnimator::place(ICameraSceneNode& camera, Tank& tank)
 {
-    ICameraSceneNode* camera = cameraplacement::asCamera(node);
-    Tank* tank = cameraplacement::localLivingTank(GameWorld);
-    if (!camera || !tank)
-        return;
-    tank->getPlatform()->getNode()->updateAbsolutePosition();
-    if (ISceneNode* armor = tank->getArmor()->getNode())
+    tank.getPlatform()->getNode()->updateAbsolutePosition();
+    if (ISceneNode* armor = tank.getArmor()->getNode())
         armor->updateAbsolutePosition();
-    const core::vector3df target = cameraplacement::aimPoint(*tank);
-    IBoneSceneNode* eye = cameraplacement::turretEye(*tank);
+    const core::vector3df target = cameraplacement::aimPoint(tank);
+    IBoneSceneNode* eye = cameraplacement::turretEye(tank);
     if (!eye)
         return;
-    camera->setPosition(eye->getAbsolutePosition());
-    camera->setTarget(target);
+    camera.setPosition(eye->getAbsolutePosition());
+    camera.setTarget(target);
     Hud.setCrosshairVisible(true);
     Hud.setCrosshairVerticalOffset(0.f);
 }

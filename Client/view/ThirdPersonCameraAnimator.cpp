@@ -13,20 +13,14 @@ namespace irr
 namespace scene
 {
 
-ThirdPersonCameraAnimator::ThirdPersonCameraAnimator(World* world, IHud& hud) : GameWorld(world), Hud(hud) {}
-
-void ThirdPersonCameraAnimator::animateNode(ISceneNode* node, u32)
+void ThirdPersonCameraAnimator::place(ICameraSceneNode& camera, Tank& tank)
 {
-    ICameraSceneNode* camera = cameraplacement::asCamera(node);
-    Tank* tank = cameraplacement::localLivingTank(GameWorld);
-    if (!camera || !tank)
-        return;
-    ISceneNode* platform = tank->getPlatform()->getNode();
+    ISceneNode* platform = tank.getPlatform()->getNode();
     platform->updateAbsolutePosition();
-    const core::vector3df target = cameraplacement::aimPoint(*tank);
-    const f32 headingDeg = tank->getBarrelRotation().Y;
-    camera->setPosition(cameraplacement::chasePlacement(platform, target, -headingDeg));
-    camera->setTarget(target);
+    const core::vector3df target = cameraplacement::aimPoint(tank);
+    const f32 headingDeg = tank.getBarrelRotation().Y;
+    camera.setPosition(cameraplacement::chasePlacement(platform, target, -headingDeg));
+    camera.setTarget(target);
     // The crosshair follows the aim point's rise over the platform (pixels of a 720-line
     // screen; a level aim sits 15 above the centre).
     Hud.setCrosshairVisible(true);

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <ISceneNodeAnimator.h>
-
-class IHud;
-class World;
+#include "view/TankCameraAnimator.h"
 
 namespace irr
 {
@@ -14,20 +11,15 @@ namespace scene
 // heading and 7 above, lowered as the barrel rises, and looks at the aim point 50 units out
 // along the barrel. While the local tank is missing or destroyed, or no map is active, the
 // camera stays where it is.
-//
-// The View makes, attaches and releases it; the World and the HUD are borrowed and outlive
-// it (the View makes a new one with every camera).
-class ThirdPersonCameraAnimator : public ISceneNodeAnimator
+class ThirdPersonCameraAnimator : public TankCameraAnimator
 {
 public:
-    ThirdPersonCameraAnimator(World* world, IHud& hud);
+    using TankCameraAnimator::TankCameraAnimator;
 
-    void animateNode(ISceneNode* node, u32 timeMs) override;
     ISceneNodeAnimator* createClone(ISceneNode* node, ISceneManager* newManager = 0) override;
 
 private:
-    World* GameWorld;
-    IHud& Hud;
+    void place(ICameraSceneNode& camera, Tank& tank) override;
 };
 
 } // namespace scene

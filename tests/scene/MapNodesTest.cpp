@@ -2,6 +2,7 @@
 #include "scene/AnimatedLODSceneNode.h"
 #include "scene/BulletSpraySceneNode.h"
 #include "scene/CCloudSceneNode.h"
+#include "scene/CLensFlareSceneNode.h"
 #include "scene/CustomSceneNodeFactory.h"
 #include "scene/EmptyDecalSceneNode.h"
 #include "scene/LODSceneNode.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 using namespace irr;
 
@@ -306,6 +308,41 @@ TEST(NodeTypeIds, EveryOwnNodeKindHasItsFourLetters)
                  {scene::ESNT_LOD, "lods"},   {scene::ESNT_ANIMATED_LOD, "alod"}};
     for (const auto& c : cases)
         EXPECT_EQ(u32(c.type), u32(MAKE_IRR_ID(c.letters[0], c.letters[1], c.letters[2], c.letters[3]))) << c.letters;
+}
+
+// clone() hands the copy back as the engine expects: a copy under a parent is held by the
+// parent alone; a copy without one carries the creation reference for the caller, who
+// must be able to use it before dropping it.
+TEST_F(MapNodesTest, ClonesAreHeldByTheirParentOrElseByTheCaller)
+{
+    using Make = std::function<scene::ISceneNode*(scene::ISceneNode*)>;
+    const struct
+    {
+        const char* kind;
+        Make make;
+    } kinds[] = {
+        {"cloud", [this](scene::ISceneNode* parent) { return new scene::CCloudSceneNode(parent, smgr, 3); }},
+        {"lens flare", [this](scene::ISceneNode* parent) { return new scene::CLensFlareSceneNode(parent, smgr, 3); }},
+    };
+    for (const auto& k : kinds)
+    {
+        scene::ISceneNode* hung = k.make(smgr->getRootSceneNode());
+        hung->drop();
+        scene::ISceneNode* copy = hung->clone();
+        ASSERT_NE(copy, nullptr) << k.kind;
+        EXPECT_EQ(copy->getParent(), smgr->getRootSceneNode()) << k.kind;
+        EXPECT_EQ(copy->getReferenceCount(), 1) << k.kind << ": only the parent holds it";
+        EXPECT_EQ(copy->getID(), 3) << k.kind;
+
+        scene::ISceneNode* loose = k.make(nullptr);
+        scene::ISceneNode* looseCopy = loose->clone();
+        ASSERT_NE(looseCopy, nullptr) << k.kind;
+        EXPECT_EQ(looseCopy->getParent(), nullptr) << k.kind;
+        EXPECT_EQ(looseCopy->getReferenceCount(), 1) << k.kind << ": the caller's reference";
+        EXPECT_EQ(looseCopy->getType(), loose->getType()) << k.kind;
+        looseCopy->drop();
+        loose->drop();
+    }
 }
 
 } // namespace

@@ -89,10 +89,10 @@ TEST_F(TreeImposterTest, PicturesShowTheTreeAndLeaveTheSceneAsItWas)
     hidden->setVisible(false);
     const u32 nodes = smgr->getRootSceneNode()->getChildren().size();
     tree->createImposters();
-    ASSERT_EQ(tree->getImposterTextures().size(), 3u);
+    ASSERT_EQ(tree->getImposter().getTextures().size(), 3u);
     for (u32 i = 0; i < 3; ++i)
     {
-        video::ITexture* picture = tree->getImposterTextures()[i];
+        video::ITexture* picture = tree->getImposter().getTextures()[i];
         EXPECT_EQ(picture->getName().getPath(), "Imposter1024RTT");
         EXPECT_EQ(picture->getSize(), core::dimension2du(1024, 1024));
         ASSERT_EQ(picture->getColorFormat(), video::ECF_A8R8G8B8);
@@ -161,7 +161,7 @@ TEST_F(TreeImposterTest, YawPicksThePictureOfItsSector)
 {
     TreeSceneNode* tree = oak(30.f, 300.f);
     tree->createImposters();
-    ASSERT_EQ(tree->getImposterTextures().size(), 3u);
+    ASSERT_EQ(tree->getImposter().getTextures().size(), 3u);
     const struct
     {
         f32 yaw;
@@ -174,7 +174,8 @@ TEST_F(TreeImposterTest, YawPicksThePictureOfItsSector)
         const core::vector3df toTree(std::sin(c.yaw * core::DEGTORAD), 0.f, std::cos(c.yaw * core::DEGTORAD));
         placeCamera(origin - toTree * 400.f, origin);
         tree->updateImposter();
-        EXPECT_EQ(tree->getImposterMaterial().getTexture(0), tree->getImposterTextures()[c.picture]) << c.yaw;
+        EXPECT_EQ(tree->getImposter().getMaterial().getTexture(0), tree->getImposter().getTextures()[c.picture])
+            << c.yaw;
     }
 }
 
@@ -297,7 +298,7 @@ protected:
 TEST_F(ValleyTreeColourTest, FarTreeKeepsTheColourOfTheTreeNear)
 {
     tree->createImposters();
-    ASSERT_EQ(tree->getImposterTextures().size(), 3u);
+    ASSERT_EQ(tree->getImposter().getTextures().size(), 3u);
     showTheTreeAlone();
     // The game gives the bark a bump shader lit by the scene's ambient and sun; the lit
     // solid material stands in for it here.

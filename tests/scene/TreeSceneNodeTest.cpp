@@ -87,14 +87,14 @@ TEST_F(TreeSceneNodeTest, UnknownDesignGrowsNothingWithOneLogLine)
         EXPECT_EQ(tree->getBoundingBox(), core::aabbox3df(0.f, 0.f, 0.f, 0.f, 0.f, 0.f));
         EXPECT_EQ(tree->levelAt(1000.f), TreeSceneNode::EDrawnLevel::Detailed);
         tree->createImposters();
-        EXPECT_TRUE(tree->getImposterTextures().empty());
+        EXPECT_TRUE(tree->getImposter().getTextures().empty());
         EXPECT_TRUE(log.contains("does not exist"));
     }
     // A design without branches (a file that could not be read) grows no wood either.
     TreeSceneNode* empty = grow(3, 3);
     EXPECT_EQ(empty->getMesh(), nullptr);
     empty->createImposters();
-    EXPECT_TRUE(empty->getImposterTextures().empty());
+    EXPECT_TRUE(empty->getImposter().getTextures().empty());
 }
 
 TEST_F(TreeSceneNodeTest, BoxIsEmptyBeforeGrowthAndLeafTextureWrittenEmptyWithoutLeaves)
@@ -145,7 +145,7 @@ TEST_F(TreeSceneNodeTest, NullDriverMakesNoImpostersAndKeepsTheScene)
     tree->FarDistance = 300.f;
     const u32 nodes = smgr->getRootSceneNode()->getChildren().size();
     tree->createImposters();
-    EXPECT_TRUE(tree->getImposterTextures().empty());
+    EXPECT_TRUE(tree->getImposter().getTextures().empty());
     EXPECT_EQ(smgr->getRootSceneNode()->getChildren().size(), nodes) << "no camera left behind";
     EXPECT_EQ(smgr->getActiveCamera(), camera);
     for (f32 distance : {10.f, 100.f, 320.f})
@@ -170,8 +170,8 @@ TEST_F(TreeSceneNodeTest, ImposterBaseSinksTallTrees)
         TreeSceneNode* tree = grow(c.design, 0);
         ASSERT_FLOAT_EQ(tree->getBoundingBox().getExtent().Y, c.height);
         tree->updateImposter();
-        EXPECT_NEAR(tree->getImposterBuffer().Vertices[0].Pos.Y, c.base, 1e-4f) << "height " << c.height;
-        EXPECT_NEAR(tree->getImposterBuffer().Vertices[1].Pos.Y, c.base + c.height * 1.5f, 1e-3f);
+        EXPECT_NEAR(tree->getImposter().getBuffer().Vertices[0].Pos.Y, c.base, 1e-4f) << "height " << c.height;
+        EXPECT_NEAR(tree->getImposter().getBuffer().Vertices[1].Pos.Y, c.base + c.height * 1.5f, 1e-3f);
     }
 }
 

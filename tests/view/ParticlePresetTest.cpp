@@ -49,8 +49,9 @@ std::string vec(const vector3df& v)
 std::string describeAffectors(const CParticleDrawer& drawer)
 {
     std::string text = "aff=";
-    for (irr::scene::particle::IPsysAffector* affector : drawer.getAffectors())
+    for (const auto& held : drawer.getAffectors())
     {
+        irr::scene::particle::IPsysAffector* affector = held.get();
         if (text.size() > 4)
             text += ' ';
         if (auto* colour = dynamic_cast<irr::scene::particle::ColorAffector*>(affector))

@@ -45,12 +45,9 @@ CParticleDrawer::CParticleDrawer() : MeshBuffer(takeMeshBuffer())
 
 CParticleDrawer::~CParticleDrawer()
 {
+    // The live records go back to the free list, which lets them go with the drawer.
     for (Particle* particle : Live)
-        particle->drop();
-    for (IPsysAffector* affector : Affectors)
-        affector->drop();
-    if (Emitter)
-        Emitter->drop();
+        Free.pushBack(particle);
     meshBufferPool().push_back(MeshBuffer);
 }
 
@@ -80,17 +77,15 @@ IPsysEmitter* CParticleDrawer::createEmitter(
     parameters.sizeGrowth = sizeGrowth;
     parameters.minStartColour = minStartColour;
     parameters.maxStartColour = maxStartColour;
-    CParticleEmitter* emitter = new CParticleEmitter(parameters);
-    setEmitter(emitter);
-    emitter->drop();
-    return emitter;
+    const EngineRef<CParticleEmitter> emitter = adoptRef(new CParticleEmitter(parameters));
+    setEmitter(emitter.get());
+    return emitter.get();
 }
 
 void CParticleDrawer::setEmitter(IPsysEmitter* emitter)
 {
     if (emitter)
     {
-        emitter->grab();
         const EmitterParameters& p = emitter->getParameters();
         if (p.maxParticles != 0)
             reallocate(p.maxParticles);
@@ -98,17 +93,14 @@ void CParticleDrawer::setEmitter(IPsysEmitter* emitter)
             reallocate(
                 static_cast<u32>(static_cast<f32>(p.maxLifeTime) / 1000.f * static_cast<f32>(p.maxParticlesPerSecond)));
     }
-    if (Emitter)
-        Emitter->drop();
-    Emitter = emitter;
+    Emitter = shareRef(emitter);
 }
 
 void CParticleDrawer::addAffector(IPsysAffector* affector)
 {
     if (!affector)
         return;
-    affector->grab();
-    Affectors.push_back(affector);
+    Affectors.push_back(shareRef(affector));
 }
 
 void CParticleDrawer::reallocate(u32 n)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EngineRef.h"
 #include "view/particles/FreeParticleList.h"
 #include "view/particles/IParticleDrawer.h"
 #include "view/particles/IPsysAffector.h"
@@ -44,13 +45,13 @@ public:
     void update(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform, u32 timeMs, f32 dt) override;
     void render(const core::matrix4& world, video::IVideoDriver* driver, bool overrideMaterial) override;
     void setEmitter(IPsysEmitter* emitter) override;
-    IPsysEmitter* getEmitter() const override { return Emitter; }
+    IPsysEmitter* getEmitter() const override { return Emitter.get(); }
     void addAffector(IPsysAffector* affector) override;
     const core::aabbox3df& getBoundingBox() const override { return Box; }
     void reallocate(u32 n) override;
 
     const core::array<SParticleUV>& getUVCoords() const { return Frames; }
-    const std::vector<IPsysAffector*>& getAffectors() const { return Affectors; }
+    const std::vector<EngineRef<IPsysAffector>>& getAffectors() const { return Affectors; }
     const ParticleArray& getLiveParticles() const { return Live; }
     std::size_t getFreeParticleCount() const { return Free.size(); }
     u32 getDrawCount() const { return DrawCount; }
@@ -103,7 +104,7 @@ private:
         particle.age += dt;
         if (dt != 0.f)
         {
-            for (IPsysAffector* affector : Affectors)
+            for (const EngineRef<IPsysAffector>& affector : Affectors)
                 affector->affect(particle, timeMs, dt);
         }
         particle.position += particle.velocity * dt;
@@ -113,10 +114,10 @@ private:
 
     SMeshBuffer* MeshBuffer;
     video::SMaterial Material;
-    IPsysEmitter* Emitter = nullptr;
+    EngineRef<IPsysEmitter> Emitter;
     ParticleArray Live;
     FreeParticleList Free;
-    std::vector<IPsysAffector*> Affectors;
+    std::vector<EngineRef<IPsysAffector>> Affectors;
     core::array<SParticleUV> Frames;
     u32 DrawCount = 0;
     core::aabbox3df Box{-1.f, -1.f, -1.f, 1.f, 1.f, 1.f};

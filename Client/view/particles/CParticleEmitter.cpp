@@ -36,14 +36,12 @@ Particle* takeRecord(FreeParticleList& free)
 } // namespace
 
 CParticleEmitter::CParticleEmitter(const EmitterParameters& parameters)
-    : IPsysEmitter(parameters), Region(new CPointRegion())
+    : IPsysEmitter(parameters), Region(adoptRef<IEmitterRegion>(new CPointRegion()))
 {
 }
 
-CParticleEmitter::~CParticleEmitter()
-{
-    Region->drop();
-}
+// Here, where the region's type is complete.
+CParticleEmitter::~CParticleEmitter() = default;
 
 bool CParticleEmitter::canEmit(f32 dt)
 {

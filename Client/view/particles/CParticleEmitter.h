@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EngineRef.h"
 #include "view/particles/IPsysEmitter.h"
 
 namespace irr
@@ -34,7 +35,7 @@ public:
     f32 getTimeSinceEmission() const { return TimeSinceEmission; }
 
 private:
-    IEmitterRegion* Region;
+    EngineRef<IEmitterRegion> Region;
     f32 TimeSinceEmission = 0.f;
 };
 

@@ -21,12 +21,6 @@ CParticleSystem::CParticleSystem(ISceneNode* parent, ISceneManager* manager, s32
 #endif
 }
 
-CParticleSystem::~CParticleSystem()
-{
-    for (particle::IParticleDrawer* drawer : Drawers)
-        drawer->drop();
-}
-
 void CParticleSystem::OnRegisterSceneNode()
 {
     if (!IsVisible)
@@ -77,7 +71,7 @@ void CParticleSystem::render()
     if (LocalSpace)
         world.setTranslation(getAbsolutePosition());
     driver->setTransform(video::ETS_WORLD, world);
-    for (particle::IParticleDrawer* drawer : Drawers)
+    for (const EngineRef<particle::IParticleDrawer>& drawer : Drawers)
         drawer->render(world, driver, OverrideEnabled);
 }
 
@@ -101,13 +95,12 @@ void CParticleSystem::addDrawer(particle::IParticleDrawer* drawer)
 {
     if (!drawer)
         return;
-    drawer->grab();
-    Drawers.push_back(drawer);
+    Drawers.push_back(shareRef(drawer));
 }
 
 particle::IParticleDrawer* CParticleSystem::getDrawer(u32 index) const
 {
-    return index < Drawers.size() ? Drawers[index] : nullptr;
+    return index < Drawers.size() ? Drawers[index].get() : nullptr;
 }
 
 void CParticleSystem::setOverrideMaterial(const video::SMaterial& material)
@@ -116,26 +109,25 @@ void CParticleSystem::setOverrideMaterial(const video::SMaterial& material)
     OverrideEnabled = true;
 }
 
-particle::IParticleDrawer* CParticleSystem::adopt(particle::IParticleDrawer* created)
+particle::IParticleDrawer* CParticleSystem::adopt(EngineRef<particle::IParticleDrawer> created)
 {
-    addDrawer(created);
-    created->drop();
-    return created;
+    Drawers.push_back(std::move(created));
+    return Drawers.back().get();
 }
 
 particle::IParticleDrawer* CParticleSystem::addTrailDrawer(bool stretchWithSpeed, bool alignToRotation, u32 trailMode)
 {
-    return adopt(new particle::CTrailParticleDrawer(stretchWithSpeed, alignToRotation, trailMode));
+    return adopt(adoptRef(new particle::CTrailParticleDrawer(stretchWithSpeed, alignToRotation, trailMode)));
 }
 
 particle::IParticleDrawer* CParticleSystem::addBillboardDrawer()
 {
-    return adopt(new particle::CBillboardParticleDrawer());
+    return adopt(adoptRef(new particle::CBillboardParticleDrawer()));
 }
 
 particle::IParticleDrawer* CParticleSystem::addOrientedDrawer()
 {
-    return adopt(new particle::COrientedParticleDrawer());
+    return adopt(adoptRef(new particle::COrientedParticleDrawer()));
 }
 
 } // namespace scene

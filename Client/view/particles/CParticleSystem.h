@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EngineRef.h"
 #include "view/particles/IParticleSystem.h"
 
 #include <aabbox3d.h>
@@ -22,7 +23,6 @@ public:
                     const core::vector3df& position = core::vector3df(0.f, 0.f, 0.f),
                     const core::vector3df& rotation = core::vector3df(0.f, 0.f, 0.f),
                     const core::vector3df& scale = core::vector3df(1.f, 1.f, 1.f));
-    ~CParticleSystem() override;
 
     void OnRegisterSceneNode() override;
     void OnAnimate(u32 timeMs) override;
@@ -49,9 +49,9 @@ public:
     f32 getFrameTime() const { return FrameTime; }
 
 private:
-    particle::IParticleDrawer* adopt(particle::IParticleDrawer* created);
+    particle::IParticleDrawer* adopt(EngineRef<particle::IParticleDrawer> created);
 
-    std::vector<particle::IParticleDrawer*> Drawers;
+    std::vector<EngineRef<particle::IParticleDrawer>> Drawers;
     video::SMaterial OverrideMaterial;
     bool OverrideEnabled = false;
     bool LocalSpace = false;

@@ -7,17 +7,11 @@ namespace scene
 namespace particle
 {
 
-FreeParticleList::~FreeParticleList()
-{
-    for (std::size_t i = head; i < records.size(); ++i)
-        records[i]->drop();
-}
-
 Particle* FreeParticleList::popFront()
 {
     if (empty())
         return nullptr;
-    Particle* front = records[head++];
+    Particle* front = records[head++].release();
     // Closing the gap once it is half the storage keeps the vector's capacity, so the
     // steady state neither allocates nor copies more than the records handed back.
     if (head == records.size())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EngineRef.h"
 #include "view/particles/Particle.h"
 
 #include <cstddef>
@@ -21,17 +22,16 @@ public:
     FreeParticleList() = default;
     FreeParticleList(const FreeParticleList&) = delete;
     FreeParticleList& operator=(const FreeParticleList&) = delete;
-    ~FreeParticleList();
 
     bool empty() const { return head == records.size(); }
     std::size_t size() const { return records.size() - head; }
     // Takes over the caller's reference.
-    void pushBack(Particle* particle) { records.push_back(particle); }
+    void pushBack(Particle* particle) { records.push_back(adoptRef(particle)); }
     // Hands the front record's reference to the caller; null when empty.
     Particle* popFront();
 
 private:
-    std::vector<Particle*> records;
+    std::vector<EngineRef<Particle>> records; // those before head are empty
     std::size_t head = 0;
 };
 

@@ -156,7 +156,8 @@ void ParticleManager::build(const PresetRecipe& preset, const Drawers& drawers, 
         return;
     if (!parent)
         parent = sceneManager->getRootSceneNode();
-    auto* node = new irr::scene::CParticleSystem(parent, sceneManager, preset.id, position, rotation, scale);
+    auto* node =
+        keptByParent(new irr::scene::CParticleSystem(parent, sceneManager, preset.id, position, rotation, scale));
     node->updateAbsolutePosition();
     node->setLocalSpace(preset.localSpace);
     if (preset.alwaysDrawn)
@@ -166,11 +167,10 @@ void ParticleManager::build(const PresetRecipe& preset, const Drawers& drawers, 
     dressMaterials(*node, preset.alwaysDrawn);
     if (preset.removalMs != 0)
     {
-        irr::scene::ISceneNodeAnimator* removal = sceneManager->createDeleteAnimator(preset.removalMs);
-        node->addAnimator(removal);
-        removal->drop();
+        const EngineRef<irr::scene::ISceneNodeAnimator> removal =
+            adoptRef(sceneManager->createDeleteAnimator(preset.removalMs));
+        node->addAnimator(removal.get());
     }
-    node->drop();
 }
 
 void ParticleManager::addDrawer(irr::scene::CParticleSystem& node, const DrawerRecipe& recipe)
@@ -201,11 +201,9 @@ void ParticleManager::addDrawer(irr::scene::CParticleSystem& node, const DrawerR
         const bool wind = affectorRecipe.kind == AffectorKind::Wind;
         if (wind && !windBlows())
             continue;
-        irr::scene::particle::IPsysAffector* affector =
-            makeAffector(affectorRecipe, wind ? windGravity() : irr::core::vector3df());
-        drawer->addAffector(affector);
-        if (affector)
-            affector->drop();
+        const EngineRef<irr::scene::particle::IPsysAffector> affector =
+            adoptRef(makeAffector(affectorRecipe, wind ? windGravity() : irr::core::vector3df()));
+        drawer->addAffector(affector.get());
     }
 }
 
