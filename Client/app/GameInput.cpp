@@ -19,6 +19,7 @@
 #include "world/World.h"
 
 #include "scene/TankAnimator.h"
+#include "view/CameraDirector.h"
 #include <ICursorControl.h>
 
 namespace
@@ -76,7 +77,7 @@ void InputController::update(irr::f32 deltaMs, World& world)
         workshopKeys(frame);
     if (currentMenuId() == kMenuNone)
     {
-        if (view && view->getCameraMode() == kCameraSpectator)
+        if (view && view->getCameraDirector().getCameraMode() == kCameraSpectator)
             spectatorButtons();
         if (frame.hud && frame.hud->isChatOpen())
             sendChat(frame);
@@ -134,7 +135,7 @@ void InputController::escapeToInGameMenu(const Frame& frame)
 {
     userInterface->menu().showMenu(kMenuInGame);
     if (view)
-        view->suspendCamera();
+        view->getCameraDirector().suspendCamera();
     if (frame.hud)
         frame.hud->disable();
     Tank* tank = frame.tank();
@@ -155,7 +156,7 @@ void InputController::leaveMenuForGame(const Frame& frame)
         frame.hud->enable();
     centreCursor();
     if (view)
-        view->setCameraMode(view->getPreviousCameraMode());
+        view->getCameraDirector().setCameraMode(view->getCameraDirector().getPreviousCameraMode());
 }
 
 void InputController::closeWorkshop(const Frame& frame, irr::u32 fadeMs)
@@ -251,9 +252,9 @@ void InputController::changeTank(const Frame& frame)
 void InputController::spectatorButtons()
 {
     if (mouseLeft == kPressed)
-        view->switchPlayer(true);
+        view->getCameraDirector().switchPlayer(true);
     else if (mouseRight == kPressed)
-        view->switchPlayer(false);
+        view->getCameraDirector().switchPlayer(false);
 }
 
 // While the chat box is open only Return acts: it sends the line by the box's mode.
@@ -288,15 +289,15 @@ void InputController::inputKeys(const Frame& frame)
     if (hud && bindingReleased(kDamageBox))
         hud->swapTabs();
     if (view && bindingReleased(kChangeCamera))
-        view->changeCamera();
+        view->getCameraDirector().changeCamera();
     if (view && bindingReleased(kProjectileCamera))
     {
         // Mode 5 as the previous mode makes every new shot take the camera: the key
         // switches that off, or else follows the shots from now on.
-        if (view->getPreviousCameraMode() == kCameraProjectile)
-            view->setPreviousCameraMode(kCameraFree);
+        if (view->getCameraDirector().getPreviousCameraMode() == kCameraProjectile)
+            view->getCameraDirector().setPreviousCameraMode(kCameraFree);
         else
-            view->enterProjectileCamera();
+            view->getCameraDirector().enterProjectileCamera();
     }
     if (hud && frame.world.isActive())
     {

@@ -7,6 +7,7 @@
 #include "core/Logger.h"
 #include "network/PacketBuilders.h"
 #include "ui/hud/HUD.h"
+#include "view/Lighting.h"
 #include "view/View.h"
 #include "world/PartInfo.h"
 #include "world/Tank.h"
@@ -165,7 +166,7 @@ void InputController::switchNightVision(const PartInfo* entry)
 {
     if (!view)
         return;
-    const bool on = !view->getNightVision();
+    const bool on = !view->getLighting().getNightVision();
     view->setNightVision(on);
     const size_t sound = on ? 0 : 1;
     if (!soundController || !soundController->hasAudioManager() || !entry || entry->soundPaths.size() <= sound)

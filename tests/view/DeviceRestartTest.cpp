@@ -59,6 +59,7 @@ TEST_F(DeviceRestartTest, ARestartKeepsTheServerRowsAndBuildsANewUserInterface)
     LogCapture log;
     view->requestDeviceRestart();
     view->render();
+    view->restartDeviceIfRequested();
     adoptNewDevice();
     ASSERT_NE(gDevice, nullptr);
     // The vegetation catalogue borrowed the old device's meshes: it is read again.
@@ -100,6 +101,7 @@ TEST_F(DeviceRestartTest, AFailedCreationLeavesNoDeviceAndSaysSo)
     LogCapture log;
     view->requestDeviceRestart();
     view->render();
+    view->restartDeviceIfRequested();
     EXPECT_EQ(gDevice, nullptr);
     EXPECT_TRUE(log.contains("Could not create device"));
     view->render(); // a frame without a device does nothing
