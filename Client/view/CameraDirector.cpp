@@ -47,7 +47,11 @@ bool hasLivingTank(const Player* player)
 }
 } // namespace
 
-CameraDirector::CameraDirector(UserInterface& userInterface) : userInterface(userInterface) {}
+CameraDirector::CameraDirector(UserInterface& userInterface, std::function<void()> newCamera,
+                               std::function<void()> modeSwitched)
+    : userInterface(userInterface), newCameraListener(std::move(newCamera)), modeListener(std::move(modeSwitched))
+{
+}
 
 // The animators and the node were released by releaseCamera() while the device existed.
 CameraDirector::~CameraDirector() = default;
@@ -56,12 +60,6 @@ void CameraDirector::useDevice(irr::scene::ISceneManager* scene, irr::video::IVi
 {
     sceneManager = scene;
     driver = videoDriver;
-}
-
-void CameraDirector::setListeners(std::function<void()> newCamera, std::function<void()> modeSwitched)
-{
-    newCameraListener = std::move(newCamera);
-    modeListener = std::move(modeSwitched);
 }
 
 void CameraDirector::start()

@@ -43,16 +43,15 @@ class CameraDirector : public ICameraDirector
 {
 public:
     // The HUD the animators drive is asked from the user interface whenever they are made.
-    explicit CameraDirector(UserInterface& userInterface);
+    // The listeners are what the other parts of the View hear: a new camera (the sun went
+    // with the scene cleared before it) and a switch of mode (the bump lights are fed anew).
+    CameraDirector(UserInterface& userInterface, std::function<void()> newCamera, std::function<void()> modeSwitched);
     ~CameraDirector() override;
     CameraDirector(const CameraDirector&) = delete;
     CameraDirector& operator=(const CameraDirector&) = delete;
 
     void setWorld(World* value) { world = value; }
     void useDevice(irr::scene::ISceneManager* scene, irr::video::IVideoDriver* videoDriver);
-    // What the other parts of the View hear: a new camera (the sun went with the scene
-    // cleared before it) and a switch of mode (the bump lights are fed anew).
-    void setListeners(std::function<void()> newCamera, std::function<void()> modeSwitched);
     // The first camera of a device: made, active, in mode 4 (the menus).
     void start();
     // The animators and the reference to the camera node; pending switches are void.
@@ -122,8 +121,8 @@ private:
     World* world = nullptr;
     irr::scene::ISceneManager* sceneManager = nullptr;
     irr::video::IVideoDriver* driver = nullptr;
-    std::function<void()> newCameraListener = [] {};
-    std::function<void()> modeListener = [] {};
+    std::function<void()> newCameraListener;
+    std::function<void()> modeListener;
 
     EngineRef<irr::scene::ICameraSceneNode> camera;
     EngineRef<irr::scene::FirstPersonCameraAnimator> firstPersonAnimator;

@@ -29,13 +29,14 @@ const irr::video::SColor kUnderWaterTint(0x961E3C32);
 } // namespace
 
 View::View()
-    : cameraDirector(std::make_unique<CameraDirector>(userInterface)),
+    // The parts are made before any of their listeners can run.
+    : cameraDirector(std::make_unique<CameraDirector>(
+          userInterface, [this] { weather->forgetSun(); }, [this] { lighting->invalidateBumpLights(); })),
       weather(std::make_unique<Weather>(*cameraDirector)),
       lighting(std::make_unique<Lighting>(userInterface, *weather, detail)),
       effects(std::make_unique<MatchEffects>(
           EffectSurroundings{*cameraDirector, *weather, detail, lighting->getVegetationCallback()}))
 {
-    cameraDirector->setListeners([this] { weather->forgetSun(); }, [this] { lighting->invalidateBumpLights(); });
 }
 
 // The GUI objects and the parts' engine objects were released by cleanup() while the
