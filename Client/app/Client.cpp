@@ -18,6 +18,7 @@
 #include "network/NetworkController.h"
 #include "network/Networking.h"
 #include "ui/menus/MenuController.h"
+#include "view/CameraDirector.h"
 #include "view/View.h"
 #include "world/TankBuilder.h"
 #include "world/TankWorkshop.h"
@@ -154,6 +155,9 @@ void Client::run()
             runActiveFrame(deltaMs);
         else
             runInactiveFrame();
+        // Between frames, never inside one: a packet handler draws frames of its own while
+        // a map loads, and a restart there would rebuild the objects it is working on.
+        view->restartDeviceIfRequested();
         limiter.endFrame();
     }
     if (gDevice)
@@ -181,10 +185,10 @@ void Client::runInactiveFrame()
     inputController->endFrame();
     // One frame with the camera in mode 4 (nobody steers it), then the mode it had, so that
     // the tank camera is back when the window becomes active again.
-    const irr::s32 mode = view->getCameraMode();
-    view->suspendCamera();
+    const irr::s32 mode = view->getCameraDirector().getCameraMode();
+    view->getCameraDirector().suspendCamera();
     view->render();
-    view->resumeCamera(mode);
+    view->getCameraDirector().resumeCamera(mode);
 }
 
 void Client::shutdown()

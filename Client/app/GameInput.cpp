@@ -15,6 +15,8 @@
 #include "ui/menus/Menu.h"
 #include "ui/menus/TankWorkshopMenu.h"
 #include "view/View.h"
+#include "view/Lighting.h"
+#include "view/CameraDirector.h"
 #include "world/Tank.h"
 #include "world/WallClock.h"
 #include "world/World.h"
@@ -64,7 +66,7 @@ void GameInput::update(irr::f32 deltaMs, World& world)
         workshopKeys(frame);
     if (targets.currentMenuId() == kMenuNone)
     {
-        if (targets.view && targets.view->getCameraMode() == kCameraSpectator)
+        if (targets.view && targets.view->getCameraDirector().getCameraMode() == kCameraSpectator)
             spectatorButtons();
         if (frame.hud && frame.hud->getChat().isChatOpen())
             sendChat(frame);
@@ -105,7 +107,7 @@ void GameInput::escapeToInGameMenu(const InputFrame& frame)
 {
     targets.userInterface->menu().showMenu(kMenuInGame);
     if (targets.view)
-        targets.view->suspendCamera();
+        targets.view->getCameraDirector().suspendCamera();
     if (frame.hud)
         frame.hud->disable();
     Tank* tank = frame.tank();
@@ -126,7 +128,7 @@ void GameInput::leaveMenuForGame(const InputFrame& frame)
         frame.hud->enable();
     targets.centreCursor();
     if (targets.view)
-        targets.view->setCameraMode(targets.view->getPreviousCameraMode());
+        targets.view->getCameraDirector().setCameraMode(targets.view->getCameraDirector().getPreviousCameraMode());
 }
 
 void GameInput::closeWorkshop(const InputFrame& frame, irr::u32 fadeMs)
@@ -223,9 +225,9 @@ void GameInput::changeTank(const InputFrame& frame)
 void GameInput::spectatorButtons()
 {
     if (keys.getMouseLeft() == InputController::kPressed)
-        targets.view->switchPlayer(true);
+        targets.view->getCameraDirector().switchPlayer(true);
     else if (keys.getMouseRight() == InputController::kPressed)
-        targets.view->switchPlayer(false);
+        targets.view->getCameraDirector().switchPlayer(false);
 }
 
 // While the chat box is open only Return acts: it sends the line by the box's mode.
@@ -260,15 +262,15 @@ void GameInput::inputKeys(const InputFrame& frame)
     if (hud && keys.isBindingReleased(InputController::kDamageBox))
         hud->getChat().swapTabs();
     if (targets.view && keys.isBindingReleased(InputController::kChangeCamera))
-        targets.view->changeCamera();
+        targets.view->getCameraDirector().changeCamera();
     if (targets.view && keys.isBindingReleased(InputController::kProjectileCamera))
     {
         // Mode 5 as the previous mode makes every new shot take the camera: the key
         // switches that off, or else follows the shots from now on.
-        if (targets.view->getPreviousCameraMode() == kCameraProjectile)
-            targets.view->setPreviousCameraMode(kCameraFree);
+        if (targets.view->getCameraDirector().getPreviousCameraMode() == kCameraProjectile)
+            targets.view->getCameraDirector().setPreviousCameraMode(kCameraFree);
         else
-            targets.view->enterProjectileCamera();
+            targets.view->getCameraDirector().enterProjectileCamera();
     }
     if (hud && frame.world.isActive())
     {

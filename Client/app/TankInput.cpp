@@ -8,7 +8,9 @@
 #include "core/Logger.h"
 #include "network/PacketBuilders.h"
 #include "ui/hud/HUD.h"
+#include "view/Lighting.h"
 #include "view/View.h"
+#include "view/Lighting.h"
 #include "world/PartInfo.h"
 #include "world/Tank.h"
 #include "world/TankWorkshop.h"
@@ -168,7 +170,7 @@ void TankInput::switchNightVision(const PartInfo* entry)
 {
     if (!targets.view)
         return;
-    const bool on = !targets.view->getNightVision();
+    const bool on = !targets.view->getLighting().getNightVision();
     targets.view->setNightVision(on);
     const size_t sound = on ? 0 : 1;
     if (!targets.soundController || !targets.soundController->hasAudioManager() || !entry ||

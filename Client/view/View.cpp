@@ -8,35 +8,57 @@
 #include "core/SettingsSchema.h"
 #include "ui/hud/HUD.h"
 #include "ui/menus/Menu.h"
-#include "view/BumpShaderCallback.h"
-#include "view/DecalManager.h"
-#include "view/FirstPersonCameraAnimator.h"
-#include "view/ObserverCameraAnimator.h"
-#include "view/ProjectileCameraAnimator.h"
+#include "ui/menus/TankWorkshopMenu.h"
+#include "view/CameraDirector.h"
+#include "view/Lighting.h"
+#include "view/MatchEffects.h"
 #include "view/ScreenTint.h"
-#include "view/ThirdPersonCameraAnimator.h"
-#include "view/VegetationShaderCallback.h"
-#include "view/particles/ParticleManager.h"
+#include "view/Weather.h"
 
-#include <EMaterialTypes.h>
 #include <ICameraSceneNode.h>
 #include <IGUIEnvironment.h>
 #include <IGUIInOutFader.h>
 #include <ISceneManager.h>
-#include <ISceneNodeAnimatorCameraFPS.h>
 #include <IVideoDriver.h>
 #include <IrrlichtDevice.h>
 
+namespace
+{
+const irr::video::SColor kNightVisionTint(0x46005000);
+const irr::video::SColor kUnderWaterTint(0x961E3C32);
+} // namespace
+
 View::View()
-    : bumpCallback(adoptRef(new BumpShaderCallback())), vegetationCallback(adoptRef(new VegetationShaderCallback())),
-      bumpMaterial(irr::video::EMT_NORMAL_MAP_SOLID), windOpaqueMaterial(irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF),
-      windBlendedMaterial(irr::video::EMT_ONETEXTURE_BLEND)
+    // The parts are made before any of their listeners can run.
+    : cameraDirector(std::make_unique<CameraDirector>(
+          userInterface, [this] { weather->forgetSun(); }, [this] { lighting->invalidateBumpLights(); })),
+      weather(std::make_unique<Weather>(*cameraDirector)),
+      lighting(std::make_unique<Lighting>(userInterface, *weather, detail)),
+      effects(std::make_unique<MatchEffects>(
+          EffectSurroundings{*cameraDirector, *weather, detail, lighting->getVegetationCallback()}))
 {
 }
 
-// The GUI objects and animators were released by cleanup() while the device existed; the
-// shader materials that still hold the callbacks hold their own references.
+// The GUI objects and the parts' engine objects were released by cleanup() while the
+// device existed.
 View::~View() = default;
+
+void View::setWorld(World* value)
+{
+    world = value;
+    cameraDirector->setWorld(value);
+    weather->setWorld(value);
+    lighting->setWorld(value);
+    effects->setWorld(value);
+}
+
+void View::handDeviceToParts()
+{
+    cameraDirector->useDevice(sceneManager, driver);
+    weather->useDevice(sceneManager, driver);
+    lighting->useDevice(sceneManager, driver);
+    effects->useDevice(sceneManager, driver, fader);
+}
 
 void View::init()
 {
@@ -52,18 +74,11 @@ void View::init()
     hud->setVisible(false);
     menu = keptByParent(new Menu(this, gui));
     attachUserInterface();
+    handDeviceToParts();
 
-    createCamera();
-    cameraMode = kCameraNone;
-    if (camera)
-        sceneManager->setActiveCamera(camera.get());
-    createEffectManagers();
-    // A device of this View starts without shader materials of ours.
-    bumpMaterial = irr::video::EMT_NORMAL_MAP_SOLID;
-    windOpaqueMaterial = irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF;
-    windBlendedMaterial = irr::video::EMT_ONETEXTURE_BLEND;
-    windMaterialsCompiled = false;
-    compileBumpShader();
+    cameraDirector->start();
+    effects->createManagers();
+    lighting->compileShaders();
     loadVideoSettings();
     menu->showMenu(kMenuStart);
 }
@@ -73,8 +88,8 @@ void View::cleanup()
     Logger& logger = Logger::getInstance();
     logger.log(0, "View::cleanup()");
     userInterface.detach();
-    forgetSun();
-    releaseCamera();
+    weather->forgetSun();
+    cameraDirector->releaseCamera();
 
     logger.log(0, "Menu cleanup..");
     if (menu)
@@ -89,7 +104,7 @@ void View::cleanup()
     logger.log(0, "HUD cleanup DONE");
 
     logger.log(0, "Managers cleanup..");
-    releaseEffectManagers();
+    effects->releaseManagers();
     logger.log(0, "Managers cleanup DONE");
     if (tint)
         tint->remove();
@@ -119,17 +134,17 @@ void View::loadVideoSettings(irr::io::IrrIni* document)
 
 void View::readVideoSettings(const irr::io::IrrIni& document)
 {
-    decalLevel = getValueAsUInt(document, Setting::kDecalLevel);
-    particleEffectsLevel = getValueAsUInt(document, Setting::kParticleEffectsLevel);
-    stencil = getValueAsBool(document, Setting::kStencil);
-    postProcess = getValueAsBool(document, Setting::kPostprocessEffects) ? 2 : 0;
+    detail.decalLevel = getValueAsUInt(document, Setting::kDecalLevel);
+    detail.particleEffectsLevel = getValueAsUInt(document, Setting::kParticleEffectsLevel);
+    detail.stencil = getValueAsBool(document, Setting::kStencil);
+    detail.postProcess = getValueAsBool(document, Setting::kPostprocessEffects) ? 2 : 0;
 }
 
 void View::render()
 {
     if (!driver || !gui)
         return;
-    updateSunOcclusion();
+    weather->updateSunOcclusion();
     driver->beginScene(true, true, irr::video::SColor(0x00000000));
     if (menu && menu->getCurrentMenuId() == kMenuTankWorkshop)
     {
@@ -137,30 +152,90 @@ void View::render()
         if (irr::scene::ISceneManager* workshop = getWorkshopSceneManager())
         {
             workshop->drawAll();
-            updateBumpLights(workshop, false);
+            lighting->updateBumpLights(workshop, false);
         }
     }
     else if (sceneManager)
     {
-        drawMainScene();
-        updateBumpLights(sceneManager, true);
-        updateTankEffects();
+        cameraDirector->drawScene(sceneManager);
+        lighting->updateBumpLights(sceneManager, true);
+        effects->updateTankEffects();
     }
     drawScreenTint();
     gui->drawAll();
     if (screenshotRequested)
         writeScreenshot();
     driver->endScene();
-    if (restartRequested)
-        restartDevice();
 }
 
 void View::attachUserInterface()
 {
     UserInterface::Parts parts = menu->getUserInterfaceParts();
     parts.hud = hud;
-    parts.camera = this;
-    parts.effects = this;
+    parts.camera = cameraDirector.get();
+    parts.effects = effects.get();
     parts.scenery = this;
     userInterface.attach(parts);
+}
+
+irr::scene::ICameraSceneNode* View::getCamera() const
+{
+    return cameraDirector->getCamera();
+}
+
+void View::addWeatherEffect()
+{
+    weather->addWeatherEffect();
+}
+
+void View::fixSceneBumpMaps()
+{
+    lighting->fixBumpMaps(sceneManager);
+}
+
+void View::fixWorkshopBumpMaps()
+{
+    lighting->fixBumpMaps(getWorkshopSceneManager());
+}
+
+void View::applyWindShader()
+{
+    lighting->applyWindShader();
+}
+
+void View::setNightVision(bool on)
+{
+    // Only a real switch blinks: a death turns night vision off whether it was on or not,
+    // and a blink there would replace the red flash of the hit that killed the tank.
+    if (fader && on != lighting->getNightVision())
+    {
+        // Black at once, clearing over half a second.
+        fader->setColor(irr::video::SColor(0x00000000), irr::video::SColor(0xFF000000));
+        fader->fadeOut(500);
+    }
+    lighting->setNightVision(on);
+}
+
+void View::fadeIn(irr::u32 durationMs)
+{
+    if (fader)
+        fader->fadeIn(durationMs);
+}
+
+void View::drawScreenTint()
+{
+    if (!tint)
+        return;
+    if (lighting->getNightVision())
+        tint->setTint(kNightVisionTint);
+    // Under water wins over night vision.
+    irr::scene::ICameraSceneNode* camera = cameraDirector->getCamera();
+    if (camera && weather->getWaterBox().isPointInside(camera->getAbsolutePosition()))
+        tint->setTint(kUnderWaterTint);
+}
+
+irr::scene::ISceneManager* View::getWorkshopSceneManager() const
+{
+    TankWorkshopMenu* workshop = menu ? menu->getTankWorkshopMenu() : nullptr;
+    return workshop ? workshop->getSceneManager() : nullptr;
 }

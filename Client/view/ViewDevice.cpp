@@ -1,5 +1,6 @@
 // The View's engine-device housekeeping: the restart after the options changed a device
-// setting, and the screenshot key's picture of the frame.
+// setting, run by the frame loop between frames, and the screenshot key's picture of the
+// frame.
 #include "view/View.h"
 
 #include "core/Globals.h"
@@ -136,6 +137,12 @@ void View::writeScreenshot()
     image->drop();
 }
 
+void View::restartDeviceIfRequested()
+{
+    if (restartRequested)
+        restartDevice();
+}
+
 void View::restartDevice()
 {
     restartRequested = false;
@@ -155,6 +162,7 @@ void View::restartDevice()
     gui = nullptr;
     driver = nullptr;
     sceneManager = nullptr;
+    handDeviceToParts();
     {
         ScopedSettings settings;
         if (settings)

@@ -14,6 +14,8 @@
 #include "ui/hud/HUD.h"
 #include "ui/hud/MiniMap.h"
 #include "ui/menus/Menu.h"
+#include "view/CameraDirector.h"
+#include "view/Lighting.h"
 #include "view/View.h"
 #include "world/Map.h"
 #include "world/Player.h"
@@ -68,20 +70,21 @@ struct Match
         view = std::make_unique<View>();
         view->setWorld(world.get());
         view->init();
-        view->createCamera();
-        view->addCameraCollision();
+        view->getCameraDirector().createCamera();
+        view->getCameraDirector().addCameraCollision();
         view->addWeatherEffect();
         addTanks();
-        view->fixBumpMaps(gSceneManager);
+        view->getLighting().fixBumpMaps(gSceneManager);
         view->applyWindShader();
         view->getMenu()->hideMenu();
         followLocalTankOnTheMinimap();
         // A fixed view over the tanks: no mode animator, so the mouse does not turn it.
-        view->setCameraMode(kCameraNone);
+        view->getCameraDirector().setCameraMode(kCameraNone);
         aimCamera();
         for (int i = 0; i < 10; ++i) // the window is mapped and the caches are warm
             view->render();
-        std::printf("map %s, %d tanks, bump material %d\n", path.c_str(), kTanks, view->getBumpMaterial());
+        std::printf("map %s, %d tanks, bump material %d\n", path.c_str(), kTanks,
+                    view->getLighting().getBumpMaterial());
         return true;
     }
 

@@ -7,6 +7,8 @@
 #include "core/ScopedSettings.h"
 #include "core/SettingsSchema.h"
 #include "network/PacketTypes.h"
+#include "view/CameraDirector.h"
+#include "view/Lighting.h"
 #include "world/Tank.h"
 #include "world/Team.h"
 #include "world/WallClock.h"
@@ -99,7 +101,7 @@ std::vector<InputCase> menuCases()
         {"EscapeWhilePlayingOpensTheInGameMenuStopsTheTankAndItsSecondary",
          [](F& f) {
              Tank& tank = f.giveTank(0);
-             f.view->setCameraMode(kCameraThirdPerson);
+             f.view->getCameraDirector().setCameraMode(kCameraThirdPerson);
              tank.getPlatform()->setDrive(5.0f, 5.0f);
              tank.getPlatform()->setBrake(true);
              tank.getSecondaryWeapon()->setFiring(true);
@@ -108,8 +110,8 @@ std::vector<InputCase> menuCases()
          {PACKET_TANK_SHOOT_SECONDARY_STOP},
          [](F& f) {
              EXPECT_EQ(f.menuId(), kMenuInGame);
-             EXPECT_EQ(f.view->getCameraMode(), kCameraNone);
-             EXPECT_EQ(f.view->getPreviousCameraMode(), kCameraThirdPerson);
+             EXPECT_EQ(f.view->getCameraDirector().getCameraMode(), kCameraNone);
+             EXPECT_EQ(f.view->getCameraDirector().getPreviousCameraMode(), kCameraThirdPerson);
              EXPECT_FALSE(f.hud().isEnabled());
              EXPECT_EQ(f.tank().getPlatform()->getLeftDrive(), 0.0f);
              EXPECT_EQ(f.tank().getPlatform()->getRightDrive(), 0.0f);
@@ -120,7 +122,7 @@ std::vector<InputCase> menuCases()
         {"EscapeInTheInGameMenuReturnsToTheGameAndItsCamera",
          [](F& f) {
              f.giveTank();
-             f.view->setCameraMode(kCameraThirdPerson);
+             f.view->getCameraDirector().setCameraMode(kCameraThirdPerson);
              escape(f);
              f.clearSent();
              f.cursor.relative = irr::core::position2df(0.1f, 0.9f);
@@ -130,7 +132,7 @@ std::vector<InputCase> menuCases()
          [](F& f) {
              EXPECT_EQ(f.menuId(), kMenuNone);
              EXPECT_TRUE(f.hud().isEnabled());
-             EXPECT_EQ(f.view->getCameraMode(), kCameraThirdPerson);
+             EXPECT_EQ(f.view->getCameraDirector().getCameraMode(), kCameraThirdPerson);
              EXPECT_EQ(f.cursor.relative, (irr::core::position2df(0.5f, 0.5f)));
          }},
         {"EscapeInTheInGameMenuWithoutALinkStaysInTheMenu",
@@ -159,20 +161,20 @@ std::vector<InputCase> cameraAndKitCases()
          [](F& f) {
              for (irr::s32 id : {11, 12, 13})
                  f.addPlayerWithTank(id, F::indices(0, 0, 0));
-             f.view->setCameraMode(kCameraSpectator);
-             f.view->updateCaption(f.world->getPlayer(12), false);
+             f.view->getCameraDirector().setCameraMode(kCameraSpectator);
+             f.view->getCameraDirector().updateCaption(f.world->getPlayer(12), false);
          },
          [](F& f) {
              click(f, irr::EMIE_LMOUSE_PRESSED_DOWN, irr::EMIE_LMOUSE_LEFT_UP);
-             EXPECT_EQ(f.view->getFollowedPlayer(), f.world->getPlayer(11));
+             EXPECT_EQ(f.view->getCameraDirector().getFollowedPlayer(), f.world->getPlayer(11));
              click(f, irr::EMIE_RMOUSE_PRESSED_DOWN, irr::EMIE_RMOUSE_LEFT_UP);
          },
          {},
-         [](F& f) { EXPECT_EQ(f.view->getFollowedPlayer(), f.world->getPlayer(12)); }},
+         [](F& f) { EXPECT_EQ(f.view->getCameraDirector().getFollowedPlayer(), f.world->getPlayer(12)); }},
         {"PEntersTheProjectileCameraAtOnce",
          [](F& f) {
              f.giveTank();
-             f.view->setCameraMode(kCameraThirdPerson);
+             f.view->getCameraDirector().setCameraMode(kCameraThirdPerson);
          },
          [](F& f) {
              f.tap('P');
@@ -180,15 +182,15 @@ std::vector<InputCase> cameraAndKitCases()
          },
          {},
          [](F& f) {
-             EXPECT_EQ(f.view->getCameraMode(), kCameraProjectile);
-             EXPECT_EQ(f.view->getPreviousCameraMode(), kCameraThirdPerson);
-             EXPECT_EQ(f.view->getLastTankCameraMode(), kCameraThirdPerson);
+             EXPECT_EQ(f.view->getCameraDirector().getCameraMode(), kCameraProjectile);
+             EXPECT_EQ(f.view->getCameraDirector().getPreviousCameraMode(), kCameraThirdPerson);
+             EXPECT_EQ(f.view->getCameraDirector().getLastTankCameraMode(), kCameraThirdPerson);
              EXPECT_EQ(f.attachedAnimators(), (std::vector<std::string>{"projectile"}));
          }},
         {"PWhileEveryShotTakesTheCameraSwitchesThatOff",
          [](F& f) {
-             f.view->setCameraMode(kCameraThirdPerson);
-             f.view->setPreviousCameraMode(kCameraProjectile);
+             f.view->getCameraDirector().setCameraMode(kCameraThirdPerson);
+             f.view->getCameraDirector().setPreviousCameraMode(kCameraProjectile);
          },
          [](F& f) {
              f.tap('P');
@@ -196,8 +198,8 @@ std::vector<InputCase> cameraAndKitCases()
          },
          {},
          [](F& f) {
-             EXPECT_EQ(f.view->getPreviousCameraMode(), kCameraFree);
-             EXPECT_EQ(f.view->getCameraMode(), kCameraThirdPerson);
+             EXPECT_EQ(f.view->getCameraDirector().getPreviousCameraMode(), kCameraFree);
+             EXPECT_EQ(f.view->getCameraDirector().getCameraMode(), kCameraThirdPerson);
          }},
         {"TheNightVisionKitSwitchesTheViewOnAndOffEachWithItsSound",
          [](F& f) { f.giveTank(3, 1); },
@@ -205,14 +207,14 @@ std::vector<InputCase> cameraAndKitCases()
              ASSERT_TRUE(f.sound->hasAudioManager());
              f.tapBinding(InputController::kUseKit);
              f.frame();
-             EXPECT_TRUE(f.view->getNightVision());
+             EXPECT_TRUE(f.view->getLighting().getNightVision());
              EXPECT_EQ(f.sound->getOneShotCount(), 1u);
              f.tapBinding(InputController::kUseKit);
              f.frame();
          },
          {},
          [](F& f) {
-             EXPECT_FALSE(f.view->getNightVision());
+             EXPECT_FALSE(f.view->getLighting().getNightVision());
              EXPECT_EQ(f.sound->getOneShotCount(), 2u);
          }},
         {"TheLandMineKitAsksForOneMineWhereThePlatformStandsThenCoolsDown",

@@ -4,6 +4,7 @@
 
 #include "MatchHarness.h"
 
+#include "app/Controller.h"
 #include "match/MatchHost.h"
 #include "support/LogCapture.h"
 

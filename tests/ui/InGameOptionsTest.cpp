@@ -3,6 +3,7 @@
 #include "ui/Line.h"
 #include "ui/menus/CreditsMenu.h"
 #include "ui/widgets/TextArea.h"
+#include "view/CameraDirector.h"
 
 #include <sys/stat.h>
 
@@ -99,12 +100,12 @@ TEST_F(InGameOptionsTest, MenuActionsPlayTheirSoundAndLeaveThePlayerInTheirMenu)
 TEST_F(InGameOptionsTest, BackToGameRestoresTheCameraModeOfBeforeTheMenus)
 {
     build();
-    view->setCameraMode(1);
-    view->setCameraMode(4); // what opening the menus does
-    ASSERT_EQ(view->getPreviousCameraMode(), 1);
+    view->getCameraDirector().setCameraMode(1);
+    view->getCameraDirector().setCameraMode(4); // what opening the menus does
+    ASSERT_EQ(view->getCameraDirector().getPreviousCameraMode(), 1);
     view->getMenu()->showMenu(kMenuInGameOptions);
     menuController->saveInGameOptions();
-    EXPECT_EQ(view->getCameraMode(), 1);
+    EXPECT_EQ(view->getCameraDirector().getCameraMode(), 1);
     EXPECT_EQ(view->getMenu()->getCurrentMenuId(), kMenuNone);
 }
 

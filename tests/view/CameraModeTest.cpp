@@ -3,6 +3,8 @@
 #include "ViewFixture.h"
 
 #include "ui/menus/Menu.h"
+#include "view/CameraDirector.h"
+#include "view/Lighting.h"
 #include "view/ObserverCameraAnimator.h"
 #include "world/Armor.h"
 #include "world/Player.h"
@@ -21,10 +23,10 @@ class CameraModeTest : public ViewFixture
 protected:
     void inactiveWindowFrame()
     {
-        const irr::s32 mode = view->getCameraMode();
-        view->suspendCamera();
+        const irr::s32 mode = view->getCameraDirector().getCameraMode();
+        view->getCameraDirector().suspendCamera();
         view->render();
-        view->resumeCamera(mode);
+        view->getCameraDirector().resumeCamera(mode);
     }
 };
 
@@ -62,44 +64,44 @@ TEST_F(CameraModeTest, EachSwitchLeavesTheAnimatorsAndModesOfItsRule)
         SCOPED_TRACE(::testing::PrintToString(c.path));
         stopView();
         startView(makeDevice());
-        ASSERT_EQ(view->getCameraMode(), kCameraNone);
+        ASSERT_EQ(view->getCameraDirector().getCameraMode(), kCameraNone);
         for (irr::s32 mode : c.path)
-            view->setCameraMode(mode);
-        EXPECT_EQ(view->getCameraMode(), c.mode);
+            view->getCameraDirector().setCameraMode(mode);
+        EXPECT_EQ(view->getCameraDirector().getCameraMode(), c.mode);
         EXPECT_EQ(attachedAnimators(), c.attached);
-        EXPECT_EQ(view->getPreviousCameraMode(), c.previous);
-        EXPECT_EQ(view->getLastTankCameraMode(), c.lastTank);
-        EXPECT_EQ(view->getBumpLightKey(), 0u);
+        EXPECT_EQ(view->getCameraDirector().getPreviousCameraMode(), c.previous);
+        EXPECT_EQ(view->getCameraDirector().getLastTankCameraMode(), c.lastTank);
+        EXPECT_EQ(view->getLighting().getBumpLightKey(), 0u);
     }
 }
 
 TEST_F(CameraModeTest, InactiveWindowFramesKeepOneTankAnimatorAndRestoreTheMode)
 {
     view->getMenu()->hideMenu();
-    view->setCameraMode(kCameraThirdPerson);
+    view->getCameraDirector().setCameraMode(kCameraThirdPerson);
     for (int frame = 0; frame < 3; ++frame)
         inactiveWindowFrame();
-    EXPECT_EQ(view->getCameraMode(), kCameraThirdPerson);
+    EXPECT_EQ(view->getCameraDirector().getCameraMode(), kCameraThirdPerson);
     EXPECT_EQ(attachedAnimators(), Names({"third"}));
 
-    view->setCameraMode(kCameraFree);
+    view->getCameraDirector().setCameraMode(kCameraFree);
     for (int frame = 0; frame < 3; ++frame)
         inactiveWindowFrame();
-    EXPECT_EQ(view->getCameraMode(), kCameraFree);
+    EXPECT_EQ(view->getCameraDirector().getCameraMode(), kCameraFree);
     EXPECT_EQ(attachedAnimators(), Names({"free"}));
-    EXPECT_EQ(view->getPreviousCameraMode(), kCameraFree);
+    EXPECT_EQ(view->getCameraDirector().getPreviousCameraMode(), kCameraFree);
 }
 
 TEST_F(CameraModeTest, InactiveWindowFramesKeepTheSpectatorOnItsPlayer)
 {
     Player* followed = addPlayerWithTank(7, indices(0, 0, 0));
-    view->setCameraMode(kCameraSpectator);
-    view->getSpectatorAnimator()->updateCaption(followed, true);
+    view->getCameraDirector().setCameraMode(kCameraSpectator);
+    view->getCameraDirector().getSpectatorAnimator()->updateCaption(followed, true);
     for (int frame = 0; frame < 3; ++frame)
         inactiveWindowFrame();
-    EXPECT_EQ(view->getCameraMode(), kCameraSpectator);
+    EXPECT_EQ(view->getCameraDirector().getCameraMode(), kCameraSpectator);
     EXPECT_EQ(attachedAnimators(), Names({"free", "spectator"}));
-    EXPECT_EQ(view->getSpectatorAnimator()->getFollowedPlayer(), followed);
+    EXPECT_EQ(view->getCameraDirector().getSpectatorAnimator()->getFollowedPlayer(), followed);
 }
 
 TEST_F(CameraModeTest, ChangeCameraKeyFollowsTheLocalTank)
@@ -125,9 +127,9 @@ TEST_F(CameraModeTest, ChangeCameraKeyFollowsTheLocalTank)
             local->setTank(std::make_unique<Tank>());
             local->getTank()->getArmor()->setHitPoints(std::string(c.tank) == "living" ? 100 : 0);
         }
-        view->setCameraMode(c.from);
-        view->changeCamera();
-        EXPECT_EQ(view->getCameraMode(), c.to);
+        view->getCameraDirector().setCameraMode(c.from);
+        view->getCameraDirector().changeCamera();
+        EXPECT_EQ(view->getCameraDirector().getCameraMode(), c.to);
     }
 }
 
@@ -162,7 +164,7 @@ TEST_F(CameraModeTest, CameraAndFreeCameraAreMadeAsDesigned)
     EXPECT_TRUE(camera->getTargetAndRotationBinding());
     EXPECT_TRUE(attachedAnimators().empty());
 
-    irr::scene::ISceneNodeAnimatorCameraFPS* free = view->getFreeCameraAnimator();
+    irr::scene::ISceneNodeAnimatorCameraFPS* free = view->getCameraDirector().getFreeCameraAnimator();
     ASSERT_NE(free, nullptr);
     EXPECT_FLOAT_EQ(free->getRotateSpeed(), 100.f);
     EXPECT_FLOAT_EQ(free->getMoveSpeed(), 0.05f);
@@ -180,16 +182,16 @@ TEST_F(CameraModeTest, CameraAndFreeCameraAreMadeAsDesigned)
 
 TEST_F(CameraModeTest, KillCameraRunsInModeFourAndEndsWhenTheTankCameraReturns)
 {
-    view->setCameraMode(kCameraThirdPerson);
-    view->setCameraMode(kCameraNone);
-    view->startKillCamera(3, irr::core::vector3df(0, 5, -10), irr::core::vector3df(0, 0, 0));
-    view->startKillCamera(9, irr::core::vector3df(0, 5, -10), irr::core::vector3df(0, 0, 0));
+    view->getCameraDirector().setCameraMode(kCameraThirdPerson);
+    view->getCameraDirector().setCameraMode(kCameraNone);
+    view->getCameraDirector().startKillCamera(3, irr::core::vector3df(0, 5, -10), irr::core::vector3df(0, 0, 0));
+    view->getCameraDirector().startKillCamera(9, irr::core::vector3df(0, 5, -10), irr::core::vector3df(0, 0, 0));
     EXPECT_EQ(attachedAnimators(), Names({"kill", "third"}));
-    view->setCameraMode(kCameraFirstPerson); // a respawn before the kill camera ended
+    view->getCameraDirector().setCameraMode(kCameraFirstPerson); // a respawn before the kill camera ended
     EXPECT_EQ(attachedAnimators(), Names({"first", "third"}));
 
-    view->startKillCamera(3, irr::core::vector3df(0, 5, -10), irr::core::vector3df(0, 0, 0));
-    view->setCameraMode(kCameraThirdPerson);
+    view->getCameraDirector().startKillCamera(3, irr::core::vector3df(0, 5, -10), irr::core::vector3df(0, 0, 0));
+    view->getCameraDirector().setCameraMode(kCameraThirdPerson);
     EXPECT_EQ(attachedAnimators(), Names({"third"}));
 }
 
@@ -243,8 +245,8 @@ TEST_F(CameraModeTest, SwitchesAskedForInsideTheScenePassWaitUntilItIsOver)
         {"spectator fallback",
          kCameraSpectator,
          [](View& v, irr::scene::ISceneNode*, RequestingAnimator*) {
-             v.setCameraMode(kCameraFree);
-             v.setPreviousCameraMode(kCameraFree);
+             v.getCameraDirector().setCameraMode(kCameraFree);
+             v.getCameraDirector().setPreviousCameraMode(kCameraFree);
          },
          kCameraFree,
          kCameraFree,
@@ -253,7 +255,7 @@ TEST_F(CameraModeTest, SwitchesAskedForInsideTheScenePassWaitUntilItIsOver)
         {"kill camera end",
          kCameraNone,
          [](View& v, irr::scene::ISceneNode* node, RequestingAnimator* self) {
-             v.setCameraMode(kCameraSpectator);
+             v.getCameraDirector().setCameraMode(kCameraSpectator);
              node->removeAnimator(self);
          },
          kCameraSpectator,
@@ -266,22 +268,22 @@ TEST_F(CameraModeTest, SwitchesAskedForInsideTheScenePassWaitUntilItIsOver)
         stopView();
         startView(makeDevice());
         view->getMenu()->hideMenu();
-        view->setCameraMode(kCameraThirdPerson);
+        view->getCameraDirector().setCameraMode(kCameraThirdPerson);
         irr::s32 modeDuringPass = -1;
         RequestingAnimator* animator = nullptr;
         animator = new RequestingAnimator([&](irr::scene::ISceneNode* node) {
             c.request(*view, node, animator);
-            modeDuringPass = view->getCameraMode();
+            modeDuringPass = view->getCameraDirector().getCameraMode();
         });
         // First on the camera, so the mode animators come after it in the engine's walk.
         view->getCamera()->removeAnimators();
         view->getCamera()->addAnimator(animator);
         animator->drop();
-        view->setCameraMode(c.startMode);
+        view->getCameraDirector().setCameraMode(c.startMode);
         view->render();
         EXPECT_EQ(modeDuringPass, c.startMode);
-        EXPECT_EQ(view->getCameraMode(), c.mode);
-        EXPECT_EQ(view->getPreviousCameraMode(), c.previous);
+        EXPECT_EQ(view->getCameraDirector().getCameraMode(), c.mode);
+        EXPECT_EQ(view->getCameraDirector().getPreviousCameraMode(), c.previous);
         EXPECT_EQ(attachedAnimators(), c.attached);
     }
 }

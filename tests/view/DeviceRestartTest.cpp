@@ -1,6 +1,7 @@
 // The View's device restart and screenshot on an OpenGL window (the test runs in its own
-// Xvfb): the server rows survive, the user interface is new, a failed creation ends
-// cleanly, and the screenshot key writes the frame.
+// Xvfb): the server rows survive, the user interface is new, a restart asked for inside a
+// frame waits for the frame loop's end of frame, a failed creation ends cleanly, and the
+// screenshot key writes the frame.
 #include "OpenGlViewFixture.h"
 
 #include "support/LogCapture.h"
@@ -52,6 +53,7 @@ TEST_F(DeviceRestartTest, ARestartKeepsTheServerRowsAndBuildsANewUserInterface)
     LogCapture log;
     view->requestDeviceRestart();
     view->render();
+    view->restartDeviceIfRequested();
     adoptNewDevice();
     ASSERT_NE(gDevice, nullptr);
     // The vegetation catalogue borrowed the old device's meshes: it is read again.
@@ -85,6 +87,55 @@ TEST_F(DeviceRestartTest, ARestartKeepsTheServerRowsAndBuildsANewUserInterface)
     old->drop();
 }
 
+// A packet handler draws frames itself while a map loads (the scenery's render()). A restart
+// asked for meanwhile must wait for the frame loop's end of frame: done inside the handler's
+// frame, it would pull the device, the menus and the parts from under the handler.
+TEST_F(DeviceRestartTest, ARestartAskedForInsideAHandlerWaitsForTheEndOfTheFrame)
+{
+    view->setDeviceMaker(openGlMaker());
+    irr::IrrlichtDevice* old = device;
+    old->grab();
+    UserInterface& ui = view->getUserInterface();
+    const irr::u32 generation = ui.getGeneration();
+    const Menu* oldMenu = view->getMenu();
+    const ILoadingMenu* loadingMenu = &ui.loadingMenu();
+    const ICameraDirector* cameras = &ui.camera();
+    const irr::scene::ICameraSceneNode* oldCamera = view->getCamera();
+
+    view->requestDeviceRestart();
+    for (int frame = 0; frame < 3; ++frame)
+        ui.scenery().render();
+    EXPECT_TRUE(view->isRestartRequested());
+    EXPECT_EQ(gDevice, old);
+    EXPECT_EQ(ui.getGeneration(), generation) << "the handler's user interface was rebuilt under it";
+    EXPECT_EQ(view->getMenu(), oldMenu);
+    EXPECT_EQ(&ui.loadingMenu(), loadingMenu);
+    EXPECT_EQ(view->getCamera(), oldCamera);
+
+    view->restartDeviceIfRequested();
+    adoptNewDevice();
+    ASSERT_NE(gDevice, nullptr);
+    EXPECT_NE(gDevice, old);
+    EXPECT_FALSE(view->isRestartRequested());
+    EXPECT_GT(ui.getGeneration(), generation);
+    EXPECT_NE(view->getMenu(), oldMenu);
+    EXPECT_EQ(view->getGuiEnvironment(), gDevice->getGUIEnvironment());
+    EXPECT_EQ(&ui.camera(), cameras) << "the parts live as long as the View";
+    ASSERT_NE(view->getCamera(), nullptr);
+    EXPECT_EQ(view->getCamera()->getSceneManager(), gDevice->getSceneManager());
+    EXPECT_EQ(gDevice->getSceneManager()->getActiveCamera(), view->getCamera());
+
+    // Nothing more asked for: the next frame's end leaves the new device alone.
+    irr::IrrlichtDevice* current = gDevice;
+    const irr::u32 rebuilt = ui.getGeneration();
+    frames(2);
+    view->restartDeviceIfRequested();
+    EXPECT_EQ(gDevice, current);
+    EXPECT_EQ(ui.getGeneration(), rebuilt);
+    stopView();
+    old->drop();
+}
+
 TEST_F(DeviceRestartTest, AFailedCreationLeavesNoDeviceAndSaysSo)
 {
     view->setDeviceMaker([](irr::io::IrrIni*, irr::IEventReceiver*) {});
@@ -93,6 +144,7 @@ TEST_F(DeviceRestartTest, AFailedCreationLeavesNoDeviceAndSaysSo)
     LogCapture log;
     view->requestDeviceRestart();
     view->render();
+    view->restartDeviceIfRequested();
     EXPECT_EQ(gDevice, nullptr);
     EXPECT_TRUE(log.contains("Could not create device"));
     view->render(); // a frame without a device does nothing

@@ -8,6 +8,8 @@
 #include "scene/BulletSpraySceneNode.h"
 #include "view/DecalManager.h"
 #include "view/DecalSceneNode.h"
+#include "view/MatchEffects.h"
+#include "view/Weather.h"
 #include "view/particles/CParticleSystem.h"
 #include "world/Armor.h"
 #include "world/Platform.h"
@@ -39,7 +41,7 @@ protected:
     {
         ViewFixture::SetUp();
         gameSrand(7);
-        view->setWaterBox(irr::core::aabbox3df(-1000.f, -50.f, -1000.f, 1000.f, -20.f, 1000.f));
+        view->getWeather().setWaterBox(irr::core::aabbox3df(-1000.f, -50.f, -1000.f, 1000.f, -20.f, 1000.f));
         device->getTimer()->setTime(10000);
         world->setActive(true);
     }
@@ -57,7 +59,7 @@ protected:
         ground->setTriangleSelector(selector);
         world->getCollisionSelector()->addTriangleSelector(selector);
         selector->drop();
-        view->addDecalMeshes();
+        view->getMatchEffects().addDecalMeshes();
     }
 
     void placeCamera(const vector3df& at)
@@ -100,7 +102,7 @@ protected:
     void effectsAt(irr::u32 timeMs)
     {
         device->getTimer()->setTime(timeMs);
-        view->updateTankEffects();
+        view->getMatchEffects().updateTankEffects();
     }
 
     Tank* standingTank(irr::s32 id, const vector3df& at, irr::u32 secondary = 3)
@@ -116,14 +118,15 @@ protected:
 TEST_F(Effects, ExplosionInTheWaterIsOnlyASplashOnTheSurface)
 {
     addFlatGround();
-    view->setDecalLevel(2);
-    view->setParticleEffectsLevel(2);
-    view->addExplosion(vector3df(5.f, -30.f, 5.f), vector3df(), vector3df(1.f, 1.f, 1.f), true, nullptr);
+    view->getVideoDetail().decalLevel = 2;
+    view->getVideoDetail().particleEffectsLevel = 2;
+    view->getMatchEffects().addExplosion(vector3df(5.f, -30.f, 5.f), vector3df(), vector3df(1.f, 1.f, 1.f), true,
+                                         nullptr);
 
     const auto systems = nodesOfType(irr::scene::ESNT_PSYS);
     ASSERT_EQ(systems.size(), 1u);
     EXPECT_FLOAT_EQ(systems[0]->getPosition().Y, -20.f + 0.01f);
-    EXPECT_TRUE(lights(View::kExplosionLightId).empty());
+    EXPECT_TRUE(lights(MatchEffects::kExplosionLightId).empty());
     EXPECT_TRUE(decals().empty());
 }
 
@@ -144,12 +147,13 @@ TEST_F(Effects, ExplosionScorchAndSmokeFollowTheLevelsAndTheCameraDistance)
     addFlatGround();
     for (const Case& c : cases)
     {
-        view->setDecalLevel(c.decalLevel);
-        view->setParticleEffectsLevel(c.particleLevel);
+        view->getVideoDetail().decalLevel = c.decalLevel;
+        view->getVideoDetail().particleEffectsLevel = c.particleLevel;
         placeCamera(vector3df(c.cameraDistance, 0.5f, 0.f));
         const std::size_t decalsBefore = decals().size();
         const std::size_t systemsBefore = particleSystems();
-        view->addExplosion(vector3df(0.f, 0.f, 0.f), vector3df(), vector3df(1.f, 1.f, 1.f), true, nullptr);
+        view->getMatchEffects().addExplosion(vector3df(0.f, 0.f, 0.f), vector3df(), vector3df(1.f, 1.f, 1.f), true,
+                                             nullptr);
         const std::string label = std::to_string(c.decalLevel) + "/" + std::to_string(c.particleLevel) + " at " +
                                   std::to_string(c.cameraDistance);
         EXPECT_EQ(decals().size() - decalsBefore, c.decals) << label;
@@ -160,10 +164,11 @@ TEST_F(Effects, ExplosionScorchAndSmokeFollowTheLevelsAndTheCameraDistance)
 TEST_F(Effects, ExplosionOfScaleThreeLeavesAThirtyUnitScorchAndALightOfRadius35)
 {
     addFlatGround();
-    view->setDecalLevel(1);
-    view->addExplosion(vector3df(10.f, 0.f, 10.f), vector3df(), vector3df(3.f, 3.f, 3.f), true, nullptr);
+    view->getVideoDetail().decalLevel = 1;
+    view->getMatchEffects().addExplosion(vector3df(10.f, 0.f, 10.f), vector3df(), vector3df(3.f, 3.f, 3.f), true,
+                                         nullptr);
 
-    const auto explosionLights = lights(View::kExplosionLightId);
+    const auto explosionLights = lights(MatchEffects::kExplosionLightId);
     ASSERT_EQ(explosionLights.size(), 1u);
     EXPECT_FLOAT_EQ(explosionLights[0]->getRadius(), 35.f);
     EXPECT_EQ(explosionLights[0]->getPosition(), vector3df(10.f, 1.f, 10.f));
@@ -217,7 +222,7 @@ TEST_F(Effects, DamagedTanksSmokeBelowTwentyPercentAndWrecksSmokeFromTheirHusks)
                 particleSystems(smgr->getSceneNodeFromName((std::string(prefix) + std::to_string(c.id)).c_str()));
         EXPECT_EQ(huskSmokes, c.huskSmokes) << c.hitPoints;
     }
-    EXPECT_EQ(view->getLastEffectsTime(), 20000u);
+    EXPECT_EQ(view->getMatchEffects().getLastEffectsTime(), 20000u);
 }
 
 TEST_F(Effects, PeriodicPassRunsAboutEveryFourTenthsOfASecond)
@@ -233,7 +238,7 @@ TEST_F(Effects, PeriodicPassRunsAboutEveryFourTenthsOfASecond)
     EXPECT_EQ(particleSystems(turret), 1u) << "0.4 s is not past the period";
     effectsAt(20401);
     EXPECT_EQ(particleSystems(turret), 2u);
-    EXPECT_EQ(view->getLastEffectsTime(), 20401u);
+    EXPECT_EQ(view->getMatchEffects().getLastEffectsTime(), 20401u);
 }
 
 // The vehicle reports its speed from the chassis' velocity; the contact flags are what the
@@ -241,8 +246,8 @@ TEST_F(Effects, PeriodicPassRunsAboutEveryFourTenthsOfASecond)
 TEST_F(Effects, TrackPrintsEveryThreeAndAHalfUnitsAboveFiveKilometresAnHour)
 {
     addFlatGround();
-    view->setDecalLevel(1);
-    view->setParticleEffectsLevel(0);
+    view->getVideoDetail().decalLevel = 1;
+    view->getVideoDetail().particleEffectsLevel = 0;
     Tank* tank = standingTank(4, vector3df(0.f, 0.f, 0.f));
     physics::RaycastVehicle* vehicle = tank->getVehicle();
     ASSERT_NE(vehicle, nullptr);
@@ -261,7 +266,7 @@ TEST_F(Effects, TrackPrintsEveryThreeAndAHalfUnitsAboveFiveKilometresAnHour)
         {
             platform->setPosition(vector3df(0.f, 0.f, z));
             platform->updateAbsolutePosition();
-            view->updateTankEffects();
+            view->getMatchEffects().updateTankEffects();
         }
         return decals().size() - before;
     };
@@ -274,8 +279,8 @@ TEST_F(Effects, TrackPrintsEveryThreeAndAHalfUnitsAboveFiveKilometresAnHour)
 TEST_F(Effects, SecondaryWeaponSizesGrowWithItsCatalogueIndex)
 {
     addFlatGround(0.1f, 100u);
-    view->setDecalLevel(2);
-    view->setParticleEffectsLevel(2);
+    view->getVideoDetail().decalLevel = 2;
+    view->getVideoDetail().particleEffectsLevel = 2;
     Tank* tank = standingTank(4, vector3df(0.f, 0.f, 0.f), 2);
     Weapon* secondary = tank->getSecondaryWeapon();
     ASSERT_NE(secondary, nullptr);
@@ -285,11 +290,11 @@ TEST_F(Effects, SecondaryWeaponSizesGrowWithItsCatalogueIndex)
     ASSERT_EQ(sprays.size(), 1u);
     auto* spray = static_cast<irr::scene::BulletSpraySceneNode*>(sprays[0]);
 
-    view->addMuzzleFlash(*tank, false);
+    view->getMatchEffects().addMuzzleFlash(*tank, false);
     const auto flashes = nodesOfType(irr::scene::ESNT_PSYS, spray);
     ASSERT_EQ(flashes.size(), 1u);
     EXPECT_EQ(flashes[0]->getScale(), vector3df(0.75f, 0.75f, 0.75f));
-    EXPECT_EQ(lights(View::kSecondaryFireLightId).size(), 1u);
+    EXPECT_EQ(lights(MatchEffects::kSecondaryFireLightId).size(), 1u);
 
     placeCamera(vector3df(0.f, 5.f, -5.f));
     secondary->setFiring(true);
@@ -321,8 +326,8 @@ TEST_F(Effects, DecalSurfacesAreTheTerrainAndMeshNodesOfTheKnownNames)
     smgr->addLightSceneNode()->setName("rock2"); // a light has no triangles
     smgr->addEmptySceneNode()->setName("terrain"); // a terrain without selector adds none
 
-    view->addDecalMeshes();
-    DecalManager* decals = view->getDecalManager();
+    view->getMatchEffects().addDecalMeshes();
+    DecalManager* decals = view->getMatchEffects().getDecalManager();
     ASSERT_NE(decals, nullptr);
     EXPECT_EQ(decals->getSelector()->getSelectorCount(), 1) << "only rock1";
     EXPECT_NE(decals->getTerrainNode(), nullptr);

@@ -3,6 +3,8 @@
 #include "ViewFixture.h"
 
 #include "view/CSceneNodeAnimatorFollowCamera.h"
+#include "view/CameraDirector.h"
+#include "view/Weather.h"
 #include "world/Map.h"
 
 #include <irrlicht.h>
@@ -21,7 +23,7 @@ protected:
     {
         const std::string path = "media/maps/" + name + ".map";
         ASSERT_TRUE(world->loadMap(std::make_unique<Map>(name.c_str(), path.c_str(), 600, 8, false)));
-        view->createCamera();
+        view->getCameraDirector().createCamera();
     }
     irr::scene::ISceneNode* light1() const { return smgr->getSceneNodeFromName("light1"); }
     // light1's place on the map, before anything moved it.
@@ -43,16 +45,16 @@ TEST_F(FollowCameraAnimatorTest, SunLightKeepsItsMapPlaceRelativeToEveryCamera)
     view->addWeatherEffect();
     ASSERT_EQ(light1()->getAnimators().size(), 1u);
 
-    view->placeCamera(vector3df(100, 20, -50), vector3df(0, 0, 0));
+    view->getCameraDirector().placeCamera(vector3df(100, 20, -50), vector3df(0, 0, 0));
     light1()->OnAnimate(1000);
     EXPECT_EQ(light1()->getPosition(), vector3df(100, 20, -50) + offset);
-    view->setCameraMode(kCameraFree);
-    view->placeCamera(vector3df(-30, 5, 7), vector3df(0, 0, 0));
+    view->getCameraDirector().setCameraMode(kCameraFree);
+    view->getCameraDirector().placeCamera(vector3df(-30, 5, 7), vector3df(0, 0, 0));
     light1()->OnAnimate(1016);
     EXPECT_EQ(light1()->getPosition(), vector3df(-30, 5, 7) + offset);
 
     // A new camera becomes the active one, and the light follows it without a new animator.
-    view->createCamera();
+    view->getCameraDirector().createCamera();
     light1()->OnAnimate(1032);
     EXPECT_EQ(light1()->getPosition(), view->getCamera()->getPosition() + offset);
     EXPECT_EQ(smgr->getActiveCamera(), view->getCamera());

@@ -3,6 +3,8 @@
 
 #include "ui/menus/Menu.h"
 #include "view/BumpShaderCallback.h"
+#include "view/CameraDirector.h"
+#include "view/Lighting.h"
 
 #include <irrlicht.h>
 
@@ -41,7 +43,7 @@ protected:
         light->updateAbsolutePosition();
         return light;
     }
-    BumpShaderCallback& shader() { return view->getBumpCallback(); }
+    BumpShaderCallback& shader() { return view->getLighting().getBumpCallback(); }
     irr::scene::ICameraSceneNode* camera = nullptr;
 };
 
@@ -55,7 +57,7 @@ TEST_F(LightFeedTest, SunComesFirstThenTheThreeNearestVisibleLights)
     addLight("fourth", vector3df(0.f, 0.f, -40.f), 4.f, SColorf(0.4f, 0.4f, 0.4f));
     addLight("second", vector3df(-20.f, 0.f, 0.f), 2.f, SColorf(0.2f, 0.2f, 0.2f));
 
-    view->updateBumpLights(smgr, true);
+    view->getLighting().updateBumpLights(smgr, true);
 
     EXPECT_EQ(shader().fvLightPosition[0], vector3df(0.f, 900.f, 0.f));
     EXPECT_FLOAT_EQ(shader().fLightStrength[0], 700.f);
@@ -96,7 +98,7 @@ TEST_F(LightFeedTest, EffectLightsAreDampedByTheirId)
         SCOPED_TRACE(c.id);
         irr::scene::ILightSceneNode* flash =
             addLight("flash", vector3df(0.f, 1.f, 0.f), 40.f, SColorf(0.65f, 0.42f, 0.32f, 1.f), c.id);
-        view->updateBumpLights(smgr, true);
+        view->getLighting().updateBumpLights(smgr, true);
         expectColour(shader().fvLightColor[1], c.expected);
         flash->remove();
     }
@@ -106,7 +108,7 @@ TEST_F(LightFeedTest, WithoutLightsTheFourShaderLightsAreDarkAndKeepTheirPositio
 {
     shader().fvLightPosition[2].set(7.f, 8.f, 9.f);
     shader().fLightStrength[2] = 5.f;
-    view->updateBumpLights(smgr, true);
+    view->getLighting().updateBumpLights(smgr, true);
     for (int k = 0; k < 4; ++k)
     {
         SCOPED_TRACE(k);
@@ -124,7 +126,7 @@ TEST_F(LightFeedTest, WorkshopLightsAreFixedAndRecomputedOnlyWhenTheDriverLights
     addLight("spot", vector3df(0.f, 6.f, 0.f), 30.f, SColorf(1.f, 1.f, 1.f));
     driver->addDynamicLight(irr::video::SLight()); // the hangar's light was drawn
 
-    view->updateBumpLights(smgr, false);
+    view->getLighting().updateBumpLights(smgr, false);
     EXPECT_EQ(shader().fvLightPosition[0], vector3df(-11.f, 20.f, 18.f));
     expectColour(shader().fvLightColor[0], SColorf(0.006f, 0.006f, 0.00575f, 1.f));
     EXPECT_FLOAT_EQ(shader().fLightStrength[0], 300.f);
@@ -133,18 +135,18 @@ TEST_F(LightFeedTest, WorkshopLightsAreFixedAndRecomputedOnlyWhenTheDriverLights
     expectColour(shader().fvLightColor[2], SColorf(0.00005f, 0.00005f, 0.00005f, 1.f));
     EXPECT_FLOAT_EQ(shader().fSpecularStrength, 0.55f);
     EXPECT_FLOAT_EQ(shader().fSpecularPower, 8.5f);
-    EXPECT_EQ(view->getBumpLightKey(), 1u);
+    EXPECT_EQ(view->getLighting().getBumpLightKey(), 1u);
 
     // Same light count: nothing is recomputed until a camera-mode change clears the key.
     shader().fLightStrength[2] = 99.f;
-    view->updateBumpLights(smgr, false);
+    view->getLighting().updateBumpLights(smgr, false);
     EXPECT_FLOAT_EQ(shader().fLightStrength[2], 99.f);
-    view->setCameraMode(kCameraNone);
+    view->getCameraDirector().setCameraMode(kCameraNone);
     driver->deleteAllDynamicLights();
-    view->updateBumpLights(smgr, false);
+    view->getLighting().updateBumpLights(smgr, false);
     EXPECT_FLOAT_EQ(shader().fLightStrength[2], 99.f);
     driver->addDynamicLight(irr::video::SLight());
-    view->updateBumpLights(smgr, false);
+    view->getLighting().updateBumpLights(smgr, false);
     EXPECT_FLOAT_EQ(shader().fLightStrength[2], 30.f);
 }
 

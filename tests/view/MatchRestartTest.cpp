@@ -118,6 +118,7 @@ protected:
             controller->pollNetwork();
             if (gDevice && gDevice->run())
                 view->render();
+            view->restartDeviceIfRequested();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return true;

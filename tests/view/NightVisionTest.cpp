@@ -4,6 +4,8 @@
 
 #include "core/DefaultSettings.h"
 #include "core/IrrIni.h"
+#include "view/Lighting.h"
+#include "view/MatchEffects.h"
 #include "world/Barrel.h"
 #include "world/Player.h"
 #include "world/Tank.h"
@@ -106,7 +108,7 @@ protected:
             const irr::video::SMaterial& material = node->getMaterial(j);
             EXPECT_EQ(material.getTexture(0), texture(diffuse)) << diffuse.c_str();
             EXPECT_EQ(material.getTexture(1), texture(normalMap)) << normalMap.c_str();
-            EXPECT_EQ(material.MaterialType, view->getBumpMaterial());
+            EXPECT_EQ(material.MaterialType, view->getLighting().getBumpMaterial());
             EXPECT_EQ(material.DiffuseColor, SColor(0xFFFFFFFF));
             EXPECT_EQ(material.EmissiveColor, SColor(0x00000000));
         }
@@ -134,7 +136,7 @@ protected:
         EXPECT_EQ(platform->getMaterial(0).MaterialType, irr::video::EMT_SOLID);
         EXPECT_EQ(platform->getMaterial(1).getTexture(0), texture(TankWorkshop::getWheelsTexturePath(set)));
         EXPECT_EQ(platform->getMaterial(1).getTexture(1), texture(TankWorkshop::getWheelsNormalMapPath(set)));
-        EXPECT_EQ(platform->getMaterial(1).MaterialType, view->getBumpMaterial());
+        EXPECT_EQ(platform->getMaterial(1).MaterialType, view->getLighting().getBumpMaterial());
 
         irr::scene::ISceneNode* secondary = tank.getSecondaryWeapon() ? tank.getSecondaryWeapon()->getNode() : nullptr;
         ASSERT_EQ(secondary != nullptr, withSecondary);
@@ -157,7 +159,7 @@ protected:
 TEST_F(NightVisionTest, OwnSideTurnsGreenOthersPaleAndTheSunGoesDark)
 {
     view->setNightVision(true);
-    EXPECT_TRUE(view->getNightVision());
+    EXPECT_TRUE(view->getLighting().getNightVision());
     expectFlat(local, kOwnSide);
     expectFlat(mate, kOwnSide);
     expectFlat(enemy, kOtherSide);
@@ -179,10 +181,10 @@ TEST_F(NightVisionTest, SwitchingOffRestoresTexturesNormalMapsSunAndAmbient)
     view->setNightVision(true);
     // A tank that joins while night vision is on comes back textured too.
     Player* late = addPlayerWithTank(5, indices(2, 1, 1, 0, 3));
-    view->fixBumpMaps(smgr);
+    view->getLighting().fixBumpMaps(smgr);
     expectFlat(late, kOtherSide);
     view->setNightVision(false);
-    EXPECT_FALSE(view->getNightVision());
+    EXPECT_FALSE(view->getLighting().getNightVision());
     expectRestored(local, true);
     expectRestored(mate, false); // no secondary weapon
     expectRestored(enemy, true);
@@ -224,7 +226,7 @@ TEST_F(NightVisionTest, SettingTheSameStateAgainLeavesARunningDamageFlash)
         irr::ITimer* timer = device->getTimer();
         timer->setTime(timer->getTime() + 10);
         ASSERT_TRUE(fader->isReady());
-        view->flashDamage();
+        view->getMatchEffects().flashDamage();
         const SColor flash = fader->getColor();
         view->setNightVision(on);
         EXPECT_EQ(fader->getColor(), flash);

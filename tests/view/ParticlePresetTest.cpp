@@ -4,6 +4,7 @@
 
 #include "support/LogCapture.h"
 
+#include "view/MatchEffects.h"
 #include "view/particles/CParticleDrawer.h"
 #include "view/particles/CParticleSystem.h"
 #include "view/particles/ColorAffector.h"
@@ -284,7 +285,7 @@ protected:
         EXPECT_TRUE(removal->hasFinished());
     }
 
-    ParticleManager& presets() const { return *view->getParticleManager(); }
+    ParticleManager& presets() const { return *view->getMatchEffects().getParticleManager(); }
 };
 
 TEST_F(ParticlePresetTest, EveryPresetBuildsItsRecipe)
@@ -335,7 +336,7 @@ TEST_F(ParticlePresetTest, DustAndSmokeFeelTheWindOfTheMapOnlyWhileItBlows)
         {{1, 0, 0}, nan, ""},
         {{nan, 0, 0}, 1.f, "G:0,0,0"},
     };
-    view->setPresetsMap(&map);
+    view->getMatchEffects().setPresetsMap(&map);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(vec(c.direction) + " strength " + std::to_string(c.strength));
@@ -353,7 +354,7 @@ TEST_F(ParticlePresetTest, DustAndSmokeFeelTheWindOfTheMapOnlyWhileItBlows)
         EXPECT_EQ(log.text().find("not a number") != std::string::npos,
                   std::isnan(c.strength) || std::isnan(c.direction.X));
     }
-    view->forgetMap();
+    view->getMatchEffects().forgetMap();
     map.setWindDirection(vector3df(1, 0, 0));
     map.setWindStrength(3.f);
     CParticleSystem* calm =
@@ -392,7 +393,7 @@ TEST_F(ParticlePresetTest, FrozenSystemsStopWhereTheyAre)
     };
     const std::vector<vector3df> before = snapshot();
     ASSERT_GT(before.size(), 50u);
-    view->freezeParticleSystems();
+    view->getMatchEffects().freezeParticleSystems();
     for (int i = 0; i < 10; ++i)
         drawFrame(t += 20);
     EXPECT_EQ(snapshot(), before) << "nothing made, aged, moved or killed while frozen";

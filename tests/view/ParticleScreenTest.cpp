@@ -3,6 +3,7 @@
 #include "OpenGlSceneFixture.h"
 
 #include "ui/menus/Menu.h"
+#include "view/MatchEffects.h"
 #include "view/particles/CParticleSystem.h"
 #include "view/particles/ParticleManager.h"
 
@@ -62,7 +63,7 @@ protected:
 
 TEST_F(ParticleScreenTest, EveryPresetChangesPixelsOfTheEmptyScene)
 {
-    ParticleManager& presets = *view->getParticleManager();
+    ParticleManager& presets = *view->getMatchEffects().getParticleManager();
     irr::scene::ISceneNode* near = smgr->addEmptySceneNode(nullptr);
     near->setPosition(vector3df(0.f, 0.f, 8.f));
     near->setRotation(vector3df(-90.f, 0.f, 0.f)); // the barrel's y points at the camera

@@ -5,6 +5,7 @@
 #include "core/Config.h"
 #include "core/DefaultSettings.h"
 #include "core/Globals.h"
+#include "view/CameraDirector.h"
 #include "view/FirstPersonCameraAnimator.h"
 #include "view/ObserverCameraAnimator.h"
 #include "view/ProjectileCameraAnimator.h"
@@ -107,15 +108,15 @@ std::vector<std::string> ViewFixture::attachedAnimators() const
         return names;
     for (irr::scene::ISceneNodeAnimator* animator : camera->getAnimators())
     {
-        if (animator == view->getFreeCameraAnimator())
+        if (animator == view->getCameraDirector().getFreeCameraAnimator())
             names.push_back("free");
-        else if (animator == view->getFirstPersonAnimator())
+        else if (animator == view->getCameraDirector().getFirstPersonAnimator())
             names.push_back("first");
-        else if (animator == view->getThirdPersonAnimator())
+        else if (animator == view->getCameraDirector().getThirdPersonAnimator())
             names.push_back("third");
-        else if (animator == view->getSpectatorAnimator())
+        else if (animator == view->getCameraDirector().getSpectatorAnimator())
             names.push_back("spectator");
-        else if (animator == view->getProjectileAnimator())
+        else if (animator == view->getCameraDirector().getProjectileAnimator())
             names.push_back("projectile");
         else if (animator->getType() == irr::scene::ESNAT_FLY_STRAIGHT)
             names.push_back("kill");

@@ -7,6 +7,8 @@
 #include "core/IrrIni.h"
 #include "ui/hud/HUD.h"
 #include "ui/menus/Menu.h"
+#include "view/CameraDirector.h"
+#include "view/MatchEffects.h"
 #include "view/ScreenTint.h"
 
 #include <irrlicht.h>
@@ -21,7 +23,7 @@ class ViewLifecycleTest : public ViewFixture
 
 TEST_F(ViewLifecycleTest, InitLeavesTheStartMenuOverModeFourAndTheTintAboveTheFader)
 {
-    EXPECT_EQ(view->getCameraMode(), kCameraNone);
+    EXPECT_EQ(view->getCameraDirector().getCameraMode(), kCameraNone);
     ASSERT_NE(view->getMenu(), nullptr);
     EXPECT_EQ(view->getMenu()->getCurrentMenuId(), kMenuStart);
     // Draw order is child order: fader, tint, HUD, menus.
@@ -35,8 +37,8 @@ TEST_F(ViewLifecycleTest, InitLeavesTheStartMenuOverModeFourAndTheTintAboveTheFa
     EXPECT_LT(position(view->getScreenTint()), position(static_cast<irr::gui::IGUIElement*>(view->getHud())));
     EXPECT_LT(position(static_cast<irr::gui::IGUIElement*>(view->getHud())),
               position(static_cast<irr::gui::IGUIElement*>(view->getMenu())));
-    EXPECT_EQ(&view->getUserInterface().camera(), static_cast<ICameraDirector*>(view.get()));
-    EXPECT_EQ(&view->getUserInterface().effects(), static_cast<IMatchEffects*>(view.get()));
+    EXPECT_EQ(&view->getUserInterface().camera(), static_cast<ICameraDirector*>(&view->getCameraDirector()));
+    EXPECT_EQ(&view->getUserInterface().effects(), static_cast<IMatchEffects*>(&view->getMatchEffects()));
     EXPECT_EQ(&view->getUserInterface().scenery(), static_cast<IMatchScenery*>(view.get()));
 }
 
@@ -69,22 +71,22 @@ TEST_F(ViewLifecycleTest, VideoSettingsComeFromTheOpenDocumentOrTheFile)
         settings->setValue("device", "stencil", c.stencil);
         settings->setValue("video", "postprocess_effects", c.postProcess);
         view->loadVideoSettings(settings.get());
-        EXPECT_EQ(view->getDecalLevel(), c.decalLevel);
-        EXPECT_EQ(view->getParticleEffectsLevel(), c.particleLevel);
-        EXPECT_EQ(view->getStencil(), c.stencilOn);
-        EXPECT_EQ(view->getPostProcess(), c.postProcessValue);
+        EXPECT_EQ(view->getVideoDetail().decalLevel, c.decalLevel);
+        EXPECT_EQ(view->getMatchEffects().getParticleEffectsLevel(), c.particleLevel);
+        EXPECT_EQ(view->getVideoDetail().stencil, c.stencilOn);
+        EXPECT_EQ(view->getVideoDetail().postProcess, c.postProcessValue);
     }
     // Without a document the settings file is read (here: the defaults it was made from).
     view->loadVideoSettings();
-    EXPECT_EQ(view->getDecalLevel(), 1u);
-    EXPECT_EQ(view->getParticleEffectsLevel(), 1u);
-    EXPECT_FALSE(view->getStencil());
-    EXPECT_EQ(view->getPostProcess(), 2);
+    EXPECT_EQ(view->getVideoDetail().decalLevel, 1u);
+    EXPECT_EQ(view->getMatchEffects().getParticleEffectsLevel(), 1u);
+    EXPECT_FALSE(view->getVideoDetail().stencil);
+    EXPECT_EQ(view->getVideoDetail().postProcess, 2);
 }
 
 TEST_F(ViewLifecycleTest, CleanupReleasesTheViewsPartsInOrderAndDetachesThem)
 {
-    view->setCameraMode(kCameraThirdPerson);
+    view->getCameraDirector().setCameraMode(kCameraThirdPerson);
     irr::scene::ICameraSceneNode* camera = view->getCamera();
     camera->grab();
     const irr::s32 heldBefore = camera->getReferenceCount();
@@ -93,9 +95,9 @@ TEST_F(ViewLifecycleTest, CleanupReleasesTheViewsPartsInOrderAndDetachesThem)
     EXPECT_EQ(view->getMenu(), nullptr);
     EXPECT_EQ(view->getHud(), nullptr);
     EXPECT_EQ(view->getCamera(), nullptr);
-    EXPECT_EQ(view->getFreeCameraAnimator(), nullptr);
-    EXPECT_EQ(view->getThirdPersonAnimator(), nullptr);
-    EXPECT_EQ(view->getParticleManager(), nullptr);
+    EXPECT_EQ(view->getCameraDirector().getFreeCameraAnimator(), nullptr);
+    EXPECT_EQ(view->getCameraDirector().getThirdPersonAnimator(), nullptr);
+    EXPECT_EQ(view->getMatchEffects().getParticleManager(), nullptr);
     EXPECT_EQ(&view->getUserInterface().menu(), &UserInterface::none().menu());
     EXPECT_EQ(&view->getUserInterface().hud(), &UserInterface::none().hud());
     // The View's reference is gone; the scene keeps the camera with its animator.
@@ -119,13 +121,13 @@ TEST_F(ViewLifecycleTest, CleanupReleasesTheViewsPartsInOrderAndDetachesThem)
 
 TEST_F(ViewLifecycleTest, NewCameraReplacesTheOldOneAndItsAnimators)
 {
-    view->setCameraMode(kCameraFirstPerson);
-    irr::scene::ISceneNodeAnimator* oldFree = view->getFreeCameraAnimator();
+    view->getCameraDirector().setCameraMode(kCameraFirstPerson);
+    irr::scene::ISceneNodeAnimator* oldFree = view->getCameraDirector().getFreeCameraAnimator();
     oldFree->grab();
     smgr->clear(); // as a lost link or a new map does
-    view->createCamera();
+    view->getCameraDirector().createCamera();
     EXPECT_NE(view->getCamera(), nullptr);
-    EXPECT_NE(view->getFreeCameraAnimator(), oldFree);
+    EXPECT_NE(view->getCameraDirector().getFreeCameraAnimator(), oldFree);
     EXPECT_EQ(oldFree->getReferenceCount(), 1); // ours only: the old camera is gone
     oldFree->drop();
     EXPECT_EQ(smgr->getActiveCamera(), view->getCamera());

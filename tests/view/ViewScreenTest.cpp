@@ -11,7 +11,10 @@
 #include "scene/VegetationPatchSceneNode.h"
 #include "ui/menus/Menu.h"
 #include "view/BumpShaderCallback.h"
+#include "view/CameraDirector.h"
+#include "view/Lighting.h"
 #include "view/VegetationShaderCallback.h"
+#include "view/Weather.h"
 #include "world/Player.h"
 #include "world/Tank.h"
 
@@ -65,13 +68,13 @@ protected:
 TEST_F(ViewScreenTest, ShaderMaterialsCompileFromTheGeneratedGlsl)
 {
     ASSERT_EQ(driver->getDriverType(), irr::video::EDT_OPENGL);
-    EXPECT_GT(view->getBumpMaterial(), irr::video::EMT_ONETEXTURE_BLEND);
-    view->getVegetationCallback().time = 5.f;
+    EXPECT_GT(view->getLighting().getBumpMaterial(), irr::video::EMT_ONETEXTURE_BLEND);
+    view->getLighting().getVegetationCallback().time = 5.f;
     view->applyWindShader();
-    EXPECT_GT(view->getWindOpaqueMaterial(), irr::video::EMT_ONETEXTURE_BLEND);
-    EXPECT_GT(view->getWindBlendedMaterial(), view->getWindOpaqueMaterial());
-    EXPECT_FLOAT_EQ(view->getVegetationCallback().time, 0.f);
-    EXPECT_FLOAT_EQ(view->getVegetationCallback().windStrength, 0.2f);
+    EXPECT_GT(view->getLighting().getWindOpaqueMaterial(), irr::video::EMT_ONETEXTURE_BLEND);
+    EXPECT_GT(view->getLighting().getWindBlendedMaterial(), view->getLighting().getWindOpaqueMaterial());
+    EXPECT_FLOAT_EQ(view->getLighting().getVegetationCallback().time, 0.f);
+    EXPECT_FLOAT_EQ(view->getLighting().getVegetationCallback().windStrength, 0.2f);
 
     // The next map reuses the device's materials.
     const irr::u32 renderers = driver->getMaterialRendererCount();
@@ -87,9 +90,9 @@ TEST_F(ViewScreenTest, EveryVegetationPatchTakesTheWindMaterials)
                                                            {{0.f, 1.f, 0.f}}, {});
     patch->drop();
     view->applyWindShader();
-    EXPECT_EQ(patch->getMaterial(0).MaterialType, view->getWindOpaqueMaterial());
-    EXPECT_EQ(patch->OpaqueMaterialType, view->getWindOpaqueMaterial());
-    EXPECT_EQ(patch->FadeMaterialType, view->getWindBlendedMaterial());
+    EXPECT_EQ(patch->getMaterial(0).MaterialType, view->getLighting().getWindOpaqueMaterial());
+    EXPECT_EQ(patch->OpaqueMaterialType, view->getLighting().getWindOpaqueMaterial());
+    EXPECT_EQ(patch->FadeMaterialType, view->getLighting().getWindBlendedMaterial());
     patch->remove();
 }
 
@@ -101,10 +104,10 @@ TEST_F(ViewScreenTest, ShadersThatDoNotCompileLeaveTheEngineMaterials)
     for (const char* name : {"bump_vs.glsl", "bump_ps.glsl", "vegetation.vert", "vegetation.frag"})
         writeWholeFile(std::string("media/shaders/") + name, "void main() { this is not a shader }\n");
     startView(makeDevice());
-    EXPECT_EQ(view->getBumpMaterial(), irr::video::EMT_NORMAL_MAP_SOLID);
+    EXPECT_EQ(view->getLighting().getBumpMaterial(), irr::video::EMT_NORMAL_MAP_SOLID);
     view->applyWindShader();
-    EXPECT_EQ(view->getWindOpaqueMaterial(), irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF);
-    EXPECT_EQ(view->getWindBlendedMaterial(), irr::video::EMT_ONETEXTURE_BLEND);
+    EXPECT_EQ(view->getLighting().getWindOpaqueMaterial(), irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF);
+    EXPECT_EQ(view->getLighting().getWindBlendedMaterial(), irr::video::EMT_ONETEXTURE_BLEND);
     stopView();
 }
 
@@ -114,8 +117,8 @@ TEST_F(ViewScreenTest, WithStencilShadowsBlendedVegetationKeepsThePlainBlend)
     settings->setValue("device", "stencil", "true");
     view->loadVideoSettings(settings.get());
     view->applyWindShader();
-    EXPECT_GT(view->getWindOpaqueMaterial(), irr::video::EMT_ONETEXTURE_BLEND);
-    EXPECT_EQ(view->getWindBlendedMaterial(), irr::video::EMT_ONETEXTURE_BLEND);
+    EXPECT_GT(view->getLighting().getWindOpaqueMaterial(), irr::video::EMT_ONETEXTURE_BLEND);
+    EXPECT_EQ(view->getLighting().getWindBlendedMaterial(), irr::video::EMT_ONETEXTURE_BLEND);
 }
 
 TEST_F(ViewScreenTest, EveryConstantTheCallbacksSetReachesTheShaders)
@@ -129,9 +132,9 @@ TEST_F(ViewScreenTest, EveryConstantTheCallbacksSetReachesTheShaders)
         size_t constants;
     };
     const ShaderCase cases[] = {
-        {"media/shaders/bump_vs.glsl", "media/shaders/bump_ps.glsl", &view->getBumpCallback(), irr::video::EMT_SOLID,
-         19},
-        {"media/shaders/vegetation.vert", "media/shaders/vegetation.frag", &view->getVegetationCallback(),
+        {"media/shaders/bump_vs.glsl", "media/shaders/bump_ps.glsl", &view->getLighting().getBumpCallback(),
+         irr::video::EMT_SOLID, 19},
+        {"media/shaders/vegetation.vert", "media/shaders/vegetation.frag", &view->getLighting().getVegetationCallback(),
          irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF, 3},
     };
     for (const ShaderCase& c : cases)
@@ -166,7 +169,7 @@ TEST_F(ViewScreenTest, TintCoversTheSceneAndUnderWaterWins)
     for (const TintCase& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.nightVision) + " " + std::to_string(c.underWater));
-        if (view->getNightVision() != c.nightVision)
+        if (view->getLighting().getNightVision() != c.nightVision)
         {
             view->setNightVision(c.nightVision);
             std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the switch's black flash
@@ -191,19 +194,19 @@ TEST_F(ViewScreenTest, SunsVisibleSamplesSetTheFlareStrength)
     };
     const StrengthCase cases[] = {{40, 0.3f, 0.5f}, {200, 0.f, 1.f}, {0, 1.f, 0.f}, {0xFFFFFFFF, 0.7f, 0.7f}};
     for (const StrengthCase& c : cases)
-        EXPECT_FLOAT_EQ(View::flareStrengthFromOcclusion(c.samples, c.current), c.strength) << c.samples;
+        EXPECT_FLOAT_EQ(Weather::flareStrengthFromOcclusion(c.samples, c.current), c.strength) << c.samples;
 
     addSunLight(vector3df(0.f, 0.f, 300.f)); // straight ahead
     view->addWeatherEffect();
-    ASSERT_NE(view->getSun(), nullptr);
-    for (int i = 0; i < 30 && view->getFlareStrength() < 1.f; ++i)
+    ASSERT_NE(view->getWeather().getSun(), nullptr);
+    for (int i = 0; i < 30 && view->getWeather().getFlareStrength() < 1.f; ++i)
         frames(1);
-    EXPECT_FLOAT_EQ(view->getFlareStrength(), 1.f);
+    EXPECT_FLOAT_EQ(view->getWeather().getFlareStrength(), 1.f);
 
     camera->setTarget(vector3df(0.f, 0.f, -100.f)); // the sun behind the camera
-    for (int i = 0; i < 30 && view->getFlareStrength() > 0.f; ++i)
+    for (int i = 0; i < 30 && view->getWeather().getFlareStrength() > 0.f; ++i)
         frames(1);
-    EXPECT_FLOAT_EQ(view->getFlareStrength(), 0.f);
+    EXPECT_FLOAT_EQ(view->getWeather().getFlareStrength(), 0.f);
 }
 
 TEST_F(ViewScreenTest, SunsQueryGoesWithANewCameraAndWithCleanup)
@@ -213,7 +216,7 @@ TEST_F(ViewScreenTest, SunsQueryGoesWithANewCameraAndWithCleanup)
         SCOPED_TRACE(ending);
         addSunLight(vector3df(0.f, 0.f, 300.f));
         view->addWeatherEffect();
-        irr::scene::IMeshSceneNode* sun = view->getSun();
+        irr::scene::IMeshSceneNode* sun = view->getWeather().getSun();
         ASSERT_NE(sun, nullptr);
         frames(2);
         sun->grab();
@@ -221,14 +224,14 @@ TEST_F(ViewScreenTest, SunsQueryGoesWithANewCameraAndWithCleanup)
         EXPECT_EQ(sun->getReferenceCount(), 2);
         if (std::string(ending) == "new camera")
         {
-            view->createCamera();
+            view->getCameraDirector().createCamera();
             frames(2);
         }
         else
         {
             view->cleanup();
         }
-        EXPECT_EQ(view->getSun(), nullptr);
+        EXPECT_EQ(view->getWeather().getSun(), nullptr);
         EXPECT_EQ(sun->getReferenceCount(), 1);
         sun->drop();
     }
@@ -250,15 +253,15 @@ TEST_F(ViewScreenTest, BumpMapsTakeTheShaderAndNightVisionStaysOnNewTanks)
         return std::count(types.begin(), types.end(), type);
     };
     ASSERT_GT(count(materialTypes(), irr::video::EMT_NORMAL_MAP_SOLID), 0);
-    view->fixBumpMaps(smgr);
+    view->getLighting().fixBumpMaps(smgr);
     std::vector<irr::s32> types = materialTypes();
     EXPECT_EQ(count(types, irr::video::EMT_NORMAL_MAP_SOLID), 0);
-    EXPECT_GT(count(types, view->getBumpMaterial()), 0);
+    EXPECT_GT(count(types, view->getLighting().getBumpMaterial()), 0);
     frames(2);
 
     view->setNightVision(true);
     Player* joined = addPlayerWithTank(3, indices(1, 0, 1));
-    view->fixBumpMaps(smgr);
+    view->getLighting().fixBumpMaps(smgr);
     for (const Player* player : {first, joined})
     {
         irr::scene::ISceneNode* armor = player->getTank()->getArmor()->getNode();

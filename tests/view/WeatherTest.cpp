@@ -2,6 +2,8 @@
 // camera, and the water volume.
 #include "ViewFixture.h"
 
+#include "view/CameraDirector.h"
+#include "view/Weather.h"
 #include "world/Map.h"
 
 #include <irrlicht.h>
@@ -19,7 +21,7 @@ protected:
     {
         const std::string path = "media/maps/" + name + ".map";
         ASSERT_TRUE(world->loadMap(std::make_unique<Map>(name.c_str(), path.c_str(), 600, 8, false)));
-        view->createCamera();
+        view->getCameraDirector().createCamera();
     }
     irr::scene::IParticleSystemSceneNode* weatherNode()
     {
@@ -54,7 +56,7 @@ TEST_F(WeatherTest, ClearMapGetsTheSunWithItsSpriteAndNoWeatherNode)
     view->addWeatherEffect();
     irr::scene::ISceneNode* light = smgr->getSceneNodeFromName("light1");
     ASSERT_NE(light, nullptr);
-    irr::scene::IMeshSceneNode* sun = view->getSun();
+    irr::scene::IMeshSceneNode* sun = view->getWeather().getSun();
     ASSERT_NE(sun, nullptr);
     EXPECT_STREQ(sun->getName(), "sun");
     EXPECT_EQ(sun->getParent(), light);
@@ -78,7 +80,7 @@ TEST_F(WeatherTest, RainMapGetsRainOnTheCameraAndNoSun)
     loadMap("valley");
     ASSERT_EQ(world->getMap()->getWeather(), Map::RAIN);
     view->addWeatherEffect();
-    EXPECT_EQ(view->getSun(), nullptr);
+    EXPECT_EQ(view->getWeather().getSun(), nullptr);
     EXPECT_EQ(smgr->getSceneNodeFromName("sun"), nullptr);
 
     irr::scene::IParticleSystemSceneNode* rain = weatherNode();
@@ -109,7 +111,7 @@ TEST_F(WeatherTest, SnowMapGetsFourSystemsFallingAtTheirOwnSpeedInTheWind)
     map->setWindDirection(vector3df(1.f, 0.f, 0.f));
     map->setWindStrength(0.05f);
     view->addWeatherEffect();
-    EXPECT_EQ(view->getSun(), nullptr);
+    EXPECT_EQ(view->getWeather().getSun(), nullptr);
 
     irr::scene::IParticleSystemSceneNode* first = weatherNode();
     ASSERT_NE(first, nullptr);
@@ -146,7 +148,7 @@ TEST_F(WeatherTest, DesertWindAndThunderstormShowTheSunAndAnEmptyWeatherNode)
             previous->remove();
         world->getMap()->setWeather(weather);
         view->addWeatherEffect();
-        EXPECT_NE(view->getSun(), nullptr);
+        EXPECT_NE(view->getWeather().getSun(), nullptr);
         irr::scene::IParticleSystemSceneNode* node = weatherNode();
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->getEmitter(), nullptr);
@@ -156,12 +158,12 @@ TEST_F(WeatherTest, DesertWindAndThunderstormShowTheSunAndAnEmptyWeatherNode)
 
 TEST_F(WeatherTest, WaterBoxReachesAHundredBelowTheSurface)
 {
-    EXPECT_EQ(view->getWaterBox(), irr::core::aabbox3df(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f));
+    EXPECT_EQ(view->getWeather().getWaterBox(), irr::core::aabbox3df(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f));
     irr::scene::IMeshSceneNode* water = smgr->addCubeSceneNode(2.f, nullptr, -1, vector3df(0.f, 11.f, 0.f),
                                                                vector3df(0.f, 0.f, 0.f), vector3df(50.f, 1.f, 30.f));
     water->setName("realistic_water");
     view->addWeatherEffect();
-    const irr::core::aabbox3df& box = view->getWaterBox();
+    const irr::core::aabbox3df& box = view->getWeather().getWaterBox();
     EXPECT_FLOAT_EQ(box.MinEdge.Y, -90.f);
     EXPECT_FLOAT_EQ(box.MaxEdge.Y, 12.f);
     EXPECT_FLOAT_EQ(box.MinEdge.X, -50.f);
@@ -170,7 +172,7 @@ TEST_F(WeatherTest, WaterBoxReachesAHundredBelowTheSurface)
     // A map without water keeps the box it had.
     water->remove();
     view->addWeatherEffect();
-    EXPECT_FLOAT_EQ(view->getWaterBox().MinEdge.Y, -90.f);
+    EXPECT_FLOAT_EQ(view->getWeather().getWaterBox().MinEdge.Y, -90.f);
 }
 
 } // namespace

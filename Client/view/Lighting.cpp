@@ -1,10 +1,15 @@
-// The View's shader materials (bump mapping, wind) and night vision, which swaps the tanks
-// between flat colours and their bump-mapped look.
-#include "view/View.h"
+#include "view/Lighting.h"
 
 #include "core/Logger.h"
+#include "scene/CBillboardGroupSceneNode.h"
+#include "scene/TreeSceneNode.h"
+#include "scene/VegetationPatchSceneNode.h"
+#include "ui/UserInterface.h"
 #include "view/BumpShaderCallback.h"
+#include "view/MatchEffects.h"
 #include "view/VegetationShaderCallback.h"
+#include "view/VideoDetail.h"
+#include "view/Weather.h"
 #include "world/Barrel.h"
 #include "world/Player.h"
 #include "world/Tank.h"
@@ -12,14 +17,18 @@
 #include "world/Team.h"
 #include "world/World.h"
 
+#include <ICameraSceneNode.h>
 #include <IGPUProgrammingServices.h>
-#include <IGUIInOutFader.h>
 #include <ILightSceneNode.h>
 #include <ISceneManager.h>
 #include <IVideoDriver.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <vector>
 
+using irr::f32;
 using irr::u32;
 using irr::video::SColor;
 
@@ -58,10 +67,94 @@ void forEachMaterial(irr::scene::ISceneNode* node, const std::function<void(u32,
     for (u32 j = 0; j < node->getMaterialCount(); ++j)
         apply(j, node->getMaterial(j));
 }
+
+// How much of an effect light's colour reaches the bump shader; other lights keep theirs.
+f32 effectLightDamping(irr::s32 id)
+{
+    switch (id)
+    {
+    case MatchEffects::kPrimaryShotLightId:
+        return 0.06f;
+    case MatchEffects::kSecondaryFireLightId:
+        return 0.08f;
+    case MatchEffects::kExplosionLightId:
+        return 0.05f;
+    default:
+        return 1.f;
+    }
+}
+
+// The hangar's own light set-up: a dim fixed key light and faint fill lights.
+void useHangarLight(BumpShaderCallback& shader, size_t k)
+{
+    shader.fSpecularStrength = 0.55f;
+    shader.fSpecularPower = 8.5f;
+    if (k == 0)
+    {
+        shader.fvLightColor[0] = irr::video::SColorf(0.006f, 0.006f, 0.00575f, 1.f);
+        shader.fvLightPosition[0].set(-11.f, 20.f, 18.f);
+        return;
+    }
+    if (shader.fLightStrength[k] < 1.f)
+        shader.fLightStrength[k] = 0.005f;
+    shader.fvLightColor[k] = irr::video::SColorf(0.00005f, 0.00005f, 0.00005f, 1.f);
+}
+
+struct LightsByDistance
+{
+    irr::scene::ILightSceneNode* sun = nullptr;
+    std::vector<irr::scene::ILightSceneNode*> lights;
+};
+
+// The sun ("light1", the last one when several carry the name) first, then the visible
+// other lights nearest to the eye first.
+LightsByDistance collectLights(irr::scene::ISceneManager* scene, const irr::core::vector3df& eye)
+{
+    LightsByDistance found;
+    irr::core::array<irr::scene::ISceneNode*> nodes;
+    scene->getSceneNodesFromType(irr::scene::ESNT_LIGHT, nodes, scene->getRootSceneNode());
+    for (irr::u32 i = 0; i < nodes.size(); ++i)
+    {
+        auto* light = static_cast<irr::scene::ILightSceneNode*>(nodes[i]);
+        if (std::strcmp(light->getName(), "light1") == 0)
+            found.sun = light;
+        else if (light->isVisible())
+            found.lights.push_back(light);
+    }
+    std::sort(found.lights.begin(), found.lights.end(),
+              [&eye](const irr::scene::ILightSceneNode* a, const irr::scene::ILightSceneNode* b) {
+                  return a->getAbsolutePosition().getDistanceFromSQ(eye) <
+                         b->getAbsolutePosition().getDistanceFromSQ(eye);
+              });
+    if (found.sun)
+        found.lights.insert(found.lights.begin(), found.sun);
+    return found;
+}
 } // namespace
 
-void View::compileBumpShader()
+Lighting::Lighting(UserInterface& userInterface, const Weather& weather, const VideoDetail& detail)
+    : userInterface(userInterface), weather(weather), detail(detail), bumpCallback(adoptRef(new BumpShaderCallback())),
+      vegetationCallback(adoptRef(new VegetationShaderCallback())), bumpMaterial(irr::video::EMT_NORMAL_MAP_SOLID),
+      windOpaqueMaterial(irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF),
+      windBlendedMaterial(irr::video::EMT_ONETEXTURE_BLEND)
 {
+}
+
+// The shader materials that still hold the callbacks hold their own references.
+Lighting::~Lighting() = default;
+
+void Lighting::useDevice(irr::scene::ISceneManager* scene, irr::video::IVideoDriver* videoDriver)
+{
+    sceneManager = scene;
+    driver = videoDriver;
+}
+
+void Lighting::compileShaders()
+{
+    bumpMaterial = irr::video::EMT_NORMAL_MAP_SOLID;
+    windOpaqueMaterial = irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF;
+    windBlendedMaterial = irr::video::EMT_ONETEXTURE_BLEND;
+    windMaterialsCompiled = false;
     irr::video::IGPUProgrammingServices* services = glslServices(driver);
     if (!services || !driver->queryFeature(irr::video::EVDF_VERTEX_SHADER_2_0) ||
         !driver->queryFeature(irr::video::EVDF_PIXEL_SHADER_2_0))
@@ -72,7 +165,56 @@ void View::compileBumpShader()
     bumpMaterial = compiledOr(compiled, irr::video::EMT_NORMAL_MAP_SOLID, "bump");
 }
 
-void View::applyWindShader()
+void Lighting::updateBumpLights(irr::scene::ISceneManager* scene, bool mainScene)
+{
+    if (!scene || !driver)
+        return;
+    if (!mainScene && driver->getDynamicLightCount() == bumpLightKey)
+        return; // the workshop's lights have not changed since the last update
+    BumpShaderCallback& shader = *bumpCallback;
+    shader.fvAmbient = scene->getAmbientLight();
+    shader.fBumpStrength = 2.3f;
+    shader.fSpecularStrength = 0.5f;
+    shader.fSpecularPower = 10.f;
+
+    irr::core::vector3df eye;
+    if (irr::scene::ICameraSceneNode* active = scene->getActiveCamera())
+    {
+        active->updateAbsolutePosition();
+        eye = active->getAbsolutePosition();
+    }
+    bumpLightKey = driver->getDynamicLightCount();
+
+    const LightsByDistance found = collectLights(scene, eye);
+    const size_t count = std::min<size_t>(found.lights.size(), 4);
+    for (int k = 0; k < 4; ++k)
+    {
+        shader.fLightStrength[k] = 0.f;
+        shader.fvLightColor[k] = irr::video::SColorf(0.f, 0.f, 0.f, 0.f);
+    }
+    const bool workshop = userInterface.menu().getCurrentMenuId() == kMenuTankWorkshop;
+    for (size_t k = 0; k < count; ++k)
+    {
+        irr::scene::ILightSceneNode* light = found.lights[k];
+        shader.fvLightPosition[k] = light->getAbsolutePosition();
+        shader.fLightStrength[k] = light->getRadius();
+        irr::video::SColorf colour = light->getLightData().DiffuseColor;
+        if (k == 0)
+            colour = irr::video::SColorf(0.02f, 0.02f, 0.019f, 1.f);
+        else
+        {
+            const f32 damping = effectLightDamping(light->getID());
+            colour.r *= damping;
+            colour.g *= damping;
+            colour.b *= damping;
+        }
+        shader.fvLightColor[k] = colour;
+        if (workshop)
+            useHangarLight(shader, k);
+    }
+}
+
+void Lighting::applyWindShader()
 {
     Logger::getInstance().log(0, "Applying wind shader");
     vegetationCallback->time = 0.f;
@@ -90,7 +232,7 @@ void View::applyWindShader()
         windOpaqueMaterial = compiledOr(compile(irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF),
                                         irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF, "wind");
         // Stencil shadows and blended wind do not mix: the blended vegetation stays plain.
-        if (!stencil)
+        if (!detail.stencil)
             windBlendedMaterial =
                 compiledOr(compile(irr::video::EMT_ONETEXTURE_BLEND), irr::video::EMT_ONETEXTURE_BLEND, "wind");
     }
@@ -98,7 +240,7 @@ void View::applyWindShader()
     applyWindMaterialsToTrees();
 }
 
-void View::fixBumpMaps(irr::scene::ISceneManager* scene)
+void Lighting::fixBumpMaps(irr::scene::ISceneManager* scene)
 {
     Logger::getInstance().log(0, "Fixing bump maps");
     if (!scene)
@@ -115,19 +257,10 @@ void View::fixBumpMaps(irr::scene::ISceneManager* scene)
         setNightVision(true);
 }
 
-void View::setNightVision(bool on)
+void Lighting::setNightVision(bool on)
 {
-    // Only a real switch blinks: a death turns night vision off whether it was on or not,
-    // and a blink there would replace the red flash of the hit that killed the tank.
-    const bool switched = on != nightVision;
     nightVision = on;
-    if (fader && switched)
-    {
-        // Black at once, clearing over half a second.
-        fader->setColor(SColor(0x00000000), SColor(0xFF000000));
-        fader->fadeOut(500);
-    }
-    if (postProcess == 0 && sceneManager)
+    if (detail.postProcess == 0 && sceneManager)
     {
         irr::scene::ISceneNode* node = sceneManager->getSceneNodeFromName("light1");
         auto* sunLight = node && node->getType() == irr::scene::ESNT_LIGHT
@@ -141,8 +274,8 @@ void View::setNightVision(bool on)
         else
         {
             if (sunLight)
-                sunLight->setRadius(savedSunRadius);
-            sceneManager->setAmbientLight(savedAmbientLight);
+                sunLight->setRadius(weather.getDaylightSunRadius());
+            sceneManager->setAmbientLight(weather.getDaylightAmbient());
         }
     }
     if (!world)
@@ -158,7 +291,7 @@ void View::setNightVision(bool on)
     }
 }
 
-void View::setTankNightVision(const Tank& tank, bool on, SColor flatColour)
+void Lighting::setTankNightVision(const Tank& tank, bool on, SColor flatColour)
 {
     irr::scene::ISceneNode* platformNode = tank.getPlatform()->getNode();
     irr::scene::ISceneNode* armorNode = tank.getArmor()->getNode();
@@ -190,7 +323,7 @@ void View::setTankNightVision(const Tank& tank, bool on, SColor flatColour)
 
 // The catalogue's textures of each part set; a camouflage from a server that names no
 // pattern takes the first, as the assembly does.
-void View::restoreTankTextures(const Tank& tank)
+void Lighting::restoreTankTextures(const Tank& tank)
 {
     irr::scene::ISceneNode* platformNode = tank.getPlatform()->getNode();
     irr::scene::ISceneNode* barrelNode =
@@ -229,4 +362,38 @@ void View::restoreTankTextures(const Tank& tank)
     camouflaged(tank.getArmor()->getNode(), u32(tank.getArmor()->getIndex()));
     camouflaged(tank.getTurret()->getNode(), u32(tank.getTurret()->getIndex()));
     camouflaged(barrelNode, u32(tank.getTurret()->getIndex()));
+}
+
+void Lighting::applyWindMaterialsToTrees()
+{
+    if (!sceneManager)
+        return;
+    irr::core::array<irr::scene::ISceneNode*> trees;
+    sceneManager->getSceneNodesFromType(irr::scene::ESNT_TREE, trees, sceneManager->getRootSceneNode());
+    for (irr::u32 i = 0; i < trees.size(); ++i)
+    {
+        irr::scene::CBillboardGroupSceneNode* leaves = static_cast<irr::scene::TreeSceneNode*>(trees[i])->getLeafNode();
+        if (!leaves)
+            continue;
+        for (irr::u32 m = 0; m < leaves->getMaterialCount(); ++m)
+            leaves->getMaterial(m).MaterialType = static_cast<irr::video::E_MATERIAL_TYPE>(windOpaqueMaterial);
+    }
+}
+
+// Every patch starts opaque with the wind material; it switches to the blended one itself
+// while it fades out with the distance.
+void Lighting::applyWindMaterialsToVegetationPatches()
+{
+    if (!sceneManager)
+        return;
+    irr::core::array<irr::scene::ISceneNode*> nodes;
+    sceneManager->getSceneNodesFromType(irr::scene::VegetationPatchSceneNode::Type, nodes,
+                                        sceneManager->getRootSceneNode());
+    for (irr::u32 i = 0; i < nodes.size(); ++i)
+    {
+        auto* patch = static_cast<irr::scene::VegetationPatchSceneNode*>(nodes[i]);
+        patch->setMaterialType(static_cast<irr::video::E_MATERIAL_TYPE>(windOpaqueMaterial));
+        patch->OpaqueMaterialType = windOpaqueMaterial;
+        patch->FadeMaterialType = windBlendedMaterial;
+    }
 }

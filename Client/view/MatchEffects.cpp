@@ -1,14 +1,17 @@
-// The View's effects of game events: muzzle fire at a shot, explosions with their light,
-// scorch marks and smoke, and the surfaces decals may lie on once a map has loaded.
-#include "view/View.h"
+#include "view/MatchEffects.h"
 
 #include "core/GameRandom.h"
 #include "core/Globals.h"
 #include "core/Logger.h"
 #include "scene/BulletSpraySceneNode.h"
+#include "view/CameraDirector.h"
 #include "view/DecalManager.h"
 #include "view/DecalSceneNode.h"
 #include "view/FadeLightAnimator.h"
+#include "view/TankEffects.h"
+#include "view/VideoDetail.h"
+#include "view/Weather.h"
+#include "view/particles/CParticleSystem.h"
 #include "view/particles/ParticleManager.h"
 #include "world/Barrel.h"
 #include "world/Projectile.h"
@@ -20,11 +23,13 @@
 #include <IAnimatedMeshSceneNode.h>
 #include <IBoneSceneNode.h>
 #include <ICameraSceneNode.h>
+#include <IGUIInOutFader.h>
 #include <ILightSceneNode.h>
 #include <IMeshSceneNode.h>
 #include <IMetaTriangleSelector.h>
 #include <ISceneCollisionManager.h>
 #include <ISceneManager.h>
+#include <irrArray.h>
 #include <quaternion.h>
 
 #include <string>
@@ -39,6 +44,10 @@ constexpr irr::f32 kScorchLifetimeSec = 60.f;
 constexpr irr::f32 kScorchDistance = 350.f;
 constexpr irr::f32 kScorchFadeSec = 20.f;
 constexpr irr::f32 kSmokeDistance = 350.f;
+// The flash starts as a faint red and fades out to clear red.
+constexpr irr::u32 kDamageFlashFrom = 0x64FF0000;
+constexpr irr::u32 kDamageFlashTo = 0x00FF0000;
+constexpr irr::u32 kDamageFlashMs = 750;
 
 // The first node of the given type below node (depth first, node itself excluded).
 irr::scene::ISceneNode* firstChildOfType(irr::scene::ISceneNode* node, irr::scene::ESCENE_NODE_TYPE type)
@@ -67,24 +76,77 @@ irr::core::vector3df rotationFromUp(const irr::core::vector3df& normal)
 }
 } // namespace
 
-irr::scene::ISceneNode* View::findFirstChildOfType(irr::scene::ISceneNode* node, irr::scene::ESCENE_NODE_TYPE type)
+MatchEffects::MatchEffects(const EffectSurroundings& surroundings) : surroundings(surroundings) {}
+
+// The managers were released by releaseManagers() while the device existed.
+MatchEffects::~MatchEffects() = default;
+
+void MatchEffects::setWorld(World* value)
+{
+    world = value;
+    if (tankEffects)
+        tankEffects->setWorld(value);
+}
+
+void MatchEffects::useDevice(irr::scene::ISceneManager* scene, irr::video::IVideoDriver* videoDriver,
+                             irr::gui::IGUIInOutFader* screenFader)
+{
+    sceneManager = scene;
+    driver = videoDriver;
+    fader = screenFader;
+}
+
+void MatchEffects::createManagers()
+{
+    decalManager = std::make_unique<DecalManager>(sceneManager, driver);
+    particleManager = std::make_unique<ParticleManager>(sceneManager);
+    tankEffects = std::make_unique<TankEffects>(sceneManager, driver, *particleManager, *decalManager, surroundings);
+    tankEffects->setWorld(world);
+}
+
+void MatchEffects::releaseManagers()
+{
+    tankEffects.reset();
+    particleManager.reset();
+    decalManager.reset();
+}
+
+void MatchEffects::updateTankEffects()
+{
+    if (tankEffects)
+        tankEffects->update();
+}
+
+irr::u32 MatchEffects::getLastEffectsTime() const
+{
+    return tankEffects ? tankEffects->getLastEffectsTime() : 0;
+}
+
+irr::u32 MatchEffects::getParticleEffectsLevel() const
+{
+    return surroundings.detail.particleEffectsLevel;
+}
+
+irr::scene::ISceneNode* MatchEffects::findFirstChildOfType(irr::scene::ISceneNode* node,
+                                                           irr::scene::ESCENE_NODE_TYPE type)
 {
     return firstChildOfType(node, type);
 }
 
-void View::addEffectLight(irr::scene::ISceneNode* parent, const irr::core::vector3df& position,
-                          const irr::video::SColorf& colour, irr::f32 radius, irr::s32 id, irr::u32 fadeMs)
+void MatchEffects::addEffectLight(irr::scene::ISceneManager* scene, irr::scene::ISceneNode* parent,
+                                  const irr::core::vector3df& position, const irr::video::SColorf& colour,
+                                  irr::f32 radius, irr::s32 id, irr::u32 fadeMs)
 {
-    irr::scene::ILightSceneNode* light = sceneManager->addLightSceneNode(parent, position, colour, radius, id);
+    irr::scene::ILightSceneNode* light = scene->addLightSceneNode(parent, position, colour, radius, id);
     if (!light)
         return;
     light->enableCastShadow(false);
-    irr::scene::ISceneNodeAnimator* fade = new irr::scene::FadeLightAnimator(sceneManager, fadeMs);
+    irr::scene::ISceneNodeAnimator* fade = new irr::scene::FadeLightAnimator(scene, fadeMs);
     light->addAnimator(fade);
     fade->drop();
 }
 
-void View::addMuzzleFlash(const Tank& tank, bool primary)
+void MatchEffects::addMuzzleFlash(const Tank& tank, bool primary)
 {
     if (!sceneManager || !particleManager)
         return;
@@ -94,7 +156,7 @@ void View::addMuzzleFlash(const Tank& tank, bool primary)
         addSecondaryMuzzleFlash(tank);
 }
 
-void View::addPrimaryMuzzleFlash(const Tank& tank)
+void MatchEffects::addPrimaryMuzzleFlash(const Tank& tank)
 {
     Barrel* barrel = tank.getTurret() ? tank.getTurret()->getBarrel() : nullptr;
     irr::scene::ISceneNode* node = barrel ? barrel->getNode() : nullptr;
@@ -109,11 +171,11 @@ void View::addPrimaryMuzzleFlash(const Tank& tank)
     const irr::f32 size = shell ? shell->getRadius() / 10.f : 0.f;
     particleManager->createMuzzleFlash(exit, irr::core::vector3df(90.f, 0.f, 0.f), irr::core::vector3df(1.f, 1.f, 1.f),
                                        size);
-    addEffectLight(exit, irr::core::vector3df(0.f, 0.f, 0.5f), kPrimaryShotLight, 20.f, kPrimaryShotLightId,
-                   kPrimaryShotFadeMs);
+    addEffectLight(sceneManager, exit, irr::core::vector3df(0.f, 0.f, 0.5f), kPrimaryShotLight, 20.f,
+                   kPrimaryShotLightId, kPrimaryShotFadeMs);
 }
 
-void View::addSecondaryMuzzleFlash(const Tank& tank)
+void MatchEffects::addSecondaryMuzzleFlash(const Tank& tank)
 {
     Weapon* weapon = tank.getSecondaryWeapon();
     irr::scene::ISceneNode* weaponNode = weapon ? weapon->getNode() : nullptr;
@@ -121,18 +183,19 @@ void View::addSecondaryMuzzleFlash(const Tank& tank)
     if (!spray)
         return;
     spray->updateAbsolutePosition();
-    addEffectLight(weaponNode, spray->getPosition(), secondaryFireLightColour(), 10.f, kSecondaryFireLightId,
-                   kSecondaryFireFadeMs);
+    addEffectLight(sceneManager, weaponNode, spray->getPosition(), secondaryFireLightColour(), 10.f,
+                   kSecondaryFireLightId, kSecondaryFireFadeMs);
     const irr::f32 s = irr::f32(weapon->getIndex() + 1) * 0.25f;
     particleManager->createSecondaryMuzzleFlash(spray, irr::core::vector3df(180.f, 0.f, 0.f),
                                                 irr::core::vector3df(s, s, s));
 }
 
-void View::addExplosion(const irr::core::vector3df& position, const irr::core::vector3df&,
-                        const irr::core::vector3df& scale, bool leaveScorch, const Projectile* projectile)
+void MatchEffects::addExplosion(const irr::core::vector3df& position, const irr::core::vector3df&,
+                                const irr::core::vector3df& scale, bool leaveScorch, const Projectile* projectile)
 {
     if (!sceneManager || !particleManager)
         return;
+    const irr::core::aabbox3df& waterBox = surroundings.weather.getWaterBox();
     if (waterBox.isPointInside(position))
     {
         const irr::core::vector3df top(position.X, waterBox.MaxEdge.Y + 0.01f, position.Z);
@@ -147,14 +210,14 @@ void View::addExplosion(const irr::core::vector3df& position, const irr::core::v
     const irr::core::vector3df end = position + dir * 5.f;
 
     particleManager->createExplosion(position, rotationFromUp(explosionSurfaceNormal(from, end)), scale);
-    addEffectLight(nullptr, position + irr::core::vector3df(0.f, 1.f, 0.f), kExplosionLight, scale.X * 5.f + 20.f,
-                   kExplosionLightId, kExplosionFadeMs);
-    if (leaveScorch && decalLevel >= 1)
+    addEffectLight(sceneManager, nullptr, position + irr::core::vector3df(0.f, 1.f, 0.f), kExplosionLight,
+                   scale.X * 5.f + 20.f, kExplosionLightId, kExplosionFadeMs);
+    if (leaveScorch && surroundings.detail.decalLevel >= 1)
         addScorch(position, scale, from, end);
 }
 
-irr::core::vector3df View::explosionSurfaceNormal(const irr::core::vector3df& from,
-                                                  const irr::core::vector3df& end) const
+irr::core::vector3df MatchEffects::explosionSurfaceNormal(const irr::core::vector3df& from,
+                                                          const irr::core::vector3df& end) const
 {
     irr::scene::ITriangleSelector* selector = world ? world->getCollisionSelector() : nullptr;
     if (!selector)
@@ -172,8 +235,8 @@ irr::core::vector3df View::explosionSurfaceNormal(const irr::core::vector3df& fr
     return normal.normalize();
 }
 
-void View::addScorch(const irr::core::vector3df& position, const irr::core::vector3df& scale,
-                     const irr::core::vector3df& from, const irr::core::vector3df& end)
+void MatchEffects::addScorch(const irr::core::vector3df& position, const irr::core::vector3df& scale,
+                             const irr::core::vector3df& from, const irr::core::vector3df& end)
 {
     if (!decalManager)
         return;
@@ -190,16 +253,18 @@ void View::addScorch(const irr::core::vector3df& position, const irr::core::vect
         return;
     decal->setFade(true);
     decal->setFadeTime(kScorchFadeSec);
-    if (particleEffectsLevel < 1 || !camera)
+    irr::scene::ICameraSceneNode* camera = surroundings.cameras.getCamera();
+    if (surroundings.detail.particleEffectsLevel < 1 || !camera)
         return;
     if (camera->getAbsolutePosition().getDistanceFrom(position) >= kSmokeDistance)
         return;
     particleManager->createSmoke(decal, irr::core::vector3df(0.f, 0.f, 0.f), irr::core::vector3df(0.f, 0.f, 0.f),
-                                 irr::core::vector3df(0.55f, 0.8f, 0.55f), irr::video::SColor(kSmokeColourLight),
-                                 irr::video::SColor(kSmokeColourDark));
+                                 irr::core::vector3df(0.55f, 0.8f, 0.55f),
+                                 irr::video::SColor(TankEffects::kSmokeColourLight),
+                                 irr::video::SColor(TankEffects::kSmokeColourDark));
 }
 
-void View::addDecalMeshes()
+void MatchEffects::addDecalMeshes()
 {
     Logger& log = Logger::getInstance();
     log.log(0, "Add decal meshes to DecalManager");
@@ -221,7 +286,7 @@ void View::addDecalMeshes()
     decalManager->combineDecals(decalManager->getStaticDecals());
 }
 
-void View::addDecalSurfaces(irr::scene::ISceneNode* node, irr::scene::IMetaTriangleSelector* selector)
+void MatchEffects::addDecalSurfaces(irr::scene::ISceneNode* node, irr::scene::IMetaTriangleSelector* selector)
 {
     for (irr::scene::ISceneNode* child : node->getChildren())
     {
@@ -235,7 +300,7 @@ void View::addDecalSurfaces(irr::scene::ISceneNode* node, irr::scene::IMetaTrian
 
 // Only nodes with a mesh can give triangles; a light or empty node of one of those names
 // gives none.
-void View::addDecalSurface(irr::scene::ISceneNode* node, irr::scene::IMetaTriangleSelector* selector)
+void MatchEffects::addDecalSurface(irr::scene::ISceneNode* node, irr::scene::IMetaTriangleSelector* selector)
 {
     irr::scene::IMesh* mesh = nullptr;
     if (node->getType() == irr::scene::ESNT_MESH)
@@ -252,4 +317,51 @@ void View::addDecalSurface(irr::scene::ISceneNode* node, irr::scene::IMetaTriang
         return;
     selector->addTriangleSelector(meshSelector);
     meshSelector->drop();
+}
+
+void MatchEffects::addProjectileTrail(irr::scene::ISceneNode* node)
+{
+    if (particleManager && node)
+        particleManager->createProjectileTrail(node, irr::core::vector3df(0.f, 0.f, 0.f));
+}
+
+irr::core::vector3df MatchEffects::getTerrainNormal(const irr::core::vector3df& position) const
+{
+    if (!decalManager)
+        return irr::core::vector3df(0.f, 1.f, 0.f);
+    return decalManager->getTerrainNormal(position);
+}
+
+void MatchEffects::flashDamage()
+{
+    // A fade still running (the way into a match, an earlier flash) is left to finish.
+    if (!fader || !fader->isReady())
+        return;
+    fader->setColor(irr::video::SColor(kDamageFlashFrom), irr::video::SColor(kDamageFlashTo));
+    fader->fadeIn(kDamageFlashMs);
+}
+
+void MatchEffects::setPresetsMap(Map* map)
+{
+    if (particleManager)
+        particleManager->map = map;
+}
+
+void MatchEffects::forgetMap()
+{
+    if (particleManager)
+        particleManager->map = nullptr;
+}
+
+void MatchEffects::freezeParticleSystems()
+{
+    if (!sceneManager)
+        return;
+    irr::core::array<irr::scene::ISceneNode*> nodes;
+    sceneManager->getSceneNodesFromType(irr::scene::ESNT_PSYS, nodes);
+    for (irr::u32 i = 0; i < nodes.size(); ++i)
+    {
+        if (auto* system = dynamic_cast<irr::scene::CParticleSystem*>(nodes[i]))
+            system->setFrozen(true);
+    }
 }

@@ -1,5 +1,4 @@
-// The View's camera: its node, its mode animators and the camera modes.
-#include "view/View.h"
+#include "view/CameraDirector.h"
 
 #include "core/IrrIni.h"
 #include "core/ScopedSettings.h"
@@ -15,7 +14,6 @@
 #include "world/World.h"
 
 #include <ICameraSceneNode.h>
-#include <IGUIInOutFader.h>
 #include <IMetaTriangleSelector.h>
 #include <ISceneManager.h>
 #include <ISceneNodeAnimatorCameraFPS.h>
@@ -49,7 +47,30 @@ bool hasLivingTank(const Player* player)
 }
 } // namespace
 
-irr::f32 View::cameraAspectRatio(const irr::core::dimension2du& screen)
+CameraDirector::CameraDirector(UserInterface& userInterface, std::function<void()> newCamera,
+                               std::function<void()> modeSwitched)
+    : userInterface(userInterface), newCameraListener(std::move(newCamera)), modeListener(std::move(modeSwitched))
+{
+}
+
+// The animators and the node were released by releaseCamera() while the device existed.
+CameraDirector::~CameraDirector() = default;
+
+void CameraDirector::useDevice(irr::scene::ISceneManager* scene, irr::video::IVideoDriver* videoDriver)
+{
+    sceneManager = scene;
+    driver = videoDriver;
+}
+
+void CameraDirector::start()
+{
+    createCamera();
+    cameraMode = kCameraNone;
+    if (camera)
+        sceneManager->setActiveCamera(camera.get());
+}
+
+irr::f32 CameraDirector::cameraAspectRatio(const irr::core::dimension2du& screen)
 {
     if (screen.Height == 0)
         return kNarrowestAspect;
@@ -57,10 +78,10 @@ irr::f32 View::cameraAspectRatio(const irr::core::dimension2du& screen)
     return std::clamp(ratio, kNarrowestAspect, kWidestAspect);
 }
 
-void View::createCamera()
+void CameraDirector::createCamera()
 {
     // A new camera follows a clear of the scene: the sun went with it.
-    forgetSun();
+    newCameraListener();
     releaseCamera();
     irr::scene::ICameraSceneNode* node =
         sceneManager ? sceneManager->addCameraSceneNode(nullptr, irr::core::vector3df(0.f, 10.f, 0.f),
@@ -78,7 +99,7 @@ void View::createCamera()
     createModeAnimators();
 }
 
-void View::createModeAnimators()
+void CameraDirector::createModeAnimators()
 {
     bool invertMouse = false;
     if (ScopedSettings settings; settings)
@@ -93,7 +114,7 @@ void View::createModeAnimators()
 
 // The engine's own first-person camera animator, reached through its public interface: the
 // engine makes it only together with a camera, so that camera is made and thrown away.
-EngineRef<irr::scene::ISceneNodeAnimatorCameraFPS> View::createFreeCameraAnimator(bool invertMouse) const
+EngineRef<irr::scene::ISceneNodeAnimatorCameraFPS> CameraDirector::createFreeCameraAnimator(bool invertMouse) const
 {
     if (!sceneManager)
         return nullptr;
@@ -115,25 +136,20 @@ EngineRef<irr::scene::ISceneNodeAnimatorCameraFPS> View::createFreeCameraAnimato
     return animator;
 }
 
-void View::releaseCameraAnimators()
+void CameraDirector::releaseCamera()
 {
+    // Requests of animators that are about to go are void.
+    pendingCameraChanges.clear();
     firstPersonAnimator.reset();
     thirdPersonAnimator.reset();
     spectatorAnimator.reset();
     projectileAnimator.reset();
     freeCameraAnimator.reset();
     collisionAnimator.reset();
-}
-
-void View::releaseCamera()
-{
-    // Requests of animators that are about to go are void.
-    pendingCameraChanges.clear();
-    releaseCameraAnimators();
     camera.reset();
 }
 
-void View::addCameraCollision()
+void CameraDirector::addCameraCollision()
 {
     if (collisionAnimator)
     {
@@ -149,7 +165,7 @@ void View::addCameraCollision()
     camera->addAnimator(collisionAnimator.get());
 }
 
-bool View::isAttached(const ISceneNodeAnimator* animator) const
+bool CameraDirector::isAttached(const ISceneNodeAnimator* animator) const
 {
     if (!camera || !animator)
         return false;
@@ -160,19 +176,19 @@ bool View::isAttached(const ISceneNodeAnimator* animator) const
 }
 
 // The engine adds an animator as often as it is given; the camera carries each once.
-void View::attach(ISceneNodeAnimator* animator)
+void CameraDirector::attach(ISceneNodeAnimator* animator)
 {
     if (camera && animator && !isAttached(animator))
         camera->addAnimator(animator);
 }
 
-void View::detach(ISceneNodeAnimator* animator)
+void CameraDirector::detach(ISceneNodeAnimator* animator)
 {
     if (camera && animator)
         camera->removeAnimator(animator);
 }
 
-void View::removeKillCameras()
+void CameraDirector::removeKillCameras()
 {
     if (!camera)
         return;
@@ -184,7 +200,7 @@ void View::removeKillCameras()
         camera->removeAnimator(animator);
 }
 
-void View::leaveCameraMode(s32 target)
+void CameraDirector::leaveCameraMode(s32 target)
 {
     const s32 current = cameraMode;
     if (!isLeavableMode(current))
@@ -202,7 +218,7 @@ void View::leaveCameraMode(s32 target)
     detach(freeCameraAnimator.get());
 }
 
-void View::setCameraMode(s32 mode)
+void CameraDirector::setCameraMode(s32 mode)
 {
     if (drawingScene)
     {
@@ -237,13 +253,13 @@ void View::setCameraMode(s32 mode)
         break;
     }
     cameraMode = mode;
-    bumpLightKey = 0;
+    modeListener();
 }
 
 // The spectator runs together with the free camera. Coming from another mode it starts
 // without a player: given none, the spectator itself switches to the free camera (mode 0),
 // which saves the mode left; then it joins.
-void View::enterSpectatorMode(s32 from)
+void CameraDirector::enterSpectatorMode(s32 from)
 {
     if (!spectatorAnimator)
     {
@@ -260,7 +276,7 @@ void View::enterSpectatorMode(s32 from)
     attach(spectatorAnimator.get());
 }
 
-void View::setPreviousCameraMode(s32 mode)
+void CameraDirector::setPreviousCameraMode(s32 mode)
 {
     if (drawingScene)
         pendingCameraChanges.push_back({true, mode});
@@ -268,7 +284,7 @@ void View::setPreviousCameraMode(s32 mode)
         previousCameraMode = mode;
 }
 
-void View::changeCamera()
+void CameraDirector::changeCamera()
 {
     s32 target;
     if (world && hasLivingTank(world->getLocalPlayer()))
@@ -281,7 +297,7 @@ void View::changeCamera()
         setCameraMode(target);
 }
 
-void View::enterProjectileCamera()
+void CameraDirector::enterProjectileCamera()
 {
     const s32 mode = cameraMode;
     if (isLeavableMode(mode))
@@ -297,10 +313,10 @@ void View::enterProjectileCamera()
     }
     attach(projectileAnimator.get());
     cameraMode = kCameraProjectile;
-    bumpLightKey = 0;
+    modeListener();
 }
 
-void View::suspendCamera()
+void CameraDirector::suspendCamera()
 {
     const s32 mode = cameraMode;
     if (isLeavableMode(mode))
@@ -311,10 +327,10 @@ void View::suspendCamera()
         detach(freeCameraAnimator.get());
     }
     cameraMode = kCameraNone;
-    bumpLightKey = 0;
+    modeListener();
 }
 
-void View::resumeCamera(s32 mode)
+void CameraDirector::resumeCamera(s32 mode)
 {
     // Entering the spectator mode anew would drop the followed player and the winner's
     // orbit of the end-of-match statistics at every inactive-window frame.
@@ -322,13 +338,14 @@ void View::resumeCamera(s32 mode)
     {
         attach(freeCameraAnimator.get());
         cameraMode = kCameraSpectator;
-        bumpLightKey = 0;
+        modeListener();
         return;
     }
     setCameraMode(mode);
 }
 
-void View::startKillCamera(irr::u32 durationSec, const irr::core::vector3df& start, const irr::core::vector3df& lookAt)
+void CameraDirector::startKillCamera(irr::u32 durationSec, const irr::core::vector3df& start,
+                                     const irr::core::vector3df& lookAt)
 {
     if (!camera)
         return;
@@ -338,24 +355,30 @@ void View::startKillCamera(irr::u32 durationSec, const irr::core::vector3df& sta
     camera->addAnimator(killCamera.get()); // the camera holds the only reference once this one goes
 }
 
-void View::updateCaption(Player* player, bool orbit)
+void CameraDirector::updateCaption(Player* player, bool orbit)
 {
     if (spectatorAnimator)
         spectatorAnimator->updateCaption(player, orbit);
 }
 
-void View::switchPlayer(bool previous)
+void CameraDirector::switchPlayer(bool previous)
 {
     if (spectatorAnimator)
         spectatorAnimator->switchPlayer(previous);
 }
 
-Player* View::getFollowedPlayer() const
+Player* CameraDirector::getFollowedPlayer() const
 {
     return spectatorAnimator ? spectatorAnimator->getFollowedPlayer() : nullptr;
 }
 
-void View::placeCamera(const irr::core::vector3df& position, const irr::core::vector3df& target)
+void CameraDirector::setFollowedProjectile(irr::u32 projectileId)
+{
+    if (projectileAnimator)
+        projectileAnimator->setFollowedProjectile(projectileId);
+}
+
+void CameraDirector::placeCamera(const irr::core::vector3df& position, const irr::core::vector3df& target)
 {
     if (!camera)
         return;
@@ -363,21 +386,15 @@ void View::placeCamera(const irr::core::vector3df& position, const irr::core::ve
     camera->setTarget(target);
 }
 
-void View::fadeIn(irr::u32 durationMs)
-{
-    if (fader)
-        fader->fadeIn(durationMs);
-}
-
-void View::drawMainScene()
+void CameraDirector::drawScene(irr::scene::ISceneManager* scene)
 {
     drawingScene = true;
-    sceneManager->drawAll();
+    scene->drawAll();
     drawingScene = false;
     applyPendingCameraChanges();
 }
 
-void View::applyPendingCameraChanges()
+void CameraDirector::applyPendingCameraChanges()
 {
     std::vector<PendingCameraChange> changes;
     changes.swap(pendingCameraChanges);

@@ -1,11 +1,12 @@
-// The map's weather: the water volume, the sun on "light1" and rain or snow around the
-// camera, made with the engine's stock particle systems.
-#include "view/View.h"
+// Rain and snow are the engine's stock particle systems.
+#include "view/Weather.h"
 
 #include "core/EngineRef.h"
 #include "core/GameRandom.h"
 #include "core/Logger.h"
+#include "scene/CLensFlareSceneNode.h"
 #include "view/CSceneNodeAnimatorFollowCamera.h"
+#include "view/CameraDirector.h"
 #include "world/Map.h"
 #include "world/World.h"
 
@@ -17,6 +18,8 @@
 #include <ISceneManager.h>
 #include <IVideoDriver.h>
 
+#include <algorithm>
+
 using irr::core::vector3df;
 using irr::video::SColor;
 
@@ -26,7 +29,11 @@ const char* const kSunMeshTexture = "media/textures/weather/sun/mesh.png";
 const char* const kSunSpriteTexture = "media/textures/weather/sun/sun.png";
 const char* const kRaindropTexture = "./media/textures/weather/raindrop.bmp";
 const char* const kSnowflakeTexture = "./media/textures/weather/snowflake";
+const char* const kFlareTexture = "media/textures/weather/sun/flare.png";
 constexpr int kSnowSystems = 4;
+// Visible samples at which the flare shines fully.
+constexpr irr::f32 kFullFlareSamples = 80.f;
+constexpr irr::u32 kNoQueryResult = 0xFFFFFFFF;
 
 void setAllMaterials(irr::scene::ISceneNode* node, irr::video::ITexture* texture, irr::video::E_MATERIAL_TYPE type)
 {
@@ -61,7 +68,13 @@ void giveGravity(irr::scene::IParticleSystemSceneNode* system, const vector3df& 
 }
 } // namespace
 
-void View::addWeatherEffect()
+void Weather::useDevice(irr::scene::ISceneManager* scene, irr::video::IVideoDriver* videoDriver)
+{
+    sceneManager = scene;
+    driver = videoDriver;
+}
+
+void Weather::addWeatherEffect()
 {
     Logger::getInstance().log(0, "Add Weather Effect");
     if (!sceneManager)
@@ -89,15 +102,15 @@ void View::addWeatherEffect()
         return;
     irr::scene::IParticleSystemSceneNode* weatherNode = addWeatherSystem(sceneManager, nullptr);
     weatherNode->setName("weather_effect");
-    if (camera)
-        weatherNode->setParent(camera.get()); // the weather moves with the eye
+    if (irr::scene::ICameraSceneNode* camera = cameras.getCamera())
+        weatherNode->setParent(camera); // the weather moves with the eye
     if (weather == Map::RAIN)
         addRain(weatherNode);
     else if (weather == Map::SNOW)
         addSnow(weatherNode);
 }
 
-void View::buildSun(irr::scene::ISceneNode* light)
+void Weather::buildSun(irr::scene::ISceneNode* light)
 {
     sun = sceneManager->addSphereSceneNode(1.f, 16, light, -1, vector3df(0.f, 0.f, 0.f), vector3df(0.f, 0.f, 0.f),
                                            vector3df(1.f, 1.f, 1.f));
@@ -121,7 +134,7 @@ void View::buildSun(irr::scene::ISceneNode* light)
 }
 
 // The light keeps, relative to the camera, the place the map gave it, and the sun with it.
-void View::followCameraWithLight(irr::scene::ISceneNode* light)
+void Weather::followCameraWithLight(irr::scene::ISceneNode* light)
 {
     // A node just loaded from the map has its position but not yet its absolute transform.
     light->updateAbsolutePosition();
@@ -130,7 +143,7 @@ void View::followCameraWithLight(irr::scene::ISceneNode* light)
     light->addAnimator(follow.get());
 }
 
-void View::addRain(irr::scene::IParticleSystemSceneNode* rain)
+void Weather::addRain(irr::scene::IParticleSystemSceneNode* rain)
 {
     giveEmitter(rain, irr::core::aabbox3df(-270.f, -200.f, -270.f, 270.f, 300.f, 300.f), 1000, 2000, SColor(0x64C8C8FF),
                 SColor(0x64C8C8FF), 8000, 10000);
@@ -140,7 +153,7 @@ void View::addRain(irr::scene::IParticleSystemSceneNode* rain)
 
 // Four systems of flakes, each falling a little faster than the one before, blown by the
 // map's wind and turned by its own random angle.
-void View::addSnow(irr::scene::IParticleSystemSceneNode* weatherNode)
+void Weather::addSnow(irr::scene::IParticleSystemSceneNode* weatherNode)
 {
     const Map* map = world ? world->getMap() : nullptr;
     const vector3df wind = map ? map->getWindDirection() * map->getWindStrength() : vector3df(0.f, 0.f, 0.f);
@@ -158,4 +171,50 @@ void View::addSnow(irr::scene::IParticleSystemSceneNode* weatherNode)
             snow->getMaterial(0).getTextureMatrix(0).setTextureRotationCenter(angle);
         }
     }
+}
+
+irr::f32 Weather::flareStrengthFromOcclusion(irr::u32 samples, irr::f32 current)
+{
+    if (samples == kNoQueryResult)
+        return current;
+    return std::min(static_cast<irr::f32>(samples) / kFullFlareSamples, 1.f);
+}
+
+void Weather::updateSunOcclusion()
+{
+    if (!sun || !driver)
+        return;
+    // Never waits for the GPU: a result that is not there yet keeps the last strength.
+    driver->runOcclusionQuery(sun, false);
+    driver->updateOcclusionQuery(sun, false);
+    flareStrength = flareStrengthFromOcclusion(driver->getOcclusionQueryResult(sun), flareStrength);
+    applyLensFlareStrength();
+}
+
+void Weather::forgetSun()
+{
+    // The query holds the sun node: without this it would outlive its scene.
+    if (sun && driver)
+        driver->removeOcclusionQuery(sun);
+    sun = nullptr;
+    lensFlare = nullptr;
+}
+
+void Weather::addLensFlare(irr::scene::IMeshSceneNode* sunNode)
+{
+    if (!sunNode || !sceneManager || !driver)
+        return;
+    // The sun keeps the node: it goes with the map's scene.
+    auto* flare = new irr::scene::CLensFlareSceneNode(sunNode, sceneManager, -1);
+    flare->setName("sun_flare");
+    flare->getMaterial(0).setTexture(0, driver->getTexture(kFlareTexture));
+    flare->drop();
+    lensFlare = flare;
+    applyLensFlareStrength();
+}
+
+void Weather::applyLensFlareStrength()
+{
+    if (lensFlare)
+        lensFlare->Strength = flareStrength;
 }

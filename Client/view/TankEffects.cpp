@@ -1,17 +1,17 @@
-// What tanks show by themselves every frame: smoke of a badly damaged tank and of a wreck,
-// splashes in water, the secondary weapon's fire with its impacts and bullet holes, dust and
-// track prints behind moving tanks, and stencil shadows near the camera. The costly effects
-// run in one pass every 0.4 s for all tanks and only near the camera.
-#include "view/View.h"
+#include "view/TankEffects.h"
 
 #include "core/GameRandom.h"
 #include "core/Globals.h"
 #include "core/Utilities.h"
 #include "platform/physics/RaycastVehicle.h"
 #include "scene/BulletSpraySceneNode.h"
+#include "view/CameraDirector.h"
 #include "view/DecalManager.h"
 #include "view/DecalSceneNode.h"
+#include "view/MatchEffects.h"
 #include "view/VegetationShaderCallback.h"
+#include "view/VideoDetail.h"
+#include "view/Weather.h"
 #include "view/particles/CParticleSystem.h"
 #include "view/particles/ParticleManager.h"
 #include "world/Armor.h"
@@ -64,19 +64,26 @@ irr::core::vector3df waterTop(const irr::core::vector3df& point, const irr::core
 }
 } // namespace
 
-irr::u32 View::effectsNow() const
+TankEffects::TankEffects(irr::scene::ISceneManager* scene, irr::video::IVideoDriver* videoDriver,
+                         ParticleManager& particles, DecalManager& decals, const EffectSurroundings& surroundings)
+    : surroundings(surroundings), detail(surroundings.detail), sceneManager(scene), driver(videoDriver),
+      particleManager(&particles), decalManager(&decals)
+{
+}
+
+irr::u32 TankEffects::effectsNow() const
 {
     return gDevice ? gDevice->getTimer()->getTime() : 0;
 }
 
-void View::updateTankEffects()
+void TankEffects::update()
 {
-    if (!world || !world->isActive() || !sceneManager || !particleManager)
+    if (!world || !world->isActive() || !sceneManager)
         return;
     const irr::u32 now = effectsNow();
     // The wind shader's clock runs with the engine's; its strength wanders a little.
-    vegetationCallback->time = irr::f32(now) * 0.001f;
-    vegetationCallback->windStrength += randomUnit() * 0.006f - 0.003f;
+    surroundings.wind.time = irr::f32(now) * 0.001f;
+    surroundings.wind.windStrength += randomUnit() * 0.006f - 0.003f;
 
     const bool periodic = irr::f32(irr::s64(now) - irr::s64(lastEffectsTime)) / 1000.f > kPeriodicPassSec;
     // A copy: an effect may run code that changes the list.
@@ -96,15 +103,17 @@ void View::updateTankEffects()
         }
         if (tank->getArmor()->getHitPoints() > 0)
             runFrameTankEffects(*tank);
-        if (stencil)
+        if (detail.stencil)
             updateShadows(*tank);
     }
     if (passRan)
         lastEffectsTime = now;
 }
 
-void View::runPeriodicTankEffects(const Player& player, Tank& tank)
+void TankEffects::runPeriodicTankEffects(const Player& player, Tank& tank)
 {
+    const irr::core::aabbox3df& waterBox = surroundings.weather.getWaterBox();
+    irr::scene::ICameraSceneNode* camera = surroundings.cameras.getCamera();
     irr::scene::ISceneNode* platform = tank.getPlatform()->getNode();
     if (!platform || !camera)
         return;
@@ -115,7 +124,7 @@ void View::runPeriodicTankEffects(const Player& player, Tank& tank)
         if (armor.getHealthPercent() < 20 && armor.getHitPoints() > 0)
             addDamageSmoke(tank);
         const irr::core::vector3df absolute = platform->getAbsolutePosition();
-        if (particleEffectsLevel >= 1 && waterBox.isPointInside(absolute))
+        if (detail.particleEffectsLevel >= 1 && waterBox.isPointInside(absolute))
             particleManager->createWaterSplash(waterTop(absolute, waterBox), irr::core::vector3df(0.f, 0.f, 0.f),
                                                irr::core::vector3df(0.5f, 0.5f, 0.5f), true);
     }
@@ -123,7 +132,7 @@ void View::runPeriodicTankEffects(const Player& player, Tank& tank)
         addWreckSmoke(player.getId(), cameraPosition);
 }
 
-void View::addDamageSmoke(Tank& tank)
+void TankEffects::addDamageSmoke(Tank& tank)
 {
     const irr::core::vector3df offset(0.f, 0.5f, randomUnit() * -1.5f);
     const irr::f32 a = randomUnit() * 0.65f + 0.1f;
@@ -134,7 +143,7 @@ void View::addDamageSmoke(Tank& tank)
                                  irr::video::SColor(kSmokeColourDark));
 }
 
-void View::addWreckSmoke(irr::s32 playerId, const irr::core::vector3df& cameraPosition)
+void TankEffects::addWreckSmoke(irr::s32 playerId, const irr::core::vector3df& cameraPosition)
 {
     const Player* player = world ? world->getPlayer(playerId) : nullptr;
     const Wreck* wreck = player ? player->getWreck() : nullptr;
@@ -161,11 +170,12 @@ void View::addWreckSmoke(irr::s32 playerId, const irr::core::vector3df& cameraPo
     }
 }
 
-void View::runFrameTankEffects(Tank& tank)
+void TankEffects::runFrameTankEffects(Tank& tank)
 {
+    const irr::core::aabbox3df& waterBox = surroundings.weather.getWaterBox();
     if (tank.getSecondaryWeapon())
         updateBulletImpacts(tank);
-    if (decalLevel < 1 && particleEffectsLevel < 2)
+    if (detail.decalLevel < 1 && detail.particleEffectsLevel < 2)
         return;
     physics::RaycastVehicle* vehicle = tank.getVehicle();
     irr::scene::ISceneNode* platform = tank.getPlatform()->getNode();
@@ -174,9 +184,10 @@ void View::runFrameTankEffects(Tank& tank)
     if (!anyWheelOnGround(*vehicle))
         return;
     const irr::f32 travelled = tank.lastTrackPrintPosition.getDistanceFrom(platform->getPosition());
-    if (particleEffectsLevel >= 2 && !waterBox.isPointInside(platform->getAbsolutePosition()) && travelled > kDustStep)
+    if (detail.particleEffectsLevel >= 2 && !waterBox.isPointInside(platform->getAbsolutePosition()) &&
+        travelled > kDustStep)
         addDust(tank);
-    if (decalLevel >= 1 && travelled > kTrackPrintStep)
+    if (detail.decalLevel >= 1 && travelled > kTrackPrintStep)
     {
         addTrackPrint(tank);
         tank.lastTrackPrintPosition = platform->getPosition();
@@ -184,7 +195,7 @@ void View::runFrameTankEffects(Tank& tank)
 }
 
 // The wheels' contact flags as the physics vehicle found them in its last step.
-bool View::anyWheelOnGround(const physics::RaycastVehicle& vehicle)
+bool TankEffects::anyWheelOnGround(const physics::RaycastVehicle& vehicle)
 {
     for (int wheel = 0; wheel < vehicle.getNumWheels(); ++wheel)
     {
@@ -195,12 +206,13 @@ bool View::anyWheelOnGround(const physics::RaycastVehicle& vehicle)
     return false;
 }
 
-void View::updateBulletImpacts(Tank& tank)
+void TankEffects::updateBulletImpacts(Tank& tank)
 {
+    irr::scene::ICameraSceneNode* camera = surroundings.cameras.getCamera();
     Weapon& weapon = *tank.getSecondaryWeapon();
     irr::scene::ISceneNode* weaponNode = weapon.getNode();
-    auto* spray =
-        static_cast<irr::scene::BulletSpraySceneNode*>(findFirstChildOfType(weaponNode, irr::scene::ESNT_BULLET_SPRAY));
+    auto* spray = static_cast<irr::scene::BulletSpraySceneNode*>(
+        MatchEffects::findFirstChildOfType(weaponNode, irr::scene::ESNT_BULLET_SPRAY));
     if (!spray)
         return;
     spray->setVisible(false);
@@ -218,19 +230,20 @@ void View::updateBulletImpacts(Tank& tank)
     spray->setVisible(true);
     const irr::f32 elapsed = irr::f32(irr::s64(effectsNow()) - irr::s64(lastEffectsTime)) * 0.001f;
     if (elapsed > 0.05f)
-        addEffectLight(weaponNode, spray->getPosition(), secondaryFireLightColour(), 10.f, kSecondaryFireLightId,
-                       kSecondaryFireFadeMs);
+        MatchEffects::addEffectLight(sceneManager, weaponNode, spray->getPosition(),
+                                     MatchEffects::secondaryFireLightColour(), 10.f,
+                                     MatchEffects::kSecondaryFireLightId, MatchEffects::kSecondaryFireFadeMs);
     const irr::core::vector3df hit = spray->HitPosition;
     const bool hitSomething = !hit.equals(irr::core::vector3df(0.f, 0.f, 0.f), 0.000001f);
-    if ((particleEffectsLevel >= 2 || decalLevel >= 2) &&
+    if ((detail.particleEffectsLevel >= 2 || detail.decalLevel >= 2) &&
         cameraPosition.getDistanceFrom(platform->getPosition()) < kImpactDistance && hitSomething && elapsed > 0.2f)
         addBulletImpact(weapon, hit);
     setLoopMode(weaponNode, true);
 }
 
-void View::stopSecondaryFire(irr::scene::ISceneNode* weaponNode, irr::scene::BulletSpraySceneNode& spray)
+void TankEffects::stopSecondaryFire(irr::scene::ISceneNode* weaponNode, irr::scene::BulletSpraySceneNode& spray)
 {
-    if (irr::scene::ISceneNode* flash = findFirstChildOfType(weaponNode, irr::scene::ESNT_PSYS))
+    if (irr::scene::ISceneNode* flash = MatchEffects::findFirstChildOfType(weaponNode, irr::scene::ESNT_PSYS))
     {
         flash->setVisible(false);
         sceneManager->addToDeletionQueue(flash);
@@ -239,10 +252,11 @@ void View::stopSecondaryFire(irr::scene::ISceneNode* weaponNode, irr::scene::Bul
     setLoopMode(weaponNode, false);
 }
 
-void View::addBulletImpact(const Weapon& weapon, const irr::core::vector3df& hit)
+void TankEffects::addBulletImpact(const Weapon& weapon, const irr::core::vector3df& hit)
 {
+    const irr::core::aabbox3df& waterBox = surroundings.weather.getWaterBox();
     const irr::f32 index = irr::f32(weapon.getIndex() + 1);
-    if (particleEffectsLevel >= 2)
+    if (detail.particleEffectsLevel >= 2)
     {
         const irr::f32 k = index * 0.33f + 1.f;
         const Map* map = world->getMap();
@@ -252,7 +266,7 @@ void View::addBulletImpact(const Weapon& weapon, const irr::core::vector3df& hit
             particleManager->createWaterSplash(waterTop(hit, waterBox), irr::core::vector3df(0.f, 0.f, 0.f),
                                                irr::core::vector3df(0.3f, 0.3f, 0.3f), true);
     }
-    if (decalLevel < 2 || !decalManager)
+    if (detail.decalLevel < 2 || !decalManager)
         return;
     const irr::f32 t = index * 0.2f + 0.8f;
     const std::string texture = "media/textures/decals/bullet_holes" + std::to_string(randomInRange(1, 4)) + ".png";
@@ -269,8 +283,9 @@ void View::addBulletImpact(const Weapon& weapon, const irr::core::vector3df& hit
     decal->setFadeTime(1.f);
 }
 
-void View::addTrackPrint(Tank& tank)
+void TankEffects::addTrackPrint(Tank& tank)
 {
+    irr::scene::ICameraSceneNode* camera = surroundings.cameras.getCamera();
     irr::scene::ISceneNode* platform = tank.getPlatform()->getNode();
     if (!decalManager || !platform || !camera)
         return;
@@ -287,8 +302,9 @@ void View::addTrackPrint(Tank& tank)
     decal->setFadeTime(5.f);
 }
 
-void View::addDust(Tank& tank)
+void TankEffects::addDust(Tank& tank)
 {
+    irr::scene::ICameraSceneNode* camera = surroundings.cameras.getCamera();
     irr::scene::ISceneNode* platform = tank.getPlatform()->getNode();
     physics::RaycastVehicle* vehicle = tank.getVehicle();
     if (!platform || !vehicle || !camera || !world->getMap())
@@ -305,8 +321,9 @@ void View::addDust(Tank& tank)
                                 colour);
 }
 
-void View::updateShadows(Tank& tank)
+void TankEffects::updateShadows(Tank& tank)
 {
+    irr::scene::ICameraSceneNode* camera = surroundings.cameras.getCamera();
     irr::scene::ISceneNode* platform = tank.getPlatform()->getNode();
     if (!platform || !camera)
         return;
@@ -315,7 +332,7 @@ void View::updateShadows(Tank& tank)
     setShadowsVisible(platform, visible);
 }
 
-void View::setShadowsVisible(irr::scene::ISceneNode* node, bool visible)
+void TankEffects::setShadowsVisible(irr::scene::ISceneNode* node, bool visible)
 {
     for (irr::scene::ISceneNode* child : node->getChildren())
     {
