@@ -1,5 +1,6 @@
 #include "match/MatchPowerUps.h"
 
+#include "core/EngineRef.h"
 #include "core/ISoundController.h"
 #include "core/Logger.h"
 #include "match/MatchServices.h"
@@ -129,12 +130,11 @@ irr::scene::IMeshSceneNode* makeCrateNode(irr::scene::ISceneManager& scene)
     irr::scene::IAnimatedMesh* mesh = scene.getMesh(TankWorkshop::getPowerUpModelPath());
     if (!mesh)
         return nullptr;
-    irr::scene::IMesh* tangents =
-        scene.getMeshManipulator()->createMeshWithTangents(mesh->getMesh(0), true, false, false, true);
+    const EngineRef<irr::scene::IMesh> tangents =
+        adoptRef(scene.getMeshManipulator()->createMeshWithTangents(mesh->getMesh(0), true, false, false, true));
     if (!tangents)
         return nullptr;
-    irr::scene::IMeshSceneNode* node = scene.addMeshSceneNode(tangents, nullptr, -1);
-    tangents->drop(); // the node holds it now
+    irr::scene::IMeshSceneNode* node = scene.addMeshSceneNode(tangents.get(), nullptr, -1);
     if (!node)
         return nullptr;
     irr::video::IVideoDriver* driver = scene.getVideoDriver();

@@ -1,5 +1,6 @@
 #include "view/MatchEffects.h"
 
+#include "core/EngineRef.h"
 #include "core/GameRandom.h"
 #include "core/Globals.h"
 #include "core/Logger.h"
@@ -141,9 +142,8 @@ void MatchEffects::addEffectLight(irr::scene::ISceneManager* scene, irr::scene::
     if (!light)
         return;
     light->enableCastShadow(false);
-    irr::scene::ISceneNodeAnimator* fade = new irr::scene::FadeLightAnimator(scene, fadeMs);
-    light->addAnimator(fade);
-    fade->drop();
+    const EngineRef<irr::scene::ISceneNodeAnimator> fade = adoptRef(new irr::scene::FadeLightAnimator(scene, fadeMs));
+    light->addAnimator(fade.get());
 }
 
 void MatchEffects::addMuzzleFlash(const Tank& tank, bool primary)
@@ -312,11 +312,10 @@ void MatchEffects::addDecalSurface(irr::scene::ISceneNode* node, irr::scene::IMe
     }
     if (!mesh)
         return;
-    irr::scene::ITriangleSelector* meshSelector = sceneManager->createTriangleSelector(mesh, node);
-    if (!meshSelector)
-        return;
-    selector->addTriangleSelector(meshSelector);
-    meshSelector->drop();
+    const EngineRef<irr::scene::ITriangleSelector> meshSelector =
+        adoptRef(sceneManager->createTriangleSelector(mesh, node));
+    if (meshSelector)
+        selector->addTriangleSelector(meshSelector.get());
 }
 
 void MatchEffects::addProjectileTrail(irr::scene::ISceneNode* node)

@@ -205,10 +205,9 @@ void Weather::addLensFlare(irr::scene::IMeshSceneNode* sunNode)
     if (!sunNode || !sceneManager || !driver)
         return;
     // The sun keeps the node: it goes with the map's scene.
-    auto* flare = new irr::scene::CLensFlareSceneNode(sunNode, sceneManager, -1);
+    auto* flare = keptByParent(new irr::scene::CLensFlareSceneNode(sunNode, sceneManager, -1));
     flare->setName("sun_flare");
     flare->getMaterial(0).setTexture(0, driver->getTexture(kFlareTexture));
-    flare->drop();
     lensFlare = flare;
     applyLensFlareStrength();
 }
