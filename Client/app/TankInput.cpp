@@ -10,7 +10,6 @@
 #include "ui/hud/HUD.h"
 #include "view/Lighting.h"
 #include "view/View.h"
-#include "view/Lighting.h"
 #include "world/PartInfo.h"
 #include "world/Tank.h"
 #include "world/TankWorkshop.h"
