@@ -21,69 +21,40 @@ const char* const kMapsDiffer = "Maps are not the same";
 
 // ---- decoded messages ----
 
-// 102
+// 102: the map as the match loads it, and its digest, which is checked here.
 struct MapStatus
 {
-    std::string serverName;
-    std::string mapName;
-    std::string mapPath;
+    event::MapAnnounced map;
     std::string digest;
-    uint32_t maxPlayers = 0;
-    uint32_t timeLimitSec = 0;
-    uint32_t elapsedSec = 0;
-    uint32_t respawnDelaySec = 0;
-    bool timerRunning = false;
-    bool friendlyFire = false;
-    bool autoBalance = false;
-    uint32_t gameMode = 0;
-    uint32_t redScore = 0;
-    uint32_t blueScore = 0;
-};
-
-// 106
-struct GameStatus
-{
-    uint32_t timeLimitSec = 0;
-    uint32_t elapsedSec = 0;
-    uint32_t respawnDelaySec = 0;
-    bool friendlyFire = false;
-    bool autoBalance = false;
-    uint32_t gameMode = 0;
-};
-
-// 105
-struct Announcement
-{
-    std::string title;
-    std::string text;
 };
 
 MapStatus decodeMapStatus(const Packet& packet)
 {
     PacketReader reader(packet);
     MapStatus status;
-    status.serverName = reader.readText(sizeof(MapStatusMessage::serverName));
-    status.mapName = reader.readText(sizeof(MapStatusMessage::mapName));
-    status.mapPath = reader.readText(sizeof(MapStatusMessage::mapPath));
+    event::MapAnnounced& map = status.map;
+    map.serverName = reader.readText(sizeof(MapStatusMessage::serverName));
+    map.mapName = reader.readText(sizeof(MapStatusMessage::mapName));
+    map.mapPath = reader.readText(sizeof(MapStatusMessage::mapPath));
     status.digest = reader.readText(sizeof(MapStatusMessage::mapDigest));
-    status.maxPlayers = reader.readU32();
-    status.timeLimitSec = reader.readU32();
-    status.elapsedSec = reader.readU32();
-    status.respawnDelaySec = reader.readU32();
-    status.timerRunning = reader.readFlag();
-    status.friendlyFire = reader.readFlag();
-    status.autoBalance = reader.readFlag();
+    map.maxPlayers = reader.readU32();
+    map.timeLimitSec = reader.readU32();
+    map.elapsedSec = reader.readU32();
+    map.respawnDelaySec = reader.readU32();
+    map.timerRunning = reader.readFlag();
+    map.friendlyFire = reader.readFlag();
+    map.autoBalance = reader.readFlag();
     reader.skip(sizeof(MapStatusMessage::padding));
-    status.gameMode = reader.readU32();
-    status.redScore = reader.readU32();
-    status.blueScore = reader.readU32();
+    map.gameMode = reader.readU32();
+    map.redScore = reader.readU32();
+    map.blueScore = reader.readU32();
     return status;
 }
 
-GameStatus decodeGameStatus(const Packet& packet)
+event::GameStatusChanged decodeGameStatus(const Packet& packet)
 {
     PacketReader reader(packet);
-    GameStatus status;
+    event::GameStatusChanged status;
     reader.skip(sizeof(GameStatusMessage::unused));
     status.timeLimitSec = reader.readU32();
     status.elapsedSec = reader.readU32();
@@ -95,10 +66,10 @@ GameStatus decodeGameStatus(const Packet& packet)
     return status;
 }
 
-Announcement decodeAnnouncement(const Packet& packet)
+event::Announcement decodeAnnouncement(const Packet& packet)
 {
     PacketReader reader(packet);
-    Announcement announcement;
+    event::Announcement announcement;
     announcement.title = reader.readText(sizeof(ShowAdMessage::title));
     announcement.text = reader.readText(sizeof(ShowAdMessage::text));
     return announcement;
@@ -125,25 +96,10 @@ void NetworkController::onPacketMapStatus(const Packet& packet, const Connection
     const MapStatus status = decodeMapStatus(packet);
     // The loading screen stays on screen while the map is checked and loaded.
     events->apply(event::MapLoading{});
-    const std::string ownDigest = localMapDigest(status.mapPath);
+    const std::string ownDigest = localMapDigest(status.map.mapPath);
     if (ownDigest.empty() || ownDigest != status.digest)
         return refuseAnnouncedMap(status.digest, ownDigest, link);
-
-    event::MapAnnounced announced;
-    announced.serverName = status.serverName;
-    announced.mapName = status.mapName;
-    announced.mapPath = status.mapPath;
-    announced.maxPlayers = status.maxPlayers;
-    announced.timeLimitSec = status.timeLimitSec;
-    announced.elapsedSec = status.elapsedSec;
-    announced.respawnDelaySec = status.respawnDelaySec;
-    announced.timerRunning = status.timerRunning;
-    announced.friendlyFire = status.friendlyFire;
-    announced.autoBalance = status.autoBalance;
-    announced.gameMode = status.gameMode;
-    announced.redScore = status.redScore;
-    announced.blueScore = status.blueScore;
-    events->apply(announced);
+    events->apply(status.map);
     sendToGameServer(buildMapLoaded(static_cast<uint32_t>(state().getLocalPlayer()->getId())));
     Logger::getInstance().log(0, "[Server] Map Status");
 }
@@ -164,9 +120,7 @@ void NetworkController::refuseAnnouncedMap(const std::string& announcedDigest, c
 void NetworkController::onPacketGameStatus(const Packet& packet, const ConnectionPtr&)
 {
     Logger::getInstance().log(0, "onPacketGameStatus()");
-    const GameStatus status = decodeGameStatus(packet);
-    events->apply(event::GameStatusChanged{status.timeLimitSec, status.elapsedSec, status.respawnDelaySec,
-                                           status.friendlyFire, status.autoBalance, status.gameMode});
+    events->apply(decodeGameStatus(packet));
 }
 
 void NetworkController::onPacketShowStats(const Packet&, const ConnectionPtr&)
@@ -179,8 +133,7 @@ void NetworkController::onPacketShowStats(const Packet&, const ConnectionPtr&)
 void NetworkController::onPacketShowAd(const Packet& packet, const ConnectionPtr&)
 {
     Logger::getInstance().log(0, "onPacketShowAd()");
-    const Announcement announcement = decodeAnnouncement(packet);
-    events->apply(event::Announcement{announcement.title, announcement.text});
+    events->apply(decodeAnnouncement(packet));
 }
 
 void NetworkController::onPacketTankError(const Packet&, const ConnectionPtr&)

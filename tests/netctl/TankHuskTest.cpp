@@ -4,10 +4,13 @@
 
 #include "MatchHarness.h"
 
+#include "app/Controller.h"
 #include "core/GameRandom.h"
+#include "match/MatchHost.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "support/LogCapture.h"
 #include "world/TankWorkshop.h"
+#include "world/Wreck.h"
 
 #include <ISceneManager.h>
 #include <gtest/gtest.h>
@@ -193,4 +196,36 @@ TEST(TankHusks, ATankWithoutABodyHasNoWreckButIsStillReset)
     EXPECT_EQ(primary.getAmmunition(), primary.getClipSize());
     EXPECT_EQ(primary.getReloadCountdown(), 0);
     EXPECT_FALSE(primary.isFiring());
+}
+
+// A wreck outlives neither its player nor its match, and a physics world or scene that went
+// before it (a new map, a lost link) is noticed: ending it then touches neither.
+TEST(TankHusks, AWreckEndsSafelyAfterItsPhysicsWorldAndSceneWent)
+{
+    MatchHarness h;
+    matchWithBodies(h, 12);
+    destroy(h, 12);
+    ASSERT_NE(h.player(12)->getWreck(), nullptr);
+    ASSERT_NE(h.player(12)->getWreck()->getPartNode(Wreck::kArmorPart), nullptr);
+
+    h.world->setPhysicsWorld(h.world->makePhysicsWorld());
+    h.device->getSceneManager()->clear();
+    EXPECT_EQ(h.player(12)->getWreck()->getPartNode(Wreck::kArmorPart), nullptr) << "its node left the scene";
+    h.player(12)->removeWreck();
+    EXPECT_EQ(h.player(12)->getWreck(), nullptr);
+}
+
+// The match takes the wrecks with it when it ends.
+TEST(TankHusks, TheNextMatchStartsWithoutTheLastOnesWrecks)
+{
+    MatchHarness h;
+    matchWithBodies(h, 12);
+    destroy(h, 12);
+    ASSERT_NE(h.player(12)->getWreck(), nullptr);
+    h.controller->getMatchHost().startMatchWithoutMap();
+    EXPECT_EQ(h.player(12)->getWreck(), nullptr);
+    EXPECT_EQ(h.player(12)->getTank(), nullptr);
+    physicsOf(h).updateCollisionObjects();
+    for (const char* prefix : kPrefixes)
+        EXPECT_EQ(sceneNode(h, prefix + std::string("12")), nullptr) << prefix;
 }

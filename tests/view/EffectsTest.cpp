@@ -17,6 +17,8 @@
 #include "world/Tank.h"
 #include "world/Turret.h"
 #include "world/Weapon.h"
+#include "world/World.h"
+#include "world/Wreck.h"
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <ICameraSceneNode.h>
@@ -202,12 +204,11 @@ TEST_F(Effects, DamagedTanksSmokeBelowTwentyPercentAndWrecksSmokeFromTheirHusks)
         tank->getArmor()->setMaxHitPoints(100);
         tank->getArmor()->setHitPoints(c.hitPoints);
         tanks.push_back(tank);
-        for (const char* prefix : {"HUSK_ARMOR_", "HUSK_TURRET_", "HUSK_BARREL_"})
-        {
-            irr::scene::ISceneNode* husk = smgr->addEmptySceneNode();
-            husk->setName((std::string(prefix) + std::to_string(c.id)).c_str());
-            husk->setPosition(vector3df(20.f * irr::f32(c.id), 0.f, 0.f));
-        }
+        // Every player holds a wreck; only a destroyed tank's smokes.
+        Player* player = world->getPlayer(c.id);
+        player->setWreck(Wreck::build(*tank, c.id, *smgr, *world->getPhysicsWorld()));
+        for (int part = 0; part < Wreck::kPartCount; ++part)
+            ASSERT_NE(player->getWreck()->getPartNode(Wreck::PartKind(part)), nullptr) << part;
     }
     placeCamera(vector3df(0.f, 5.f, 0.f));
     effectsAt(20000);
@@ -216,10 +217,10 @@ TEST_F(Effects, DamagedTanksSmokeBelowTwentyPercentAndWrecksSmokeFromTheirHusks)
     {
         const Case& c = cases[i];
         EXPECT_EQ(particleSystems(tanks[i]->getTurret()->getNode()), c.turretSmokes) << c.hitPoints;
+        const Wreck& wreck = *world->getPlayer(c.id)->getWreck();
         std::size_t huskSmokes = 0;
-        for (const char* prefix : {"HUSK_ARMOR_", "HUSK_TURRET_", "HUSK_BARREL_"})
-            huskSmokes +=
-                particleSystems(smgr->getSceneNodeFromName((std::string(prefix) + std::to_string(c.id)).c_str()));
+        for (int part = 0; part < Wreck::kPartCount; ++part)
+            huskSmokes += particleSystems(wreck.getPartNode(Wreck::PartKind(part)));
         EXPECT_EQ(huskSmokes, c.huskSmokes) << c.hitPoints;
     }
     EXPECT_EQ(view->getMatchEffects().getLastEffectsTime(), 20000u);
