@@ -3,6 +3,7 @@
 #include "core/ISoundController.h"
 #include "core/Logger.h"
 #include "match/MatchServices.h"
+#include "match/Overloaded.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "scene/SoundSceneNode.h"
 #include "world/Map.h"
@@ -14,13 +15,6 @@
 
 namespace
 {
-template <class... Handlers>
-struct Overloaded : Handlers...
-{
-    using Handlers::operator()...;
-};
-template <class... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 // A match is over: every sound of every tank goes quiet (muted, not stopped).
 void silenceSoundsUnder(irr::scene::ISceneNode* node)

@@ -3,6 +3,7 @@
 #include "core/ISoundController.h"
 #include "core/Logger.h"
 #include "match/Match.h"
+#include "match/Overloaded.h"
 #include "match/PlayerEvents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "ui/Line.h"
@@ -34,14 +35,6 @@ struct TeamLook
 };
 constexpr TeamLook kRedTeam{1, L"Red", 0xFFFF0000};
 constexpr TeamLook kBlueTeam{2, L"Blue", 0xFF0000FF};
-
-template <class... Handlers>
-struct Overloaded : Handlers...
-{
-    using Handlers::operator()...;
-};
-template <class... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 irr::s32 clampToS32(uint32_t value)
 {
