@@ -107,11 +107,3 @@ void Controller::reloadSettings(irr::io::IrrIni* settings)
     if (soundController)
         soundController->loadAudioSettings(settings);
 }
-
-void Controller::resetPhysicsWorld()
-{
-    if (!world)
-        return;
-    world->clear();
-    world->setPhysicsWorld(world->makePhysicsWorld());
-}

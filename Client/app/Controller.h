@@ -47,8 +47,6 @@ public:
     bool pollNetwork();
     // One frame of game work; frame time in milliseconds.
     void update(irr::f32 deltaMs);
-    // The World is cleared and gets a new physics world (a game link was lost).
-    void resetPhysicsWorld() override;
     // The own tank's state report to the server it plays on.
     void sendTankState();
 

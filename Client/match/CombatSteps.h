@@ -26,7 +26,7 @@ class ITexture;
 
 // The steps that the weapon, damage and score messages share: catalogue sounds and icons,
 // the saturating damage, the side a hit came from, and the effects that outlive a shell.
-// Main thread only, like the handlers that use them.
+// Main thread only, like the match code that uses them.
 
 // Where the tank's platform is in the world now; the origin without a platform node.
 irr::core::vector3df platformPosition(const Tank& tank);

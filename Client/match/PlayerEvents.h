@@ -22,7 +22,7 @@ class World;
 // The steps that the player, tank and score messages share: how a player's name is
 // coloured in the kill feed, how a death is counted and announced, the camera that shows
 // the own tank's death, and turning a new or respawned tank towards the map's middle.
-// Main thread only, like the handlers that use them.
+// Main thread only, like the match code that uses them.
 
 // Colours of the texts these messages show.
 constexpr irr::u32 kWhiteText = 0xFFFFFFFF;

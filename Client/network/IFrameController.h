@@ -12,14 +12,12 @@ class IMenuController;
 class NetworkController;
 
 // The frame controller as the code below the application sees it: the network controller
-// resets the physics world and reaches the menu actions through it, the menu actions reach
+// reaches the menu actions through it, the menu actions reach
 // the network controller and the quit flag. The application's Controller implements it.
 class IFrameController
 {
 public:
     virtual ~IFrameController() = default;
-    // The World is cleared and gets a new physics world (a game link was lost).
-    virtual void resetPhysicsWorld() = 0;
     virtual IMenuController* getMenuController() const = 0;
     virtual NetworkController* getNetworkController() const = 0;
     // The key bindings and the audio settings read again from the open

@@ -35,7 +35,6 @@ class FrameStandIn : public IFrameController
 {
 public:
     explicit FrameStandIn(IMenuController& menu) : menu(menu) {}
-    void resetPhysicsWorld() override {}
     IMenuController* getMenuController() const override { return &menu; }
     NetworkController* getNetworkController() const override { return network; }
     void reloadSettings(irr::io::IrrIni*) override {}

@@ -1,5 +1,6 @@
 #include "NetControllerFixture.h"
 
+#include "match/MatchHost.h"
 #include "network/PacketBuilders.h"
 #include "world/Tank.h"
 
@@ -132,11 +133,11 @@ TEST_F(ControllerTest, QuitSetDuringThePollEndsTheLoop)
     EXPECT_FALSE(controller->pollNetwork()) << "the flag stays set";
 }
 
-TEST_F(ControllerTest, ResettingThePhysicsWorldEndsTheGameButKeepsTheLocalPlayer)
+TEST_F(ControllerTest, ALostGameLinkEndsTheGameButKeepsTheLocalPlayer)
 {
     joinWithTank();
     world->addPlayer(std::make_unique<Player>());
-    controller->resetPhysicsWorld();
+    controller->getMatchHost().apply(event::GameLinkClosed{});
     EXPECT_TRUE(world->getPlayers().empty()) << "no game: the timed sends stop";
     EXPECT_EQ(world->getLocalPlayer()->getTank(), nullptr);
     EXPECT_NE(world->getPhysicsWorld(), nullptr);
