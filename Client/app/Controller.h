@@ -15,8 +15,8 @@ class World;
 
 // The frame-level coordinator: once per frame it runs the network work queued for the main
 // thread, then advances the game (the own tank's state report, the server-list refresh,
-// the physics step and the World's update). It owns the menu and network controllers,
-// carries the quit flag and rebuilds the physics world when a game link is lost.
+// the physics step and the World's update). It owns the menu and network controllers and
+// the match host, and carries the quit flag.
 //
 // Lives from the Client's construction to its destruction; main thread only.
 class Controller : public IFrameController
