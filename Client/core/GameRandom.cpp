@@ -20,5 +20,5 @@ int gameRand()
 
 float gameRandUnit()
 {
-    return static_cast<float>(gameRand()) / static_cast<float>(GAME_RAND_MAX);
+    return static_cast<float>(gameRand()) / static_cast<float>(kGameRandMax);
 }

@@ -34,7 +34,7 @@ ListInfo listInfo(TankPartList list)
     case TankPartList::Kit:
         return {"kit", workshop.getKitCount()};
     case TankPartList::Camouflage:
-        return {"camouflage", TankWorkshop::CAMOUFLAGE_COUNT};
+        return {"camouflage", TankWorkshop::kCamouflageCount};
     }
     return {"part", 0};
 }

@@ -71,7 +71,7 @@ f32 BulletSpraySceneNode::castRay(const core::vector3df& start, const core::vect
 {
     physics::RayHit hit;
     if (PhysicsWorld && Range > 0.f)
-        hit = PhysicsWorld->rayTest(start, end, RAY_GROUP, RAY_MASK);
+        hit = PhysicsWorld->rayTest(start, end, kRayGroup, kRayMask);
     if (!hit.hit())
     {
         HitPosition.set(0.f, 0.f, 0.f);
@@ -86,9 +86,9 @@ void BulletSpraySceneNode::drawSegments(video::IVideoDriver* driver, const core:
 {
     if (Range <= 0.f)
         return;
-    const f32 step = Range / f32(SEGMENTS);
+    const f32 step = Range / f32(kSegments);
     f32 z = 0.f;
-    for (u32 i = 0; i < SEGMENTS; ++i)
+    for (u32 i = 0; i < kSegments; ++i)
     {
         const f32 jitterX = gameRandUnit() * 0.1f - 0.05f;
         const f32 jitterY = gameRandUnit() * 0.1f - 0.05f;

@@ -29,9 +29,9 @@ const ESCENE_NODE_TYPE ESNT_BULLET_SPRAY = static_cast<ESCENE_NODE_TYPE>(MAKE_IR
 class BulletSpraySceneNode : public ISceneNode
 {
 public:
-    static constexpr s32 RAY_GROUP = 64;
-    static constexpr s32 RAY_MASK = 158; // 2 scenery, 4 terrain, 8 wrecks, 16 tanks, 128 land mines
-    static constexpr u32 SEGMENTS = 7;
+    static constexpr s32 kRayGroup = 64;
+    static constexpr s32 kRayMask = 158; // 2 scenery, 4 terrain, 8 wrecks, 16 tanks, 128 land mines
+    static constexpr u32 kSegments = 7;
 
     // A range that is not a finite positive number is taken as 0 (the node then draws and
     // hits nothing), with a log line.

@@ -54,14 +54,14 @@ void readTime(io::IAttributes& in, const char* key, u32 lowest, u32 highest, u32
 } // namespace
 
 TankAnimator::TankAnimator(const core::vector3df& start, const core::vector3df& end, u32 travelTimeMs)
-    : FinishingAnimator(std::min(travelTimeMs, LONGEST_TIME_MS)), Start(start), End(end)
+    : FinishingAnimator(std::min(travelTimeMs, kLongestTimeMs)), Start(start), End(end)
 {
-    setUp(std::min(travelTimeMs, LONGEST_TIME_MS));
+    setUp(std::min(travelTimeMs, kLongestTimeMs));
 }
 
 void TankAnimator::setUp(u32 travelTimeMs)
 {
-    TimeForWay = travelTimeMs + WAIT_MS;
+    TimeForWay = travelTimeMs + kWaitMs;
     const core::vector3df way = End - Start;
     // Covers the way in the travel time, the rolling part of TimeForWay, so that the node
     // arrives at End as the time runs out instead of jumping there.
@@ -79,7 +79,7 @@ void TankAnimator::restart()
     Running = false;
     StartTimeMs = 0;
     StartRotation = 0.f;
-    setUp(TimeForWay - WAIT_MS);
+    setUp(TimeForWay - kWaitMs);
 }
 
 void TankAnimator::animateNode(ISceneNode* node, u32 timeMs)
@@ -100,13 +100,13 @@ void TankAnimator::animateNode(ISceneNode* node, u32 timeMs)
         position = End;
         HasFinished = true;
     }
-    else if (elapsedMs > WAIT_MS)
+    else if (elapsedMs > kWaitMs)
     {
-        const u32 rollingMs = elapsedMs - WAIT_MS;
+        const u32 rollingMs = elapsedMs - kWaitMs;
         const f32 travelled = static_cast<f32>(rollingMs) * Speed;
         position = Start + Direction * travelled;
         scrollTracks(node, travelled);
-        if (rollingMs <= TURRET_TURN_MS)
+        if (rollingMs <= kTurretTurnMs)
             turnTurret(node, rollingMs);
     }
     node->setPosition(position);
@@ -151,14 +151,14 @@ void TankAnimator::turnTurret(ISceneNode* node, u32 rollingMs)
         StartRotation = rotation.Y;
     if (rotation.Y == 0.f)
         return;
-    rotation.Y = StartRotation - static_cast<f32>(rollingMs) * StartRotation / static_cast<f32>(TURRET_TURN_MS);
+    rotation.Y = StartRotation - static_cast<f32>(rollingMs) * StartRotation / static_cast<f32>(kTurretTurnMs);
     turret->setRotation(rotation);
 }
 
 ISceneNodeAnimator* TankAnimator::createClone(ISceneNode*, ISceneManager*)
 {
     // The same timetable; the part indices are the workshop's to write.
-    return new TankAnimator(Start, End, TimeForWay - WAIT_MS);
+    return new TankAnimator(Start, End, TimeForWay - kWaitMs);
 }
 
 void TankAnimator::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions*) const
@@ -177,18 +177,18 @@ void TankAnimator::deserializeAttributes(io::IAttributes* in, io::SAttributeRead
 {
     if (!in)
         return;
-    readTime(*in, "FinishTime", 0, LONGEST_TIME_MS, FinishTime);
+    readTime(*in, "FinishTime", 0, kLongestTimeMs, FinishTime);
     HasFinished = in->getAttributeAsBool("HasFinished");
     readVector(*in, "Start", Start);
     readVector(*in, "End", End);
-    readTime(*in, "TimeForWay", WAIT_MS, LONGEST_TIME_MS + WAIT_MS, TimeForWay);
+    readTime(*in, "TimeForWay", kWaitMs, kLongestTimeMs + kWaitMs, TimeForWay);
     const f32 rotation = in->getAttributeAsFloat("startRotation");
     if (std::isfinite(rotation))
         StartRotation = rotation;
     else
         refuse("startRotation");
     // TimeForWay as stored already holds the wait.
-    setUp(TimeForWay - WAIT_MS);
+    setUp(TimeForWay - kWaitMs);
 }
 
 } // namespace scene

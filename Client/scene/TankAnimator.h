@@ -21,12 +21,12 @@ namespace scene
 class TankAnimator : public FinishingAnimator
 {
 public:
-    static constexpr u32 WAIT_MS = 1000;
-    static constexpr u32 TURRET_TURN_MS = 2000;
+    static constexpr u32 kWaitMs = 1000;
+    static constexpr u32 kTurretTurnMs = 2000;
     // Times stay exact as f32 up to here, which the track scroll's arithmetic relies on.
-    static constexpr u32 LONGEST_TIME_MS = 1u << 24;
+    static constexpr u32 kLongestTimeMs = 1u << 24;
 
-    // A travel time above LONGEST_TIME_MS is cut to it.
+    // A travel time above kLongestTimeMs is cut to it.
     TankAnimator(const core::vector3df& start, const core::vector3df& end, u32 travelTimeMs);
 
     void animateNode(ISceneNode* node, u32 timeMs) override;

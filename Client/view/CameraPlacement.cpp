@@ -16,10 +16,10 @@ namespace cameraplacement
 
 namespace
 {
-constexpr irr::f32 AIM_DISTANCE = 50.f;
-constexpr irr::f32 CHASE_BEHIND = 15.f;
-constexpr irr::f32 CHASE_ABOVE = 7.f;
-constexpr double DEGREES_TO_RADIANS = 0.017453292519943295;
+constexpr irr::f32 kAimDistance = 50.f;
+constexpr irr::f32 kChaseBehind = 15.f;
+constexpr irr::f32 kChaseAbove = 7.f;
+constexpr double kDegreesToRadians = 0.017453292519943295;
 } // namespace
 
 irr::scene::ICameraSceneNode* asCamera(irr::scene::ISceneNode* node)
@@ -47,19 +47,19 @@ Tank* localLivingTank(const World* world)
 vector3df aimPoint(const Tank& tank)
 {
     const vector3df exit = tank.getBarrelExitPosition();
-    return exit + tank.getBarrelDirection() * AIM_DISTANCE;
+    return exit + tank.getBarrelDirection() * kAimDistance;
 }
 
 vector3df chasePoint(const vector3df& platformPosition, const vector3df& aim)
 {
     const irr::f32 rise = aim.Y - platformPosition.Y;
-    return vector3df(platformPosition.X, platformPosition.Y - (rise / 6.f - CHASE_ABOVE),
-                     platformPosition.Z - CHASE_BEHIND);
+    return vector3df(platformPosition.X, platformPosition.Y - (rise / 6.f - kChaseAbove),
+                     platformPosition.Z - kChaseBehind);
 }
 
 vector3df turnAbout(const vector3df& point, const vector3df& pivot, irr::f32 angleDeg)
 {
-    const double radians = static_cast<double>(angleDeg) * DEGREES_TO_RADIANS;
+    const double radians = static_cast<double>(angleDeg) * kDegreesToRadians;
     const double c = std::cos(radians);
     const double s = std::sin(radians);
     const double dx = static_cast<double>(point.X) - pivot.X;

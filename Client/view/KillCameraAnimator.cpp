@@ -16,9 +16,9 @@ namespace scene
 
 namespace
 {
-constexpr f32 LOOK_DISTANCE = 15.f;
-constexpr f32 TARGET_SHAKE = 1.f; // the target moves up to half a unit either way
-constexpr f32 POSITION_SHAKE = 0.4f; // the eye moves up to 0.2 either way
+constexpr f32 kLookDistance = 15.f;
+constexpr f32 kTargetShake = 1.f; // the target moves up to half a unit either way
+constexpr f32 kPositionShake = 0.4f; // the eye moves up to 0.2 either way
 
 // One axis of a shake: a fresh draw of the game's generator, centred on 0.
 f32 jitter(f32 span)
@@ -38,8 +38,8 @@ core::vector3df jitterVector(f32 span)
 
 KillCameraAnimator::KillCameraAnimator(ICameraDirector& view, u32 durationSec, const core::vector3df& start,
                                        const core::vector3df& lookAt)
-    : FinishingAnimator(std::min(durationSec, MAX_DURATION_SEC)), Cameras(view),
-      BaseTarget(start + core::vector3df(lookAt - start).normalize() * LOOK_DISTANCE), BasePosition(start)
+    : FinishingAnimator(std::min(durationSec, kMaxDurationSec)), Cameras(view),
+      BaseTarget(start + core::vector3df(lookAt - start).normalize() * kLookDistance), BasePosition(start)
 {
 }
 
@@ -54,7 +54,7 @@ void KillCameraAnimator::animateNode(ISceneNode* node, u32 timeMs)
         StartTimeMs = timeMs;
     }
     const u32 elapsedMs = timeMs - StartTimeMs;
-    if (elapsedMs <= SHAKE_MS && static_cast<u64>(timeMs) >= static_cast<u64>(LastShakeTimeMs) + SHAKE_INTERVAL_MS)
+    if (elapsedMs <= kShakeMs && static_cast<u64>(timeMs) >= static_cast<u64>(LastShakeTimeMs) + kShakeIntervalMs)
         shake(camera, timeMs);
     if (!HasFinished && static_cast<u64>(elapsedMs) >= static_cast<u64>(FinishTime) * 1000u)
         finish(node);
@@ -63,8 +63,8 @@ void KillCameraAnimator::animateNode(ISceneNode* node, u32 timeMs)
 void KillCameraAnimator::shake(ICameraSceneNode* camera, u32 timeMs)
 {
     LastShakeTimeMs = timeMs;
-    const core::vector3df target = BaseTarget + jitterVector(TARGET_SHAKE);
-    const core::vector3df position = BasePosition + jitterVector(POSITION_SHAKE);
+    const core::vector3df target = BaseTarget + jitterVector(kTargetShake);
+    const core::vector3df position = BasePosition + jitterVector(kPositionShake);
     camera->setTarget(target);
     camera->setPosition(position);
 }

@@ -25,11 +25,11 @@ class ICameraSceneNode;
 class KillCameraAnimator : public FinishingAnimator
 {
 public:
-    static constexpr u32 MAX_DURATION_SEC = 4;
-    static constexpr u32 SHAKE_MS = 1500;
-    static constexpr u32 SHAKE_INTERVAL_MS = 11;
+    static constexpr u32 kMaxDurationSec = 4;
+    static constexpr u32 kShakeMs = 1500;
+    static constexpr u32 kShakeIntervalMs = 11;
 
-    // A duration above MAX_DURATION_SEC is cut to it.
+    // A duration above kMaxDurationSec is cut to it.
     KillCameraAnimator(ICameraDirector& view, u32 durationSec, const core::vector3df& start,
                        const core::vector3df& lookAt);
 

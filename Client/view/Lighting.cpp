@@ -330,7 +330,7 @@ void Lighting::restoreTankTextures(const Tank& tank)
         tank.getTurret()->getBarrel() ? tank.getTurret()->getBarrel()->getNode() : nullptr;
     irr::scene::ISceneNode* secondaryNode = tank.getSecondaryWeapon() ? tank.getSecondaryWeapon()->getNode() : nullptr;
     auto texture = [this](const irr::core::stringc& path) { return driver->getTexture(path); };
-    const u32 camouflage = u32(tank.getCamouflage()) < TankWorkshop::CAMOUFLAGE_COUNT ? u32(tank.getCamouflage()) : 0;
+    const u32 camouflage = u32(tank.getCamouflage()) < TankWorkshop::kCamouflageCount ? u32(tank.getCamouflage()) : 0;
     if (platformNode && platformNode->getMaterialCount() > 0)
     {
         const u32 set = u32(tank.getPlatform()->getIndex());

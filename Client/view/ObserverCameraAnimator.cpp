@@ -23,8 +23,8 @@ namespace
 {
 const video::SColor CAPTION_NAME_COLOUR(0xFFC80000);
 const video::SColor CAPTION_COUNT_COLOUR(0xFFFFFFFF);
-constexpr f32 ORBIT_ABOVE = 5.f;
-constexpr f32 ORBIT_BEHIND = 10.f;
+constexpr f32 kOrbitAbove = 5.f;
+constexpr f32 kOrbitBehind = 10.f;
 
 std::unique_ptr<Line> captionLine(const core::stringw& text, video::SColor colour)
 {
@@ -73,7 +73,7 @@ void SpectatorCameraAnimator::animateNode(ISceneNode* node, u32 timeMs)
     if (Orbit)
     {
         target = platformPosition;
-        position = platformPosition + core::vector3df(0.f, ORBIT_ABOVE, -ORBIT_BEHIND);
+        position = platformPosition + core::vector3df(0.f, kOrbitAbove, -kOrbitBehind);
         advanceOrbit(timeMs);
     }
     else
@@ -93,7 +93,7 @@ void SpectatorCameraAnimator::advanceOrbit(u32 timeMs)
 {
     if (OrbitClockRunning)
     {
-        const f32 turnDeg = static_cast<f32>(timeMs - LastOrbitTimeMs) * ORBIT_DEGREES_PER_MS;
+        const f32 turnDeg = static_cast<f32>(timeMs - LastOrbitTimeMs) * kOrbitDegreesPerMs;
         OrbitAngleDeg = std::fmod(OrbitAngleDeg + turnDeg, 360.f);
     }
     LastOrbitTimeMs = timeMs;

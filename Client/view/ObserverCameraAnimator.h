@@ -31,7 +31,7 @@ namespace scene
 class SpectatorCameraAnimator : public ISceneNodeAnimator
 {
 public:
-    static constexpr f32 ORBIT_DEGREES_PER_MS = 0.02f;
+    static constexpr f32 kOrbitDegreesPerMs = 0.02f;
 
     SpectatorCameraAnimator(World* world, ICameraDirector& view, IHud& hud);
 

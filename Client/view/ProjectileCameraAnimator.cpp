@@ -14,8 +14,8 @@ namespace scene
 
 namespace
 {
-constexpr f64 TRAIL_DISTANCE = 0.5;
-constexpr f32 EYE_ABOVE = 0.15f;
+constexpr f64 kTrailDistance = 0.5;
+constexpr f32 kEyeAbove = 0.15f;
 } // namespace
 
 ProjectileCameraAnimator::ProjectileCameraAnimator(World* world, ICameraDirector& view, IHud& hud)
@@ -45,11 +45,11 @@ void ProjectileCameraAnimator::animateNode(ISceneNode* node, u32)
     }
     core::vector3d<f64> trail(projectile->getDirection().X, projectile->getDirection().Y, projectile->getDirection().Z);
     trail.normalize(); // a zero direction stays zero: the camera then sits on the shell
-    trail *= TRAIL_DISTANCE;
+    trail *= kTrailDistance;
     const core::vector3df at = shell->getAbsolutePosition();
-    camera->setPosition(core::vector3df(static_cast<f32>(at.X - trail.X), static_cast<f32>(at.Y - trail.Y) + EYE_ABOVE,
+    camera->setPosition(core::vector3df(static_cast<f32>(at.X - trail.X), static_cast<f32>(at.Y - trail.Y) + kEyeAbove,
                                         static_cast<f32>(at.Z - trail.Z)));
-    camera->setTarget(at + core::vector3df(0.f, EYE_ABOVE, 0.f));
+    camera->setTarget(at + core::vector3df(0.f, kEyeAbove, 0.f));
 }
 
 ISceneNodeAnimator* ProjectileCameraAnimator::createClone(ISceneNode*, ISceneManager*)

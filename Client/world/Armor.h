@@ -6,7 +6,7 @@
 class Armor : public TankPart
 {
 public:
-    static constexpr irr::s32 DEFAULT_HIT_POINTS = 100;
+    static constexpr irr::s32 kDefaultHitPoints = 100;
 
     Armor() = default;
     // Full armor: hit points and maximum both start at the given value.
@@ -23,6 +23,6 @@ public:
     irr::s32 getHealthPercent() const;
 
 private:
-    irr::s32 hitPoints = DEFAULT_HIT_POINTS;
-    irr::s32 maxHitPoints = DEFAULT_HIT_POINTS;
+    irr::s32 hitPoints = kDefaultHitPoints;
+    irr::s32 maxHitPoints = kDefaultHitPoints;
 };

@@ -34,7 +34,7 @@ irr::scene::IAnimatedMesh* CollisionModelStore::load(irr::scene::ISceneManager* 
     const auto isThisMesh = [mesh](const EngineRef<irr::scene::IAnimatedMesh>& held) { return held.get() == mesh; };
     if (std::none_of(grown.begin(), grown.end(), isThisMesh))
     {
-        sceneManager->getMeshManipulator()->scale(mesh, irr::core::vector3df(GROWTH, GROWTH, GROWTH));
+        sceneManager->getMeshManipulator()->scale(mesh, irr::core::vector3df(kGrowth, kGrowth, kGrowth));
         mesh->setDirty();
         grown.push_back(shareRef(mesh));
     }

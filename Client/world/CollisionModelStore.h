@@ -24,5 +24,5 @@ public:
     // empty. Not grabbed for the caller: the mesh cache holds it.
     static irr::scene::IAnimatedMesh* load(irr::scene::ISceneManager* sceneManager, const irr::core::stringc& path);
 
-    static constexpr float GROWTH = 1.01f;
+    static constexpr float kGrowth = 1.01f;
 };

@@ -7,7 +7,7 @@
 class Platform : public TankPart
 {
 public:
-    static constexpr irr::f32 DEFAULT_ENGINE_FORCE = 4600.0f;
+    static constexpr irr::f32 kDefaultEngineForce = 4600.0f;
 
     Platform() = default;
     explicit Platform(irr::f32 engineForce) : engineForce(engineForce) {}
@@ -29,6 +29,6 @@ public:
 private:
     irr::f32 leftDrive = 0.0f;
     irr::f32 rightDrive = 0.0f;
-    irr::f32 engineForce = DEFAULT_ENGINE_FORCE;
+    irr::f32 engineForce = kDefaultEngineForce;
     bool brake = false;
 };

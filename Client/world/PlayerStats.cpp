@@ -26,10 +26,10 @@ void PlayerStats::addPastDeaths(irr::u32 count)
 
 void PlayerStats::addPast(std::vector<irr::u32>& times, irr::s32& counter, irr::u32 count, const char* what)
 {
-    irr::u32 room = times.size() < MAX_PAST_ENTRIES ? MAX_PAST_ENTRIES - static_cast<irr::u32>(times.size()) : 0;
+    irr::u32 room = times.size() < kMaxPastEntries ? kMaxPastEntries - static_cast<irr::u32>(times.size()) : 0;
     if (count > room)
     {
-        Logger::getInstance().logf(1, "Ignoring %s count %u beyond %u", what, count, MAX_PAST_ENTRIES);
+        Logger::getInstance().logf(1, "Ignoring %s count %u beyond %u", what, count, kMaxPastEntries);
         count = room;
     }
     times.reserve(times.size() + count);

@@ -12,7 +12,7 @@ class PlayerStats
 public:
     // No more entries than one 2048-byte packet could carry as 32-bit times: a count from a
     // server never sizes an allocation beyond that.
-    static constexpr irr::u32 MAX_PAST_ENTRIES = 2048 / sizeof(irr::u32);
+    static constexpr irr::u32 kMaxPastEntries = 2048 / sizeof(irr::u32);
 
     PlayerStats() = default;
     virtual ~PlayerStats() = default;
@@ -22,7 +22,7 @@ public:
 
     // A player already in the match arrives with a kill and a death count: each becomes
     // that many entries 0, 1, 2, ... (far in the past, so never recent kills). A count above
-    // MAX_PAST_ENTRIES is logged and cut to it.
+    // kMaxPastEntries is logged and cut to it.
     void addPastKills(irr::u32 count);
     void addPastDeaths(irr::u32 count);
 

@@ -9,9 +9,9 @@ class Weapon;
 class Projectile : public Explosive
 {
 public:
-    static constexpr irr::f32 DEFAULT_SPEED = 400.0f;
-    static constexpr irr::f32 DEFAULT_MASS = 50.0f;
-    static constexpr irr::f32 DEFAULT_RANGE = 1200.0f;
+    static constexpr irr::f32 kDefaultSpeed = 400.0f;
+    static constexpr irr::f32 kDefaultMass = 50.0f;
+    static constexpr irr::f32 kDefaultRange = 1200.0f;
 
     Projectile() = default;
     Projectile(irr::f32 radius, irr::s32 damage, const irr::core::vector3df& position,
@@ -33,7 +33,7 @@ public:
 private:
     Weapon* weapon = nullptr;
     irr::core::vector3df direction;
-    irr::f32 speed = DEFAULT_SPEED;
-    irr::f32 mass = DEFAULT_MASS;
-    irr::f32 range = DEFAULT_RANGE;
+    irr::f32 speed = kDefaultSpeed;
+    irr::f32 mass = kDefaultMass;
+    irr::f32 range = kDefaultRange;
 };

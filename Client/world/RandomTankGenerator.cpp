@@ -18,11 +18,11 @@ RandomTankGenerator::RandomTankGenerator(const TankWorkshop& catalogue)
 RandomTank RandomTankGenerator::generate()
 {
     // Drawn once per call, before any try.
-    u32 camouflage = static_cast<u32>(gameRand()) % TankWorkshop::CAMOUFLAGE_COUNT;
+    u32 camouflage = static_cast<u32>(gameRand()) % TankWorkshop::kCamouflageCount;
     picks.fill(0);
     used = 0;
     int tries = 0;
-    while (used < MIN_POINTS || used > budget)
+    while (used < kMinPoints || used > budget)
     {
         ++tries;
         runTry();
@@ -80,7 +80,7 @@ void RandomTankGenerator::pickSecondaryWeapon()
     }
     else
     {
-        picks[SECONDARY_WEAPON] = TankWorkshop::NO_SECONDARY_WEAPON;
+        picks[SECONDARY_WEAPON] = TankWorkshop::kNoSecondaryWeapon;
     }
 }
 
@@ -91,7 +91,7 @@ void RandomTankGenerator::pickKit()
     do
         drawn = static_cast<u32>(randomInRange(0, static_cast<int>(listLength(KIT)) - 1));
     while (drawn == 1);
-    picks[KIT] = fits(KIT, drawn) ? drawn : TankWorkshop::NO_KIT;
+    picks[KIT] = fits(KIT, drawn) ? drawn : TankWorkshop::kNoKit;
     used += cost(KIT, picks[KIT]);
 }
 

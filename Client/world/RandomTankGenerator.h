@@ -31,7 +31,7 @@ private:
         KIT = 4,
         CATEGORY_COUNT = 5
     };
-    static constexpr irr::u32 MIN_POINTS = 14;
+    static constexpr irr::u32 kMinPoints = 14;
 
     void runTry();
     void pickMainPart(Category category, irr::u32 position);

@@ -22,7 +22,7 @@ using irr::core::vector3df;
 namespace
 {
 // The heavy platform sits lower, on smaller wheels.
-constexpr irr::s32 LOW_PLATFORM = 2;
+constexpr irr::s32 kLowPlatform = 2;
 
 // Characters past the end of a name match nothing.
 char charAt(const char* name, size_t length, size_t index)
@@ -133,19 +133,19 @@ physics::RigidBody* TankBody::build(Tank& tank)
     // The shape takes the node's scale (the platform's half of the visual scale pair).
     platformNode->updateAbsolutePosition();
     std::unique_ptr<physics::GImpactMeshShape> shape =
-        mesh ? physics::GImpactMeshShape::create(platformNode, mesh, MASS) : nullptr;
+        mesh ? physics::GImpactMeshShape::create(platformNode, mesh, kMass) : nullptr;
     if (!shape)
     {
         Logger::getInstance().log(1, "Tank collision mesh has no triangles: no collision body");
         return nullptr;
     }
-    physics::RigidBody* body = physicsWorld.addRigidBody(std::move(shape), COLLISION_GROUP, COLLISION_MASK);
+    physics::RigidBody* body = physicsWorld.addRigidBody(std::move(shape), kCollisionGroup, kCollisionMask);
     if (!body)
         return nullptr;
-    body->setName(BODY_NAME);
-    body->setActivationState(NEVER_DEACTIVATE);
-    body->setDamping(DAMPING, DAMPING);
-    body->setFriction(FRICTION);
+    body->setName(kBodyName);
+    body->setActivationState(kNeverDeactivate);
+    body->setDamping(kDamping, kDamping);
+    body->setFriction(kFriction);
     tank.setBody(body);
     createVehicle(platformNode, body, tank.getPlatform()->getIndex());
     return body;
@@ -159,8 +159,8 @@ physics::RaycastVehicle* TankBody::createVehicle(irr::scene::IAnimatedMeshSceneN
         return nullptr;
     physics::WheelRaycaster& raycaster = vehicle->getRaycaster();
     raycaster.setFilterEnabled(true);
-    raycaster.setCollisionFilterGroup(WHEEL_RAY_GROUP);
-    raycaster.setCollisionFilterMask(WHEEL_RAY_MASK);
+    raycaster.setCollisionFilterGroup(kWheelRayGroup);
+    raycaster.setCollisionFilterMask(kWheelRayMask);
     if (platformNode)
         addWheels(*vehicle, platformNode, platformIndex);
     const physics::WheelTuning tuning = wheelTuning();
@@ -176,8 +176,8 @@ void TankBody::addWheels(physics::RaycastVehicle& vehicle, irr::scene::IAnimated
                          irr::s32 platformIndex)
 {
     physics::WheelConstructionInfo wheel;
-    wheel.suspensionRestLength = platformIndex == LOW_PLATFORM ? 0.55f : 0.8f;
-    wheel.wheelRadius = platformIndex == LOW_PLATFORM ? 0.4f : 0.5f;
+    wheel.suspensionRestLength = platformIndex == kLowPlatform ? 0.55f : 0.8f;
+    wheel.wheelRadius = platformIndex == kLowPlatform ? 0.4f : 0.5f;
     wheel.wheelAxle = vector3df(-0.5f, 0.f, 0.f);
     wheel.isFrontWheel = false;
     const irr::u32 joints = platformNode->getJointCount();

@@ -28,15 +28,15 @@ class Tank;
 class TankBody
 {
 public:
-    static constexpr irr::f32 MASS = 3000.0f;
-    static constexpr int COLLISION_GROUP = 16;
-    static constexpr int COLLISION_MASK = 1502; // scenery, terrain, wrecks, tanks, 64, 128, walls, 1024
-    static constexpr int WHEEL_RAY_GROUP = 32;
-    static constexpr int WHEEL_RAY_MASK = 6; // scenery and terrain only
-    static constexpr int NEVER_DEACTIVATE = 4;
-    static constexpr irr::f32 DAMPING = 0.45f;
-    static constexpr irr::f32 FRICTION = 7.0f;
-    static constexpr const char* BODY_NAME = "TANK_RigidBody";
+    static constexpr irr::f32 kMass = 3000.0f;
+    static constexpr int kCollisionGroup = 16;
+    static constexpr int kCollisionMask = 1502; // scenery, terrain, wrecks, tanks, 64, 128, walls, 1024
+    static constexpr int kWheelRayGroup = 32;
+    static constexpr int kWheelRayMask = 6; // scenery and terrain only
+    static constexpr int kNeverDeactivate = 4;
+    static constexpr irr::f32 kDamping = 0.45f;
+    static constexpr irr::f32 kFriction = 7.0f;
+    static constexpr const char* kBodyName = "TANK_RigidBody";
 
     TankBody(irr::scene::ISceneManager* sceneManager, physics::PhysicsWorld& physicsWorld);
 

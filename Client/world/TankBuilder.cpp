@@ -31,12 +31,12 @@ using irr::scene::ISceneNode;
 
 namespace
 {
-constexpr irr::f32 LOD_REDUCTION = 0.5f;
-constexpr irr::f32 PART_SHININESS = 20.0f;
-constexpr irr::f32 SECONDARY_SHININESS = 10.0f;
-constexpr irr::f32 SECONDARY_ANIMATION_FPS = 80.0f;
-constexpr irr::s32 LOW_PLATFORM = 2;
-const char* const PLAYER_NAME_FONT = "./media/fonts/player_name.xml";
+constexpr irr::f32 kLodReduction = 0.5f;
+constexpr irr::f32 kPartShininess = 20.0f;
+constexpr irr::f32 kSecondaryShininess = 10.0f;
+constexpr irr::f32 kSecondaryAnimationFps = 80.0f;
+constexpr irr::s32 kLowPlatform = 2;
+const char* const kPlayerNameFont = "./media/fonts/player_name.xml";
 
 // The clone of an entry's template as the class the step wants; null (with a log line)
 // for an entry without a part of that class.
@@ -64,7 +64,7 @@ void convertToTangents(irr::scene::IAnimatedMesh* mesh)
 IAnimatedMeshSceneNode* newLevelOfDetailNode(irr::scene::ISceneManager* sceneManager, irr::scene::IAnimatedMesh* mesh)
 {
     return keptByParent(new irr::scene::AnimatedLODSceneNode(
-        mesh, sceneManager->getRootSceneNode(), sceneManager, LOD_REDUCTION, vector3df(0, 0, 0), vector3df(0, 0, 0),
+        mesh, sceneManager->getRootSceneNode(), sceneManager, kLodReduction, vector3df(0, 0, 0), vector3df(0, 0, 0),
         vector3df(1, 1, 1), TankWorkshop::getInstance()->getLodDistances()));
 }
 
@@ -236,7 +236,7 @@ void TankBuilder::applyArmorScales(ISceneNode* platformNode, ISceneNode* armorNo
     if (!platformNode)
         return;
     irr::f32 platformScale = 1.0f;
-    if (tank->getPlatform()->getIndex() == LOW_PLATFORM)
+    if (tank->getPlatform()->getIndex() == kLowPlatform)
         platformScale = (armorIndex == 0 || armorIndex == 1) ? 0.9f : 1.0f;
     else if (armorIndex == 0)
         platformScale = 0.95f;
@@ -314,7 +314,7 @@ void TankBuilder::buildSecondaryWeapon(const PartInfo& entry, std::unique_ptr<We
     {
         node->setVisible(true);
         node->setLoopMode(false);
-        node->setAnimationSpeed(SECONDARY_ANIMATION_FPS);
+        node->setAnimationSpeed(kSecondaryAnimationFps);
         finishPart(node, entry, irr::u32(weapon->getIndex()), true);
         mount(node, nodeOf(tank->getTurret()), "secondary_weapon_mount");
         weapon->setNode(node);
@@ -363,15 +363,15 @@ void TankBuilder::finishPart(IAnimatedMeshSceneNode* node, const PartInfo& entry
     if (secondaryWeapon)
     {
         applyTextures(node, TankWorkshop::getSecondaryWeaponTexturePath(set),
-                      TankWorkshop::getSecondaryWeaponNormalMapPath(set), SECONDARY_SHININESS);
+                      TankWorkshop::getSecondaryWeaponNormalMapPath(set), kSecondaryShininess);
         return;
     }
     if (irr::scene::IAnimatedMesh* shadow = CollisionModelStore::load(sceneManager, entry.collisionModelPath))
         node->addShadowVolumeSceneNode(shadow, -1, true, 1000.0f);
     // The camouflage index comes from a server: one that names no texture takes the first.
-    const irr::u32 pattern = irr::u32(camouflage) < TankWorkshop::CAMOUFLAGE_COUNT ? irr::u32(camouflage) : 0;
+    const irr::u32 pattern = irr::u32(camouflage) < TankWorkshop::kCamouflageCount ? irr::u32(camouflage) : 0;
     applyTextures(node, TankWorkshop::getCamouflageTexturePath(set, pattern), TankWorkshop::getNormalMapPath(set),
-                  PART_SHININESS);
+                  kPartShininess);
 }
 
 void TankBuilder::applyTextures(ISceneNode* node, const stringc& diffuse, const stringc& normalMap, irr::f32 shininess)
@@ -433,10 +433,10 @@ void TankBuilder::createPlayerNameNode(Player& player)
     }
     irr::scene::ISceneManager* scene = platformNode->getSceneManager();
     irr::gui::IGUIEnvironment* gui = scene->getGUIEnvironment();
-    irr::gui::IGUIFont* font = gui ? gui->getFont(PLAYER_NAME_FONT) : nullptr;
+    irr::gui::IGUIFont* font = gui ? gui->getFont(kPlayerNameFont) : nullptr;
     if (!font)
     {
-        Logger::getInstance().logf(1, "Font %s could not be loaded: no name over the tank", PLAYER_NAME_FONT);
+        Logger::getInstance().logf(1, "Font %s could not be loaded: no name over the tank", kPlayerNameFont);
         return;
     }
     const irr::core::stringw text(player.getName().c_str());

@@ -21,10 +21,10 @@
 class TankWorkshop : public TankPartPaths
 {
 public:
-    static constexpr irr::u32 POINT_BUDGET = 15;
-    static constexpr irr::u32 NO_SECONDARY_WEAPON = 3;
-    static constexpr irr::u32 NO_KIT = 0;
-    static constexpr irr::u32 CAMOUFLAGE_COUNT = 9;
+    static constexpr irr::u32 kPointBudget = 15;
+    static constexpr irr::u32 kNoSecondaryWeapon = 3;
+    static constexpr irr::u32 kNoKit = 0;
+    static constexpr irr::u32 kCamouflageCount = 9;
 
     // Built on the first call; lives until destroyInstance (the Client's shutdown).
     static TankWorkshop* getInstance();
@@ -71,7 +71,7 @@ private:
     PartList primaryWeapons;
     PartList secondaryWeapons;
     PartList kits;
-    irr::u32 pointBudget = POINT_BUDGET;
+    irr::u32 pointBudget = kPointBudget;
     std::vector<std::unique_ptr<PowerUp>> powerUps;
     irr::core::array<irr::f32> lodDistances;
 };

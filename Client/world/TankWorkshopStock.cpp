@@ -197,7 +197,7 @@ PartList TankWorkshopStock::secondaryWeapons()
         info->cost = r.cost;
         list.add(std::move(info));
     }
-    auto none = makeEntry(nullptr, TankWorkshop::NO_SECONDARY_WEAPON);
+    auto none = makeEntry(nullptr, TankWorkshop::kNoSecondaryWeapon);
     none->description = L"Choose this, if you don't want a secondary weapon.";
     list.add(std::move(none));
     return list;

@@ -7,9 +7,9 @@
 class Turret : public TankPart
 {
 public:
-    static constexpr irr::s32 DEFAULT_MAX_PITCH = 6;
-    static constexpr irr::s32 DEFAULT_MIN_PITCH = -25;
-    static constexpr irr::f32 DEFAULT_AIM_SPEED = 50.0f;
+    static constexpr irr::s32 kDefaultMaxPitch = 6;
+    static constexpr irr::s32 kDefaultMinPitch = -25;
+    static constexpr irr::f32 kDefaultAimSpeed = 50.0f;
 
     Turret();
 
@@ -25,7 +25,7 @@ public:
 
 private:
     std::unique_ptr<Barrel> barrel;
-    irr::s32 maxPitch = DEFAULT_MAX_PITCH;
-    irr::s32 minPitch = DEFAULT_MIN_PITCH;
-    irr::f32 aimSpeed = DEFAULT_AIM_SPEED;
+    irr::s32 maxPitch = kDefaultMaxPitch;
+    irr::s32 minPitch = kDefaultMinPitch;
+    irr::f32 aimSpeed = kDefaultAimSpeed;
 };

@@ -8,7 +8,7 @@
 class Weapon : public TankPart
 {
 public:
-    static constexpr irr::s32 DEFAULT_RELOAD_TIME_MS = 1000;
+    static constexpr irr::s32 kDefaultReloadTimeMs = 1000;
 
     Weapon();
     // Takes ownership of the template; a null template gets a default projectile.
@@ -47,7 +47,7 @@ public:
     irr::u32 getReloadStartTick() const { return reloadStartTickMs; }
 
 private:
-    irr::s32 reloadTimeMs = DEFAULT_RELOAD_TIME_MS;
+    irr::s32 reloadTimeMs = kDefaultReloadTimeMs;
     irr::s32 reloadCountdownMs = 0;
     irr::s32 clipSize = 1;
     irr::s32 ammunition = 1;

@@ -68,7 +68,7 @@ void finishAssembly(F& f)
     auto* assembly = new irr::scene::TankAnimator(irr::core::vector3df(0, 0, 0), irr::core::vector3df(0, 0, 1), 0);
     irr::scene::ISceneNode* driven = f.view->getSceneManager()->addEmptySceneNode();
     assembly->animateNode(driven, 100);
-    assembly->animateNode(driven, 100 + irr::scene::TankAnimator::WAIT_MS);
+    assembly->animateNode(driven, 100 + irr::scene::TankAnimator::kWaitMs);
     workshop(f).setAssemblyAnimator(assembly);
     assembly->drop();
     driven->remove();

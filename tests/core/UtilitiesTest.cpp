@@ -99,7 +99,7 @@ TEST(RandomInRange, EqualBoundsDrawNothingAndOtherRangesStayInside)
 TEST(GameRandom, StaysWithinTheFifteenBitRangeAndIsReproducible)
 {
     gameSrand(7);
-    int minimum = GAME_RAND_MAX, maximum = 0;
+    int minimum = kGameRandMax, maximum = 0;
     std::vector<int> first;
     for (int i = 0; i < 100000; ++i)
     {
@@ -110,7 +110,7 @@ TEST(GameRandom, StaysWithinTheFifteenBitRangeAndIsReproducible)
             first.push_back(value);
     }
     EXPECT_EQ(minimum, 0);
-    EXPECT_EQ(maximum, GAME_RAND_MAX);
+    EXPECT_EQ(maximum, kGameRandMax);
     gameSrand(7);
     for (int value : first)
         EXPECT_EQ(gameRand(), value);

@@ -68,7 +68,7 @@ TEST_F(PacketValidatorTest, TakesEveryPartIndexInsideItsCatalogueListAndNoOther)
         {TankPartList::PrimaryWeapon, workshop.getPrimaryWeaponCount()},
         {TankPartList::SecondaryWeapon, workshop.getSecondaryWeaponCount()},
         {TankPartList::Kit, workshop.getKitCount()},
-        {TankPartList::Camouflage, TankWorkshop::CAMOUFLAGE_COUNT},
+        {TankPartList::Camouflage, TankWorkshop::kCamouflageCount},
     };
     for (const auto& entry : lists)
     {

@@ -130,7 +130,7 @@ void TankAssemblyTest::expectWeaponsAndKit(const Tank& tank, const TankPartIndic
     EXPECT_STREQ(shell->getName(), "./media/models/projectile.b3d");
 
     Weapon* secondary = tank.getSecondaryWeapon();
-    if (parts.secondaryWeapon == TankWorkshop::NO_SECONDARY_WEAPON)
+    if (parts.secondaryWeapon == TankWorkshop::kNoSecondaryWeapon)
     {
         EXPECT_EQ(secondary, nullptr);
         for (ISceneNode* child : tank.getTurret()->getNode()->getChildren())

@@ -113,7 +113,7 @@ TEST_F(TankWorkshopMenuTest, TheHangarSceneHoldsTheCarouselAndPreviewCopiesOfEve
     }
     // No secondary weapon and no kit are empty places with their index.
     irr::scene::ISceneNode* noWeapon = hangar().getSceneNodeFromId(
-        static_cast<irr::s32>(TankWorkshop::NO_SECONDARY_WEAPON), node("WORKSHOP_SECONDARY_WEAPONS"));
+        static_cast<irr::s32>(TankWorkshop::kNoSecondaryWeapon), node("WORKSHOP_SECONDARY_WEAPONS"));
     ASSERT_NE(noWeapon, nullptr);
     EXPECT_EQ(noWeapon->getType(), irr::scene::ESNT_EMPTY);
     irr::scene::ISceneNode* noKit = hangar().getSceneNodeFromId(0, node("WORKSHOP_KITS"));

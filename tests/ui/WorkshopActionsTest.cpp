@@ -94,7 +94,7 @@ TEST_F(WorkshopActionsTest, RandomTankKeepsTheGunWithItsTurretAndWithinTheBudget
         menuController->randomTank();
         const TankPartIndices& chosen = workshop().getSelectedParts();
         EXPECT_EQ(chosen.primaryWeapon, chosen.turret);
-        EXPECT_LE(workshop().getPointsUsed(), TankWorkshop::POINT_BUDGET);
+        EXPECT_LE(workshop().getPointsUsed(), TankWorkshop::kPointBudget);
         EXPECT_TRUE(workshop().getCreateTankButton()->isVisible());
     }
 }

@@ -57,14 +57,14 @@ TEST(PlayerStats, HugeCountsFromAServerAreCutToWhatOnePacketCouldCarry)
     PlayerStats stats;
     stats.addPastKills(0xFFFFFFFFu);
     stats.addPastDeaths(0x7FFFFFFFu);
-    EXPECT_EQ(stats.getKillTimes().size(), PlayerStats::MAX_PAST_ENTRIES);
-    EXPECT_EQ(stats.getDeathTimes().size(), PlayerStats::MAX_PAST_ENTRIES);
-    EXPECT_LE(stats.getKillTimes().capacity(), 2 * PlayerStats::MAX_PAST_ENTRIES);
-    EXPECT_EQ(stats.getKills(), static_cast<irr::s32>(PlayerStats::MAX_PAST_ENTRIES));
+    EXPECT_EQ(stats.getKillTimes().size(), PlayerStats::kMaxPastEntries);
+    EXPECT_EQ(stats.getDeathTimes().size(), PlayerStats::kMaxPastEntries);
+    EXPECT_LE(stats.getKillTimes().capacity(), 2 * PlayerStats::kMaxPastEntries);
+    EXPECT_EQ(stats.getKills(), static_cast<irr::s32>(PlayerStats::kMaxPastEntries));
     EXPECT_TRUE(log.contains("Ignoring kill count 4294967295"));
 
     stats.addPastKills(5); // already full: nothing more
-    EXPECT_EQ(stats.getKillTimes().size(), PlayerStats::MAX_PAST_ENTRIES);
+    EXPECT_EQ(stats.getKillTimes().size(), PlayerStats::kMaxPastEntries);
 }
 
 TEST(Player, StartsEmptyWithItsDefaultName)

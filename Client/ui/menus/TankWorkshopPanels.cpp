@@ -221,7 +221,7 @@ void TankWorkshopPanels::createCreateTankButton()
 
 void TankWorkshopPanels::createCamouflageButtons()
 {
-    for (irr::s32 i = 0; i < static_cast<irr::s32>(TankWorkshop::CAMOUFLAGE_COUNT); ++i)
+    for (irr::s32 i = 0; i < static_cast<irr::s32>(TankWorkshop::kCamouflageCount); ++i)
     {
         const irr::s32 x = screenW - 165 + 55 * (i % 3);
         const irr::s32 y = kPointsAreaHeight + 10 + 55 * (i / 3);

@@ -29,7 +29,7 @@ TankPartIndices TankWorkshopSelection::readStored()
     stored.primaryWeapon = withinList(stored.primaryWeapon, catalogue.getPrimaryWeaponCount());
     stored.secondaryWeapon = withinList(stored.secondaryWeapon, catalogue.getSecondaryWeaponCount());
     stored.kit = withinList(stored.kit, catalogue.getKitCount());
-    stored.camouflage = withinList(stored.camouflage, TankWorkshop::CAMOUFLAGE_COUNT);
+    stored.camouflage = withinList(stored.camouflage, TankWorkshop::kCamouflageCount);
     return stored;
 }
 

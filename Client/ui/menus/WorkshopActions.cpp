@@ -61,7 +61,7 @@ void WorkshopActions::previousCategory()
 
 void WorkshopActions::selectCamouflage(irr::s32 index)
 {
-    if (!workshop() || index < 0 || index >= static_cast<irr::s32>(TankWorkshop::CAMOUFLAGE_COUNT))
+    if (!workshop() || index < 0 || index >= static_cast<irr::s32>(TankWorkshop::kCamouflageCount))
         return;
     const irr::u32 camouflage = static_cast<irr::u32>(index);
     if (camouflage == workshop()->getSelectedParts().camouflage)
