@@ -46,15 +46,15 @@ void silenceTanks(const World& world)
 } // namespace
 
 Match::Match(const MatchServices& services)
-    : services(services), steps(services), tanks(services, steps), combat(services, steps), powerUps(services)
+    : services(services), entities(services.world()), steps(services, entities), tanks(services, steps),
+      combat(services, entities, steps), powerUps(services, entities)
 {
 }
 
 Match::~Match()
 {
-    World& world = services.world();
-    world.clearEntities();
-    for (Player* player : world.getPlayers())
+    // The shells, mines and crates go after the tanks, with the entities member.
+    for (Player* player : services.world().getPlayers())
     {
         player->deleteTank();
         player->removeWreck();
@@ -85,6 +85,11 @@ void Match::apply(const GameEvent& event)
                           [this](const event::MatchOver&) { showEndTable(); },
                           [](const auto&) {}},
                event);
+}
+
+void Match::removeExplosivesOf(const Player& player)
+{
+    entities.removeExplosivesOf(&player);
 }
 
 void Match::showEndTable()

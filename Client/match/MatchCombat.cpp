@@ -128,7 +128,7 @@ void MatchCombat::apply(const event::ProjectileFired& fired) const
     if (node && sound && flyBy)
         sound->createSoundSceneNode(flyBy, node, false, true, kFlyByMinDistance, kFlyByMaxDistance);
 
-    services.world().addProjectile(std::move(shell));
+    entities.addProjectile(std::move(shell));
     IMatchEffects& effects = services.ui().effects();
     effects.addMuzzleFlash(tank, true);
     if (node && effects.getParticleEffectsLevel() >= 1)
@@ -160,7 +160,7 @@ void MatchCombat::apply(const event::ProjectileDetonated& detonated) const
     takeEffectsOff(shell, *world.getDevice()->getSceneManager());
     services.ui().effects().addExplosion(detonated.position, irr::core::vector3df(0.f, 0.f, 0.f),
                                          explosionScale(shell.getRadius()), true, &shell);
-    world.removeProjectile(&shell);
+    entities.removeProjectile(&shell);
     Logger::getInstance().log(0, "Delete projectile");
 }
 
@@ -214,7 +214,7 @@ void MatchCombat::apply(const event::LandMineLaid& laid) const
         node->setRotation(groundRotation(services.ui().effects().getTerrainNormal(laid.position)));
     steps.playSoundAt(catalogueSound(landMineKitEntry(), kDeploySound), laid.position, kMineMaxDistance,
                       kMineMinDistance);
-    services.world().addLandMine(std::move(mine));
+    entities.addLandMine(std::move(mine));
     Logger::getInstance().log(0, "New land mine");
 }
 
@@ -292,17 +292,17 @@ void MatchCombat::removeDamageSource(uint32_t kind, uint32_t sourceId, const irr
     const irr::s32 id = static_cast<irr::s32>(sourceId);
     if (kind == kLandMineKind)
     {
-        if (LandMine* mine = world.getLandMine(id))
+        if (LandMine* mine = entities.getLandMine(id))
             steps.blowUpLandMine(*mine, position);
         return;
     }
-    Projectile* shell = world.getProjectile(id);
+    Projectile* shell = entities.getProjectile(id);
     if (!shell)
         return;
     takeEffectsOff(*shell, *world.getDevice()->getSceneManager());
     services.ui().effects().addExplosion(position, irr::core::vector3df(0.f, 0.f, 0.f),
                                          irr::core::vector3df(1.f, 1.f, 1.f), false, shell);
-    world.removeProjectile(shell);
+    entities.removeProjectile(shell);
 }
 
 void MatchCombat::apply(const event::TankDestroyed& kill) const

@@ -7,6 +7,7 @@ namespace irr::video
 class ITexture;
 }
 
+class MatchEntities;
 class MatchServices;
 class MatchSteps;
 
@@ -17,7 +18,10 @@ class MatchSteps;
 class MatchCombat
 {
 public:
-    MatchCombat(const MatchServices& services, const MatchSteps& steps) : services(services), steps(steps) {}
+    MatchCombat(const MatchServices& services, MatchEntities& entities, const MatchSteps& steps)
+        : services(services), entities(entities), steps(steps)
+    {
+    }
 
     void apply(const event::ProjectileFired& fired) const;
     void apply(const event::ProjectileDetonated& detonated) const;
@@ -38,5 +42,6 @@ private:
     void announceKill(const Player& killer, const Player& victim, uint32_t kind, irr::video::ITexture* icon) const;
 
     const MatchServices& services;
+    MatchEntities& entities;
     const MatchSteps& steps;
 };

@@ -82,7 +82,7 @@ void MatchHost::apply(const GameEvent& event)
         return;
     std::visit(Overloaded{[this](const event::PlayerJoined& e) { session.apply(e); },
                           [this](const event::PlayerPresent& e) { session.apply(e); },
-                          [this](const event::PlayerLeft& e) { session.apply(e); },
+                          [this](const event::PlayerLeft& e) { playerLeft(e); },
                           [this](const event::ChatLine& e) { session.apply(e); },
                           [this](const event::TeamChatLine& e) { session.apply(e); },
                           [this](const event::ServerLine& e) { session.apply(e); },
@@ -97,6 +97,15 @@ void MatchHost::apply(const GameEvent& event)
                                   match->apply(event);
                           }},
                event);
+}
+
+// What the player fired and laid in the running match goes with it; the rest is the
+// session's.
+void MatchHost::playerLeft(const event::PlayerLeft& left)
+{
+    if (match)
+        match->removeExplosivesOf(*left.player);
+    session.apply(left);
 }
 
 void MatchHost::startMatchWithoutMap()
@@ -161,7 +170,7 @@ void MatchHost::loadMap(const event::MapAnnounced& announced)
                               clampToS32(announced.maxPlayers), announced.timerRunning);
     map->setTimerStart(wallClockSeconds());
     map->setMatchTimeAtTimerStart(clampToS32(announced.elapsedSec));
-    world.loadMap(std::move(map));
+    world.getMapScene().loadMap(std::move(map));
 
     Game& game = *world.getGame();
     game.setMode(clampToS32(announced.gameMode));

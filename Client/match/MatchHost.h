@@ -31,6 +31,8 @@ public:
     void setSoundController(ISoundController* sound) { services.setSound(sound); }
 
     bool isMatchRunning() const override { return match != nullptr; }
+    // The running match, or null.
+    Match* getMatch() const { return match.get(); }
     void apply(const GameEvent& event) override;
 
     // A match on the World as it is, without a map status: for harnesses that feed
@@ -38,6 +40,7 @@ public:
     void startMatchWithoutMap();
 
 private:
+    void playerLeft(const event::PlayerLeft& left);
     void showLoadingScreen();
     void startMatch(const event::MapAnnounced& map);
     void clearPreviousMap();

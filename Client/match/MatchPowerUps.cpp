@@ -172,7 +172,7 @@ void MatchPowerUps::apply(const event::PowerUpPlaced& placed) const
     node->setRotation(placed.rotation);
     crate->setNode(node);
     crate->setId(static_cast<irr::s32>(placed.powerUpId));
-    world.addPowerUp(std::move(crate));
+    entities.addPowerUp(std::move(crate));
     services.ui().scenery().fixSceneBumpMaps();
     Logger::getInstance().logf(0, "New PowerUp: %d in world", placed.kindTemplate->getKind());
 }
@@ -198,11 +198,11 @@ void MatchPowerUps::apply(const event::PowerUpUsed& used) const
         announcePowerUp(player, applyPowerUp(tank, source->getKind(), source->getValue()), services.world(),
                         services.ui());
     if (used.crate)
-        services.world().removePowerUp(used.crate);
+        entities.removePowerUp(used.crate);
     Logger::getInstance().logf(0, "[Player: %d] PowerUp: %u", player.getId(), used.kind);
 }
 
 void MatchPowerUps::apply(const event::PowerUpRemoved& removed) const
 {
-    services.world().removePowerUp(removed.crate);
+    entities.removePowerUp(removed.crate);
 }

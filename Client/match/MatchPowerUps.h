@@ -2,6 +2,7 @@
 
 #include "network/GameEvents.h"
 
+class MatchEntities;
 class MatchServices;
 
 // The power-ups of a running match: a crate placed, a power-up used (from a crate or from
@@ -9,7 +10,7 @@ class MatchServices;
 class MatchPowerUps
 {
 public:
-    explicit MatchPowerUps(const MatchServices& services) : services(services) {}
+    MatchPowerUps(const MatchServices& services, MatchEntities& entities) : services(services), entities(entities) {}
 
     void apply(const event::PowerUpPlaced& placed) const;
     void apply(const event::PowerUpUsed& used) const;
@@ -17,4 +18,5 @@ public:
 
 private:
     const MatchServices& services;
+    MatchEntities& entities;
 };

@@ -9,6 +9,7 @@
 #include "platform/physics/RigidBody.h"
 #include "world/Armor.h"
 #include "world/LandMine.h"
+#include "world/MatchEntities.h"
 #include "world/Platform.h"
 #include "world/Player.h"
 #include "world/Tank.h"
@@ -120,5 +121,5 @@ void MatchSteps::blowUpLandMine(LandMine& mine, const irr::core::vector3df& posi
     const irr::f32 size = kExplosionScalePerRadius * mine.getRadius();
     services.ui().effects().addExplosion(position, vector3df(0.f, 0.f, 0.f), vector3df(size, size, size), true,
                                          nullptr);
-    services.world().removeLandMine(&mine);
+    entities.removeLandMine(&mine);
 }

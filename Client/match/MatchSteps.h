@@ -4,16 +4,18 @@
 #include <vector3d.h>
 
 class LandMine;
+class MatchEntities;
 class MatchServices;
 class Player;
 class Tank;
 
 // The steps that several of the match's event families share: a tank destroyed and its
-// wreck, a one-shot sound, a land mine's blast. Borrows the services; main thread only.
+// wreck, a one-shot sound, a land mine's blast. Borrows the services and the match's
+// entities; main thread only.
 class MatchSteps
 {
 public:
-    explicit MatchSteps(const MatchServices& services) : services(services) {}
+    MatchSteps(const MatchServices& services, MatchEntities& entities) : services(services), entities(entities) {}
 
     // A tank destroyed on its player's own request (a team switch, leaving the match for
     // the workshop): the death is counted and announced, the wreck replaces the tank. A tank
@@ -29,9 +31,10 @@ public:
     // A one-shot sound; nothing without a file or sound.
     void playSoundAt(const char* file, const irr::core::vector3df& position, irr::f32 maxDistance,
                      irr::f32 minDistance) const;
-    // The mine's explosion where the server says, and the mine gone from the World.
+    // The mine's explosion where the server says, and the mine gone from the match.
     void blowUpLandMine(LandMine& mine, const irr::core::vector3df& position) const;
 
 private:
     const MatchServices& services;
+    MatchEntities& entities;
 };

@@ -137,7 +137,7 @@ void MatchTanks::apply(const event::TankSet& set) const
     const irr::u32 now = wallClockSeconds();
     player.setTankSetTime(now);
 
-    faceTerrainCentre(tank, world.getTerrainBounds());
+    faceTerrainCentre(tank, world.getMapScene().getTerrainBounds());
     setTankVisible(tank, false);
     if (&player != world.getLocalPlayer())
         TankBuilder::createPlayerNameNode(player);
@@ -172,7 +172,7 @@ void MatchTanks::apply(const event::TankRespawned& respawn) const
         transform.setTranslation(transform.getTranslation() + moved);
         body->setWorldTransform(transform);
     }
-    faceTerrainCentre(tank, world.getTerrainBounds());
+    faceTerrainCentre(tank, world.getMapScene().getTerrainBounds());
     if (physics::RigidBody* body = tank.getBody())
         body->setCollisionFlags(physics::kCharacterObject);
     if (&player == world.getLocalPlayer())

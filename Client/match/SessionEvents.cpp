@@ -94,7 +94,6 @@ void SessionEvents::apply(const event::PlayerLeft& left) const
     ui.hud().getChatArea().addLine(leaveLine(*player, world, left.reason));
     if (ui.hud().getTrackedPlayer() == player)
         ui.hud().setTrackedPlayer(nullptr);
-    world.removeExplosivesOf(player);
     ICameraDirector& view = ui.camera();
     const bool followed = view.getFollowedPlayer() == player;
     if (followed)

@@ -76,11 +76,11 @@ event::Announcement decodeAnnouncement(const Packet& packet)
 }
 
 // The digest of the local file the server names, or "" when the path is not one a server
-// may name (see World::isAllowedMapPath) or the file cannot be read: no digest is never
+// may name (see MapScene::isAllowedMapPath) or the file cannot be read: no digest is never
 // the server's.
 std::string localMapDigest(const std::string& path)
 {
-    if (!World::isAllowedMapPath(path.c_str()))
+    if (!MapScene::isAllowedMapPath(path.c_str()))
     {
         Logger::getInstance().logf(1, "Map path refused: '%s'", path.c_str());
         return "";

@@ -103,7 +103,8 @@ void NetworkController::onPacketTankUsePowerUp(const Packet& packet, const Conne
     Player& player = check.player(state(), message.playerId, idOffset);
     Tank& tank = check.livingTankOf(state(), message.playerId, idOffset);
     // The crate may have gone already; the power-up still counts.
-    PowerUp* crate = message.fromCrate ? state().getPowerUp(static_cast<irr::s32>(message.powerUpId)) : nullptr;
+    PowerUp* crate =
+        message.fromCrate ? state().getMatchEntities().getPowerUp(static_cast<irr::s32>(message.powerUpId)) : nullptr;
     events->apply(event::PowerUpUsed{&player, &tank, message.kind, message.fromCrate, crate});
 }
 

@@ -78,17 +78,19 @@ Entity* orFail(Entity* found, const char* what, uint32_t id, const PacketValidat
 
 Projectile& PacketValidator::projectile(const World& world, uint32_t id, size_t fieldOffset) const
 {
-    return *orFail(world.getProjectile(static_cast<irr::s32>(id)), "projectile", id, *this, fieldOffset);
+    return *orFail(world.getMatchEntities().getProjectile(static_cast<irr::s32>(id)), "projectile", id, *this,
+                   fieldOffset);
 }
 
 LandMine& PacketValidator::landMine(const World& world, uint32_t id, size_t fieldOffset) const
 {
-    return *orFail(world.getLandMine(static_cast<irr::s32>(id)), "land mine", id, *this, fieldOffset);
+    return *orFail(world.getMatchEntities().getLandMine(static_cast<irr::s32>(id)), "land mine", id, *this,
+                   fieldOffset);
 }
 
 PowerUp& PacketValidator::powerUp(const World& world, uint32_t id, size_t fieldOffset) const
 {
-    return *orFail(world.getPowerUp(static_cast<irr::s32>(id)), "power-up", id, *this, fieldOffset);
+    return *orFail(world.getMatchEntities().getPowerUp(static_cast<irr::s32>(id)), "power-up", id, *this, fieldOffset);
 }
 
 uint32_t PacketValidator::partIndex(TankPartList list, uint32_t index, size_t fieldOffset) const

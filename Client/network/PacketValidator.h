@@ -45,7 +45,8 @@ public:
     Tank& tankOf(const World& world, uint32_t playerId, size_t fieldOffset) const;
     // That player's tank while its armor has hit points left.
     Tank& livingTankOf(const World& world, uint32_t playerId, size_t fieldOffset) const;
-    // What the World lists under that server id.
+    // What the running match lists under that server id (the World shows its store; a
+    // match that ended took its ids with it).
     Projectile& projectile(const World& world, uint32_t id, size_t fieldOffset) const;
     LandMine& landMine(const World& world, uint32_t id, size_t fieldOffset) const;
     PowerUp& powerUp(const World& world, uint32_t id, size_t fieldOffset) const;

@@ -157,10 +157,10 @@ void CameraDirector::addCameraCollision()
             camera->removeAnimator(collisionAnimator.get());
         collisionAnimator.reset();
     }
-    if (!world || !world->getMap() || !camera || !sceneManager || !world->getCollisionSelector())
+    if (!world || !world->getMap() || !camera || !sceneManager || !world->getMapScene().getCollisionSelector())
         return;
     collisionAnimator = adoptRef(sceneManager->createCollisionResponseAnimator(
-        world->getCollisionSelector(), camera.get(), irr::core::vector3df(1.f, 1.f, 1.f),
+        world->getMapScene().getCollisionSelector(), camera.get(), irr::core::vector3df(1.f, 1.f, 1.f),
         irr::core::vector3df(0.f, 0.f, 0.f), irr::core::vector3df(0.f, 0.f, 0.f), 0.1f));
     camera->addAnimator(collisionAnimator.get());
 }

@@ -219,7 +219,7 @@ void MatchEffects::addExplosion(const irr::core::vector3df& position, const irr:
 irr::core::vector3df MatchEffects::explosionSurfaceNormal(const irr::core::vector3df& from,
                                                           const irr::core::vector3df& end) const
 {
-    irr::scene::ITriangleSelector* selector = world ? world->getCollisionSelector() : nullptr;
+    irr::scene::ITriangleSelector* selector = world ? world->getMapScene().getCollisionSelector() : nullptr;
     if (!selector)
         return irr::core::vector3df(0.f, 0.f, 0.f);
     irr::core::vector3df hit;

@@ -29,8 +29,9 @@ void ProjectileCameraAnimator::animateNode(ISceneNode* node, u32)
     ICameraSceneNode* camera = cameraplacement::asCamera(node);
     if (!camera)
         return;
-    Projectile* projectile =
-        FollowedId != 0 && GameWorld ? GameWorld->getProjectile(static_cast<s32>(FollowedId)) : nullptr;
+    Projectile* projectile = FollowedId != 0 && GameWorld
+                                 ? GameWorld->getMatchEntities().getProjectile(static_cast<s32>(FollowedId))
+                                 : nullptr;
     if (!projectile)
     {
         FollowedId = 0;

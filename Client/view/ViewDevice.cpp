@@ -191,6 +191,6 @@ void View::restartDevice()
 void View::preloadVegetationAfterRestart()
 {
     // The catalogue's meshes and textures came from the old device's caches, which are gone.
-    if (world && world->getVegetationLoader())
-        world->getVegetationLoader()->preload(VegetationLoader::kDefinitionsPath);
+    if (world && world->getMapScene().getVegetationLoader())
+        world->getMapScene().getVegetationLoader()->preload(VegetationLoader::kDefinitionsPath);
 }

@@ -136,7 +136,7 @@ bool MapLoader::loadMap(std::unique_ptr<Map> map)
     if (!isAllowedMapPath(current->getFileName()))
     {
         Logger::getInstance().logf(1, "Map path refused: '%s'", current->getFileName().c_str());
-        world.terrainBounds = irr::core::aabbox3df(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f);
+        world.getMapScene().terrainBounds = irr::core::aabbox3df(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f);
         return false;
     }
     return createMap(current->getFileName());
@@ -144,11 +144,11 @@ bool MapLoader::loadMap(std::unique_ptr<Map> map)
 
 void MapLoader::prepareScene()
 {
-    world.resetSceneLighting();
+    world.getMapScene().resetSceneLighting();
     useNodeTypeReport();
     unavailableTypes->beginScene();
     registerNodeFactory();
-    world.replaceCollisionSelector();
+    world.getMapScene().replaceCollisionSelector();
     world.getDevice()->getVideoDriver()->removeAllOcclusionQueries();
 }
 
@@ -215,7 +215,7 @@ irr::io::IFileArchive* MapLoader::mountArchive(const stringc& path)
 // scene manager is a new one.
 void MapLoader::registerNodeFactory()
 {
-    if (irr::scene::CustomSceneNodeFactory* factory = world.getSceneNodeFactory())
+    if (irr::scene::CustomSceneNodeFactory* factory = world.getMapScene().getSceneNodeFactory())
         factory->registerWith(world.getDevice()->getSceneManager());
 }
 
@@ -227,16 +227,16 @@ void MapLoader::readSettings()
     if (!settings)
         return;
     readTreeSettings(*settings);
-    world.antialias = getValueAsBool(*settings, Setting::kAntialias);
-    world.anisotropicFiltering = getValueAsBool(*settings, Setting::kAnisotropicFiltering);
+    world.getMapScene().antialias = getValueAsBool(*settings, Setting::kAntialias);
+    world.getMapScene().anisotropicFiltering = getValueAsBool(*settings, Setting::kAnisotropicFiltering);
     // A CPU rasteriser's anisotropic filter can spend seconds, or for ever, on one frame of
     // ground seen at a grazing angle from a tank's turret: there the game would freeze.
     const std::string renderer = rendererName(world.getDevice()->getVideoDriver());
-    if (world.anisotropicFiltering && isSoftwareRenderer(renderer))
+    if (world.getMapScene().anisotropicFiltering && isSoftwareRenderer(renderer))
     {
         Logger::getInstance().logf(1, "Anisotropic filtering is left off on the software renderer '%s'",
                                    renderer.c_str());
-        world.anisotropicFiltering = false;
+        world.getMapScene().anisotropicFiltering = false;
     }
 }
 
@@ -245,7 +245,7 @@ void MapLoader::readSettings()
 void MapLoader::readTreeSettings(const irr::io::IrrIni& settings)
 {
     treeDistance = irr::f32(getValueAsInt(settings, Setting::kTreeDetailDistance));
-    if (irr::scene::CustomSceneNodeFactory* factory = world.getSceneNodeFactory())
+    if (irr::scene::CustomSceneNodeFactory* factory = world.getMapScene().getSceneNodeFactory())
         factory->WaterReflection = getValueAsBool(settings, Setting::kWaterReflection);
 }
 
@@ -268,9 +268,9 @@ void MapLoader::applyFiltering(irr::scene::ISceneNode* node) const
     for (irr::u32 m = 0; m < node->getMaterialCount(); ++m)
     {
         irr::video::SMaterial& material = node->getMaterial(m);
-        if (world.antialias)
+        if (world.getMapScene().antialias)
             material.AntiAliasing = irr::video::EAAM_SIMPLE;
-        if (world.anisotropicFiltering)
+        if (world.getMapScene().anisotropicFiltering)
             for (irr::u32 layer = 0; layer < 4; ++layer)
             {
                 material.TextureLayer[layer].AnisotropicFilter = 255;
@@ -304,12 +304,12 @@ bool MapLoader::createMap(const stringc& path)
     const SceneFile scene = findScene(path);
     const long long t1 = nowSec();
     readSettings();
-    world.terrainBounds = irr::core::aabbox3df(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f);
+    world.getMapScene().terrainBounds = irr::core::aabbox3df(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f);
     setVegetationQuality(vegetationQuality);
-    world.clearSpawnPositions();
+    world.getMapScene().clearSpawnPositions();
     const long long t2 = nowSec();
     irr::scene::ISceneManager* sceneManager = world.getDevice()->getSceneManager();
-    if (!scene.found || !sceneManager->loadScene(scene.path, world.getSceneUserDataSerializer()))
+    if (!scene.found || !sceneManager->loadScene(scene.path, world.getMapScene().getSceneUserDataSerializer()))
     {
         if (scene.found)
             log.logf(1, "Could not load the map scene '%s'", scene.path.c_str());
@@ -361,7 +361,7 @@ void MapLoader::buildScenery()
     EngineRef<irr::scene::ITriangleSelector> octree =
         adoptRef(scene->createOctreeTriangleSelector(batch.get(), holder, kOctreeMinimalPolysPerNode));
     if (octree)
-        world.collisionSelector->addTriangleSelector(octree.get());
+        world.getMapScene().collisionSelector->addTriangleSelector(octree.get());
 }
 
 void MapLoader::addScenery(irr::scene::IMeshSceneNode* node, irr::scene::CBatchingMesh& batch)
@@ -400,7 +400,7 @@ void MapLoader::createTerrainBody(irr::scene::ITerrainSceneNode* terrain)
 {
     if (!terrain)
         return;
-    world.terrainBounds = terrain->getBoundingBox();
+    world.getMapScene().terrainBounds = terrain->getBoundingBox();
     irr::scene::CDynamicMeshBuffer buffer(irr::video::EVT_2TCOORDS, irr::video::EIT_32BIT);
     terrain->getMeshBufferForLOD(buffer, 0);
     const vector3df scale = terrain->getScale();
@@ -432,7 +432,7 @@ void MapLoader::createTerrainBody(irr::scene::ITerrainSceneNode* terrain)
     irr::scene::ISceneManager* scene = world.getDevice()->getSceneManager();
     EngineRef<irr::scene::ITriangleSelector> selector = adoptRef(scene->createTerrainTriangleSelector(terrain, 0));
     terrain->setTriangleSelector(selector.get());
-    world.collisionSelector->addTriangleSelector(selector.get());
+    world.getMapScene().collisionSelector->addTriangleSelector(selector.get());
 }
 
 // A box around the terrain, open at the bottom, its faces turned inwards: it keeps tanks
@@ -463,5 +463,5 @@ void MapLoader::createInvisibleWalls(irr::scene::ITerrainSceneNode* terrain)
     node->setVisible(false);
     node->updateAbsolutePosition();
     EngineRef<irr::scene::ITriangleSelector> selector = adoptRef(scene->createTriangleSelector(mesh.get(), node));
-    world.collisionSelector->addTriangleSelector(selector.get());
+    world.getMapScene().collisionSelector->addTriangleSelector(selector.get());
 }

@@ -31,7 +31,7 @@ class World;
 // Builds a map for the World: mounts the map archive, loads its scene with the map's user
 // data, and makes the static collision the game needs from the loaded nodes (terrain body
 // and bounds, invisible walls, scenery bodies, the camera's collision selector).
-// Owned by the World; main thread only.
+// Owned by the World's MapScene; main thread only.
 class MapLoader
 {
 public:

@@ -11,7 +11,7 @@
 
 void MapLoader::setVegetationQuality(irr::s32 quality)
 {
-    VegetationLoader* loader = world.getVegetationLoader();
+    VegetationLoader* loader = world.getMapScene().getVegetationLoader();
     if (!loader)
         return;
     loader->quality = quality;
@@ -35,7 +35,7 @@ void MapLoader::setVegetationQuality(irr::s32 quality)
 // archive that carries the cache is read from it; otherwise the plants grow from the image.
 void MapLoader::plantVegetation()
 {
-    VegetationLoader* loader = world.getVegetationLoader();
+    VegetationLoader* loader = world.getMapScene().getVegetationLoader();
     Player* local = world.getLocalPlayer();
     if (!loader || vegetationQuality <= 0 || !local || local->getId() == 0)
         return;

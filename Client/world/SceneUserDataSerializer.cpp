@@ -171,7 +171,7 @@ void SceneUserDataSerializer::readSpawnPositions(io::IAttributes* userData)
             SpawnPosition spawn;
             spawn.position = userData->getAttributeAsVector3d(key.c_str());
             spawn.team = team;
-            world->addSpawnPosition(spawn);
+            world->getMapScene().addSpawnPosition(spawn);
         }
 }
 
@@ -215,7 +215,7 @@ void SceneUserDataSerializer::writeMapValues(io::IAttributes* userData)
 void SceneUserDataSerializer::writeSpawnPositions(io::IAttributes* userData)
 {
     std::map<s32, s32> writtenPerTeam;
-    for (const SpawnPosition& spawn : world->getSpawnPositions())
+    for (const SpawnPosition& spawn : world->getMapScene().getSpawnPositions())
     {
         core::stringc key = spawnKey(spawn.team, ++writtenPerTeam[spawn.team]);
         userData->addVector3d(key.c_str(), spawn.position);

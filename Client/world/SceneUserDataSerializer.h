@@ -12,8 +12,8 @@ namespace irr::scene
 // The map-wide settings a map scene keeps in its root's user data: ambient light and shadow
 // colour (into the scene manager), weather, dust colour, camera start, ambient sound and
 // wind (into the World's current map, when there is one) and each team's spawn positions
-// (appended to the World's spawn list). Writes the same block back when a scene is saved.
-// Owned by the World; main thread only.
+// (appended to the MapScene's spawn list). Writes the same block back when a scene is saved.
+// Owned by the World's MapScene; main thread only.
 class SceneUserDataSerializer : public ISceneUserDataSerializer
 {
 public:

@@ -13,8 +13,9 @@
 // The vegetation catalogue (groups of plant kinds keyed by their colour in a map's
 // vegetation map image) and the placement of a map's vegetation from that image or from a
 // map's vegetation cache. Each planted (patch, group) pair becomes one patch node in the
-// scene. The World owns one for its whole life; the catalogue borrows meshes and textures
-// from the device's caches, so it must be preloaded again whenever the device is replaced.
+// scene. The World's MapScene owns one for the World's whole life; the catalogue borrows
+// meshes and textures from the device's caches, so it must be preloaded again whenever the
+// device is replaced.
 // Main thread only.
 class VegetationLoader
 {

@@ -2,15 +2,9 @@
 
 #include "core/Globals.h"
 #include "core/Logger.h"
-#include "platform/physics/CollisionFlags.h"
-#include "platform/physics/GImpactMeshShape.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastVehicle.h"
-#include "scene/CustomSceneNodeFactory.h"
-#include "world/MapLoader.h"
-#include "world/SceneUserDataSerializer.h"
 #include "world/Tank.h"
-#include "world/VegetationLoader.h"
 #include "world/Wreck.h"
 
 #include <irrlicht.h>
@@ -20,74 +14,12 @@
 
 using irr::core::vector3df;
 
-namespace
-{
-const vector3df kProjectileGravity(0.f, -20.f, 0.f);
-
-template <class Entity, class Id>
-Entity* findById(const std::vector<std::unique_ptr<Entity>>& list, irr::s32 id, Id idOf)
-{
-    for (const auto& entity : list)
-        if (idOf(*entity) == id)
-            return entity.get();
-    return nullptr;
-}
-
-template <class Entity>
-bool eraseFirst(std::vector<std::unique_ptr<Entity>>& list, const Entity* entity)
-{
-    auto found = std::find_if(list.begin(), list.end(), [entity](const auto& e) { return e.get() == entity; });
-    if (found == list.end())
-        return false;
-    list.erase(found); // deletes it; the others keep their order
-    return true;
-}
-
-// The mesh a projectile's body is shaped after: the engine's mesh nodes (cube and sphere
-// included) and animated ones (frame 0).
-irr::scene::IMesh* meshOf(irr::scene::ISceneNode* node)
-{
-    if (!node)
-        return nullptr;
-    switch (node->getType())
-    {
-    case irr::scene::ESNT_MESH:
-    case irr::scene::ESNT_OCTREE:
-    case irr::scene::ESNT_CUBE:
-    case irr::scene::ESNT_SPHERE:
-        return static_cast<irr::scene::IMeshSceneNode*>(node)->getMesh();
-    case irr::scene::ESNT_ANIMATED_MESH:
-    {
-        irr::scene::IAnimatedMesh* animated = static_cast<irr::scene::IAnimatedMeshSceneNode*>(node)->getMesh();
-        return animated ? animated->getMesh(0) : nullptr;
-    }
-    default:
-        return nullptr;
-    }
-}
-} // namespace
-
-// The scene manager keeps every factory registered with it for its whole life: a World on
-// a scene manager that already has the map nodes' factory shares that one (and its tree
-// designs) rather than adding another.
-EngineRef<irr::scene::CustomSceneNodeFactory> World::makeSceneNodeFactory(irr::IrrlichtDevice* device)
-{
-    irr::scene::ISceneManager* scene = device->getSceneManager();
-    for (irr::u32 f = 0; f < scene->getRegisteredSceneNodeFactoryCount(); ++f)
-        if (auto* found = dynamic_cast<irr::scene::CustomSceneNodeFactory*>(scene->getSceneNodeFactory(f)))
-            return shareRef(found);
-    EngineRef<irr::scene::CustomSceneNodeFactory> factory =
-        adoptRef(new irr::scene::CustomSceneNodeFactory(device->getFileSystem()));
-    factory->registerWith(scene);
-    return factory;
-}
-
-World::World() : device(nullptr), terrainBounds(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
+World::World() : device(nullptr)
 {
     construct();
 }
 
-World::World(irr::IrrlichtDevice* device) : device(device), terrainBounds(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
+World::World(irr::IrrlichtDevice* device) : device(device)
 {
     construct();
 }
@@ -98,23 +30,14 @@ void World::construct()
     localPlayer = std::make_unique<Player>();
     Logger::getInstance().log(1, "New Player");
     game = std::make_unique<Game>();
-    resetSceneLighting();
-    vegetationLoader = std::make_unique<VegetationLoader>(device, VegetationLoader::kDefinitionsPath);
-    collisionSelector = adoptRef(getDevice()->getSceneManager()->createMetaTriangleSelector());
-    userDataSerializer = std::make_unique<irr::scene::SceneUserDataSerializer>(this);
-    nodeFactory = makeSceneNodeFactory(getDevice());
-    mapLoader = std::make_unique<MapLoader>(*this);
+    mapScene = std::make_unique<MapScene>(*this, device);
 }
 
-// The loader (and its node factory) and the serializer go before the state they fill; the
-// physics world goes inside clear(), after every tank and shell that borrowed its bodies.
+// The map scene (its loader and makers) goes before the state it fills; the physics world
+// goes inside clear(), after every tank and shell that borrowed its bodies.
 World::~World()
 {
-    nodeFactory.reset();
-    mapLoader.reset();
-    userDataSerializer.reset();
-    vegetationLoader.reset();
-    collisionSelector.reset();
+    mapScene.reset();
     clear();
     game.reset();
     localPlayer.reset();
@@ -128,8 +51,7 @@ std::unique_ptr<physics::PhysicsWorld> World::makePhysicsWorld() const
 void World::releaseDevice()
 {
     setPhysicsWorld(nullptr);
-    nodeFactory.reset();
-    collisionSelector.reset();
+    mapScene->releaseDevice();
 }
 
 void World::attachToDevice(irr::IrrlichtDevice* newDevice)
@@ -139,21 +61,7 @@ void World::attachToDevice(irr::IrrlichtDevice* newDevice)
     if (!getDevice())
         return;
     setPhysicsWorld(makePhysicsWorld());
-    resetSceneLighting();
-    replaceCollisionSelector();
-    nodeFactory = makeSceneNodeFactory(getDevice());
-}
-
-void World::resetSceneLighting()
-{
-    irr::scene::ISceneManager* scene = getDevice()->getSceneManager();
-    scene->setAmbientLight(irr::video::SColorf(0.4f, 0.4f, 0.4f, 1.0f));
-    scene->setShadowColor(irr::video::SColor(150, 0, 0, 0));
-}
-
-void World::replaceCollisionSelector()
-{
-    collisionSelector = adoptRef(getDevice()->getSceneManager()->createMetaTriangleSelector());
+    mapScene->attachToDevice();
 }
 
 // ---- per-frame update ----
@@ -324,7 +232,10 @@ Team* World::addTeam(std::unique_ptr<Team> team)
 
 Team* World::getTeam(irr::s32 id) const
 {
-    return findById(teams, id, [](const Team& team) { return team.getId(); });
+    for (const auto& team : teams)
+        if (team->getId() == id)
+            return team.get();
+    return nullptr;
 }
 
 void World::clearTeams()
@@ -332,93 +243,13 @@ void World::clearTeams()
     teams.clear(); // a team's destructor releases its members
 }
 
-// ---- projectiles, land mines, power-ups ----
-
-Projectile* World::addProjectile(std::unique_ptr<Projectile> projectile)
-{
-    if (!projectile)
-        return nullptr;
-    irr::scene::IMesh* mesh = meshOf(projectile->getNode());
-    if (physicsWorld && mesh)
-    {
-        auto shape = physics::GImpactMeshShape::create(projectile->getNode(), mesh, projectile->getMass());
-        if (physics::RigidBody* body = physicsWorld->addRigidBody(std::move(shape)))
-        {
-            body->setCollisionFlags(physics::kNoContactResponse);
-            body->setLinearVelocity(projectile->getDirection() * projectile->getSpeed());
-            body->setGravity(kProjectileGravity);
-            projectile->setBody(body);
-        }
-    }
-    projectiles.push_back(std::move(projectile));
-    return projectiles.back().get();
-}
-
-Projectile* World::getProjectile(irr::s32 id) const
-{
-    return findById(projectiles, id, [](const Projectile& p) { return p.getIndex(); });
-}
-
-bool World::removeProjectile(Projectile* projectile)
-{
-    return eraseFirst(projectiles, projectile);
-}
-
-LandMine* World::addLandMine(std::unique_ptr<LandMine> mine)
-{
-    if (!mine)
-        return nullptr;
-    landMines.push_back(std::move(mine));
-    return landMines.back().get();
-}
-
-LandMine* World::getLandMine(irr::s32 id) const
-{
-    return findById(landMines, id, [](const LandMine& m) { return m.getIndex(); });
-}
-
-bool World::removeLandMine(LandMine* mine)
-{
-    return eraseFirst(landMines, mine);
-}
-
-PowerUp* World::addPowerUp(std::unique_ptr<PowerUp> powerUp)
-{
-    if (!powerUp)
-        return nullptr;
-    powerUps.push_back(std::move(powerUp));
-    return powerUps.back().get();
-}
-
-PowerUp* World::getPowerUp(irr::s32 id) const
-{
-    return findById(powerUps, id, [](const PowerUp& p) { return p.getId(); });
-}
-
-bool World::removePowerUp(PowerUp* powerUp)
-{
-    return eraseFirst(powerUps, powerUp);
-}
-
-void World::removeExplosivesOf(const Player* owner)
-{
-    auto ownedBy = [owner](const auto& explosive) { return explosive->getOwner() == owner; };
-    projectiles.erase(std::remove_if(projectiles.begin(), projectiles.end(), ownedBy), projectiles.end());
-    landMines.erase(std::remove_if(landMines.begin(), landMines.end(), ownedBy), landMines.end());
-}
-
-void World::clearEntities()
-{
-    projectiles.clear();
-    landMines.clear();
-    powerUps.clear();
-}
-
 void World::clear()
 {
-    spawnPositions.clear();
+    if (mapScene) // gone already when the World itself ends
+        mapScene->clearSpawnPositions();
     map.reset();
-    clearEntities();
+    if (matchEntities)
+        matchEntities->clear();
     clearTeams();
     players.clear();
     localPlayer->deleteTank();
@@ -439,9 +270,8 @@ void World::deleteTanksWithBodies()
     for (Player* player : players)
         dropTank(player);
     dropTank(localPlayer.get());
-    projectiles.erase(std::remove_if(projectiles.begin(), projectiles.end(),
-                                     [](const auto& projectile) { return projectile->getBody() != nullptr; }),
-                      projectiles.end());
+    if (matchEntities)
+        matchEntities->removeProjectilesWithBodies();
 }
 
 // A tank or shell cannot move without its body, and a body cannot outlive its world: what
@@ -461,31 +291,4 @@ void World::setPhysicsWorld(std::unique_ptr<physics::PhysicsWorld> world)
 void World::setMap(std::unique_ptr<Map> newMap)
 {
     map = std::move(newMap);
-}
-
-// ---- map loading (MapLoader does the work) ----
-
-bool World::isAllowedMapPath(const irr::core::stringc& path)
-{
-    return MapLoader::isAllowedMapPath(path);
-}
-
-bool World::loadMap(std::unique_ptr<Map> newMap)
-{
-    return mapLoader->loadMap(std::move(newMap));
-}
-
-bool World::createMap(const irr::core::stringc& path)
-{
-    return mapLoader->createMap(path);
-}
-
-void World::createTerrainBody(irr::scene::ITerrainSceneNode* terrain)
-{
-    mapLoader->createTerrainBody(terrain);
-}
-
-void World::createInvisibleWalls(irr::scene::ITerrainSceneNode* terrain)
-{
-    mapLoader->createInvisibleWalls(terrain);
 }

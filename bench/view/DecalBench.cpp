@@ -25,7 +25,7 @@ struct TundraScene
     {
         irr::scene::ISceneManager* smgr = benchDevice()->getSceneManager();
         world.setPhysicsWorld(world.makePhysicsWorld());
-        if (!world.loadMap(std::make_unique<Map>("bench", "media/maps/tundra.map", 600, 16, false)))
+        if (!world.getMapScene().loadMap(std::make_unique<Map>("bench", "media/maps/tundra.map", 600, 16, false)))
             return;
         terrain = smgr->getSceneNodeFromName("terrain");
         if (!terrain || !terrain->getTriangleSelector())

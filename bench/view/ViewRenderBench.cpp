@@ -64,7 +64,7 @@ struct Match
         gSceneManager = device->getSceneManager();
         world = std::make_unique<World>(device);
         const std::string path = largestGeneratedMap();
-        if (!world->loadMap(std::make_unique<Map>("bench", path.c_str(), 600, 16, true)))
+        if (!world->getMapScene().loadMap(std::make_unique<Map>("bench", path.c_str(), 600, 16, true)))
             return false;
         world->setActive(true);
         view = std::make_unique<View>();
@@ -90,7 +90,7 @@ struct Match
 
     void addTanks()
     {
-        const irr::core::vector3df centre = world->getTerrainBounds().getCenter();
+        const irr::core::vector3df centre = world->getMapScene().getTerrainBounds().getCenter();
         world->addLocalPlayer();
         for (int i = 0; i < kTanks; ++i)
         {
@@ -144,7 +144,7 @@ struct Match
 
     void aimCamera()
     {
-        const irr::core::vector3df centre = world->getTerrainBounds().getCenter();
+        const irr::core::vector3df centre = world->getMapScene().getTerrainBounds().getCenter();
         irr::scene::ICameraSceneNode* camera = view->getCamera();
         camera->setPosition(centre + irr::core::vector3df(0.f, 60.f, -90.f));
         camera->setTarget(centre + irr::core::vector3df(0.f, 30.f, 0.f));

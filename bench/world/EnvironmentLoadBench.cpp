@@ -42,7 +42,7 @@ void BM_WorldLoadMapTundraEnvironment(benchmark::State& state)
         world.clear();
         world.setPhysicsWorld(world.makePhysicsWorld());
         state.ResumeTiming();
-        bool loaded = world.loadMap(std::make_unique<Map>("bench", kTundra, 600, 16, false));
+        bool loaded = world.getMapScene().loadMap(std::make_unique<Map>("bench", kTundra, 600, 16, false));
         benchmark::DoNotOptimize(loaded);
     }
     writeBenchSettings("");

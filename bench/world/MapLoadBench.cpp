@@ -41,7 +41,7 @@ void BM_WorldLoadMap(benchmark::State& state, const char* map)
         world.clear();
         world.setPhysicsWorld(world.makePhysicsWorld());
         state.ResumeTiming();
-        bool loaded = world.loadMap(std::make_unique<Map>("bench", path.c_str(), 600, 16, false));
+        bool loaded = world.getMapScene().loadMap(std::make_unique<Map>("bench", path.c_str(), 600, 16, false));
         benchmark::DoNotOptimize(loaded);
     }
     state.SetLabel(path);

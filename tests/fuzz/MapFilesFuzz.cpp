@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     gWorld->setMap(std::make_unique<Map>("fuzz", path.c_str(), 600, 8, false));
-    gWorld->createMap(path.c_str());
+    gWorld->getMapScene().createMap(path.c_str());
     forgetTheMap();
     return 0;
 }

@@ -1,4 +1,4 @@
-// Map paths come from game servers. World::isAllowedMapPath never accepts an absolute path,
+// Map paths come from game servers. MapScene::isAllowedMapPath never accepts an absolute path,
 // a "..", a path that resolves outside the working directory or anything but a regular
 // file; and it accepts every path that meets the rule. The fuzzer works in a scratch
 // folder holding each kind of thing a path can name, and checks each answer against the
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The path arrives as a NUL-terminated field: nothing after a NUL is part of it.
     std::string path(reinterpret_cast<const char*>(data), size);
     path.resize(std::min(path.find('\0'), path.size()));
-    if (World::isAllowedMapPath(path.c_str()) != meetsTheRule(path))
+    if (MapScene::isAllowedMapPath(path.c_str()) != meetsTheRule(path))
         std::abort();
     return 0;
 }

@@ -235,8 +235,8 @@ TEST(DamageMessage, RemovingTheSourceTakesTheMineOrTheShellByKind)
         hit.position = {7.f, 8.f, 9.f};
         h.deliver(hit);
 
-        EXPECT_EQ(h.world->getProjectiles().size(), c.shellsLeft);
-        EXPECT_EQ(h.world->getLandMines().size(), c.minesLeft);
+        EXPECT_EQ(h.world->getMatchEntities().getProjectiles().size(), c.shellsLeft);
+        EXPECT_EQ(h.world->getMatchEntities().getLandMines().size(), c.minesLeft);
         EXPECT_EQ(h.ui.journal.count(c.explosion), 1u);
         EXPECT_EQ(h.ui.view.explosionPosition, vector3df(7.f, 8.f, 9.f));
         EXPECT_EQ(h.ui.view.explosionScale, c.scale);
@@ -365,8 +365,8 @@ TEST(NewProjectileMessage, TheShellTakesTheServersPlaceDirectionAndId)
     twoTanks(h);
     h.deliver(newProjectile(kBot, 41, vector3df(1.f, 2.f, 3.f), vector3df(0.f, 0.f, 1.f)));
 
-    ASSERT_EQ(h.world->getProjectiles().size(), 1u);
-    const Projectile& shell = *h.world->getProjectile(41);
+    ASSERT_EQ(h.world->getMatchEntities().getProjectiles().size(), 1u);
+    const Projectile& shell = *h.world->getMatchEntities().getProjectile(41);
     EXPECT_EQ(shell.getOwner(), h.player(kBot));
     EXPECT_EQ(shell.getPosition(), vector3df(1.f, 2.f, 3.f));
     EXPECT_EQ(shell.getDirection(), vector3df(0.f, 0.f, 1.f));
@@ -426,15 +426,15 @@ TEST(DeleteProjectileMessage, TheShellExplodesAndLeavesItsTrailBehind)
     twoTanks(h);
     h.deliver(newProjectile(kBot, 3, vector3df(1.f, 2.f, 3.f)));
     irr::scene::ISceneManager* scene = h.device->getSceneManager();
-    irr::scene::ISceneNode* shellNode = h.world->getProjectile(3)->getNode();
+    irr::scene::ISceneNode* shellNode = h.world->getMatchEntities().getProjectile(3)->getNode();
     ASSERT_NE(shellNode, nullptr);
     irr::scene::IParticleSystemSceneNode* trail = scene->addParticleSystemSceneNode(false, shellNode);
     trail->grab();
-    const irr::f32 radius = h.world->getProjectile(3)->getRadius();
+    const irr::f32 radius = h.world->getMatchEntities().getProjectile(3)->getRadius();
     h.ui.journal.lines.clear();
     h.deliver(deleteProjectile(3, vector3df(5.f, 0.f, 5.f)));
 
-    EXPECT_TRUE(h.world->getProjectiles().empty());
+    EXPECT_TRUE(h.world->getMatchEntities().getProjectiles().empty());
     EXPECT_EQ(trail->getParent(), scene->getRootSceneNode());
     trail->drop();
     EXPECT_TRUE(h.ui.journal.has("view.addExplosion scorch projectile"));
@@ -491,8 +491,8 @@ TEST(LandMineMessages, AMineIsLaidOnTheSlopeAndBlowsUpWithTheKitsSound)
     h.ui.view.terrainNormal = vector3df(1.f, 1.f, 0.f);
     h.deliver(newLandMine(kBot, 12, vector3df(4.f, 0.f, 4.f)));
 
-    ASSERT_EQ(h.world->getLandMines().size(), 1u);
-    LandMine& mine = *h.world->getLandMine(12);
+    ASSERT_EQ(h.world->getMatchEntities().getLandMines().size(), 1u);
+    LandMine& mine = *h.world->getMatchEntities().getLandMine(12);
     EXPECT_EQ(mine.getOwner(), h.player(kBot));
     EXPECT_EQ(mine.getPosition(), vector3df(4.f, 0.f, 4.f));
     ASSERT_NE(mine.getNode(), nullptr);
@@ -511,7 +511,7 @@ TEST(LandMineMessages, AMineIsLaidOnTheSlopeAndBlowsUpWithTheKitsSound)
     h.sounds.calls.clear();
     h.ui.journal.lines.clear();
     h.deliver(deleteLandMine(12, vector3df(4.f, 0.f, 4.f)));
-    EXPECT_TRUE(h.world->getLandMines().empty());
+    EXPECT_TRUE(h.world->getMatchEntities().getLandMines().empty());
     EXPECT_TRUE(played(h, "/landmine_explode.wav"));
     EXPECT_EQ(h.ui.journal.count("view.addExplosion scorch"), 1u);
     EXPECT_EQ(h.ui.view.explosionScale, vector3df(5.f, 5.f, 5.f));
@@ -525,6 +525,6 @@ TEST(LandMineMessages, ATankWithoutTheLandMineKitLaysNothing)
     h.deliver(setTank(kOther)); // no kit
     h.deliver(newLandMine(kOther, 12, vector3df(4.f, 0.f, 4.f)));
     h.deliver(newLandMine(99, 13, vector3df(4.f, 0.f, 4.f)));
-    EXPECT_TRUE(h.world->getLandMines().empty());
+    EXPECT_TRUE(h.world->getMatchEntities().getLandMines().empty());
     EXPECT_FALSE(played(h, "/landmine_deploy.wav"));
 }

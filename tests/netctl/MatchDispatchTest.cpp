@@ -109,12 +109,12 @@ void armedBot(MatchHarness& h)
 
 std::string projectileCount(MatchHarness& h, LogCapture&)
 {
-    return std::to_string(h.world->getProjectiles().size());
+    return std::to_string(h.world->getMatchEntities().getProjectiles().size());
 }
 
 std::string landMineCount(MatchHarness& h, LogCapture&)
 {
-    return std::to_string(h.world->getLandMines().size());
+    return std::to_string(h.world->getMatchEntities().getLandMines().size());
 }
 
 std::string secondaryFlags(MatchHarness& h, LogCapture&)
@@ -163,7 +163,7 @@ void localWithTank(MatchHarness& h)
 
 std::string powerUpCount(MatchHarness& h, LogCapture&)
 {
-    return std::to_string(h.world->getPowerUps().size());
+    return std::to_string(h.world->getMatchEntities().getPowerUps().size());
 }
 
 std::string chatLineCount(MatchHarness& h, LogCapture&)
@@ -295,7 +295,7 @@ TEST(MatchMessageDispatch, InMatchMessagesWaitForAMatchWhilePlayersAndChatDoNot)
     h.deliver(chatText(PACKET_CHAT, kBot, "hello"));
 
     EXPECT_EQ(botTank(h), nullptr);
-    EXPECT_TRUE(h.world->getPowerUps().empty());
+    EXPECT_TRUE(h.world->getMatchEntities().getPowerUps().empty());
     EXPECT_EQ(occurrences(log.text(), "Ignored PACKET_SET_TANK from :0: no match runs"), 1u) << log.text();
     EXPECT_TRUE(log.contains("Ignored PACKET_NEW_POWER_UP from :0: no match runs"));
     ASSERT_FALSE(h.ui.hud.chatArea.lines.empty());
@@ -426,8 +426,8 @@ TEST(MatchMessageDispatch, ANonFiniteValueDropsACombatMessageBeforeItActs)
         deliverBytes(h, c.message, 0, h.gameLink);
 
         EXPECT_TRUE(log.contains(c.logged)) << log.text();
-        EXPECT_EQ(h.world->getProjectiles().size(), 1u);
-        EXPECT_EQ(h.world->getLandMines().size(), 1u);
+        EXPECT_EQ(h.world->getMatchEntities().getProjectiles().size(), 1u);
+        EXPECT_EQ(h.world->getMatchEntities().getLandMines().size(), 1u);
         EXPECT_EQ(botTank(h)->getArmor()->getHitPoints(), hitPoints);
         EXPECT_EQ(joined(h.ui.journal.lines), "") << "no flash, line or explosion";
     }

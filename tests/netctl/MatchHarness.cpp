@@ -4,6 +4,7 @@
 #include "app/ObjectGraph.h"
 #include "core/Config.h"
 #include "core/Globals.h"
+#include "match/Match.h"
 #include "match/MatchHost.h"
 #include "network/Networking.h"
 #include "support/NullDeviceFixture.h"
@@ -77,6 +78,11 @@ MatchHarness::~MatchHarness()
     gDevice = nullptr;
     gSceneManager = nullptr;
     device->drop();
+}
+
+MatchEntities& MatchHarness::entities()
+{
+    return controller->getMatchHost().getMatch()->getEntities();
 }
 
 void MatchHarness::startNetwork()

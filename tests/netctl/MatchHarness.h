@@ -97,6 +97,8 @@ public:
     Map& makeMapRecord(irr::s32 timeLimitSec = 600, bool timerRunning = false);
     Player& local() { return *world->getLocalPlayer(); }
     Player* player(irr::s32 id) { return world->getPlayer(id); }
+    // The running match's shells, mines and crates (a match must run).
+    MatchEntities& entities();
 
     TempDir settingsDir;
     RecordingUserInterface ui;

@@ -99,7 +99,7 @@ PowerUp& putCrate(MatchHarness& h, irr::s32 id, irr::s32 kind, irr::f32 value)
 {
     auto crate = std::make_unique<PowerUp>(kind, L"crate", value);
     crate->setId(id);
-    return *h.world->addPowerUp(std::move(crate));
+    return *h.entities().addPowerUp(std::move(crate));
 }
 
 bool endsWith(const irr::io::path& path, const std::string& tail)
@@ -256,7 +256,7 @@ TEST(PowerUpUse, ACrateAppliesItsOwnKindAndValueAndIsGone)
         h.deliver(usePowerUp(30, kMe, c.messageKind, true));
 
         EXPECT_EQ(valuesOf(tank), expected);
-        EXPECT_EQ(h.world->getPowerUp(30), nullptr) << "the crate is taken";
+        EXPECT_EQ(h.world->getMatchEntities().getPowerUp(30), nullptr) << "the crate is taken";
         EXPECT_EQ(h.sounds.calls, std::vector<std::string>{"./media/sounds/effects/crate_break.wav"});
         EXPECT_EQ(h.local().getPowerUpTime(), 0u) << "a crate is no purchase";
         EXPECT_EQ(h.ui.hud.chatArea.lines.size(), 1u);
@@ -288,12 +288,12 @@ TEST(PowerUpUse, UsesThatFindNothingToApplyChangeNothing)
         if (c.setUp)
             c.setUp(h);
         const TankValues before = valuesOf(*h.local().getTank());
-        const size_t crates = h.world->getPowerUps().size();
+        const size_t crates = h.world->getMatchEntities().getPowerUps().size();
         clearRecords(h);
         h.deliver(c.message);
 
         EXPECT_EQ(valuesOf(*h.local().getTank()), before);
-        EXPECT_EQ(h.world->getPowerUps().size(), crates);
+        EXPECT_EQ(h.world->getMatchEntities().getPowerUps().size(), crates);
         EXPECT_TRUE(h.ui.hud.chatArea.lines.empty());
         EXPECT_TRUE(h.ui.hud.killFeedArea.lines.empty());
         EXPECT_EQ(h.local().getPowerUpTime(), 0u);
@@ -307,8 +307,8 @@ TEST(PowerUpCrates, ANewCrateIsPlacedDressedAndDeletedByItsId)
     MatchHarness h;
     h.deliver(newPowerUp(5, 2, vector3df(10.f, 2.f, -3.f), vector3df(0.f, 90.f, 0.f)));
 
-    ASSERT_EQ(h.world->getPowerUps().size(), 1u);
-    PowerUp* crate = h.world->getPowerUp(5);
+    ASSERT_EQ(h.world->getMatchEntities().getPowerUps().size(), 1u);
+    PowerUp* crate = h.world->getMatchEntities().getPowerUp(5);
     ASSERT_NE(crate, nullptr);
     EXPECT_EQ(crate->getKind(), 2);
     EXPECT_EQ(crate->getValue(), catalogueValue(2));
@@ -338,14 +338,14 @@ TEST(PowerUpCrates, ANewCrateIsPlacedDressedAndDeletedByItsId)
     lost.rotation.y = std::numeric_limits<float>::quiet_NaN();
     h.deliver(lost);
     h.deliver(newPowerUp(6, 6, vector3df(0.f, 0.f, 0.f))); // no such kind: counted as dropped
-    EXPECT_EQ(h.world->getPowerUps().size(), 1u);
+    EXPECT_EQ(h.world->getMatchEntities().getPowerUps().size(), 1u);
     EXPECT_TRUE(log.contains("Dropped PACKET_NEW_POWER_UP from :0: Not a finite number: type=81 offset=28"))
         << log.text();
 
     h.deliver(deletePowerUp(99));
-    EXPECT_EQ(h.world->getPowerUps().size(), 1u) << "an unknown id deletes nothing";
+    EXPECT_EQ(h.world->getMatchEntities().getPowerUps().size(), 1u) << "an unknown id deletes nothing";
     h.deliver(deletePowerUp(5));
-    EXPECT_TRUE(h.world->getPowerUps().empty());
+    EXPECT_TRUE(h.world->getMatchEntities().getPowerUps().empty());
 }
 
 // Chat, team chat and server lines: who may speak, in which colours, and what is shown of

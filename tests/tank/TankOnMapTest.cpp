@@ -27,7 +27,8 @@ protected:
         settingsPath = std::filesystem::temp_directory_path() / ("tank-map-" + std::to_string(getpid()) + ".ini");
         Config::setFileName(settingsPath.c_str());
         game = std::make_unique<World>(device);
-        ASSERT_TRUE(game->loadMap(std::make_unique<Map>("test", "media/maps/proving_ground.map", 600, 8, false)));
+        ASSERT_TRUE(
+            game->getMapScene().loadMap(std::make_unique<Map>("test", "media/maps/proving_ground.map", 600, 8, false)));
         game->setActive(true);
     }
 
@@ -42,7 +43,7 @@ protected:
     // The terrain's height under (x, z), found as the wheels find it.
     float groundUnder(float x, float z) const
     {
-        const irr::core::aabbox3df& bounds = game->getTerrainBounds();
+        const irr::core::aabbox3df& bounds = game->getMapScene().getTerrainBounds();
         physics::RayHit hit = game->getPhysicsWorld()->rayTest(vector3df(x, bounds.MaxEdge.Y + 10.f, z),
                                                                vector3df(x, bounds.MinEdge.Y - 10.f, z), 32, 6);
         EXPECT_TRUE(hit.hit());
@@ -71,7 +72,7 @@ TEST_F(TankOnMapTest, ATankStandsOnTheTerrainAndDrivesWhenItsTracksTurn)
     Tank& tank = *player->getTank();
     game->addPlayer(std::move(player));
 
-    const irr::core::aabbox3df& bounds = game->getTerrainBounds();
+    const irr::core::aabbox3df& bounds = game->getMapScene().getTerrainBounds();
     const vector3df centre = bounds.getCenter();
     const float ground = groundUnder(centre.X, centre.Z);
     irr::core::matrix4 place;

@@ -79,7 +79,8 @@ TEST_F(DeviceRestartTest, ARestartKeepsTheServerRowsAndBuildsANewUserInterface)
     irr::scene::ISceneManager* scene = gDevice->getSceneManager();
     bool factoryRegistered = false;
     for (irr::u32 f = 0; f < scene->getRegisteredSceneNodeFactoryCount(); ++f)
-        factoryRegistered = factoryRegistered || scene->getSceneNodeFactory(f) == world->getSceneNodeFactory();
+        factoryRegistered =
+            factoryRegistered || scene->getSceneNodeFactory(f) == world->getMapScene().getSceneNodeFactory();
     EXPECT_TRUE(factoryRegistered) << "the maps' trees and water can be made after a restart";
     EXPECT_EQ(scene->getAmbientLight().toSColor(), irr::video::SColorf(0.4f, 0.4f, 0.4f, 1.0f).toSColor());
     frames(3); // the new device draws

@@ -59,7 +59,7 @@ protected:
         ground->setName("terrain");
         irr::scene::ITriangleSelector* selector = smgr->createTriangleSelector(plane->getMesh(0), ground);
         ground->setTriangleSelector(selector);
-        world->getCollisionSelector()->addTriangleSelector(selector);
+        world->getMapScene().getCollisionSelector()->addTriangleSelector(selector);
         selector->drop();
         view->getMatchEffects().addDecalMeshes();
     }

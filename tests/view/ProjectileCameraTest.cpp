@@ -14,6 +14,7 @@ protected:
     void SetUp() override
     {
         CameraAnimatorFixture::SetUp();
+        entities = std::make_unique<MatchEntities>(*gameWorld); // as a running match shows it
         animator = std::make_unique<ProjectileCameraAnimator>(gameWorld.get(), ui.view, ui.hud);
         ui.view.cameraMode = kCameraProjectile;
         ui.view.previousCameraMode = kCameraThirdPerson;
@@ -21,6 +22,7 @@ protected:
     void TearDown() override
     {
         animator.reset();
+        entities.reset();
         CameraAnimatorFixture::TearDown();
     }
 
@@ -38,9 +40,10 @@ protected:
             node->updateAbsolutePosition();
             shell->setNode(node);
         }
-        return gameWorld->addProjectile(std::move(shell));
+        return entities->addProjectile(std::move(shell));
     }
 
+    std::unique_ptr<MatchEntities> entities;
     std::unique_ptr<ProjectileCameraAnimator> animator;
 };
 
@@ -68,7 +71,7 @@ TEST_F(ProjectileCameraTest, RidesHalfAUnitBehindTheShellLookingAlongIt)
         animator->animateNode(camera, 1000);
         EXPECT_TRUE(near(camera->getPosition(), c.position));
         EXPECT_TRUE(near(camera->getTarget(), vector3df(10, 5.15f, 20)));
-        gameWorld->removeProjectile(shell);
+        entities->removeProjectile(shell);
     }
     EXPECT_EQ(ui.journal.count("view.setCameraMode 2"), 0u);
 }
@@ -78,7 +81,7 @@ TEST_F(ProjectileCameraTest, AShellThatIsGoneSendsTheCameraBackToThePreviousMode
     Projectile* shell = addShell(7, vector3df(0, 0, 1), vector3df(0, 0, 0));
     animator->setFollowedProjectile(7);
     animator->animateNode(camera, 1000);
-    gameWorld->removeProjectile(shell);
+    entities->removeProjectile(shell);
 
     animator->animateNode(camera, 1016);
     EXPECT_EQ(ui.journal.lines, std::vector<std::string>{"view.setCameraMode 2"});

@@ -18,7 +18,7 @@ TEST_F(DecalFixture, ValleyPlaceholdersBecomeDecals)
     Config::setFileName(settings.c_str());
     {
         World world(device);
-        ASSERT_TRUE(world.loadMap(std::make_unique<Map>("test", "media/maps/valley.map", 600, 8, false)));
+        ASSERT_TRUE(world.getMapScene().loadMap(std::make_unique<Map>("test", "media/maps/valley.map", 600, 8, false)));
         irr::core::array<irr::scene::ISceneNode*> placeholders;
         smgr->getSceneNodesFromType(irr::scene::ESNT_EMPTY_DECAL, placeholders);
         ASSERT_EQ(placeholders.size(), 6u);

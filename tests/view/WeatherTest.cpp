@@ -20,7 +20,7 @@ protected:
     void loadMap(const std::string& name)
     {
         const std::string path = "media/maps/" + name + ".map";
-        ASSERT_TRUE(world->loadMap(std::make_unique<Map>(name.c_str(), path.c_str(), 600, 8, false)));
+        ASSERT_TRUE(world->getMapScene().loadMap(std::make_unique<Map>(name.c_str(), path.c_str(), 600, 8, false)));
         view->getCameraDirector().createCamera();
     }
     irr::scene::IParticleSystemSceneNode* weatherNode()

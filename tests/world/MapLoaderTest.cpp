@@ -26,7 +26,10 @@ const char* const kProvingGround = "media/maps/proving_ground.map";
 class MapLoading : public MapWorldFixture
 {
 protected:
-    bool hasDefaultBounds() const { return world->getTerrainBounds() == irr::core::aabbox3df(-1, -1, -1, 1, 1, 1); }
+    bool hasDefaultBounds() const
+    {
+        return world->getMapScene().getTerrainBounds() == irr::core::aabbox3df(-1, -1, -1, 1, 1, 1);
+    }
 };
 
 TEST_F(MapLoading, GeneratedMapLoadsWithHashSceneDirectoryTerrainAndUserData)
@@ -40,8 +43,8 @@ TEST_F(MapLoading, GeneratedMapLoadsWithHashSceneDirectoryTerrainAndUserData)
     EXPECT_FALSE(world->getMap()->getHash().empty());
     EXPECT_EQ(world->getMap()->getScenePath(), "proving_ground/");
     EXPECT_FALSE(hasDefaultBounds());
-    EXPECT_FALSE(world->getSpawnPositions().empty());
-    EXPECT_GT(world->getCollisionSelector()->getTriangleCount(), 0);
+    EXPECT_FALSE(world->getMapScene().getSpawnPositions().empty());
+    EXPECT_GT(world->getMapScene().getCollisionSelector()->getTriangleCount(), 0);
     irr::scene::ISceneNode* wall = smgr->getSceneNodeFromName("invisible_wall");
     ASSERT_NE(wall, nullptr);
     EXPECT_FALSE(wall->isVisible());
@@ -69,8 +72,8 @@ TEST_F(MapLoading, EachMissingNodeTypeIsReportedOncePerLoad)
     World later(device);
     const irr::u32 factories = smgr->getRegisteredSceneNodeFactoryCount();
     LogCapture log;
-    later.createMap("unknown.irr");
-    later.createMap("unknown.irr");
+    later.getMapScene().createMap("unknown.irr");
+    later.getMapScene().createMap("unknown.irr");
     EXPECT_EQ(smgr->getRegisteredSceneNodeFactoryCount(), factories) << "two loads keep one registration";
     const std::string text = log.text();
     const std::string line = "Scene node type 'fog_bank' is not available";
@@ -88,7 +91,7 @@ TEST_F(MapLoading, BodyDroppedOnTheTerrainComesToRestAtItsHeight)
     ASSERT_TRUE(load(kProvingGround));
     auto* terrain = static_cast<irr::scene::ITerrainSceneNode*>(smgr->getSceneNodeFromName("terrain"));
     ASSERT_NE(terrain, nullptr);
-    const irr::core::aabbox3df bounds = world->getTerrainBounds();
+    const irr::core::aabbox3df bounds = world->getMapScene().getTerrainBounds();
     // Off the centre, so the drop tests a real slope rather than one flat triangle.
     const float x = bounds.MinEdge.X + (bounds.MaxEdge.X - bounds.MinEdge.X) * 0.37f;
     const float z = bounds.MinEdge.Z + (bounds.MaxEdge.Z - bounds.MinEdge.Z) * 0.61f;
@@ -115,7 +118,7 @@ TEST_F(MapLoading, InvisibleWallsFaceInwardsAndLeaveTheBottomOpen)
     auto* wall = static_cast<irr::scene::IMeshSceneNode*>(smgr->getSceneNodeFromName("invisible_wall"));
     ASSERT_NE(wall, nullptr);
     irr::scene::IMeshBuffer* buffer = wall->getMesh()->getMeshBuffer(0);
-    const irr::core::aabbox3df box = world->getTerrainBounds();
+    const irr::core::aabbox3df box = world->getMapScene().getTerrainBounds();
     const vector3df centre = box.getCenter();
     auto* vertices = static_cast<irr::video::S3DVertex*>(buffer->getVertices());
     ASSERT_EQ(buffer->getIndexCount(), 30u);
@@ -155,7 +158,7 @@ TEST_F(MapLoading, AnisotropicFilteringIsLeftOffOnSoftwareRenderers)
         irr::scene::ISceneNode* terrain = smgr->getSceneNodeFromName("terrain");
         ASSERT_NE(terrain, nullptr);
         const irr::video::SMaterialLayer& layer = terrain->getMaterial(0).TextureLayer[1];
-        EXPECT_EQ(world->getAnisotropicFiltering(), c.filtered) << c.renderer;
+        EXPECT_EQ(world->getMapScene().getAnisotropicFiltering(), c.filtered) << c.renderer;
         EXPECT_EQ(layer.AnisotropicFilter != 0, c.filtered) << c.renderer;
         EXPECT_TRUE(layer.TrilinearFilter || !c.filtered) << c.renderer;
         EXPECT_EQ(log.contains("Anisotropic filtering is left off on the software renderer '" +
@@ -172,7 +175,7 @@ TEST_F(MapLoading, AnisotropicFilteringFollowsTheSetting)
     ASSERT_TRUE(load(kProvingGround));
     irr::scene::ISceneNode* terrain = smgr->getSceneNodeFromName("terrain");
     ASSERT_NE(terrain, nullptr);
-    EXPECT_FALSE(world->getAnisotropicFiltering());
+    EXPECT_FALSE(world->getMapScene().getAnisotropicFiltering());
     EXPECT_EQ(terrain->getMaterial(0).TextureLayer[0].AnisotropicFilter, 0);
 }
 
@@ -193,7 +196,7 @@ TEST_F(MapLoading, MapPathsOutsideTheRulesAreRefused)
                    Case{"", false}, Case{"/etc/passwd", false}, Case{"../good.map", false},
                    Case{"maps/../maps/good.map", false}, Case{"maps/sub", false}, Case{"maps/missing.map", false},
                    Case{"escape.map", false}, Case{absolute.c_str(), false}})
-        EXPECT_EQ(World::isAllowedMapPath(c.path), c.allowed) << "'" << c.path << "'";
+        EXPECT_EQ(MapScene::isAllowedMapPath(c.path), c.allowed) << "'" << c.path << "'";
 }
 
 TEST_F(MapLoading, RefusedPathLeavesTheMapWithoutTerrain)
@@ -264,9 +267,9 @@ TEST_F(MapLoading, MalformedArchivesAndScenesNeverReachTheEngine)
 TEST_F(MapLoading, HandMadeArchiveWithSizesAfterItsDataLoads)
 {
     TempDir dir;
-    world->addSpawnPosition({vector3df(1, 2, 3), 4});
+    world->getMapScene().addSpawnPosition({vector3df(1, 2, 3), 4});
     smgr->addEmptySceneNode()->setName("marker");
-    ASSERT_TRUE(smgr->saveScene("made.irr", world->getSceneUserDataSerializer()));
+    ASSERT_TRUE(smgr->saveScene("made.irr", world->getMapScene().getSceneUserDataSerializer()));
     smgr->clear();
     writeWholeFile("made.map", ZipBuilder().add({"made/made.irr", readWholeFile("made.irr"), true, true}).bytes());
 
@@ -274,8 +277,8 @@ TEST_F(MapLoading, HandMadeArchiveWithSizesAfterItsDataLoads)
     EXPECT_EQ(world->getMap()->getScenePath(), "made/");
     EXPECT_EQ(world->getMap()->getHash(), getFileHash("made.map"));
     EXPECT_NE(smgr->getSceneNodeFromName("marker"), nullptr);
-    ASSERT_EQ(world->getSpawnPositions().size(), 1u);
-    EXPECT_EQ(world->getSpawnPositions()[0].team, 4);
+    ASSERT_EQ(world->getMapScene().getSpawnPositions().size(), 1u);
+    EXPECT_EQ(world->getMapScene().getSpawnPositions()[0].team, 4);
 }
 
 // A scene path that is not a ".map" loads as it is: no archive, no hash, same user data.
@@ -284,19 +287,19 @@ TEST_F(MapLoading, BareSceneFileLoadsWithoutArchiveAndKeepsItsUserData)
     TempDir dir;
     world->setMap(std::make_unique<Map>("bare", "scene.irr", 600, 8, false));
     world->getMap()->setAmbientSound("wind");
-    world->addSpawnPosition({vector3df(1, 2, 3), 2});
+    world->getMapScene().addSpawnPosition({vector3df(1, 2, 3), 2});
     smgr->addEmptySceneNode()->setName("marker");
-    ASSERT_TRUE(smgr->saveScene("scene.irr", world->getSceneUserDataSerializer()));
+    ASSERT_TRUE(smgr->saveScene("scene.irr", world->getMapScene().getSceneUserDataSerializer()));
     smgr->clear();
     world->getMap()->setAmbientSound("");
 
-    EXPECT_TRUE(world->createMap("scene.irr"));
+    EXPECT_TRUE(world->getMapScene().createMap("scene.irr"));
     EXPECT_EQ(fileSystem->getFileArchiveCount(), 0u);
     EXPECT_TRUE(world->getMap()->getHash().empty());
     EXPECT_NE(smgr->getSceneNodeFromName("marker"), nullptr);
     EXPECT_EQ(world->getMap()->getAmbientSound(), "wind");
-    ASSERT_EQ(world->getSpawnPositions().size(), 1u);
-    EXPECT_EQ(world->getSpawnPositions()[0].team, 2);
+    ASSERT_EQ(world->getMapScene().getSpawnPositions().size(), 1u);
+    EXPECT_EQ(world->getMapScene().getSpawnPositions()[0].team, 2);
     EXPECT_TRUE(hasDefaultBounds()) << "a scene without terrain keeps the default bounds";
 }
 

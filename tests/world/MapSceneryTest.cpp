@@ -102,7 +102,7 @@ TEST_F(MapScenery, TreeDistancesAndWaterReflectionComeFromTheSettings)
         const auto* tree = static_cast<const scene::TreeSceneNode*>(first);
         EXPECT_FLOAT_EQ(tree->FarDistance, c.farDistance) << c.settings;
         EXPECT_FLOAT_EQ(tree->NearDistance, c.nearDistance) << c.settings;
-        EXPECT_EQ(world->getSceneNodeFactory()->WaterReflection, c.reflection) << c.settings;
+        EXPECT_EQ(world->getMapScene().getSceneNodeFactory()->WaterReflection, c.reflection) << c.settings;
     }
 }
 

@@ -31,7 +31,10 @@ protected:
         NullDeviceFixture::TearDown();
     }
 
-    bool load(const char* path) { return world->loadMap(std::make_unique<Map>("test", path, 600, 8, false)); }
+    bool load(const char* path)
+    {
+        return world->getMapScene().loadMap(std::make_unique<Map>("test", path, 600, 8, false));
+    }
 
     std::filesystem::path settingsPath;
     std::unique_ptr<World> world;

@@ -31,11 +31,14 @@ protected:
         NullDeviceFixture::TearDown();
     }
 
-    void read() { world->getSceneUserDataSerializer()->OnReadUserData(smgr->getRootSceneNode(), attributes); }
+    void read()
+    {
+        world->getMapScene().getSceneUserDataSerializer()->OnReadUserData(smgr->getRootSceneNode(), attributes);
+    }
     std::vector<std::pair<irr::s32, vector3df>> spawns() const
     {
         std::vector<std::pair<irr::s32, vector3df>> list;
-        for (const SpawnPosition& spawn : world->getSpawnPositions())
+        for (const SpawnPosition& spawn : world->getMapScene().getSpawnPositions())
             list.emplace_back(spawn.team, spawn.position);
         return list;
     }
@@ -84,7 +87,7 @@ TEST_F(SceneUserData, BlocksOfSeveralNodesAppendTheirSpawns)
 {
     attributes->addVector3d("SpawnPositionTeam1_1", vector3df(1, 0, 0));
     read();
-    world->getSceneUserDataSerializer()->OnReadUserData(smgr->addEmptySceneNode(), attributes);
+    world->getMapScene().getSceneUserDataSerializer()->OnReadUserData(smgr->addEmptySceneNode(), attributes);
     EXPECT_EQ(spawns().size(), 2u);
 }
 
@@ -191,9 +194,10 @@ TEST_F(SceneUserData, WorldWithoutMapStillGetsLightShadowAndSpawns)
 
 TEST_F(SceneUserData, OnlyTheRootGetsAUserDataBlock)
 {
-    EXPECT_EQ(world->getSceneUserDataSerializer()->createUserData(smgr->addEmptySceneNode()), nullptr);
-    EXPECT_EQ(world->getSceneUserDataSerializer()->createUserData(nullptr), nullptr);
-    irr::io::IAttributes* block = world->getSceneUserDataSerializer()->createUserData(smgr->getRootSceneNode());
+    EXPECT_EQ(world->getMapScene().getSceneUserDataSerializer()->createUserData(smgr->addEmptySceneNode()), nullptr);
+    EXPECT_EQ(world->getMapScene().getSceneUserDataSerializer()->createUserData(nullptr), nullptr);
+    irr::io::IAttributes* block =
+        world->getMapScene().getSceneUserDataSerializer()->createUserData(smgr->getRootSceneNode());
     ASSERT_NE(block, nullptr);
     EXPECT_TRUE(block->existsAttribute("AmbientColor"));
     EXPECT_TRUE(block->existsAttribute("WindStrength"));
@@ -207,15 +211,16 @@ TEST_F(SceneUserData, WrittenBlockReadsBackEverySpawnOfEveryTeamInOrder)
         for (irr::s32 team = 1; team <= 15; ++team) // teams interleaved: order kept within each
         {
             vector3df position(float(team), float(index), 0);
-            world->addSpawnPosition({position, team});
+            world->getMapScene().addSpawnPosition({position, team});
             written.emplace_back(team, position);
         }
     world->getMap()->setWeather(Map::THUNDERSTORM);
     world->getMap()->setWindStrength(0.25f);
-    irr::io::IAttributes* block = world->getSceneUserDataSerializer()->createUserData(smgr->getRootSceneNode());
-    world->clearSpawnPositions();
+    irr::io::IAttributes* block =
+        world->getMapScene().getSceneUserDataSerializer()->createUserData(smgr->getRootSceneNode());
+    world->getMapScene().clearSpawnPositions();
     world->setMap(std::make_unique<Map>("m", "m.map", 600, 8, false));
-    world->getSceneUserDataSerializer()->OnReadUserData(smgr->getRootSceneNode(), block);
+    world->getMapScene().getSceneUserDataSerializer()->OnReadUserData(smgr->getRootSceneNode(), block);
     block->drop();
 
     std::stable_sort(written.begin(), written.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -42,7 +42,7 @@ protected:
     {
         writeWholeFile(dir->file("client.ini"), "[video]\r\nvegetation_LOD=" + std::to_string(quality) + "\r\n");
         world->getLocalPlayer()->setId(localId);
-        return world->loadMap(std::make_unique<Map>("test", name, 600, 8, false));
+        return world->getMapScene().loadMap(std::make_unique<Map>("test", name, 600, 8, false));
     }
     irr::u32 patchNodes() const
     {
@@ -63,8 +63,8 @@ TEST_F(VegetationMapLoading, ValleyPlantsFromItsImageAndWritesTheCache)
     EXPECT_TRUE(fs::exists("vegetation.xml"));
     EXPECT_TRUE(log.contains("Loading vegetation from Image.."));
     EXPECT_TRUE(log.contains("- Vegetation: "));
-    EXPECT_EQ(world->getVegetationLoader()->patchSize, 35);
-    EXPECT_EQ(world->getVegetationLoader()->getTerrain(), nullptr);
+    EXPECT_EQ(world->getMapScene().getVegetationLoader()->patchSize, 35);
+    EXPECT_EQ(world->getMapScene().getVegetationLoader()->getTerrain(), nullptr);
 }
 
 TEST_F(VegetationMapLoading, TundraReadsTheCacheOfItsArchive)
@@ -96,8 +96,8 @@ TEST_F(VegetationMapLoading, QualitySetsThePatchSize)
     {
         SCOPED_TRACE(quality);
         ASSERT_TRUE(load("media/maps/tundra.map", quality, 0));
-        EXPECT_EQ(world->getVegetationLoader()->quality, quality);
-        EXPECT_EQ(world->getVegetationLoader()->patchSize, size);
+        EXPECT_EQ(world->getMapScene().getVegetationLoader()->quality, quality);
+        EXPECT_EQ(world->getMapScene().getVegetationLoader()->patchSize, size);
     }
 }
 

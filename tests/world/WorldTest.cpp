@@ -41,8 +41,8 @@ TEST_F(WorldLifecycle, StartsWithOwnPlayerPhysicsAndDefaultBoundsButNoMatch)
     EXPECT_NE(world.getGame(), nullptr);
     EXPECT_EQ(world.getMap(), nullptr);
     EXPECT_FALSE(world.isActive());
-    EXPECT_EQ(world.getTerrainBounds(), irr::core::aabbox3df(-1, -1, -1, 1, 1, 1));
-    EXPECT_NE(world.getCollisionSelector(), nullptr);
+    EXPECT_EQ(world.getMapScene().getTerrainBounds(), irr::core::aabbox3df(-1, -1, -1, 1, 1, 1));
+    EXPECT_NE(world.getMapScene().getCollisionSelector(), nullptr);
     EXPECT_EQ(smgr->getShadowColor(), irr::video::SColor(150, 0, 0, 0));
     EXPECT_FLOAT_EQ(smgr->getAmbientLight().r, 0.4f);
 }
@@ -67,6 +67,7 @@ TEST_F(WorldLifecycle, LocalPlayerIsListedOnceAndNeverDeletedByRemoval)
 TEST_F(WorldLifecycle, ClearKeepsOnlyTheLocalPlayerWithoutTankAndDropsPhysics)
 {
     World world(device);
+    MatchEntities entities(world); // a running match's store
     world.setActive(true);
     world.addLocalPlayer();
     world.getLocalPlayer()->setId(3);
@@ -74,11 +75,11 @@ TEST_F(WorldLifecycle, ClearKeepsOnlyTheLocalPlayerWithoutTankAndDropsPhysics)
     world.getLocalPlayer()->getStats()->addKill(5);
     Team* team = world.addTeam(std::make_unique<Team>());
     team->addPlayer(world.addPlayer(namedPlayer(8)));
-    world.addProjectile(shell(1));
-    world.addLandMine(std::make_unique<LandMine>());
-    world.addPowerUp(std::make_unique<PowerUp>(PowerUp::REPAIR, L"Repair", 10.f));
+    entities.addProjectile(shell(1));
+    entities.addLandMine(std::make_unique<LandMine>());
+    entities.addPowerUp(std::make_unique<PowerUp>(PowerUp::REPAIR, L"Repair", 10.f));
     world.setMap(std::make_unique<Map>("m", "m.map", 600, 8, false));
-    world.addSpawnPosition({vector3df(1, 2, 3), 1});
+    world.getMapScene().addSpawnPosition({vector3df(1, 2, 3), 1});
 
     world.clear();
 
@@ -87,11 +88,11 @@ TEST_F(WorldLifecycle, ClearKeepsOnlyTheLocalPlayerWithoutTankAndDropsPhysics)
     EXPECT_EQ(world.getLocalPlayer()->getTank(), nullptr);
     EXPECT_TRUE(world.getLocalPlayer()->getStats()->getKillTimes().empty());
     EXPECT_TRUE(world.getTeams().empty());
-    EXPECT_TRUE(world.getProjectiles().empty());
-    EXPECT_TRUE(world.getLandMines().empty());
-    EXPECT_TRUE(world.getPowerUps().empty());
+    EXPECT_TRUE(entities.getProjectiles().empty());
+    EXPECT_TRUE(entities.getLandMines().empty());
+    EXPECT_TRUE(entities.getPowerUps().empty());
     EXPECT_EQ(world.getMap(), nullptr);
-    EXPECT_TRUE(world.getSpawnPositions().empty());
+    EXPECT_TRUE(world.getMapScene().getSpawnPositions().empty());
     EXPECT_EQ(world.getPhysicsWorld(), nullptr);
     EXPECT_TRUE(world.isActive());
 
@@ -102,38 +103,40 @@ TEST_F(WorldLifecycle, ClearKeepsOnlyTheLocalPlayerWithoutTankAndDropsPhysics)
 TEST_F(WorldLifecycle, ProjectileGetsAContactlessFallingBodyAlongItsDirection)
 {
     World world(device);
-    Projectile* projectile = world.addProjectile(shell(4, 250.f));
+    MatchEntities entities(world); // a running match's store
+    Projectile* projectile = entities.addProjectile(shell(4, 250.f));
     physics::RigidBody* body = projectile->getBody();
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->getCollisionFlags(), 4);
     EXPECT_EQ(body->getLinearVelocity(), vector3df(0, 0, 250.f));
     EXPECT_FLOAT_EQ(float(body->getBulletBody()->getGravity().y()), -20.f);
-    EXPECT_EQ(world.getProjectile(4), projectile);
+    EXPECT_EQ(entities.getProjectile(4), projectile);
 
-    LandMine* mine = world.addLandMine(std::make_unique<LandMine>());
+    LandMine* mine = entities.addLandMine(std::make_unique<LandMine>());
     EXPECT_EQ(mine->getBody(), nullptr);
 }
 
 TEST_F(WorldLifecycle, LookupsFindTheFirstEntryOfAnIdAndRemovalKeepsOrder)
 {
     World world(device);
-    Projectile* first = world.addProjectile(shell(5));
-    Projectile* middle = world.addProjectile(shell(6));
-    Projectile* second = world.addProjectile(shell(5));
-    EXPECT_EQ(world.getProjectile(5), first);
-    EXPECT_EQ(world.getProjectile(42), nullptr);
+    MatchEntities entities(world); // a running match's store
+    Projectile* first = entities.addProjectile(shell(5));
+    Projectile* middle = entities.addProjectile(shell(6));
+    Projectile* second = entities.addProjectile(shell(5));
+    EXPECT_EQ(entities.getProjectile(5), first);
+    EXPECT_EQ(entities.getProjectile(42), nullptr);
 
-    ASSERT_TRUE(world.removeProjectile(first));
-    EXPECT_EQ(world.getProjectile(5), second);
-    ASSERT_EQ(world.getProjectiles().size(), 2u);
-    EXPECT_EQ(world.getProjectiles()[0].get(), middle);
+    ASSERT_TRUE(entities.removeProjectile(first));
+    EXPECT_EQ(entities.getProjectile(5), second);
+    ASSERT_EQ(entities.getProjectiles().size(), 2u);
+    EXPECT_EQ(entities.getProjectiles()[0].get(), middle);
 
     auto power = std::make_unique<PowerUp>(PowerUp::REPAIR, L"Repair", 10.f);
     power->setId(9);
-    PowerUp* crate = world.addPowerUp(std::move(power));
-    EXPECT_EQ(world.getPowerUp(9), crate);
-    EXPECT_TRUE(world.removePowerUp(crate));
-    EXPECT_EQ(world.getPowerUp(9), nullptr);
+    PowerUp* crate = entities.addPowerUp(std::move(power));
+    EXPECT_EQ(entities.getPowerUp(9), crate);
+    EXPECT_TRUE(entities.removePowerUp(crate));
+    EXPECT_EQ(entities.getPowerUp(9), nullptr);
 }
 
 // The World deletes only what it owns: a projectile that was never listed stays with its
@@ -141,18 +144,20 @@ TEST_F(WorldLifecycle, LookupsFindTheFirstEntryOfAnIdAndRemovalKeepsOrder)
 TEST_F(WorldLifecycle, RemovingAnUnlistedProjectileLeavesItToItsOwner)
 {
     World world(device);
+    MatchEntities entities(world); // a running match's store
     std::unique_ptr<Projectile> unlisted = shell(1);
-    EXPECT_FALSE(world.removeProjectile(unlisted.get()));
+    EXPECT_FALSE(entities.removeProjectile(unlisted.get()));
     EXPECT_EQ(unlisted->getIndex(), 1);
 }
 
 TEST_F(WorldLifecycle, RemovedProjectileBodyLeavesAtTheNextCollisionUpdate)
 {
     World world(device);
+    MatchEntities entities(world); // a running match's store
     physics::PhysicsWorld* physics = world.getPhysicsWorld();
-    Projectile* projectile = world.addProjectile(shell(1));
+    Projectile* projectile = entities.addProjectile(shell(1));
     const int bodies = physics->getNumCollisionObjects();
-    world.removeProjectile(projectile);
+    entities.removeProjectile(projectile);
     EXPECT_EQ(physics->getNumCollisionObjects(), bodies);
     physics->updateCollisionObjects();
     EXPECT_EQ(physics->getNumCollisionObjects(), bodies - 1);
@@ -161,15 +166,16 @@ TEST_F(WorldLifecycle, RemovedProjectileBodyLeavesAtTheNextCollisionUpdate)
 TEST_F(WorldLifecycle, ExplosivesOfALeavingPlayerGo)
 {
     World world(device);
+    MatchEntities entities(world); // a running match's store
     Player* leaving = world.addPlayer(namedPlayer(2));
     Player* staying = world.addPlayer(namedPlayer(3));
-    world.addProjectile(shell(1))->setOwner(leaving);
-    world.addProjectile(shell(2))->setOwner(staying);
-    world.addLandMine(std::make_unique<LandMine>())->setOwner(leaving);
-    world.removeExplosivesOf(leaving);
-    ASSERT_EQ(world.getProjectiles().size(), 1u);
-    EXPECT_EQ(world.getProjectiles()[0]->getOwner(), staying);
-    EXPECT_TRUE(world.getLandMines().empty());
+    entities.addProjectile(shell(1))->setOwner(leaving);
+    entities.addProjectile(shell(2))->setOwner(staying);
+    entities.addLandMine(std::make_unique<LandMine>())->setOwner(leaving);
+    entities.removeExplosivesOf(leaving);
+    ASSERT_EQ(entities.getProjectiles().size(), 1u);
+    EXPECT_EQ(entities.getProjectiles()[0]->getOwner(), staying);
+    EXPECT_TRUE(entities.getLandMines().empty());
 }
 
 // A set-tank that arrives before the first map status builds the tank in the World's first
@@ -177,19 +183,20 @@ TEST_F(WorldLifecycle, ExplosivesOfALeavingPlayerGo)
 TEST_F(WorldLifecycle, ReplacingPhysicsDeletesTanksAndShellsWithBodiesOfTheOldWorld)
 {
     World world(device);
+    MatchEntities entities(world); // a running match's store
     world.addLocalPlayer();
     Player* remote = world.addPlayer(namedPlayer(4));
     world.getLocalPlayer()->setTank(makeStandInTank(smgr, world.getPhysicsWorld()));
     remote->setTank(makeStandInTank(smgr, nullptr)); // not built into physics yet
-    world.addProjectile(shell(1));
-    world.addLandMine(std::make_unique<LandMine>());
+    entities.addProjectile(shell(1));
+    entities.addLandMine(std::make_unique<LandMine>());
 
     world.setPhysicsWorld(world.makePhysicsWorld());
 
     EXPECT_EQ(world.getLocalPlayer()->getTank(), nullptr);
     EXPECT_NE(remote->getTank(), nullptr);
-    EXPECT_TRUE(world.getProjectiles().empty());
-    EXPECT_EQ(world.getLandMines().size(), 1u);
+    EXPECT_TRUE(entities.getProjectiles().empty());
+    EXPECT_EQ(entities.getLandMines().size(), 1u);
     world.setActive(true);
     world.update(16.f);
     world.getPhysicsWorld()->update(16.f);

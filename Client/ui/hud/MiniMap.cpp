@@ -184,7 +184,7 @@ void MiniMap::updateProjection()
     f32 heading = 0.f;
     if (!world || !followedPlace(position, heading))
         return;
-    projectFrom(position, heading, world->getTerrainBounds());
+    projectFrom(position, heading, world->getMapScene().getTerrainBounds());
 }
 
 void MiniMap::projectFrom(const irr::core::vector3df& position, f32 heading, const irr::core::aabbox3df& bounds)

@@ -1,0 +1,98 @@
+#include "world/MapScene.h"
+
+#include "scene/CustomSceneNodeFactory.h"
+#include "world/Map.h"
+#include "world/MapLoader.h"
+#include "world/SceneUserDataSerializer.h"
+#include "world/VegetationLoader.h"
+#include "world/World.h"
+
+#include <irrlicht.h>
+
+MapScene::MapScene(World& world, irr::IrrlichtDevice* ownDevice)
+    : world(world), terrainBounds(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
+{
+    resetSceneLighting();
+    vegetationLoader = std::make_unique<VegetationLoader>(ownDevice, VegetationLoader::kDefinitionsPath);
+    replaceCollisionSelector();
+    userDataSerializer = std::make_unique<irr::scene::SceneUserDataSerializer>(&world);
+    nodeFactory = makeSceneNodeFactory(world.getDevice());
+    mapLoader = std::make_unique<MapLoader>(world);
+}
+
+// The loader (and its node factory) and the serializer go before the state they fill.
+MapScene::~MapScene()
+{
+    nodeFactory.reset();
+    mapLoader.reset();
+    userDataSerializer.reset();
+    vegetationLoader.reset();
+    collisionSelector.reset();
+}
+
+// The scene manager keeps every factory registered with it for its whole life: a World on
+// a scene manager that already has the map nodes' factory shares that one (and its tree
+// designs) rather than adding another.
+EngineRef<irr::scene::CustomSceneNodeFactory> MapScene::makeSceneNodeFactory(irr::IrrlichtDevice* device)
+{
+    irr::scene::ISceneManager* scene = device->getSceneManager();
+    for (irr::u32 f = 0; f < scene->getRegisteredSceneNodeFactoryCount(); ++f)
+        if (auto* found = dynamic_cast<irr::scene::CustomSceneNodeFactory*>(scene->getSceneNodeFactory(f)))
+            return shareRef(found);
+    EngineRef<irr::scene::CustomSceneNodeFactory> factory =
+        adoptRef(new irr::scene::CustomSceneNodeFactory(device->getFileSystem()));
+    factory->registerWith(scene);
+    return factory;
+}
+
+void MapScene::releaseDevice()
+{
+    nodeFactory.reset();
+    collisionSelector.reset();
+}
+
+void MapScene::attachToDevice()
+{
+    resetSceneLighting();
+    replaceCollisionSelector();
+    nodeFactory = makeSceneNodeFactory(world.getDevice());
+}
+
+void MapScene::resetSceneLighting()
+{
+    irr::scene::ISceneManager* scene = world.getDevice()->getSceneManager();
+    scene->setAmbientLight(irr::video::SColorf(0.4f, 0.4f, 0.4f, 1.0f));
+    scene->setShadowColor(irr::video::SColor(150, 0, 0, 0));
+}
+
+void MapScene::replaceCollisionSelector()
+{
+    collisionSelector = adoptRef(world.getDevice()->getSceneManager()->createMetaTriangleSelector());
+}
+
+// ---- map loading (MapLoader does the work) ----
+
+bool MapScene::isAllowedMapPath(const irr::core::stringc& path)
+{
+    return MapLoader::isAllowedMapPath(path);
+}
+
+bool MapScene::loadMap(std::unique_ptr<Map> newMap)
+{
+    return mapLoader->loadMap(std::move(newMap));
+}
+
+bool MapScene::createMap(const irr::core::stringc& path)
+{
+    return mapLoader->createMap(path);
+}
+
+void MapScene::createTerrainBody(irr::scene::ITerrainSceneNode* terrain)
+{
+    mapLoader->createTerrainBody(terrain);
+}
+
+void MapScene::createInvisibleWalls(irr::scene::ITerrainSceneNode* terrain)
+{
+    mapLoader->createInvisibleWalls(terrain);
+}

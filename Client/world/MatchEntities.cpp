@@ -1,0 +1,171 @@
+#include "world/MatchEntities.h"
+
+#include "platform/physics/CollisionFlags.h"
+#include "platform/physics/GImpactMeshShape.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "world/World.h"
+
+#include <irrlicht.h>
+
+#include <algorithm>
+
+using irr::core::vector3df;
+
+namespace
+{
+const vector3df kProjectileGravity(0.f, -20.f, 0.f);
+
+template <class Entity, class Id>
+Entity* findById(const std::vector<std::unique_ptr<Entity>>& list, irr::s32 id, Id idOf)
+{
+    for (const auto& entity : list)
+        if (idOf(*entity) == id)
+            return entity.get();
+    return nullptr;
+}
+
+template <class Entity>
+bool eraseFirst(std::vector<std::unique_ptr<Entity>>& list, const Entity* entity)
+{
+    auto found = std::find_if(list.begin(), list.end(), [entity](const auto& e) { return e.get() == entity; });
+    if (found == list.end())
+        return false;
+    list.erase(found); // deletes it; the others keep their order
+    return true;
+}
+
+// Takes the entity (none for null) and returns where it is listed now.
+template <class Entity>
+Entity* append(std::vector<std::unique_ptr<Entity>>& list, std::unique_ptr<Entity> entity)
+{
+    if (!entity)
+        return nullptr;
+    list.push_back(std::move(entity));
+    return list.back().get();
+}
+
+template <class Entity, class Predicate>
+void eraseIf(std::vector<std::unique_ptr<Entity>>& list, Predicate predicate)
+{
+    list.erase(std::remove_if(list.begin(), list.end(), predicate), list.end());
+}
+
+// The mesh a projectile's body is shaped after: the engine's mesh nodes (cube and sphere
+// included) and animated ones (frame 0).
+irr::scene::IMesh* meshOf(irr::scene::ISceneNode* node)
+{
+    if (!node)
+        return nullptr;
+    switch (node->getType())
+    {
+    case irr::scene::ESNT_MESH:
+    case irr::scene::ESNT_OCTREE:
+    case irr::scene::ESNT_CUBE:
+    case irr::scene::ESNT_SPHERE:
+        return static_cast<irr::scene::IMeshSceneNode*>(node)->getMesh();
+    case irr::scene::ESNT_ANIMATED_MESH:
+    {
+        irr::scene::IAnimatedMesh* animated = static_cast<irr::scene::IAnimatedMeshSceneNode*>(node)->getMesh();
+        return animated ? animated->getMesh(0) : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+MatchEntities::MatchEntities(World& world) : world(&world)
+{
+    world.showMatchEntities(this);
+}
+
+MatchEntities::~MatchEntities()
+{
+    if (world)
+        world->showMatchEntities(nullptr);
+}
+
+const MatchEntities& MatchEntities::none()
+{
+    static const MatchEntities empty;
+    return empty;
+}
+
+Projectile* MatchEntities::addProjectile(std::unique_ptr<Projectile> projectile)
+{
+    if (!projectile)
+        return nullptr;
+    physics::PhysicsWorld* physicsWorld = world ? world->getPhysicsWorld() : nullptr;
+    irr::scene::IMesh* mesh = meshOf(projectile->getNode());
+    if (physicsWorld && mesh)
+    {
+        auto shape = physics::GImpactMeshShape::create(projectile->getNode(), mesh, projectile->getMass());
+        if (physics::RigidBody* body = physicsWorld->addRigidBody(std::move(shape)))
+        {
+            body->setCollisionFlags(physics::kNoContactResponse);
+            body->setLinearVelocity(projectile->getDirection() * projectile->getSpeed());
+            body->setGravity(kProjectileGravity);
+            projectile->setBody(body);
+        }
+    }
+    return append(projectiles, std::move(projectile));
+}
+
+Projectile* MatchEntities::getProjectile(irr::s32 id) const
+{
+    return findById(projectiles, id, [](const Projectile& p) { return p.getIndex(); });
+}
+
+bool MatchEntities::removeProjectile(Projectile* projectile)
+{
+    return eraseFirst(projectiles, projectile);
+}
+
+LandMine* MatchEntities::addLandMine(std::unique_ptr<LandMine> mine)
+{
+    return append(landMines, std::move(mine));
+}
+
+LandMine* MatchEntities::getLandMine(irr::s32 id) const
+{
+    return findById(landMines, id, [](const LandMine& m) { return m.getIndex(); });
+}
+
+bool MatchEntities::removeLandMine(LandMine* mine)
+{
+    return eraseFirst(landMines, mine);
+}
+
+PowerUp* MatchEntities::addPowerUp(std::unique_ptr<PowerUp> powerUp)
+{
+    return append(powerUps, std::move(powerUp));
+}
+
+PowerUp* MatchEntities::getPowerUp(irr::s32 id) const
+{
+    return findById(powerUps, id, [](const PowerUp& p) { return p.getId(); });
+}
+
+bool MatchEntities::removePowerUp(PowerUp* powerUp)
+{
+    return eraseFirst(powerUps, powerUp);
+}
+
+void MatchEntities::removeExplosivesOf(const Player* owner)
+{
+    auto ownedBy = [owner](const auto& explosive) { return explosive->getOwner() == owner; };
+    eraseIf(projectiles, ownedBy);
+    eraseIf(landMines, ownedBy);
+}
+
+void MatchEntities::removeProjectilesWithBodies()
+{
+    eraseIf(projectiles, [](const auto& projectile) { return projectile->getBody() != nullptr; });
+}
+
+void MatchEntities::clear()
+{
+    projectiles.clear();
+    landMines.clear();
+    powerUps.clear();
+}
