@@ -1,7 +1,9 @@
 #include "MatchFlowFixture.h"
 
+#include "MatchScreen.h"
 #include "ScreenLayout.h"
 
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -50,6 +52,50 @@ bool MatchFlowFixture::waitForMapLoaded(size_t count, int timeoutMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+bool MatchFlowFixture::waitForStateReports(size_t more, int timeoutMs)
+{
+    const size_t target = ofType(*gamePeer, 100).size() + more;
+    return waitUntil([&] { return ofType(*gamePeer, 100).size() >= target; }, timeoutMs);
+}
+
+bool MatchFlowFixture::waitForStillScene(const std::string& name, X11Display::Image* last, double share)
+{
+    X11Display::Image previous = capture();
+    return waitForScreen(
+        [&](const X11Display::Image& image) {
+            const bool still = sceneChange(previous, image) <= share;
+            previous = image;
+            return still;
+        },
+        name, last);
+}
+
+bool MatchFlowFixture::waitForNewView(const X11Display::Image& from, const std::string& name, X11Display::Image* last)
+{
+    X11Display::Image previous = capture();
+    return waitForScreen(
+        [&](const X11Display::Image& image) {
+            const bool arrived = sceneChange(from, image) > kStillShare && sceneChange(previous, image) <= kStillShare;
+            previous = image;
+            return arrived;
+        },
+        name, last);
+}
+
+bool MatchFlowFixture::waitForSteadyBot(const X11Display::Image& freeCamera, const std::string& name)
+{
+    TagBlob previous;
+    return waitForScreen(
+        [&](const X11Display::Image& image) {
+            const TagBlob tag = tagBlob(image, layout::kOpenScene, isPureRed);
+            const bool steady =
+                tag.count >= 6 && std::abs(tag.x - previous.x) <= 1 && std::abs(tag.y - previous.y) <= 1;
+            previous = tag;
+            return steady && showsFirstPersonView(freeCamera, image);
+        },
+        name);
 }
 
 void MatchFlowFixture::saveForDocs(const X11Display::Image& image, const std::string& name)
