@@ -139,7 +139,9 @@ TEST_F(EffectsFlowTest, DamagedTankSmokesAndDrivingTankLeavesFadingTrackPrints)
     // W held: the tank drives off and rolls out; once it stands, the prints behind it
     // (8 s, then a fade of 5 s) are still there, and later gone.
     const size_t movesBefore = ofType(*gamePeer, 51).size();
-    ASSERT_TRUE(xdotool::run({"keydown", "w", "sleep", "3", "keyup", "w"}));
+    ASSERT_TRUE(xdotool::run({"keydown", "w"}));
+    ASSERT_TRUE(waitForStateReports(30)) << game->output(); // 3 s of the game's driving
+    ASSERT_TRUE(xdotool::run({"keyup", "w"}));
     // The key let go sends the stop; the tank rolls out and the camera behind it comes to rest.
     ASSERT_TRUE(waitUntil([&] { return ofType(*gamePeer, 51).size() >= movesBefore + 2; })) << game->output();
     X11Display::Image drove;

@@ -234,11 +234,12 @@ TEST_F(GameInputFlowTest, KeysAndButtonsSendTheirRequestsAndTheHudAnswers)
     EXPECT_EQ(readU32(aim.bytes, 4), 0u);
     EXPECT_NE(readF32(aim.bytes, 12), 0.0f) << "the turret turned about its vertical axis";
 
-    // The main gun: one click, one shot request. The button stays down for some frames: a
-    // press and release between two frames read as a release alone, which fires nothing,
-    // and a frame of the software renderer takes 200 ms and more.
-    ASSERT_TRUE(xdo({"mousedown", "1", "sleep", "0.5", "mouseup", "1"}));
+    // The main gun: one click, one shot request. The button stays down until the shot went
+    // out: a press and release between two frames read as a release alone, which fires
+    // nothing, and a frame of the software renderer takes 200 ms and more.
+    ASSERT_TRUE(xdo({"mousedown", "1"}));
     ASSERT_TRUE(waitForSent(71, 1)) << game->output();
+    ASSERT_TRUE(xdo({"mouseup", "1"}));
     quietPause();
     ASSERT_EQ(sent(71).size(), 1u);
     const RecordedPacket shot = sent(71)[0];

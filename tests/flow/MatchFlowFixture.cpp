@@ -60,40 +60,48 @@ bool MatchFlowFixture::waitForStateReports(size_t more, int timeoutMs)
     return waitUntil([&] { return ofType(*gamePeer, 100).size() >= target; }, timeoutMs);
 }
 
-bool MatchFlowFixture::waitForStillScene(const std::string& name, X11Display::Image* last, double share)
+bool MatchFlowFixture::waitForSteadyCaptures(const CapturePair& steady, const std::string& name,
+                                             X11Display::Image* last)
 {
     X11Display::Image previous = capture();
+    size_t reportsThen = ofType(*gamePeer, 100).size();
     return waitForScreen(
         [&](const X11Display::Image& image) {
-            const bool still = sceneChange(previous, image) <= share;
+            const size_t reports = ofType(*gamePeer, 100).size();
+            if (reports > 0 && reports < reportsThen + kFramesApart)
+                return false;
+            const bool passed = steady(previous, image);
             previous = image;
-            return still;
+            reportsThen = reports;
+            return passed;
         },
         name, last);
 }
 
+bool MatchFlowFixture::waitForStillScene(const std::string& name, X11Display::Image* last, double share)
+{
+    return waitForSteadyCaptures([&](const X11Display::Image& previous,
+                                     const X11Display::Image& image) { return sceneChange(previous, image) <= share; },
+                                 name, last);
+}
+
 bool MatchFlowFixture::waitForNewView(const X11Display::Image& from, const std::string& name, X11Display::Image* last)
 {
-    X11Display::Image previous = capture();
-    return waitForScreen(
-        [&](const X11Display::Image& image) {
-            const bool arrived = sceneChange(from, image) > kStillShare && sceneChange(previous, image) <= kStillShare;
-            previous = image;
-            return arrived;
+    return waitForSteadyCaptures(
+        [&](const X11Display::Image& previous, const X11Display::Image& image) {
+            return sceneChange(from, image) > kStillShare && sceneChange(previous, image) <= kStillShare;
         },
         name, last);
 }
 
 bool MatchFlowFixture::waitForSteadyBot(const X11Display::Image& freeCamera, const std::string& name)
 {
-    TagBlob previous;
-    return waitForScreen(
-        [&](const X11Display::Image& image) {
+    return waitForSteadyCaptures(
+        [&](const X11Display::Image& previous, const X11Display::Image& image) {
+            const TagBlob before = tagBlob(previous, layout::kOpenScene, isPureRed);
             const TagBlob tag = tagBlob(image, layout::kOpenScene, isPureRed);
-            const bool steady =
-                tag.count >= 6 && std::abs(tag.x - previous.x) <= 1 && std::abs(tag.y - previous.y) <= 1;
-            previous = tag;
-            return steady && showsFirstPersonView(freeCamera, image);
+            return tag.count >= 6 && std::abs(tag.x - before.x) <= 1 && std::abs(tag.y - before.y) <= 1 &&
+                   showsFirstPersonView(freeCamera, image);
         },
         name);
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,8 +38,14 @@ protected:
     // Waits until the game sent `more` further state reports of its own tank (one each
     // 100 ms of its frame loop): a stretch of the game's own time, however slow its frames.
     bool waitForStateReports(size_t more, int timeoutMs = kStepTimeoutMs);
-    // Waits until two captures a poll apart differ in at most `share` of the open scene's
-    // grid points: a camera that swings into place has come to rest.
+    // Captures until one passes against the capture before it. While the own tank reports
+    // its state (once per 100 ms of frames), the two lie kFramesApart reports apart, so
+    // that two pictures of one slow frame never pass for a view at rest.
+    using CapturePair = std::function<bool(const X11Display::Image& previous, const X11Display::Image& image)>;
+    bool waitForSteadyCaptures(const CapturePair& steady, const std::string& name, X11Display::Image* last = nullptr);
+    static constexpr size_t kFramesApart = 3;
+    // Waits until two such captures differ in at most `share` of the open scene's grid
+    // points: a camera that swings into place has come to rest.
     bool waitForStillScene(const std::string& name, X11Display::Image* last = nullptr, double share = kStillShare);
     // Waits until the open scene clearly differs from `from` and then holds still: the camera
     // left that view and came to rest in its new one.
