@@ -1,10 +1,14 @@
 #include "world/WallClock.h"
 
+#include "world/FixedWallClock.h"
+
 #include <chrono>
 #include <ctime>
 
 irr::u32 wallClockSeconds()
 {
+    if (const irr::u32* fixed = FixedWallClock::held())
+        return *fixed;
     // Lower 32 bits of the seconds since 1970, as the server's times are.
     return static_cast<irr::u32>(std::time(nullptr));
 }
