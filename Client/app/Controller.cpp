@@ -15,14 +15,15 @@
 
 #include <boost/system/system_error.hpp>
 
-Controller::Controller() : matchHost(std::make_unique<MatchHost>()), networkController(new NetworkController(this))
+Controller::Controller() : matchHost(std::make_unique<MatchHost>()), networkController(new NetworkController())
 {
     networkController->setGameEvents(*matchHost);
+    networkController->setAccountEvents(accountEvents);
 }
 
 Controller::~Controller()
 {
-    // The network controller first: its notices may still call menu actions.
+    // The network controller first: its notices may still post account events.
     networkController.reset();
     menuController.reset();
 }
@@ -38,6 +39,8 @@ bool Controller::pollNetwork()
     Networking::getInstance()->getMainService().poll(error);
     if (error)
         throw boost::system::system_error(error);
+    // Every handler of this poll has returned: the menus may talk to the network now.
+    accountEvents.applyTo(menuController.get());
     return !quitRequested;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AccountEventQueue.h"
 #include "network/IFrameController.h"
 
 #include <irrTypes.h>
@@ -14,7 +15,7 @@ class SoundController;
 class World;
 
 // The frame-level coordinator: once per frame it runs the network work queued for the main
-// thread, then advances the game (the own tank's state report, the server-list refresh,
+// thread and then has the menus act on the account events it posted, then advances the game (the own tank's state report, the server-list refresh,
 // the physics step and the World's update). It owns the menu and network controllers and
 // the match host, and carries the quit flag.
 //
@@ -33,7 +34,7 @@ public:
     // The menu actions; the Controller owns them from now on (deleted after the network
     // controller, so that no network callback finds them gone).
     void setMenuController(std::unique_ptr<IMenuController> menu);
-    IMenuController* getMenuController() const override { return menuController.get(); }
+    IMenuController* getMenuController() const { return menuController.get(); }
     NetworkController* getNetworkController() const override { return networkController.get(); }
     // Where the game servers' events are applied; for the whole run.
     MatchHost& getMatchHost() const { return *matchHost; }
@@ -43,7 +44,8 @@ public:
     void setInputController(InputController* value) { inputController = value; }
     void setSoundController(SoundController* value) { soundController = value; }
 
-    // Runs every handler the network threads have posted; false once quit was asked for.
+    // Runs every handler the network threads have posted, then has the menus act on the
+    // account events those handlers posted; false once quit was asked for.
     bool pollNetwork();
     // One frame of game work; frame time in milliseconds.
     void update(irr::f32 deltaMs);
@@ -60,6 +62,8 @@ private:
     InputController* inputController = nullptr;
     SoundController* soundController = nullptr;
     std::unique_ptr<IMenuController> menuController;
+    // What the authentication handlers ask of the menus, until pollNetwork drains it.
+    AccountEventQueue accountEvents;
     // Declared before the network controller, which hands it events: it goes after it.
     std::unique_ptr<MatchHost> matchHost;
     std::unique_ptr<NetworkController> networkController;

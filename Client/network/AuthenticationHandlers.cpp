@@ -1,13 +1,17 @@
 // The login flow and the server list: the authentication server's greeting, its login and
 // registration answers and its list rows, a game server's refused join and its status.
 // Each handler decodes its message into a struct, validates it, then applies it; the
-// dispatcher has checked the size and the kind of link before.
+// dispatcher has checked the size and the kind of link before. What the menus must do
+// about an answer goes to them as an account event, which they act on once the dispatch
+// returned: a menu action talks to the network, and never from inside a handler.
 
-#include "network/NetworkController.h"
+#include "network/AuthenticationHandlers.h"
 
 #include "core/Logger.h"
 #include "core/StoredAccount.h"
-#include "network/IFrameController.h"
+#include "network/AccountEvents.h"
+#include "network/HandlerContext.h"
+#include "network/NetworkController.h"
 #include "network/PacketBuilders.h"
 #include "network/PacketReader.h"
 #include "network/PacketTypes.h"
@@ -111,36 +115,35 @@ void fillRow(IServerListWindow& window, irr::s32 id, const ServerFields& fields)
 }
 } // namespace
 
-void NetworkController::onPacketAuthenticate(const Packet&, const ConnectionPtr&)
+void AuthenticationHandlers::onPacketAuthenticate(const Packet&, const ConnectionPtr&)
 {
     Logger::getInstance().log(0, "onPacketAuthenticate()");
-    const StoredAccount account = loadStoredAccount();
-    ui().loginWindow().setUserNameText(account.userName.c_str());
-    ui().loginWindow().setPasswordText(account.passwordDigest.c_str());
-    ui().menu().showMenu(kMenuStart);
-    IMenuController* menuController = controller ? controller->getMenuController() : nullptr;
-    if (account.userName.empty() || account.passwordDigest.empty() || !menuController)
+    const StoredAccount stored = loadStoredAccount();
+    context.ui().loginWindow().setUserNameText(stored.userName.c_str());
+    context.ui().loginWindow().setPasswordText(stored.passwordDigest.c_str());
+    context.ui().menu().showMenu(kMenuStart);
+    if (stored.userName.empty() || stored.passwordDigest.empty())
     {
-        ui().loginWindow().show();
+        context.ui().loginWindow().show();
         return;
     }
     // The login action finds the boxes equal to the stored values and sends the digest.
-    menuController->login(false);
+    context.accountEvents().post(account::StoredLoginDue{});
 }
 
-void NetworkController::onPacketErrorJoin(const Packet& packet, const ConnectionPtr& link)
+void AuthenticationHandlers::onPacketErrorJoin(const Packet& packet, const ConnectionPtr& link)
 {
     const std::string message = decodeErrorText(packet);
-    showDisconnectNotice(message.c_str());
+    context.showDisconnectNotice(message.c_str());
     link->close(true, Connection::kClosedByClient);
     Logger::getInstance().logf(1, "Error on joining server: %s", message.c_str());
 }
 
-void NetworkController::onPacketErrorRegister(const Packet& packet, const ConnectionPtr&)
+void AuthenticationHandlers::onPacketErrorRegister(const Packet& packet, const ConnectionPtr&)
 {
     Logger::getInstance().log(0, "onPacketErrorRegister()");
     const std::string message = decodeErrorText(packet);
-    IRegisterWindow& window = ui().registerWindow();
+    IRegisterWindow& window = context.ui().registerWindow();
     window.show();
     window.setErrorText(message.c_str());
     window.setErrorVisible(true);
@@ -148,56 +151,44 @@ void NetworkController::onPacketErrorRegister(const Packet& packet, const Connec
     Logger::getInstance().logf(1, "Error on register: %s", message.c_str());
 }
 
-void NetworkController::onPacketErrorLogin(const Packet& packet, const ConnectionPtr&)
+void AuthenticationHandlers::onPacketErrorLogin(const Packet& packet, const ConnectionPtr&)
 {
     Logger::getInstance().log(0, "onPacketErrorLogin()");
-    showLoginError(decodeErrorText(packet));
+    context.showLoginError(decodeErrorText(packet));
 }
 
-void NetworkController::showLoginError(const std::string& message)
-{
-    ILoginWindow& window = ui().loginWindow();
-    window.show();
-    window.setErrorText(message.c_str());
-    window.setErrorVisible(true);
-    window.setUserNameText(L"");
-    window.setPasswordText(L"");
-    Logger::getInstance().logf(1, "Error on login: %s", message.c_str());
-}
-
-void NetworkController::onPacketSuccessRegister(const Packet&, const ConnectionPtr&)
+void AuthenticationHandlers::onPacketSuccessRegister(const Packet&, const ConnectionPtr&)
 {
     Logger::getInstance().log(1, "Success register");
     // The register action stored the user name and the digest before it sent the
     // registration; the digest is not kept beyond this login.
     const StoredAccount account = loadStoredAccount();
     saveStoredAccount({account.userName, ""});
-    sendToAuthServer(buildLogin(account.userName, account.passwordDigest));
+    context.network().sendToAuthServer(buildLogin(account.userName, account.passwordDigest));
     Logger::getInstance().log(1, "Trying to log in");
 }
 
-void NetworkController::onPacketSuccessLogin(const Packet& packet, const ConnectionPtr&)
+void AuthenticationHandlers::onPacketSuccessLogin(const Packet& packet, const ConnectionPtr&)
 {
     Logger::getInstance().log(1, "Success login");
     // Every id is the server's to choose (0 leaves the player logged out): nothing to check.
     const LoginAnswer answer = decodeLoginAnswer(packet);
-    Player& player = *state().getLocalPlayer();
+    Player& player = *context.state().getLocalPlayer();
     player.setId(static_cast<irr::s32>(answer.playerId));
     player.setName(answer.name.c_str());
     player.setAccountFlag(answer.accountFlag);
-    ui().loginWindow().hide();
-    ui().registerWindow().hide();
-    ui().serverListWindow().show();
-    if (IMenuController* menuController = controller ? controller->getMenuController() : nullptr)
-        menuController->play();
+    context.ui().loginWindow().hide();
+    context.ui().registerWindow().hide();
+    context.ui().serverListWindow().show();
+    context.accountEvents().post(account::LoggedIn{});
 }
 
-void NetworkController::onPacketServerInfo(const Packet& packet, const ConnectionPtr&)
+void AuthenticationHandlers::onPacketServerInfo(const Packet& packet, const ConnectionPtr&)
 {
     const ServerRow row = decodeServerRow(packet);
     validateServerRow(row, packet);
 
-    IServerListWindow& window = ui().serverListWindow();
+    IServerListWindow& window = context.ui().serverListWindow();
     if (window.getServerCount() >= kMaxServerListRows)
     {
         Logger::getInstance().logf(1, "Server list is full: %s:%d not added", row.host.c_str(), row.port);
@@ -211,7 +202,7 @@ void NetworkController::onPacketServerInfo(const Packet& packet, const Connectio
                                row.fields.maxPlayers, row.fields.mapName.c_str());
 }
 
-void NetworkController::onPacketServerStatus(const Packet& packet, const ConnectionPtr& link)
+void AuthenticationHandlers::onPacketServerStatus(const Packet& packet, const ConnectionPtr& link)
 {
     Logger::getInstance().log(0, "onPacketServerStatus()");
     PacketReader reader(packet);
@@ -220,12 +211,12 @@ void NetworkController::onPacketServerStatus(const Packet& packet, const Connect
     if (id < 0)
     {
         // The game link: the status names the server we play on; the link stays open.
-        state().setServerName(fields.name.c_str());
+        context.state().setServerName(fields.name.c_str());
         Logger::getInstance().logf(0, "Server Status [%s]", fields.name.c_str());
         return;
     }
-    fillRow(ui().serverListWindow(), id, fields);
-    ui().serverListWindow().setServerName(id, fields.name.c_str());
+    fillRow(context.ui().serverListWindow(), id, fields);
+    context.ui().serverListWindow().setServerName(id, fields.name.c_str());
     Logger::getInstance().logf(0, "Server Status (%d) [%s] [%d/%d] [%s]", id, fields.name.c_str(), fields.players,
                                fields.maxPlayers, fields.mapName.c_str());
     link->close(false, Connection::kClosedByClient);

@@ -8,17 +8,16 @@ class IrrIni;
 }
 } // namespace irr
 
-class IMenuController;
 class NetworkController;
 
-// The frame controller as the code below the application sees it: the network controller
-// reaches the menu actions through it, the menu actions reach
-// the network controller and the quit flag. The application's Controller implements it.
+// The frame controller as the menu actions see it: they reach the network controller, the
+// settings reload and the quit flag through it. The application's Controller implements it.
+// The network never calls the menus: what an authentication server's answer asks of them
+// goes through IAccountEvents (network/AccountEvents.h).
 class IFrameController
 {
 public:
     virtual ~IFrameController() = default;
-    virtual IMenuController* getMenuController() const = 0;
     virtual NetworkController* getNetworkController() const = 0;
     // The key bindings and the audio settings read again from the open
     // settings (after the options were saved).

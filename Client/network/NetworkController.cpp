@@ -3,20 +3,12 @@
 #include "core/BuildConfig.h"
 #include "core/Logger.h"
 #include "network/GameEvents.h"
-#include "network/IFrameController.h"
 #include "network/Networking.h"
 #include "network/PacketBuilders.h"
 #include "network/PacketTypes.h"
 #include "world/World.h"
 
 #include <cstring>
-#include <ctime>
-
-namespace
-{
-const irr::video::SColor kNoticeYellow(0xFFFFFF00);
-constexpr irr::u32 kNoticeSeconds = 4;
-} // namespace
 
 namespace
 {
@@ -34,10 +26,7 @@ IGameEvents& IGameEvents::none()
     return nobody;
 }
 
-NetworkController::NetworkController(IFrameController* controller)
-    : controller(controller), events(&IGameEvents::none())
-{
-}
+NetworkController::NetworkController() : context(*this) {}
 
 // Notices already posted to the main service may run after this object is gone (a poll
 // after shutdown); the callbacks check the token first. Both happen on the main thread.
@@ -45,8 +34,8 @@ NetworkController::~NetworkController() = default;
 
 bool NetworkController::init(World* gameWorld, UserInterface& ui)
 {
-    world = gameWorld;
-    userInterface = &ui;
+    context.setWorld(gameWorld);
+    context.setUserInterface(ui);
     Networking::getInstance()->getIOServicePool().run();
     connectToAuthServer(1);
     return true;
@@ -218,7 +207,7 @@ void NetworkController::onConnectFailed(const ConnectionPtr& link, const LinkRol
     forgetLink(link);
     if (role.kind == LinkKind::StatusQuery)
     {
-        IServerListWindow& list = ui().serverListWindow();
+        IServerListWindow& list = context.ui().serverListWindow();
         list.setServerState(link->getEntryId(), kServerUnreachable);
         list.setServerPlayers(link->getEntryId(), 0, 0);
         list.setServerMap(link->getEntryId(), "");
@@ -234,15 +223,15 @@ void NetworkController::onConnectFailed(const ConnectionPtr& link, const LinkRol
             connectToAuthServer(2);
             return;
         }
-        ILoginWindow& login = ui().loginWindow();
+        ILoginWindow& login = context.ui().loginWindow();
         login.show();
         login.setErrorText(L"Unable to connect to Authentication Server");
         login.setErrorVisible(true);
         return;
     }
-    ui().menu().showMenu(kMenuStart); // replaces the loading menu
-    ui().serverListWindow().show();
-    ui().serverListWindow().focus();
+    context.ui().menu().showMenu(kMenuStart); // replaces the loading menu
+    context.ui().serverListWindow().show();
+    context.ui().serverListWindow().focus();
 }
 
 void NetworkController::onConnected(const ConnectionPtr& link, const LinkRole& role)
@@ -261,7 +250,7 @@ void NetworkController::onConnected(const ConnectionPtr& link, const LinkRole& r
     link->startReadHeader();
     if (role.kind == LinkKind::StatusQuery)
     {
-        ui().serverListWindow().setServerState(link->getEntryId(), kServerConnected);
+        context.ui().serverListWindow().setServerState(link->getEntryId(), kServerConnected);
         return;
     }
     if (link == current)
@@ -271,7 +260,7 @@ void NetworkController::onConnected(const ConnectionPtr& link, const LinkRole& r
 
 void NetworkController::onMainLinkConnected(const ConnectionPtr& link, const LinkRole& role)
 {
-    Player* player = world ? world->getLocalPlayer() : nullptr;
+    Player* player = context.hasWorld() ? context.state().getLocalPlayer() : nullptr;
     if (!player)
         return;
     player->setConnection(link);
@@ -280,7 +269,7 @@ void NetworkController::onMainLinkConnected(const ConnectionPtr& link, const Lin
     if (role.kind != LinkKind::Game || player->getId() == 0)
         return;
     sendToGameServer(buildPlayerJoin(static_cast<uint32_t>(player->getId()), player->getName().c_str()));
-    world->addLocalPlayer();
+    context.state().addLocalPlayer();
 }
 
 // ---- closing ----
@@ -304,18 +293,7 @@ void NetworkController::onConnectionClosed(const ConnectionPtr& link)
 void NetworkController::leaveGame(const ConnectionPtr& link)
 {
     const bool byError = link->getCloseReason() == Connection::kClosedOnError;
-    if (byError && !ui().disconnectNotice().isShowing())
-        showDisconnectNotice(L"Disconnected from the server");
-    events->apply(event::GameLinkClosed{byError});
-}
-
-// The start menu's yellow notice, shown for a few seconds (a lost link, a refused join).
-void NetworkController::showDisconnectNotice(const irr::core::stringw& text)
-{
-    INotification& notice = ui().disconnectNotice();
-    notice.clear();
-    notice.setDisplayTime(kNoticeSeconds);
-    notice.setShowTime(std::time(nullptr));
-    notice.addTextLine(text, kNoticeYellow);
-    notice.setVisible(true);
+    if (byError && !context.ui().disconnectNotice().isShowing())
+        context.showDisconnectNotice(L"Disconnected from the server");
+    context.events().apply(event::GameLinkClosed{byError});
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "network/Connection.h"
+#include "network/HandlerContext.h"
 #include "network/Packet.h"
+#include "network/PacketHandlers.h"
 #include "network/RefusedPacketLog.h"
 #include "ui/UserInterface.h"
 
@@ -13,7 +15,7 @@
 #include <string>
 #include <type_traits>
 
-class IFrameController;
+class IAccountEvents;
 class IGameEvents;
 class World;
 
@@ -21,8 +23,10 @@ class World;
 // server) and any number of short status queries to the game servers of the server list.
 // It opens them, reacts when a connect attempt ends, dispatches every received packet by
 // type to its handler, echoes pings on the network thread and tells the match host when a
-// game link closes. A game server's handlers decode and validate, then hand a typed event
-// to the match host (IGameEvents): the network makes no scene node, body or sound.
+// game link closes. The handlers live in families by theme (PacketHandlers) on one shared
+// context; they decode and validate, then hand a typed event to the match host
+// (IGameEvents) or, for an authentication server's answer, to the menus' queue
+// (IAccountEvents): the network makes no scene node, body or sound and calls no menu.
 //
 // Every message the client sends goes out through sendToGameServer or sendToAuthServer.
 //
@@ -41,7 +45,7 @@ public:
         StatusQuery // a short link asking a game server for one server-list row
     };
 
-    explicit NetworkController(IFrameController* controller);
+    NetworkController();
     virtual ~NetworkController();
     NetworkController(const NetworkController&) = delete;
     NetworkController& operator=(const NetworkController&) = delete;
@@ -49,10 +53,13 @@ public:
     // Starts the network threads and connects to authentication server 1. Always true.
     bool init(World* world, UserInterface& ui);
     // The View's live user interface, asked at every use.
-    void setUserInterface(UserInterface& ui) { userInterface = &ui; }
-    void setWorld(World* gameWorld) { world = gameWorld; }
+    void setUserInterface(UserInterface& ui) { context.setUserInterface(ui); }
+    void setWorld(World* gameWorld) { context.setWorld(gameWorld); }
     // Where the game servers' validated events go (the match host).
-    void setGameEvents(IGameEvents& sink) { events = &sink; }
+    void setGameEvents(IGameEvents& sink) { context.setGameEvents(sink); }
+    // Where the authentication server's answers go for the menus (the application's queue,
+    // drained after the dispatch).
+    void setAccountEvents(IAccountEvents& sink) { context.setAccountEvents(sink); }
     // Closes the main link, stops the services and joins the network threads.
     void stop();
 
@@ -91,59 +98,9 @@ public:
     // Runs on the link's network thread and touches nothing but the link.
     static void echoPing(const ConnectionPtr& link, const Packet& packet);
 
-    // Authentication and server-list messages. Each is called with a packet of exactly
-    // its type's size (the dispatcher checks it) and the link it came from.
-    void onPacketAuthenticate(const Packet& packet, const ConnectionPtr& link);
-    void onPacketErrorJoin(const Packet& packet, const ConnectionPtr& link);
-    void onPacketErrorRegister(const Packet& packet, const ConnectionPtr& link);
-    void onPacketErrorLogin(const Packet& packet, const ConnectionPtr& link);
-    void onPacketSuccessRegister(const Packet& packet, const ConnectionPtr& link);
-    void onPacketSuccessLogin(const Packet& packet, const ConnectionPtr& link);
-    void onPacketServerInfo(const Packet& packet, const ConnectionPtr& link);
-    void onPacketServerStatus(const Packet& packet, const ConnectionPtr& link);
-
-    // Player and tank messages (PlayerHandlers.cpp, TankHandlers.cpp) and map and match
-    // messages (MatchHandlers.cpp). The dispatcher acts on them from the current game link
-    // only, with exactly their type's size.
-    void onPacketPlayerJoin(const Packet& packet, const ConnectionPtr& link);
-    void onPacketPlayerInGame(const Packet& packet, const ConnectionPtr& link);
-    void onPacketPlayerLeave(const Packet& packet, const ConnectionPtr& link);
-    void onPacketPlayerSwitchTeam(const Packet& packet, const ConnectionPtr& link);
-    void onPacketDeleteTank(const Packet& packet, const ConnectionPtr& link);
-    void onPacketSetTank(const Packet& packet, const ConnectionPtr& link);
-    void onPacketTankRespawn(const Packet& packet, const ConnectionPtr& link);
-    void onPacketTankMove(const Packet& packet, const ConnectionPtr& link);
-    void onPacketTankAim(const Packet& packet, const ConnectionPtr& link);
-    void onPacketTankState(const Packet& packet, const ConnectionPtr& link);
-    void onPacketMapStatus(const Packet& packet, const ConnectionPtr& link);
-    void onPacketGameStatus(const Packet& packet, const ConnectionPtr& link);
-    void onPacketShowStats(const Packet& packet, const ConnectionPtr& link);
-    void onPacketShowAd(const Packet& packet, const ConnectionPtr& link);
-    void onPacketTankError(const Packet& packet, const ConnectionPtr& link);
-    // Weapon, land-mine, damage and score messages (WeaponHandlers.cpp, DamageHandlers.cpp),
-    // from the current game link only, with exactly their type's size.
-    void onPacketNewProjectile(const Packet& packet, const ConnectionPtr& link);
-    void onPacketDeleteProjectile(const Packet& packet, const ConnectionPtr& link);
-    void onPacketTankShootSecondaryStart(const Packet& packet, const ConnectionPtr& link);
-    void onPacketTankShootSecondaryStop(const Packet& packet, const ConnectionPtr& link);
-    void onPacketTankReloadSecondary(const Packet& packet, const ConnectionPtr& link);
-    void onPacketNewLandMine(const Packet& packet, const ConnectionPtr& link);
-    void onPacketDeleteLandMine(const Packet& packet, const ConnectionPtr& link);
-    void onPacketDamage(const Packet& packet, const ConnectionPtr& link);
-    void onPacketScore(const Packet& packet, const ConnectionPtr& link);
-    // Power-ups, chat, server messages and the measured ping (MessageHandlers.cpp), from
-    // the current game link only, with exactly their type's size.
-    void onPacketNewPowerUp(const Packet& packet, const ConnectionPtr& link);
-    void onPacketTankUsePowerUp(const Packet& packet, const ConnectionPtr& link);
-    void PacketDeletePowerUp(const Packet& packet, const ConnectionPtr& link);
-    void onPacketChat(const Packet& packet, const ConnectionPtr& link);
-    void onPacketTeamChat(const Packet& packet, const ConnectionPtr& link);
-    void onPacketServerMessage(const Packet& packet, const ConnectionPtr& link);
-    void onPacketPing(const Packet& packet, const ConnectionPtr& link);
-
-    // Shows a message in the login window as a refused login does (the map-status check
-    // reports "Maps are not the same" this way). Acts on no link.
-    void showLoginError(const std::string& message);
+    // The handlers by family, for harnesses that call one directly; the dispatcher calls
+    // them with a packet of exactly its type's size and the link it came from.
+    PacketHandlers& handlers() { return families; }
 
     // A seam for harnesses that feed packets without sockets (tests, fuzzing, benchmarks):
     // keeps a link made elsewhere as one of the given kind, as if its connect had
@@ -185,7 +142,6 @@ private:
     void onConnected(const ConnectionPtr& link, const LinkRole& role);
     void onMainLinkConnected(const ConnectionPtr& link, const LinkRole& role);
     void leaveGame(const ConnectionPtr& link);
-    void showDisconnectNotice(const irr::core::stringw& text);
 
     void dispatch(const ConnectionPtr& link, const Packet& packet);
     // Logs a dropped packet the first time for its type and reason on the link, and
@@ -193,19 +149,9 @@ private:
     void refuse(const ConnectionPtr& link, LinkInfo* info, Refusal reason, const Packet& packet,
                 const char* detail = "");
 
-    UserInterface& ui() const { return *userInterface; }
-    // The game state the handlers validate against; the dispatcher acts on no game-link
-    // message before the World is wired.
-    World& state() const { return *world; }
-
-    // The map-status steps (MatchHandlers.cpp).
-    void refuseAnnouncedMap(const std::string& announcedDigest, const std::string& ownDigest,
-                            const ConnectionPtr& link);
-
-    IFrameController* controller;
-    World* world = nullptr;
-    IGameEvents* events;
-    UserInterface* userInterface = &UserInterface::none();
+    // Before the handlers, which keep a reference to it.
+    HandlerContext context;
+    PacketHandlers families{context};
     ConnectionPtr current;
     // Keeps every live link, with what it was made for: the kind is known when the link is
     // created, so nothing has to be looked up (or resolved) when its packets arrive.

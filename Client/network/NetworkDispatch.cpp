@@ -1,17 +1,17 @@
 // Dispatch of received packets: one table row per message type the client acts on.
 //
-// Where the handlers live: one file per message family, every row in the one table below.
-//   AuthenticationHandlers.cpp   greeting, login and registration answers, server list,
-//                                refused join, server status
-//   PlayerHandlers.cpp           players (join, already in the match, leave, team switch,
-//                                deleted tank)
-//   TankHandlers.cpp             tanks (set tank, respawn, move, aim, state)
-//   WeaponHandlers.cpp           weapons (projectiles, secondary weapons, land mines)
-//   DamageHandlers.cpp           damage and score
-//   MatchHandlers.cpp            map and match (map status, tank error, game status, ad,
-//                                end-of-match table)
-//   MessageHandlers.cpp          chat and server messages, power-ups, ping
-// A family's file is made with its first handler. Every handler is shaped the same way:
+// Where the handlers live: one class per message family (PacketHandlers holds them all),
+// every row in the one table below.
+//   AuthenticationHandlers   greeting, login and registration answers, server list,
+//                            refused join, server status
+//   SessionHandlers          players (join, already in the match, leave, team switch),
+//                            chat and server messages, ping
+//   TankHandlers             tanks (set tank, deleted tank, respawn, move, aim, state)
+//   CombatHandlers           weapons (projectiles, secondary weapons, land mines), damage
+//                            and score, power-ups
+//   MatchStatusHandlers      map and match (map status, tank error, game status, ad,
+//                            end-of-match table)
+// Every handler is shaped the same way:
 // decode the whole message into a struct with a PacketReader, validate it (PacketValidator:
 // ids against the World, part indices against the TankWorkshop, counts against what one
 // packet can carry), then apply it. A failed read or check throws PacketError before
@@ -30,7 +30,23 @@
 
 namespace
 {
-using Handler = void (NetworkController::*)(const Packet&, const ConnectionPtr&);
+using Handler = void (*)(PacketHandlers&, const Packet&, const ConnectionPtr&);
+
+template <typename Method>
+struct FamilyOfMethod;
+template <typename Family>
+struct FamilyOfMethod<void (Family::*)(const Packet&, const ConnectionPtr&)>
+{
+    using type = Family;
+};
+
+// A row's handler: the member function, called on its family's object.
+template <auto Method>
+void call(PacketHandlers& handlers, const Packet& packet, const ConnectionPtr& link)
+{
+    using Family = typename FamilyOfMethod<decltype(Method)>::type;
+    (handlers.get<Family>().*Method)(packet, link);
+}
 
 // The kinds of link a message is acted on from; any other kind drops it.
 enum LinkKinds : uint8_t
@@ -58,52 +74,53 @@ struct PacketRoute
 constexpr bool kInMatch = true;
 
 constexpr PacketRoute kRoutes[] = {
-    {PACKET_AUTHENTICATE, &NetworkController::onPacketAuthenticate, true, kFromAuthenticationLink},
-    {PACKET_ERROR_JOIN, &NetworkController::onPacketErrorJoin, false, kFromGameLink},
-    {PACKET_ERROR_REGISTER, &NetworkController::onPacketErrorRegister, true, kFromAuthenticationLink},
-    {PACKET_ERROR_LOGIN, &NetworkController::onPacketErrorLogin, true, kFromAuthenticationLink},
-    {PACKET_SUCCESS_REGISTER, &NetworkController::onPacketSuccessRegister, true, kFromAuthenticationLink},
-    {PACKET_SUCCESS_LOGIN, &NetworkController::onPacketSuccessLogin, true, kFromAuthenticationLink},
-    {PACKET_SERVER_INFO, &NetworkController::onPacketServerInfo, true, kFromAuthenticationLink},
-    {PACKET_SERVER_STATUS, &NetworkController::onPacketServerStatus, false, kFromGameLink | kFromStatusQuery},
+    {PACKET_AUTHENTICATE, &call<&AuthenticationHandlers::onPacketAuthenticate>, true, kFromAuthenticationLink},
+    {PACKET_ERROR_JOIN, &call<&AuthenticationHandlers::onPacketErrorJoin>, false, kFromGameLink},
+    {PACKET_ERROR_REGISTER, &call<&AuthenticationHandlers::onPacketErrorRegister>, true, kFromAuthenticationLink},
+    {PACKET_ERROR_LOGIN, &call<&AuthenticationHandlers::onPacketErrorLogin>, true, kFromAuthenticationLink},
+    {PACKET_SUCCESS_REGISTER, &call<&AuthenticationHandlers::onPacketSuccessRegister>, true, kFromAuthenticationLink},
+    {PACKET_SUCCESS_LOGIN, &call<&AuthenticationHandlers::onPacketSuccessLogin>, true, kFromAuthenticationLink},
+    {PACKET_SERVER_INFO, &call<&AuthenticationHandlers::onPacketServerInfo>, true, kFromAuthenticationLink},
+    {PACKET_SERVER_STATUS, &call<&AuthenticationHandlers::onPacketServerStatus>, false,
+     kFromGameLink | kFromStatusQuery},
     // Players and tanks
-    {PACKET_PLAYER_JOIN, &NetworkController::onPacketPlayerJoin, false, kFromGameLink},
-    {PACKET_PLAYER_IN_GAME, &NetworkController::onPacketPlayerInGame, false, kFromGameLink},
-    {PACKET_PLAYER_LEAVE, &NetworkController::onPacketPlayerLeave, false, kFromGameLink},
-    {PACKET_PLAYER_SWITCH_TEAM, &NetworkController::onPacketPlayerSwitchTeam, false, kFromGameLink, kInMatch},
-    {PACKET_SET_TANK, &NetworkController::onPacketSetTank, false, kFromGameLink, kInMatch},
-    {PACKET_DELETE_TANK, &NetworkController::onPacketDeleteTank, false, kFromGameLink, kInMatch},
-    {PACKET_TANK_RESPAWN, &NetworkController::onPacketTankRespawn, false, kFromGameLink, kInMatch},
-    {PACKET_TANK_MOVE, &NetworkController::onPacketTankMove, false, kFromGameLink, kInMatch},
-    {PACKET_TANK_AIM, &NetworkController::onPacketTankAim, false, kFromGameLink, kInMatch},
-    {PACKET_TANK_STATE, &NetworkController::onPacketTankState, false, kFromGameLink, kInMatch},
+    {PACKET_PLAYER_JOIN, &call<&SessionHandlers::onPacketPlayerJoin>, false, kFromGameLink},
+    {PACKET_PLAYER_IN_GAME, &call<&SessionHandlers::onPacketPlayerInGame>, false, kFromGameLink},
+    {PACKET_PLAYER_LEAVE, &call<&SessionHandlers::onPacketPlayerLeave>, false, kFromGameLink},
+    {PACKET_PLAYER_SWITCH_TEAM, &call<&SessionHandlers::onPacketPlayerSwitchTeam>, false, kFromGameLink, kInMatch},
+    {PACKET_SET_TANK, &call<&TankHandlers::onPacketSetTank>, false, kFromGameLink, kInMatch},
+    {PACKET_DELETE_TANK, &call<&TankHandlers::onPacketDeleteTank>, false, kFromGameLink, kInMatch},
+    {PACKET_TANK_RESPAWN, &call<&TankHandlers::onPacketTankRespawn>, false, kFromGameLink, kInMatch},
+    {PACKET_TANK_MOVE, &call<&TankHandlers::onPacketTankMove>, false, kFromGameLink, kInMatch},
+    {PACKET_TANK_AIM, &call<&TankHandlers::onPacketTankAim>, false, kFromGameLink, kInMatch},
+    {PACKET_TANK_STATE, &call<&TankHandlers::onPacketTankState>, false, kFromGameLink, kInMatch},
     // Weapons, land mines, damage and score
-    {PACKET_NEW_PROJECTILE, &NetworkController::onPacketNewProjectile, false, kFromGameLink, kInMatch},
-    {PACKET_DELETE_PROJECTILE, &NetworkController::onPacketDeleteProjectile, false, kFromGameLink, kInMatch},
-    {PACKET_TANK_SHOOT_SECONDARY_START, &NetworkController::onPacketTankShootSecondaryStart, false, kFromGameLink,
+    {PACKET_NEW_PROJECTILE, &call<&CombatHandlers::onPacketNewProjectile>, false, kFromGameLink, kInMatch},
+    {PACKET_DELETE_PROJECTILE, &call<&CombatHandlers::onPacketDeleteProjectile>, false, kFromGameLink, kInMatch},
+    {PACKET_TANK_SHOOT_SECONDARY_START, &call<&CombatHandlers::onPacketTankShootSecondaryStart>, false, kFromGameLink,
      kInMatch},
-    {PACKET_TANK_SHOOT_SECONDARY_STOP, &NetworkController::onPacketTankShootSecondaryStop, false, kFromGameLink,
+    {PACKET_TANK_SHOOT_SECONDARY_STOP, &call<&CombatHandlers::onPacketTankShootSecondaryStop>, false, kFromGameLink,
      kInMatch},
-    {PACKET_TANK_RELOAD_SECONDARY, &NetworkController::onPacketTankReloadSecondary, false, kFromGameLink, kInMatch},
-    {PACKET_NEW_LAND_MINE, &NetworkController::onPacketNewLandMine, false, kFromGameLink, kInMatch},
-    {PACKET_DELETE_LAND_MINE, &NetworkController::onPacketDeleteLandMine, false, kFromGameLink, kInMatch},
-    {PACKET_DAMAGE, &NetworkController::onPacketDamage, false, kFromGameLink, kInMatch},
-    {PACKET_SCORE, &NetworkController::onPacketScore, false, kFromGameLink, kInMatch},
+    {PACKET_TANK_RELOAD_SECONDARY, &call<&CombatHandlers::onPacketTankReloadSecondary>, false, kFromGameLink, kInMatch},
+    {PACKET_NEW_LAND_MINE, &call<&CombatHandlers::onPacketNewLandMine>, false, kFromGameLink, kInMatch},
+    {PACKET_DELETE_LAND_MINE, &call<&CombatHandlers::onPacketDeleteLandMine>, false, kFromGameLink, kInMatch},
+    {PACKET_DAMAGE, &call<&CombatHandlers::onPacketDamage>, false, kFromGameLink, kInMatch},
+    {PACKET_SCORE, &call<&CombatHandlers::onPacketScore>, false, kFromGameLink, kInMatch},
     // Map and match
-    {PACKET_MAP_STATUS, &NetworkController::onPacketMapStatus, false, kFromGameLink},
-    {PACKET_TANK_ERROR, &NetworkController::onPacketTankError, false, kFromGameLink},
-    {PACKET_SHOW_AD, &NetworkController::onPacketShowAd, false, kFromGameLink},
-    {PACKET_GAME_STATUS, &NetworkController::onPacketGameStatus, false, kFromGameLink},
-    {PACKET_SHOW_STATS, &NetworkController::onPacketShowStats, false, kFromGameLink, kInMatch},
+    {PACKET_MAP_STATUS, &call<&MatchStatusHandlers::onPacketMapStatus>, false, kFromGameLink},
+    {PACKET_TANK_ERROR, &call<&MatchStatusHandlers::onPacketTankError>, false, kFromGameLink},
+    {PACKET_SHOW_AD, &call<&MatchStatusHandlers::onPacketShowAd>, false, kFromGameLink},
+    {PACKET_GAME_STATUS, &call<&MatchStatusHandlers::onPacketGameStatus>, false, kFromGameLink},
+    {PACKET_SHOW_STATS, &call<&MatchStatusHandlers::onPacketShowStats>, false, kFromGameLink, kInMatch},
     // Power-ups, chat, server messages and ping (the ping is echoed on the network thread
     // before its row runs)
-    {PACKET_NEW_POWER_UP, &NetworkController::onPacketNewPowerUp, false, kFromGameLink, kInMatch},
-    {PACKET_TANK_USE_POWER_UP, &NetworkController::onPacketTankUsePowerUp, false, kFromGameLink, kInMatch},
-    {PACKET_DELETE_POWER_UP, &NetworkController::PacketDeletePowerUp, false, kFromGameLink, kInMatch},
-    {PACKET_CHAT, &NetworkController::onPacketChat, false, kFromGameLink},
-    {PACKET_TEAM_CHAT, &NetworkController::onPacketTeamChat, false, kFromGameLink},
-    {PACKET_SERVER_MESSAGE, &NetworkController::onPacketServerMessage, false, kFromGameLink},
-    {PACKET_PING, &NetworkController::onPacketPing, false, kFromGameLink},
+    {PACKET_NEW_POWER_UP, &call<&CombatHandlers::onPacketNewPowerUp>, false, kFromGameLink, kInMatch},
+    {PACKET_TANK_USE_POWER_UP, &call<&CombatHandlers::onPacketTankUsePowerUp>, false, kFromGameLink, kInMatch},
+    {PACKET_DELETE_POWER_UP, &call<&CombatHandlers::PacketDeletePowerUp>, false, kFromGameLink, kInMatch},
+    {PACKET_CHAT, &call<&SessionHandlers::onPacketChat>, false, kFromGameLink},
+    {PACKET_TEAM_CHAT, &call<&SessionHandlers::onPacketTeamChat>, false, kFromGameLink},
+    {PACKET_SERVER_MESSAGE, &call<&SessionHandlers::onPacketServerMessage>, false, kFromGameLink},
+    {PACKET_PING, &call<&SessionHandlers::onPacketPing>, false, kFromGameLink},
 };
 constexpr size_t kRouteCount = sizeof(kRoutes) / sizeof(kRoutes[0]);
 
@@ -213,14 +230,14 @@ void NetworkController::dispatch(const ConnectionPtr& link, const Packet& packet
                                                : "it is not acted on from this link");
     // Messages are checked against the game state, and those of a match only while one
     // runs: no handler has to ask for either.
-    if (!world)
+    if (!context.hasWorld())
         return refuse(link, info, Refusal::NoMatch, packet, "there is no game state");
-    if (route.needsMatch && !events->isMatchRunning())
+    if (route.needsMatch && !context.events().isMatchRunning())
         return refuse(link, info, Refusal::NoMatch, packet, "no match runs");
     // One policy for a malformed message: log it with its bytes and drop it; the link stays.
     try
     {
-        (this->*route.handler)(packet, link);
+        route.handler(families, packet, link);
     }
     catch (const PacketError& error)
     {

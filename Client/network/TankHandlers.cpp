@@ -1,13 +1,15 @@
-// Tanks: a new tank for a player, a respawn, and the moves, aims and full states that keep
-// every tank where its driver has it. Each handler decodes its message into a struct,
+// Tanks: a new tank for a player, a deleted tank that sends its player back to the
+// workshop, a respawn, and the moves, aims and full states that keep every tank where its
+// driver has it. Each handler decodes its message into a struct,
 // validates it, then hands it to the match; the dispatcher has checked the size, that the
 // message came from the current game link and that a match runs. Positions, rotations and
 // drives are finite numbers by then: the reader refuses anything else.
 
-#include "network/NetworkController.h"
+#include "network/TankHandlers.h"
 
 #include "core/Logger.h"
 #include "network/GameEvents.h"
+#include "network/HandlerContext.h"
 #include "network/PacketReader.h"
 #include "network/PacketTypes.h"
 #include "network/PacketValidator.h"
@@ -147,47 +149,65 @@ TankState decodeTankState(const Packet& packet)
     return message;
 }
 
+uint32_t decodePlayerId(const Packet& packet)
+{
+    PacketReader reader(packet);
+    return reader.readU32();
+}
+
 } // namespace
 
-void NetworkController::onPacketSetTank(const Packet& packet, const ConnectionPtr&)
+void TankHandlers::onPacketSetTank(const Packet& packet, const ConnectionPtr&)
 {
     Logger::getInstance().log(0, "onPacketSetTank()");
     const SetTank message = decodeSetTank(packet);
     validateSetTank(message, packet);
-    Player& player = PacketValidator(packet).player(state(), message.playerId, offsetof(SetTankMessage, playerId));
-    events->apply(event::TankSet{&player, message.parts, message.teamId, message.alive});
+    Player& player =
+        PacketValidator(packet).player(context.state(), message.playerId, offsetof(SetTankMessage, playerId));
+    context.events().apply(event::TankSet{&player, message.parts, message.teamId, message.alive});
 }
 
-void NetworkController::onPacketTankRespawn(const Packet& packet, const ConnectionPtr&)
+void TankHandlers::onPacketDeleteTank(const Packet& packet, const ConnectionPtr&)
+{
+    Logger::getInstance().log(0, "onPacketDeleteTank()");
+    const uint32_t id = decodePlayerId(packet);
+    Player& player = PacketValidator(packet).player(context.state(), id, offsetof(IdMessage, id));
+    context.events().apply(event::TankDeleted{&player});
+}
+
+void TankHandlers::onPacketTankRespawn(const Packet& packet, const ConnectionPtr&)
 {
     Logger::getInstance().log(0, "onPacketTankRespawn()");
     const Respawn message = decodeRespawn(packet);
     const PacketValidator check(packet);
     const size_t idOffset = offsetof(IdPositionMessage, id);
-    Player& player = check.player(state(), message.playerId, idOffset);
-    Tank& tank = check.tankOf(state(), message.playerId, idOffset);
-    events->apply(event::TankRespawned{&player, &tank, message.position});
+    Player& player = check.player(context.state(), message.playerId, idOffset);
+    Tank& tank = check.tankOf(context.state(), message.playerId, idOffset);
+    context.events().apply(event::TankRespawned{&player, &tank, message.position});
 }
 
-void NetworkController::onPacketTankMove(const Packet& packet, const ConnectionPtr&)
+void TankHandlers::onPacketTankMove(const Packet& packet, const ConnectionPtr&)
 {
     Logger::getInstance().logDetail("onPacketTankMove()");
     const TankMove message = decodeTankMove(packet);
-    Tank& tank = PacketValidator(packet).livingTankOf(state(), message.playerId, offsetof(TankMoveMessage, playerId));
-    events->apply(event::TankMoved{&tank, message.position, message.leftDrive, message.rightDrive});
+    Tank& tank =
+        PacketValidator(packet).livingTankOf(context.state(), message.playerId, offsetof(TankMoveMessage, playerId));
+    context.events().apply(event::TankMoved{&tank, message.position, message.leftDrive, message.rightDrive});
 }
 
-void NetworkController::onPacketTankAim(const Packet& packet, const ConnectionPtr&)
+void TankHandlers::onPacketTankAim(const Packet& packet, const ConnectionPtr&)
 {
     const TankAim message = decodeTankAim(packet);
-    Tank& tank = PacketValidator(packet).livingTankOf(state(), message.playerId, offsetof(TankAimMessage, playerId));
-    events->apply(event::TankAimed{&tank, message.turretRotation, message.barrelRotation});
+    Tank& tank =
+        PacketValidator(packet).livingTankOf(context.state(), message.playerId, offsetof(TankAimMessage, playerId));
+    context.events().apply(event::TankAimed{&tank, message.turretRotation, message.barrelRotation});
 }
 
-void NetworkController::onPacketTankState(const Packet& packet, const ConnectionPtr&)
+void TankHandlers::onPacketTankState(const Packet& packet, const ConnectionPtr&)
 {
     const TankState message = decodeTankState(packet);
-    Player& player = PacketValidator(packet).player(state(), message.playerId, offsetof(TankStateMessage, playerId));
+    Player& player =
+        PacketValidator(packet).player(context.state(), message.playerId, offsetof(TankStateMessage, playerId));
     event::TankStateReported reported;
     reported.player = &player;
     reported.livingTank = player.getLivingTank();
@@ -200,5 +220,5 @@ void NetworkController::onPacketTankState(const Packet& packet, const Connection
     reported.platformRotation = message.platformRotation;
     reported.turretRotation = message.turretRotation;
     reported.barrelRotation = message.barrelRotation;
-    events->apply(reported);
+    context.events().apply(reported);
 }

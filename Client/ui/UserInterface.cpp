@@ -89,6 +89,13 @@ public:
     void setVisible(bool) override {}
 };
 
+class NoOptionsPage final : public IOptionsPage
+{
+public:
+    void standard() override {}
+    bool save() override { return false; }
+};
+
 class NoLoadingMenu final : public ILoadingMenu
 {
 public:
@@ -202,6 +209,7 @@ void UserInterface::attach(const Parts& parts)
     static NoServerListWindow serverListWindow;
     static NoAddServerWindow addServerWindow;
     static NoNotification disconnectNotice;
+    static NoOptionsPage optionsPage;
     static NoLoadingMenu loadingMenu;
     static NoHud hud;
     static NoMatchView view;
@@ -213,6 +221,8 @@ void UserInterface::attach(const Parts& parts)
     live.serverListWindow = orNothing<IServerListWindow>(parts.serverListWindow, serverListWindow);
     live.addServerWindow = orNothing<IAddServerWindow>(parts.addServerWindow, addServerWindow);
     live.disconnectNotice = orNothing<INotification>(parts.disconnectNotice, disconnectNotice);
+    live.optionsMenu = orNothing<IOptionsPage>(parts.optionsMenu, optionsPage);
+    live.inGameOptionsMenu = orNothing<IOptionsPage>(parts.inGameOptionsMenu, optionsPage);
     live.loadingMenu = orNothing<ILoadingMenu>(parts.loadingMenu, loadingMenu);
     live.hud = orNothing<IHud>(parts.hud, hud);
     live.camera = orNothing<ICameraDirector>(parts.camera, view);

@@ -239,6 +239,19 @@ public:
     virtual void setVisible(bool visible) = 0;
 };
 
+// An options menu's controls as the menu actions see them (the start menu's options and the
+// in-game options).
+class IOptionsPage
+{
+public:
+    virtual ~IOptionsPage() = default;
+    // Every control back to its built-in default.
+    virtual void standard() = 0;
+    // Writes the controls to the settings file; false when the menu refused a value (it
+    // then says why).
+    virtual bool save() = 0;
+};
+
 class ILoadingMenu
 {
 public:
@@ -476,6 +489,8 @@ public:
         IServerListWindow* serverListWindow = nullptr;
         IAddServerWindow* addServerWindow = nullptr;
         INotification* disconnectNotice = nullptr;
+        IOptionsPage* optionsMenu = nullptr;
+        IOptionsPage* inGameOptionsMenu = nullptr;
         ILoadingMenu* loadingMenu = nullptr;
         IHud* hud = nullptr;
         ICameraDirector* camera = nullptr;
@@ -505,6 +520,8 @@ public:
     IServerListWindow& serverListWindow() const { return *live.serverListWindow; }
     IAddServerWindow& addServerWindow() const { return *live.addServerWindow; }
     INotification& disconnectNotice() const { return *live.disconnectNotice; }
+    IOptionsPage& optionsMenu() const { return *live.optionsMenu; }
+    IOptionsPage& inGameOptionsMenu() const { return *live.inGameOptionsMenu; }
     ILoadingMenu& loadingMenu() const { return *live.loadingMenu; }
     IHud& hud() const { return *live.hud; }
     ICameraDirector& camera() const { return *live.camera; }

@@ -7,11 +7,11 @@
 // query) and whether an account is stored (value / 3 % 2); the rest is the byte stream of
 // the link, cut into packets as a link cuts it (a size of 4 or less is a header alone; a
 // size above 2048 ends the stream). The link closes at the end.
+#include "app/AccountEventQueue.h"
 #include "core/Config.h"
 #include "core/Globals.h"
 #include "core/Logger.h"
 #include "match/MatchHost.h"
-#include "network/IFrameController.h"
 #include "network/NetworkController.h"
 #include "network/Networking.h"
 #include "network/PacketBuilders.h"
@@ -30,22 +30,6 @@
 
 namespace
 {
-// The frame controller as the network controller sees it.
-class FrameStandIn : public IFrameController
-{
-public:
-    explicit FrameStandIn(IMenuController& menu) : menu(menu) {}
-    IMenuController* getMenuController() const override { return &menu; }
-    NetworkController* getNetworkController() const override { return network; }
-    void reloadSettings(irr::io::IrrIni*) override {}
-    void quit() override {}
-
-    NetworkController* network = nullptr;
-
-private:
-    IMenuController& menu;
-};
-
 struct Harness
 {
     Harness()
@@ -144,12 +128,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     World& world = *h.world;
     RecordingUserInterface ui;
     RecordingMenuController menu(ui.journal);
-    FrameStandIn frame(menu);
+    AccountEventQueue accountEvents;
     MatchHost match;
     match.setWorld(&world);
     match.setUserInterface(ui.live);
-    NetworkController network(&frame);
-    frame.network = &network;
+    NetworkController network;
+    network.setAccountEvents(accountEvents);
     network.setWorld(&world);
     network.setUserInterface(ui.live);
     network.setGameEvents(match);
@@ -166,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         NetworkController::echoPing(link, *packet);
         network.onPacket(link, std::move(packet));
+        accountEvents.applyTo(&menu); // as the frame does once the poll's packets are handled
     }
     network.onConnectionClosed(link);
 

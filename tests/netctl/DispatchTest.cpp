@@ -114,6 +114,41 @@ TEST_F(DispatchTest, EachMessageActsOnlyFromTheKindsOfLinkItBelongsTo)
     }
 }
 
+// What an authentication server's answer asks of the menus (log in with the stored
+// account, go on to the server list) is only queued while the dispatch runs; the menus act
+// once the frame drains the queue after its poll, once each. A menu action talks to the
+// network again, so it must never run inside a handler.
+TEST_F(DispatchTest, AnAuthenticationAnswerReachesTheMenusOnlyAfterTheDispatchReturns)
+{
+    struct Case
+    {
+        const char* name;
+        uint16_t size;
+        uint16_t type;
+        const char* menuAction;
+    };
+    const Case cases[] = {
+        {"greeting with a stored account", sizeof(PacketHeader), PACKET_AUTHENTICATE, "login false"},
+        {"accepted login", sizeof(PlayerIdentityMessage), PACKET_SUCCESS_LOGIN, "play"},
+    };
+    storeAccount("tanker", "5f4dcc3b5aa765d61d8327deb882cf99");
+    ConnectionPtr link = adopt(Kind::Authentication);
+    for (const Case& c : cases)
+    {
+        bool dispatching = false;
+        menuController->hooks[c.menuAction] = [&] { EXPECT_FALSE(dispatching) << c.name; };
+        dispatching = true;
+        deliverHeader(link, c.size, c.type);
+        dispatching = false;
+        EXPECT_EQ(ui.journal.count(c.menuAction), 0u) << c.name << ": the menus act during the dispatch";
+
+        controller->pollNetwork();
+        EXPECT_EQ(ui.journal.count(c.menuAction), 1u) << c.name << ": the frame's drain did not reach the menus";
+        controller->pollNetwork();
+        EXPECT_EQ(ui.journal.count(c.menuAction), 1u) << c.name << ": an event was applied twice";
+    }
+}
+
 TEST_F(DispatchTest, AMalformedMessageIsLoggedWithItsBytesAndDroppedAndTheLinkGoesOn)
 {
     ConnectionPtr link = adopt(Kind::Authentication);

@@ -440,7 +440,7 @@ TEST_F(MenusTest, HoldersWiredOnceActOnTheUserInterfaceBuiltAfterARestart)
     std::strcpy(refusal.message, "Wrong password");
     Packet packet{};
     std::memcpy(&packet, &refusal, sizeof(refusal));
-    controller->getNetworkController()->onPacketErrorLogin(packet, nullptr);
+    controller->getNetworkController()->handlers().get<AuthenticationHandlers>().onPacketErrorLogin(packet, nullptr);
     EXPECT_TRUE(login()->isVisible());
     EXPECT_TRUE(login()->isErrorVisible());
     EXPECT_EQ(std::wstring(login()->getErrorText().c_str()), L"Wrong password");

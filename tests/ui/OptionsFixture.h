@@ -53,7 +53,6 @@ public:
 class RecordingFrame : public IFrameController
 {
 public:
-    IMenuController* getMenuController() const override { return nullptr; }
     NetworkController* getNetworkController() const override { return nullptr; }
     void reloadSettings(irr::io::IrrIni* settings) override
     {

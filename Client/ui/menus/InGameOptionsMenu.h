@@ -11,7 +11,7 @@ public:
     InGameOptionsMenu(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment* environment);
 
     void show() override;
-    bool save() { return store(false); }
+    bool save() override { return store(false); }
 
 private:
     bool storeMore(irr::io::IrrIni& settings, bool mayRestart) override;

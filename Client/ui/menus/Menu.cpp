@@ -191,6 +191,8 @@ UserInterface::Parts Menu::getUserInterfaceParts() const
     parts.serverListWindow = startMenu->getServerListWindow();
     parts.addServerWindow = startMenu->getAddServerWindow();
     parts.disconnectNotice = startMenu->getDisconnectNotice();
+    parts.optionsMenu = optionsMenu;
+    parts.inGameOptionsMenu = inGameOptionsMenu;
     parts.loadingMenu = loadingMenu;
     return parts;
 }

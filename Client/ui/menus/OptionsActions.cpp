@@ -5,10 +5,8 @@
 #include "core/ScopedSettings.h"
 #include "network/IFrameController.h"
 #include "ui/IViewHost.h"
-#include "ui/menus/InGameOptionsMenu.h"
-#include "ui/menus/Menu.h"
+#include "ui/UserInterface.h"
 #include "ui/menus/MenuActionContext.h"
-#include "ui/menus/OptionsMenu.h"
 
 #include <ICursorControl.h>
 #include <IrrlichtDevice.h>
@@ -46,11 +44,8 @@ void OptionsActions::backToGame()
 void OptionsActions::restoreDefaultOptions()
 {
     context.playMenuSound(ISoundController::cancelSound);
-    Menu* menu = context.menu();
-    if (!menu)
-        return;
-    menu->getOptionsMenu()->standard();
-    menu->getInGameOptionsMenu()->standard();
+    context.ui().optionsMenu().standard();
+    context.ui().inGameOptionsMenu().standard();
 }
 
 void OptionsActions::reloadSavedSettings(bool video)
@@ -67,10 +62,10 @@ void OptionsActions::reloadSavedSettings(bool video)
 void OptionsActions::saveOptions()
 {
     context.playMenuSound(ISoundController::acceptSound);
-    Menu* menu = context.menu();
-    if (!menu)
+    // Before the menus are built there is nothing to save, nor to read again.
+    if (!context.menu())
         return;
-    const bool stored = menu->getOptionsMenu()->save();
+    const bool stored = context.ui().optionsMenu().save();
     reloadSavedSettings(true);
     // A refused resolution keeps the player in the options, where the red lines say why.
     if (stored)
@@ -80,8 +75,7 @@ void OptionsActions::saveOptions()
 void OptionsActions::saveInGameOptions()
 {
     context.playMenuSound(ISoundController::acceptSound);
-    if (Menu* menu = context.menu())
-        menu->getInGameOptionsMenu()->save();
+    context.ui().inGameOptionsMenu().save();
     reloadSavedSettings(false);
     backToGame();
 }

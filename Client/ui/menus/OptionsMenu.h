@@ -77,7 +77,7 @@ public:
 
     // Writes the controls; returns false when a windowed resolution larger than the
     // desktop was refused (the message box then says so and the old one stays stored).
-    bool save();
+    bool save() override;
 
     const VideoControls& getVideoControls() const { return video; }
     const std::vector<VideoModeRecord>& getVideoModes() const { return videoModes; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/UserInterface.h"
 #include "ui/menus/ControlsAudioPages.h"
 #include "ui/menus/IMenuView.h"
 
@@ -23,7 +24,7 @@ class IrrIni;
 // the bottom, the tab control that opens on the CONTROLS page, and the reading and writing
 // of the CONTROLS and AUDIO pages in "client.ini". A menu adds its own values through
 // loadMore, storeMore and handleMore.
-class OptionsMenuBase : public IMenuView
+class OptionsMenuBase : public IMenuView, public IOptionsPage
 {
 public:
     bool OnEvent(const irr::SEvent& event) override;
@@ -31,7 +32,7 @@ public:
     // The pages from the settings file; values that needed repair are written back at once.
     void load();
     // Restores the built-in defaults and loads them.
-    void standard();
+    void standard() override;
 
     const ControlsAudioPages& getPages() const { return pages; }
     irr::gui::CGUIFixedTabControl* getTabControl() const { return tabs; }

@@ -4,11 +4,13 @@
 // struct and hands it to the match; the dispatcher has checked the size and that the
 // message came from the current game link.
 
-#include "network/NetworkController.h"
+#include "network/MatchStatusHandlers.h"
 
 #include "core/Logger.h"
 #include "core/MD5.h"
 #include "network/GameEvents.h"
+#include "network/HandlerContext.h"
+#include "network/NetworkController.h"
 #include "network/PacketBuilders.h"
 #include "network/PacketReader.h"
 #include "network/PacketTypes.h"
@@ -90,53 +92,54 @@ std::string localMapDigest(const std::string& path)
 
 } // namespace
 
-void NetworkController::onPacketMapStatus(const Packet& packet, const ConnectionPtr& link)
+void MatchStatusHandlers::onPacketMapStatus(const Packet& packet, const ConnectionPtr& link)
 {
     Logger::getInstance().log(0, "onPacketMapStatus()");
     const MapStatus status = decodeMapStatus(packet);
     // The loading screen stays on screen while the map is checked and loaded.
-    events->apply(event::MapLoading{});
+    context.events().apply(event::MapLoading{});
     const std::string ownDigest = localMapDigest(status.map.mapPath);
     if (ownDigest.empty() || ownDigest != status.digest)
         return refuseAnnouncedMap(status.digest, ownDigest, link);
-    events->apply(status.map);
-    sendToGameServer(buildMapLoaded(static_cast<uint32_t>(state().getLocalPlayer()->getId())));
+    context.events().apply(status.map);
+    context.network().sendToGameServer(
+        buildMapLoaded(static_cast<uint32_t>(context.state().getLocalPlayer()->getId())));
     Logger::getInstance().log(0, "[Server] Map Status");
 }
 
 // The server's map is not ours (or not one we may read): the player is told, and the link
 // closes once what is queued on it was written. The world stays as it was.
-void NetworkController::refuseAnnouncedMap(const std::string& announcedDigest, const std::string& ownDigest,
-                                           const ConnectionPtr& link)
+void MatchStatusHandlers::refuseAnnouncedMap(const std::string& announcedDigest, const std::string& ownDigest,
+                                             const ConnectionPtr& link)
 {
     Logger& logger = Logger::getInstance();
     logger.log(1, kMapsDiffer);
     logger.logf(0, "Receiving Hash: %s", announcedDigest.c_str());
     logger.logf(0, "Own hash: %s", ownDigest.c_str());
-    showLoginError(kMapsDiffer);
+    context.showLoginError(kMapsDiffer);
     link->close(true, Connection::kClosedByClient);
 }
 
-void NetworkController::onPacketGameStatus(const Packet& packet, const ConnectionPtr&)
+void MatchStatusHandlers::onPacketGameStatus(const Packet& packet, const ConnectionPtr&)
 {
     Logger::getInstance().log(0, "onPacketGameStatus()");
-    events->apply(decodeGameStatus(packet));
+    context.events().apply(decodeGameStatus(packet));
 }
 
-void NetworkController::onPacketShowStats(const Packet&, const ConnectionPtr&)
+void MatchStatusHandlers::onPacketShowStats(const Packet&, const ConnectionPtr&)
 {
     Logger::getInstance().log(0, "onPacketShowStats()");
-    events->apply(event::MatchOver{});
+    context.events().apply(event::MatchOver{});
     Logger::getInstance().log(0, "[Server] Show Stats");
 }
 
-void NetworkController::onPacketShowAd(const Packet& packet, const ConnectionPtr&)
+void MatchStatusHandlers::onPacketShowAd(const Packet& packet, const ConnectionPtr&)
 {
     Logger::getInstance().log(0, "onPacketShowAd()");
-    events->apply(decodeAnnouncement(packet));
+    context.events().apply(decodeAnnouncement(packet));
 }
 
-void NetworkController::onPacketTankError(const Packet&, const ConnectionPtr&)
+void MatchStatusHandlers::onPacketTankError(const Packet&, const ConnectionPtr&)
 {
     Logger::getInstance().log(0, "[Server] Tank Error");
 }
