@@ -6,8 +6,6 @@
 #include "MatchReplay.h"
 
 #include "ui/hud/HUD.h"
-#include "ui/hud/HudChat.h"
-#include "ui/hud/HudNotices.h"
 #include "view/CameraDirector.h"
 #include "world/Armor.h"
 #include "world/Player.h"
@@ -19,8 +17,6 @@
 
 namespace
 {
-using Texts = std::vector<std::string>;
-
 constexpr irr::s32 kBotId = 8;
 constexpr irr::s32 kBlueTeam = 2;
 
@@ -56,10 +52,6 @@ protected:
         const Tank* tank = player(id)->getTank();
         return tank && tank->getArmor()->getHitPoints() > 0;
     }
-    Texts killFeed() { return textsOf(hud().getKillFeedTextArea()); }
-    Texts damageLines() { return textsOf(hud().getChat().getDamageTextArea()); }
-    Texts chatLines() { return textsOf(hud().getChat().getChatTextArea()); }
-    Texts caption() { return textsOf(hud().getNotices().getCaptionTextArea()); }
 };
 
 TEST_F(FightReplayTest, TheOwnShellKillsBotWhoseWreckStaysUntilItComesBack)

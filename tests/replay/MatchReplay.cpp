@@ -4,6 +4,9 @@
 
 #include "network/NetworkController.h"
 #include "network/PacketTypes.h"
+#include "ui/hud/HUD.h"
+#include "ui/hud/HudChat.h"
+#include "ui/hud/HudNotices.h"
 #include "ui/widgets/TextArea.h"
 #include "view/CameraDirector.h"
 #include "world/Player.h"
@@ -86,9 +89,29 @@ irr::s32 MatchReplay::cameraMode() const
     return view->getCameraDirector().getCameraMode();
 }
 
-std::vector<std::string> MatchReplay::textsOf(const TextArea* area)
+MatchReplay::Texts MatchReplay::chatLines()
 {
-    std::vector<std::string> texts;
+    return textsOf(hud().getChat().getChatTextArea());
+}
+
+MatchReplay::Texts MatchReplay::damageLines()
+{
+    return textsOf(hud().getChat().getDamageTextArea());
+}
+
+MatchReplay::Texts MatchReplay::killFeed()
+{
+    return textsOf(hud().getKillFeedTextArea());
+}
+
+MatchReplay::Texts MatchReplay::caption()
+{
+    return textsOf(hud().getNotices().getCaptionTextArea());
+}
+
+MatchReplay::Texts MatchReplay::textsOf(const TextArea* area)
+{
+    Texts texts;
     for (const auto& line : area->getLayout().getLines())
     {
         std::string text;

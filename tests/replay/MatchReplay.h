@@ -31,16 +31,22 @@ protected:
     void playUntil(irr::u32 atMs);
     irr::u32 now() const { return clock->elapsedMs(); }
 
+    using Texts = std::vector<std::string>;
+
     Player* player(irr::s32 id) const;
     irr::s32 cameraMode() const;
-    // Each line of a text area as its plain text, oldest first.
-    static std::vector<std::string> textsOf(const TextArea* area);
+    // The HUD's feeds, each line as its plain text, oldest first.
+    Texts chatLines();
+    Texts damageLines();
+    Texts killFeed();
+    Texts caption();
     // The scene nodes of that name anywhere under the scene's root.
     irr::u32 nodesNamed(const char* name) const;
     // The mesh nodes (crates, mines, ...) standing exactly there.
     irr::u32 meshNodesAt(const irr::core::vector3df& position) const;
 
 private:
+    static Texts textsOf(const TextArea* area);
     std::vector<irr::scene::ISceneNode*> allNodes() const;
     void step();
     void deliver(const StreamMessage& message);

@@ -7,8 +7,6 @@
 
 #include "ui/hud/GameStats.h"
 #include "ui/hud/HUD.h"
-#include "ui/hud/HudChat.h"
-#include "ui/hud/HudNotices.h"
 #include "view/CameraDirector.h"
 #include "world/Map.h"
 #include "world/Platform.h"
@@ -19,8 +17,6 @@
 
 namespace
 {
-using Texts = std::vector<std::string>;
-
 constexpr irr::s32 kBotId = 8;
 constexpr irr::s32 kRivalId = 9;
 // Where the stream's messages land, in ms from its start.
@@ -49,7 +45,6 @@ protected:
         const Tank* tank = player(id)->getTank();
         return tank && tank->getPlatform()->getNode()->isVisible();
     }
-    Texts chatLines() { return textsOf(hud().getChat().getChatTextArea()); }
 };
 
 TEST_F(MatchReplayTest, FromTheJoinToTheNextMap)
@@ -99,7 +94,7 @@ TEST_F(MatchReplayTest, FromTheJoinToTheNextMap)
     EXPECT_EQ(narrow(rows[0].cells[1]), "7");
     EXPECT_EQ(cameraMode(), kCameraSpectator);
     EXPECT_EQ(view->getCameraDirector().getFollowedPlayer(), player(kBotId));
-    EXPECT_EQ(textsOf(hud().getNotices().getCaptionTextArea()), (Texts{"Following Bot", "7 kills", "2 deaths"}));
+    EXPECT_EQ(caption(), (Texts{"Following Bot", "7 kills", "2 deaths"}));
     EXPECT_NE(player(kLocalId)->getWreck(), nullptr) << "the own tank's wreck stays to the end";
 
     // The next map: a new match, loaded and announced again; the last one's tanks and

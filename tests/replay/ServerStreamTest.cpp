@@ -97,3 +97,27 @@ TEST(ServerStreamTest, AMalformedLineIsRefusedWithItsPlaceAndReason)
         }
     }
 }
+
+// Lines as the peer server writes them with --stream (tools/peer_server): every single
+// float in nine digits, so it reads back exactly.
+TEST(ServerStreamTest, LinesAsThePeerRecordsThemReadBack)
+{
+    const ServerStream stream =
+        parse("0 MAP_STATUS server_name=\"Dune Arena\" map_name=dunes map_path=./media/maps/dunes.zip "
+              "map_md5=0123456789abcdef0123456789abcdef max_players=16 time_limit=600 respawn_delay=5 game_mode=1\n"
+              "1250 TANK_STATE player_id=8 ping=50 hit_points=100 position=236.25,11.5,92 left=0.100000001 "
+              "rotation=0,90,0\n");
+    ASSERT_EQ(stream.messages().size(), 2u);
+    const MapStatusMessage map = as<MapStatusMessage>(stream.messages()[0]);
+    EXPECT_STREQ(map.serverName, "Dune Arena");
+    EXPECT_STREQ(map.mapPath, "./media/maps/dunes.zip");
+    EXPECT_STREQ(map.mapDigest, "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(map.timeLimit, 600u);
+    EXPECT_EQ(map.gameMode, 1u);
+    const TankStateMessage state = as<TankStateMessage>(stream.messages()[1]);
+    EXPECT_EQ(stream.messages()[1].atMs, 1250u);
+    EXPECT_EQ(state.armorHitPoints, 100u);
+    EXPECT_EQ(state.position.x, 236.25f);
+    EXPECT_EQ(state.leftDrive, 0.1f);
+    EXPECT_EQ(state.platformRotation.y, 90.f);
+}
