@@ -67,6 +67,7 @@ TEST_F(FightReplayTest, TheOwnShellKillsBotWhoseWreckStaysUntilItComesBack)
     EXPECT_EQ(world->getTeam(kBlueTeam)->getScore(), 5) << "a kill raises the killer's team score by 5";
     // Each line ends with the weapon's picture.
     EXPECT_EQ(killFeed(), (Texts{"Me killed Bot[Image_placeholder]"}));
+    EXPECT_EQ(killFeedColours(), (Texts{"BRW"})) << "the killer in Blue's blue, the victim in Red's red, the weapon";
     EXPECT_EQ(damageLines(),
               (Texts{"You did 100 damage to Bot[Image_placeholder]", "You killed Bot[Image_placeholder]"}));
     ASSERT_NE(player(kBotId)->getWreck(), nullptr);
@@ -117,7 +118,9 @@ TEST_F(FightReplayTest, AfterTheOwnDeathTheKillCameraRunsThenTheSpectatorFollows
 TEST_F(FightReplayTest, ChatMineCrateAndServerLinesReachTheSceneAndTheHudAndKillLinesAgeOnVirtualTime)
 {
     playUntil(kChatMs + 100);
-    EXPECT_EQ(chatLines(), (Texts{"Bot joined team Red", "Me joined team Blue", "Me: gg"}));
+    EXPECT_EQ(chatLines(), (Texts{"Bot joined team Red", "Me joined team Blue", "Me: gg", "[TEAM] Me: blue team"}));
+    // The own name in grey; the team line behind "[TEAM] " in the team's blue.
+    EXPECT_EQ(chatColours(), (Texts{"WR", "WB", "W", "BW"}));
 
     playUntil(kMineMs - 100);
     const irr::u32 beforeMine = meshNodesAt(kMinePlace);
@@ -130,8 +133,10 @@ TEST_F(FightReplayTest, ChatMineCrateAndServerLinesReachTheSceneAndTheHudAndKill
     EXPECT_EQ(meshNodesAt(kCratePlace), 1u) << "the crate";
     playUntil(kCrateTakenMs + 100);
     EXPECT_EQ(meshNodesAt(kCratePlace), 0u) << "taken";
-    EXPECT_EQ(chatLines(), (Texts{"Bot joined team Red", "Me joined team Blue", "Me: gg", "[Power Up] Tank repaired",
-                                  "[Server] Round two starts soon"}));
+    EXPECT_EQ(chatLines(), (Texts{"Bot joined team Red", "Me joined team Blue", "Me: gg", "[TEAM] Me: blue team",
+                                  "[Power Up] Tank repaired", "[Server] Round two starts soon"}));
+    // The tags of the power-up and the server lines in their own colours.
+    EXPECT_EQ(chatColours(), (Texts{"WR", "WB", "W", "BW", "YW", "MW"}));
     EXPECT_EQ(killFeed(), (Texts{"Bot killed Me[Image_placeholder]"})) << "the older kill line aged out";
     playUntil(kOwnTankKilledMs + kKillLineMs + 1100);
     EXPECT_TRUE(killFeed().empty()) << ::testing::PrintToString(killFeed());

@@ -109,6 +109,50 @@ MatchReplay::Texts MatchReplay::caption()
     return textsOf(hud().getNotices().getCaptionTextArea());
 }
 
+namespace
+{
+char colourLetter(irr::video::SColor colour)
+{
+    const irr::u32 r = colour.getRed(), g = colour.getGreen(), b = colour.getBlue();
+    if (r > 230 && g > 230 && b > 230)
+        return 'W';
+    if (r > 200 && g < 60 && b < 60)
+        return 'R';
+    if (b > 200 && r < 60 && g < 60)
+        return 'B';
+    if (r > 200 && g > 200 && b < 120)
+        return 'Y';
+    return r > 220 && g > 130 && g < 200 && b > 220 ? 'M' : '\0';
+}
+} // namespace
+
+MatchReplay::Texts MatchReplay::chatColours()
+{
+    return coloursOf(hud().getChat().getChatTextArea());
+}
+
+MatchReplay::Texts MatchReplay::killFeedColours()
+{
+    return coloursOf(hud().getKillFeedTextArea());
+}
+
+MatchReplay::Texts MatchReplay::coloursOf(const TextArea* area)
+{
+    Texts lines;
+    for (const auto& line : area->getLayout().getLines())
+    {
+        std::string letters;
+        for (size_t i = 0; i < line->getTexts().size(); ++i)
+        {
+            const char letter = colourLetter(line->getColors()[i]);
+            if (letter && !line->getTexts()[i].empty() && (letters.empty() || letters.back() != letter))
+                letters += letter;
+        }
+        lines.push_back(letters);
+    }
+    return lines;
+}
+
 MatchReplay::Texts MatchReplay::textsOf(const TextArea* area)
 {
     Texts texts;

@@ -40,6 +40,11 @@ protected:
     Texts damageLines();
     Texts killFeed();
     Texts caption();
+    // The colours of each line in the order of its pieces, as a screen shows them: "W"
+    // white, "R" team red, "B" team blue, "Y" the power-ups' yellow, "M" the server's
+    // magenta (other colours left out, repeats merged). "Bot joined team Red" reads "WR".
+    Texts chatColours();
+    Texts killFeedColours();
     // The scene nodes of that name anywhere under the scene's root.
     irr::u32 nodesNamed(const char* name) const;
     // The mesh nodes (crates, mines, ...) standing exactly there.
@@ -47,6 +52,7 @@ protected:
 
 private:
     static Texts textsOf(const TextArea* area);
+    static Texts coloursOf(const TextArea* area);
     std::vector<irr::scene::ISceneNode*> allNodes() const;
     void step();
     void deliver(const StreamMessage& message);

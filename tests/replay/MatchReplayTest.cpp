@@ -85,17 +85,34 @@ TEST_F(MatchReplayTest, FromTheJoinToTheNextMap)
     EXPECT_EQ(chatLines(), (Texts{"Bot joined team Red", "Rival joined team Blue", "Newcomer has entered the game",
                                   "Me joined team Blue", "Auto balance: Rival joined team Red",
                                   "Rival has left the game (Kicked)"}));
+    // Names in their teams' colours; the leaver's name in the red it had.
+    EXPECT_EQ(chatColours(), (Texts{"WR", "WB", "W", "WB", "WR", "RW"}));
 
     // The end of the match: the table, the winner first, and the camera circling it.
     EXPECT_TRUE(hud().isScoreTableVisible());
     const std::vector<GameStats::Row> rows = hud().getGameStats()->buildRows();
+    Texts names;
+    std::vector<irr::u32> colours;
+    for (const GameStats::Row& row : rows)
+    {
+        names.push_back(narrow(row.cells[0]));
+        colours.push_back(row.nameColour.color);
+    }
+    EXPECT_EQ(names, (Texts{"Bot", "Me [DEAD]", "Newcomer [SPECTATOR]"})) << "most kills first, no tank last";
+    EXPECT_EQ(colours, (std::vector<irr::u32>{0xFFFF0000, 0xFF0000FF, 0xFFC8C8C8})) << "teams' colours, grey";
     ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(narrow(rows[0].cells[0]), "Bot");
     EXPECT_EQ(narrow(rows[0].cells[1]), "7");
     EXPECT_EQ(cameraMode(), kCameraSpectator);
     EXPECT_EQ(view->getCameraDirector().getFollowedPlayer(), player(kBotId));
     EXPECT_EQ(caption(), (Texts{"Following Bot", "7 kills", "2 deaths"}));
     EXPECT_NE(player(kLocalId)->getWreck(), nullptr) << "the own tank's wreck stays to the end";
+    // Two seconds of the orbit: the camera moved, at the same distance from the winner.
+    const irr::core::vector3df winner = player(kBotId)->getTank()->getPlatform()->getNode()->getAbsolutePosition();
+    const irr::core::vector3df orbitStart = view->getCamera()->getPosition();
+    playUntil(kShowStatsMs + 2100);
+    const irr::core::vector3df orbitLater = view->getCamera()->getPosition();
+    EXPECT_GT(orbitStart.getDistanceFrom(orbitLater), 2.f);
+    EXPECT_NEAR(orbitStart.getDistanceFrom(winner), orbitLater.getDistanceFrom(winner), 0.5f);
 
     // The next map: a new match, loaded and announced again; the last one's tanks and
     // wrecks are gone.
