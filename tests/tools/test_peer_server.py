@@ -19,6 +19,7 @@ sys.dont_write_bytecode = True   # no caches in the source tree
 sys.path.insert(0, SERVER_DIR)
 
 import packets  # noqa: E402
+import peer_server  # noqa: E402
 import roles  # noqa: E402
 
 # Upper bound on any wait of these tests; reaching it fails the test, nothing is timed.
@@ -381,14 +382,14 @@ class ScriptedActionTest(PeerTestCase):
 class GameRoleCase(PeerTestCase):
     MD5 = "0123456789abcdef0123456789abcdef"
 
-    def start_game(self, script=None):
+    def start_game(self, script=None, extra=()):
         folder = tempfile.TemporaryDirectory()
         self.addCleanup(folder.cleanup)
         index = os.path.join(folder.name, "index.txt")
         with open(index, "w") as file:
             file.write("first ./media/maps/first.zip %s\n" % ("f" * 32))
             file.write("dunes ./media/maps/dunes.zip %s\n" % self.MD5)
-        return self.start("game", script, ["--map-index", index])
+        return self.start("game", script, ["--map-index", index, *extra])
 
     def join(self, client, player_id, name):
         self.assertEqual(u16(client.packet(), 2), 5001)
@@ -522,6 +523,51 @@ def f32s(data, offset, count=3):
 
 
 STREAM_TYPES = (100, 51, 52)
+
+
+class StreamRecordingTest(GameRoleCase):
+    """--stream: what one link gets, as the replay tests read it (tests/replay)."""
+
+    def test_the_joined_link_gets_its_stream_from_the_map_status_on(self):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        path = os.path.join(folder.name, "match.stream")
+        peer = self.start_game({
+            "map": "dunes", "map_status": {"server_name": "Dune Arena", "game_mode": 1},
+            "bots": [{"id": 8, "name": "Bot", "team": 1, "path": [[5, 1.5, 5]], "stream": [100]}],
+            "events": [{"at_ms": 300, "send": 503, "fields": {"text": "Round two"}}]},
+            ["--stream", path])
+        status_query = peer.connect()
+        self.assertEqual(u16(status_query.packet(), 2), 5001)
+        client = peer.connect()
+        self.join(client, 3, "one")
+        client.send(packets.build(18, {"player_id": 3}))
+        client.packet_of_type(503)
+        with open(path) as file:
+            lines = file.read().splitlines()
+
+        self.assertTrue(lines[0].startswith(
+            '0 MAP_STATUS server_name="Dune Arena" map_name=dunes map_path=./media/maps/dunes.zip '
+            "map_md5=%s " % self.MD5), lines[0])
+        self.assertTrue(lines[0].endswith(" game_mode=1"), lines[0])
+        words = [line.split(" ", 2) for line in lines]
+        times = [int(w[0]) for w in words]
+        self.assertEqual(times, sorted(times))
+        bodies = [w[1] + " " + w[2] for w in words]
+        for expected in ("PLAYER_IN_GAME name=Bot player_id=8",
+                         "SET_TANK player_id=8 team_id=1 alive=1",
+                         "TANK_RESPAWN player_id=8 position=5,1.5,5"):
+            self.assertIn(expected, bodies)
+        self.assertTrue(any(b.startswith("TANK_STATE player_id=8 ping=50 hit_points=100 "
+                                         "position=5,1.5,5") for b in bodies), bodies)
+        line = lines[bodies.index('SERVER_MESSAGE text="Round two"')]
+        self.assertGreaterEqual(int(line.split()[0]), 300)
+
+    def test_what_a_stream_line_cannot_hold_goes_as_hex(self):
+        quoted = packets.build(503, {"text": 'say "hi"'})
+        self.assertEqual(peer_server.stream_line(5, quoted), "5 503 " + quoted[4:].hex())
+        self.assertEqual(peer_server.stream_line(7, packets.build(5002)), "7 SHOW_STATS")
+        self.assertEqual(peer_server.stream_line(9, bytes.fromhex("0600ff00abcd")), "9 255 abcd")
 
 
 class ScriptedMatchTest(GameRoleCase):

@@ -380,3 +380,20 @@ def check_catalogue():
         if position != msg.size:
             raise AssertionError("%s: fields end at %d, size is %d"
                                  % (msg.name, position, msg.size))
+
+
+def catalogue_lines():
+    """The catalogue as plain lines for the C++ tests that read streams of server messages:
+    "message TYPE NAME SIZE", then one "field NAME OFFSET KIND WIDTH" per field."""
+    lines = []
+    for msg in _MESSAGES:
+        lines.append("message %d %s %d" % (msg.type, msg.name, msg.size))
+        lines.extend("field %s %d %s %d" % (f.name, f.offset, f.kind, f.width) for f in msg.fields)
+    return lines
+
+
+if __name__ == "__main__":
+    # packets.py OUTPUT: writes the catalogue's lines to OUTPUT.
+    import sys
+    with open(sys.argv[1], "w", encoding="ascii") as output:
+        output.write("\n".join(catalogue_lines()) + "\n")

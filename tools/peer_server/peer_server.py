@@ -3,7 +3,7 @@
 game server on 127.0.0.1.
 
     peer_server.py --role auth|game --script SCRIPT.json --record RECORD.jsonl
-                   [--port N] [--lifetime SECONDS] [--map-index PATH]
+                   [--port N] [--lifetime SECONDS] [--map-index PATH] [--stream STREAM]
 
 After listening it prints one line "PORT <n>" and flushes. It stops by itself after
 --lifetime seconds and when its stdin reaches end of file, with exit code 0. Each line on
@@ -20,6 +20,12 @@ Every received packet is written to the record file (JSON lines, flushed per lin
     {"event":"server_closed","conn":K}     this server closed the link (script, bad header);
                                            after a graceful one, "closed" follows once the
                                            client closes its end too
+
+With --stream, what this server sends to the first link that gets a map status (102) is
+also written as a stream of the replay tests (tests/replay/streams), from that map status
+on: "AT_MS NAME field=value ..." a line (fields that are zero left out, vectors as x,y,z,
+texts in double quotes), or "AT_MS TYPE HEX" for a message the catalogue cannot name or a
+text a stream line cannot hold; AT_MS counts from the map status.
 
 The script (JSON object, every key optional):
     "auto": true                the role's built-in behaviour (roles.py)
@@ -72,6 +78,67 @@ class Recorder:
     def write(self, **event):
         self.file.write(json.dumps(event, separators=(",", ":")) + "\n")
         self.file.flush()
+
+    def close(self):
+        self.file.close()
+
+
+def _stream_value(field, value):
+    """A field's value as a stream line writes it; None when it is zero, False when a
+    stream line cannot hold it."""
+    if field.kind in ("u8", "u16", "u32"):
+        return str(value) if value else None
+    if field.kind == "f32":
+        return "%.9g" % value if value else None
+    if field.kind == "vec3":
+        return ",".join("%.9g" % v for v in value) if any(value) else None
+    if field.kind == "text":
+        if not value:
+            return None
+        if any(c in value for c in '"#') or not value.isprintable():
+            return False
+        return '"%s"' % value if " " in value else value
+    return value if value.strip("0") else None
+
+
+def stream_line(at_ms, packet):
+    """One line of a replay stream for the packet sent at_ms after the stream began."""
+    size, type_ = packets.header(packet)
+    fields = packets.parse(packet)
+    if fields is not None:
+        msg = packets.CATALOGUE[type_]
+        words = [str(at_ms), msg.name[len("PACKET_"):]]
+        for field in msg.fields:
+            value = _stream_value(field, fields[field.name])
+            if value is False:
+                break
+            if value is not None:
+                words.append("%s=%s" % (field.name, value))
+        else:
+            return " ".join(words)
+    return "%d %d %s" % (at_ms, type_, packet[packets.HEADER_SIZE:].hex())
+
+
+class StreamRecorder:
+    """--stream: what the server sends to one game link, as a replay stream."""
+
+    def __init__(self, path):
+        self.file = open(path, "w", encoding="ascii", errors="backslashreplace")
+        self.conn_id = None
+        self.start = None
+
+    def sent(self, conn, data, now):
+        """Data appended to the link's output: one or more whole packets."""
+        offset = 0
+        while offset + packets.HEADER_SIZE <= len(data):
+            size, type_ = packets.header(data[offset:])
+            packet = data[offset:offset + max(size, packets.HEADER_SIZE)]
+            offset += len(packet)
+            if self.conn_id is None and type_ == 102:
+                self.conn_id, self.start = conn.id, now
+            if conn.id == self.conn_id:
+                self.file.write(stream_line(round((now - self.start) * 1000), packet) + "\n")
+                self.file.flush()
 
     def close(self):
         self.file.close()
@@ -134,7 +201,8 @@ def check_script(script):
 class PeerServer:
     """The select loop: accepts, frames, records, runs the role and the script."""
 
-    def __init__(self, listener, script, recorder, role, lifetime):
+    def __init__(self, listener, script, recorder, role, lifetime, stream=None):
+        self.stream = stream
         self.listener = listener
         self.script = script
         self.recorder = recorder
@@ -294,11 +362,11 @@ class PeerServer:
         while conn.open and conn.ending is None and conn.actions and conn.resume_at <= now:
             action = conn.actions.popleft()
             if isinstance(action, bytes):
-                conn.outbuf += action
+                self.write(conn, action, now)
             elif "send" in action:
-                conn.outbuf += packets.build(action["send"], action.get("fields"))
+                self.write(conn, packets.build(action["send"], action.get("fields")), now)
             elif "raw" in action:
-                conn.outbuf += bytes.fromhex(action["raw"])
+                self.write(conn, bytes.fromhex(action["raw"]), now)
             elif "send_to_all" in action:
                 data = packets.build(action["send_to_all"], action.get("fields"))
                 for other in self.open_connections():
@@ -308,6 +376,11 @@ class PeerServer:
             elif "close" in action or "reset" in action:
                 conn.ending = "close" if "close" in action else "reset"
                 conn.actions.clear()
+
+    def write(self, conn, data, now):
+        conn.outbuf += data
+        if self.stream:
+            self.stream.sent(conn, data, now)
 
     def flush(self, conn):
         """Writes what the socket takes; ends the link once a requested close is due."""
@@ -365,6 +438,8 @@ def parse_arguments(argv):
     parser.add_argument("--lifetime", type=float, default=60.0, help="seconds")
     parser.add_argument("--map-index", default=None,
                         help="media/maps/index.txt (default: below the working directory)")
+    parser.add_argument("--stream", default=None,
+                        help="replay stream of what the first link given a map status gets")
     return parser.parse_args(argv)
 
 
@@ -399,12 +474,15 @@ def main(argv=None):
     if listener is None:
         return 2
     recorder = Recorder(args.record)
-    server = PeerServer(listener, script, recorder, role, args.lifetime)
+    stream = StreamRecorder(args.stream) if args.stream else None
+    server = PeerServer(listener, script, recorder, role, args.lifetime, stream)
     print("PORT %d" % listener.getsockname()[1], flush=True)
     try:
         server.run()
     finally:
         recorder.close()
+        if stream:
+            stream.close()
     return 0
 
 
