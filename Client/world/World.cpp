@@ -1,6 +1,5 @@
 #include "world/World.h"
 
-#include "core/Globals.h"
 #include "core/Logger.h"
 #include "platform/physics/CollisionFlags.h"
 #include "platform/physics/GImpactMeshShape.h"
@@ -70,26 +69,30 @@ irr::scene::IMesh* meshOf(irr::scene::ISceneNode* node)
 // The scene manager keeps every factory registered with it for its whole life: a World on
 // a scene manager that already has the map nodes' factory shares that one (and its tree
 // designs) rather than adding another.
-EngineRef<irr::scene::CustomSceneNodeFactory> World::makeSceneNodeFactory(irr::IrrlichtDevice* device)
+EngineRef<irr::scene::CustomSceneNodeFactory> World::makeSceneNodeFactory() const
 {
     irr::scene::ISceneManager* scene = device->getSceneManager();
     for (irr::u32 f = 0; f < scene->getRegisteredSceneNodeFactoryCount(); ++f)
         if (auto* found = dynamic_cast<irr::scene::CustomSceneNodeFactory*>(scene->getSceneNodeFactory(f)))
             return shareRef(found);
     EngineRef<irr::scene::CustomSceneNodeFactory> factory =
-        adoptRef(new irr::scene::CustomSceneNodeFactory(device->getFileSystem()));
+        adoptRef(new irr::scene::CustomSceneNodeFactory(device->getFileSystem(), *shaderMaterials));
     factory->registerWith(scene);
     return factory;
 }
 
-World::World() : device(nullptr), terrainBounds(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
+World::World(irr::IrrlichtDevice* device, const DeviceCaches& caches)
+    : device(device), terrainBounds(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
 {
+    useCaches(caches);
     construct();
 }
 
-World::World(irr::IrrlichtDevice* device) : device(device), terrainBounds(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
+void World::useCaches(const DeviceCaches& caches)
 {
-    construct();
+    collisionModels = caches.collisionModels ? shareRef(caches.collisionModels) : adoptRef(new CollisionModelStore());
+    shaderMaterials = caches.shaderMaterials ? shareRef(caches.shaderMaterials)
+                                             : adoptRef(new ShaderMaterials(device->getVideoDriver()));
 }
 
 void World::construct()
@@ -102,7 +105,7 @@ void World::construct()
     vegetationLoader = std::make_unique<VegetationLoader>(device, VegetationLoader::kDefinitionsPath);
     collisionSelector = adoptRef(getDevice()->getSceneManager()->createMetaTriangleSelector());
     userDataSerializer = std::make_unique<irr::scene::SceneUserDataSerializer>(this);
-    nodeFactory = makeSceneNodeFactory(getDevice());
+    nodeFactory = makeSceneNodeFactory();
     mapLoader = std::make_unique<MapLoader>(*this);
 }
 
@@ -132,16 +135,17 @@ void World::releaseDevice()
     collisionSelector.reset();
 }
 
-void World::attachToDevice(irr::IrrlichtDevice* newDevice)
+void World::attachToDevice(irr::IrrlichtDevice* newDevice, const DeviceCaches& caches)
 {
-    if (device)
-        device = newDevice;
-    if (!getDevice())
+    device = newDevice;
+    if (!device)
         return;
+    useCaches(caches);
     setPhysicsWorld(makePhysicsWorld());
     resetSceneLighting();
     replaceCollisionSelector();
-    nodeFactory = makeSceneNodeFactory(getDevice());
+    nodeFactory = makeSceneNodeFactory();
+    vegetationLoader->moveToDevice(device);
 }
 
 void World::resetSceneLighting()

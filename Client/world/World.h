@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/EngineRef.h"
-#include "core/Globals.h"
+#include "scene/ShaderMaterials.h"
+#include "world/CollisionModelStore.h"
+#include "world/DeviceCaches.h"
 #include "world/Game.h"
 #include "world/LandMine.h"
 #include "world/Map.h"
@@ -61,10 +63,10 @@ struct SpawnPosition
 class World
 {
 public:
-    // Follows the process-wide engine device (core/Globals.h), also when the view replaces it.
-    World();
-    // For one given device (tests, tools), which must outlive the World.
-    explicit World(irr::IrrlichtDevice* device);
+    // On the given device, which must outlive the World (or be left through releaseDevice),
+    // with the caches its owner lends; for a cache not given (tests, tools) the World makes
+    // one of its own.
+    explicit World(irr::IrrlichtDevice* device, const DeviceCaches& caches = {});
     virtual ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -140,8 +142,8 @@ public:
     // and the parts made by the device go, so closing it really ends it and its window.
     void releaseDevice();
     // After the new device is made: what the constructor made on the device is made again
-    // on the new one (a World given its own device is moved to it).
-    void attachToDevice(irr::IrrlichtDevice* newDevice);
+    // on the new one, with the new device's caches.
+    void attachToDevice(irr::IrrlichtDevice* newDevice, const DeviceCaches& caches = {});
 
     // ---- match state ----
     Game* getGame() const { return game.get(); }
@@ -181,22 +183,28 @@ public:
     irr::scene::SceneUserDataSerializer* getSceneUserDataSerializer() const { return userDataSerializer.get(); }
     // Makes the map scenes' trees, water, clouds and decal placeholders.
     irr::scene::CustomSceneNodeFactory* getSceneNodeFactory() const { return nodeFactory.get(); }
-    // The vegetation catalogue and its placement. A device restart must preload it again on
-    // the new device (VegetationLoader::kDefinitionsPath): its entries borrow the old caches.
+    // The vegetation catalogue and its placement; attachToDevice reads it again on the new
+    // device, since its entries borrow the device's caches.
     VegetationLoader* getVegetationLoader() const { return vegetationLoader.get(); }
-    irr::IrrlichtDevice* getDevice() const { return device ? device : gDevice; }
+    irr::IrrlichtDevice* getDevice() const { return device; }
+    // The tank parts' collision models and the map nodes' shaders, of the current device.
+    CollisionModelStore& getCollisionModels() const { return *collisionModels; }
+    ShaderMaterials& getShaderMaterials() const { return *shaderMaterials; }
 
 private:
     friend class MapLoader; // fills bounds, flags, selector while building a map
 
     void construct();
-    static EngineRef<irr::scene::CustomSceneNodeFactory> makeSceneNodeFactory(irr::IrrlichtDevice* device);
+    void useCaches(const DeviceCaches& caches);
+    EngineRef<irr::scene::CustomSceneNodeFactory> makeSceneNodeFactory() const;
     void updateTank(Tank& tank, irr::s32 elapsedMs, bool localHasTank);
     void deleteTanksWithBodies();
     void resetSceneLighting();
     void replaceCollisionSelector();
 
-    irr::IrrlichtDevice* device; // null: the process-wide one
+    irr::IrrlichtDevice* device;
+    EngineRef<CollisionModelStore> collisionModels;
+    EngineRef<ShaderMaterials> shaderMaterials;
     PlayerList players;
     std::vector<std::unique_ptr<Team>> teams;
     std::vector<std::unique_ptr<Projectile>> projectiles;
