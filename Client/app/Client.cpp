@@ -2,6 +2,7 @@
 
 #include "app/Controller.h"
 #include "app/DeviceFactory.h"
+#include "app/DeviceOwner.h"
 #include "app/FrameLimiter.h"
 #include "app/InputController.h"
 #include "app/ObjectGraph.h"
@@ -11,7 +12,6 @@
 #include "core/DefaultSettings.h"
 #include "core/DesktopMode.h"
 #include "core/DisplayConnection.h"
-#include "core/Globals.h"
 #include "core/Logger.h"
 #include "core/ScopedSettings.h"
 #include "core/Timer.h"
@@ -32,21 +32,24 @@ const char* const kLoadScreen = "media/textures/menu/load_screen.jpg";
 constexpr irr::u32 kInactiveSleepMs = 200;
 } // namespace
 
-Client::Client() : startupDisplay(std::make_unique<DisplayConnection>())
+Client::Client() : startupDisplay(std::make_unique<DisplayConnection>()), deviceOwner(std::make_unique<DeviceOwner>())
 {
-    // A null device tells the desktop's video mode and gives the settings a file system.
-    createTemporaryDevice();
+    // A null device tells the desktop's video mode and gives the settings a file system
+    // until the game window exists.
+    EngineRef<irr::IrrlichtDevice> temporary = createTemporaryDevice();
     Config::setFileName("client.ini");
-    createDefaultSettings();
+    Config::getInstance()->setFileSystem(temporary ? temporary->getFileSystem() : nullptr);
+    createDefaultSettings(temporary ? temporary->getVideoModeList() : nullptr);
+    closeTemporaryDevice(std::move(temporary));
     view = std::make_unique<View>();
     Networking::reset();
     controller = std::make_unique<Controller>();
     controller->setMenuController(std::make_unique<MenuController>(controller.get()));
 }
 
-void Client::createDefaultSettings()
+void Client::createDefaultSettings(irr::video::IVideoModeList* desktopModes)
 {
-    Config::getInstance()->setDefaults(createDefaultSettingsDocument(queryDesktopMode()));
+    Config::getInstance()->setDefaults(createDefaultSettingsDocument(queryDesktopMode(desktopModes)));
 }
 
 bool Client::init()
@@ -63,35 +66,34 @@ bool Client::init()
 
         inputController = std::make_unique<InputController>();
         inputController->setController(controller.get());
-        createDevice(settings.get(), inputController.get());
+        const bool opened = deviceOwner->open(inputController.get());
         startupDisplay.reset(); // the window's own connection keeps the server from now on
-        if (!gDevice)
+        if (!opened)
         {
             logger.log(1, "Could not create device");
             return false;
         }
+        Config::getInstance()->setFileSystem(deviceOwner->getDevice()->getFileSystem());
         drawLoadingScreen();
         inputController->loadKeyBindings(settings.get());
-        inputController->setCursorControl(gDevice->getCursorControl());
 
-        world = std::make_unique<World>();
+        const DeviceLease lease = deviceOwner->lease();
+        world = std::make_unique<World>(lease.device, lease.caches);
         soundController = std::make_unique<SoundController>(view.get(), world.get());
         std::vector<irr::core::stringw> deviceNames;
         for (int i = 0; i < soundController->getDeviceCount(); ++i)
             deviceNames.push_back(irr::core::stringw(soundController->getDeviceName(i).c_str()));
         view->setAudioDeviceNames(deviceNames);
         view->setWorld(world.get());
-        view->setDeviceMaker(
-            [](irr::io::IrrIni* document, irr::IEventReceiver* receiver) { createDevice(document, receiver); });
-        view->setRestartListener([this] { rewireAfterRestart(); });
-        view->init();
+        view->setDeviceRenewal([this] { return deviceOwner->renew(); }, [this] { rewireAfterRestart(); });
+        view->init(lease);
 
         wireControllers();
         if (!controller->getNetworkController()->init(world.get(), view->getUserInterface()))
             return false;
 
         soundController->loadAudioSettings(settings.get());
-        preloadTankPartMeshes();
+        preloadTankPartMeshes(lease.device->getSceneManager());
     }
     controller->getMenuController()->showStartMenu();
     return true;
@@ -108,18 +110,18 @@ void Client::wireControllers()
     graph.wire();
 }
 
-// The new device brings a new cursor control and user interface; the World, the links, the
-// sound and the settings are the same objects as before.
+// The new device brings a new cursor control, scene manager, file system and user
+// interface; the World, the links, the sound and the settings are the same objects as before.
 void Client::rewireAfterRestart()
 {
-    inputController->setCursorControl(gDevice->getCursorControl());
+    Config::getInstance()->setFileSystem(deviceOwner->getDevice()->getFileSystem());
     wireControllers();
 }
 
 void Client::drawLoadingScreen()
 {
-    irr::video::IVideoDriver* driver = gDevice->getVideoDriver();
-    irr::gui::IGUIEnvironment* gui = gDevice->getGUIEnvironment();
+    irr::video::IVideoDriver* driver = deviceOwner->getDevice()->getVideoDriver();
+    irr::gui::IGUIEnvironment* gui = deviceOwner->getDevice()->getGUIEnvironment();
     irr::video::ITexture* texture = driver->getTexture(kLoadScreen);
     driver->beginScene(true, true, irr::video::SColor(0xff000000));
     if (texture)
@@ -142,16 +144,16 @@ void Client::run()
     timer.getElapsedMs(); // the first reading measures from an arbitrary origin
     FrameLimiter limiter;
     // A failed device restart leaves no device: the loop ends as after a failed start.
-    while (gDevice && gDevice->run())
+    while (deviceOwner->getDevice() && deviceOwner->getDevice()->run())
     {
         // Asked each frame: a device restart may bring another driver.
-        limiter.setRate(deviceFrameRateLimit());
+        limiter.setRate(deviceOwner->getFrameRateLimit());
         // Network handlers run first so that this frame's update sees what they changed.
         if (!controller->pollNetwork())
             break;
         float deltaMs = timer.getElapsedMs();
         controller->update(deltaMs);
-        if (gDevice->isWindowActive())
+        if (deviceOwner->getDevice()->isWindowActive())
             runActiveFrame(deltaMs);
         else
             runInactiveFrame();
@@ -160,8 +162,8 @@ void Client::run()
         view->restartDeviceIfRequested();
         limiter.endFrame();
     }
-    if (gDevice)
-        gDevice->closeDevice();
+    if (deviceOwner->getDevice())
+        deviceOwner->getDevice()->closeDevice();
 }
 
 void Client::runActiveFrame(float deltaMs)
@@ -180,8 +182,8 @@ void Client::runInactiveFrame()
         soundController->updateEngineOnly();
         soundController->silenceListener();
     }
-    gDevice->yield();
-    gDevice->sleep(kInactiveSleepMs);
+    deviceOwner->getDevice()->yield();
+    deviceOwner->getDevice()->sleep(kInactiveSleepMs);
     inputController->endFrame();
     // One frame with the camera in mode 4 (nobody steers it), then the mode it had, so that
     // the tank camera is back when the window becomes active again.
@@ -194,8 +196,8 @@ void Client::runInactiveFrame()
 void Client::shutdown()
 {
     Logger::getInstance().log(1, "Client Exit");
-    if (gDevice)
-        gDevice->setEventReceiver(nullptr);
+    if (deviceOwner->getDevice())
+        deviceOwner->getDevice()->setEventReceiver(nullptr);
     inputController.reset();
     controller->getNetworkController()->stop();
     view->cleanup();
@@ -208,15 +210,7 @@ Client::~Client()
     controller.reset();
     view.reset();
     world.reset();
-    if (gDevice)
-    {
-        gDevice->getGUIEnvironment()->clear();
-        if (gSceneManager)
-            gSceneManager->clear();
-        gDevice->drop();
-        gDevice = nullptr;
-        gSceneManager = nullptr;
-    }
+    deviceOwner.reset();
     TankWorkshop::destroyInstance();
     Config::destroyInstance();
     Networking::destroyInstance();

@@ -2,7 +2,13 @@
 
 #include <memory>
 
+namespace irr::video
+{
+class IVideoModeList;
+}
+
 class Controller;
+class DeviceOwner;
 class DisplayConnection;
 class InputController;
 class SoundController;
@@ -11,8 +17,9 @@ class World;
 
 // The application object: builds the object graph in a fixed order, runs the frame loop
 // and tears everything down again. Calling order: constructor, init, run (only when init
-// succeeded), shutdown (always), destructor (always). It owns the World, the View, the
-// Controller, the InputController and the SoundController.
+// succeeded), shutdown (always), destructor (always). It owns the DeviceOwner (and through
+// it the engine device), the World, the View, the Controller, the InputController and the
+// SoundController.
 class Client
 {
 public:
@@ -25,8 +32,9 @@ public:
     void run();
     void shutdown();
 
-    // The built-in default settings, with the desktop's resolution and colour depth.
-    static void createDefaultSettings();
+    // The built-in default settings, with the desktop's resolution and colour depth (read
+    // from the video modes given, else from X11).
+    static void createDefaultSettings(irr::video::IVideoModeList* desktopModes = nullptr);
 
 private:
     void drawLoadingScreen();
@@ -37,6 +45,8 @@ private:
 
     // Open from the first desktop query until the game window exists (see DisplayConnection).
     std::unique_ptr<DisplayConnection> startupDisplay;
+    // Declared first of the owned objects, so it goes last: the others borrow its device.
+    std::unique_ptr<DeviceOwner> deviceOwner;
     std::unique_ptr<World> world;
     std::unique_ptr<View> view;
     std::unique_ptr<Controller> controller;

@@ -3,7 +3,6 @@
 #include "app/FramePacing.h"
 #include "core/DesktopMode.h"
 #include "core/DisplayConnection.h"
-#include "core/Globals.h"
 #include "core/IrrIni.h"
 #include "core/SettingsSchema.h"
 
@@ -15,9 +14,6 @@
 
 namespace
 {
-// Of the device createDevice made last (0: no limit).
-double frameRateLimit = 0.0;
-
 // Only OpenGL exists here. A stored Direct3D driver is created as OpenGL, and its text is
 // left as it is so the settings file stays the one the player knows.
 irr::video::E_DRIVER_TYPE driverToCreate(irr::video::E_DRIVER_TYPE stored)
@@ -78,33 +74,38 @@ int logXError(Display* display, XErrorEvent* error)
 
 // Where vertical sync was asked for and the driver did not set it, the frame loop limits
 // itself to the display's refresh rate rather than drawing as fast as it can.
-void limitFramesWithoutVsync(bool vsyncAsked)
+double limitFramesWithoutVsync(bool vsyncAsked, irr::IrrlichtDevice* device)
 {
     if (!vsyncAsked)
-        return;
-    frameRateLimit = chooseFrameRateLimit(vsyncAsked, swapIntervalSet(), displayRefreshRate(gDevice));
-    if (frameRateLimit > 0.0)
+        return 0.0;
+    const double limit = chooseFrameRateLimit(vsyncAsked, swapIntervalSet(), displayRefreshRate(device));
+    if (limit > 0.0)
         Logger::getInstance().logf(1, "Vertical sync could not be set: at most %d frames per second",
-                                   static_cast<int>(frameRateLimit + 0.5));
+                                   static_cast<int>(limit + 0.5));
+    return limit;
 }
 } // namespace
 
-double deviceFrameRateLimit()
-{
-    return frameRateLimit;
-}
-
-void createTemporaryDevice()
+EngineRef<irr::IrrlichtDevice> createTemporaryDevice()
 {
     XSetErrorHandler(&logXError);
-    gDevice =
-        irr::createDevice(irr::video::EDT_NULL, irr::core::dimension2du(640, 480), 16, false, false, false, nullptr);
+    return adoptRef(
+        irr::createDevice(irr::video::EDT_NULL, irr::core::dimension2du(640, 480), 16, false, false, false, nullptr));
 }
 
-irr::SIrrlichtCreationParameters readDeviceSettings(irr::io::IrrIni* settings, irr::IEventReceiver* receiver)
+void closeTemporaryDevice(EngineRef<irr::IrrlichtDevice> temporary)
+{
+    if (!temporary)
+        return;
+    temporary->closeDevice();
+    temporary->run();
+}
+
+irr::SIrrlichtCreationParameters readDeviceSettings(irr::io::IrrIni* settings, irr::IEventReceiver* receiver,
+                                                    irr::video::IVideoModeList* desktopModes)
 {
     irr::SIrrlichtCreationParameters parameters;
-    DesktopMode desktop = queryDesktopMode();
+    DesktopMode desktop = queryDesktopMode(desktopModes);
 
     parameters.DriverType = driverToCreate(readDriver(settings));
     parameters.Fullscreen = getValueAsBool(*settings, Setting::kFullscreen);
@@ -123,34 +124,27 @@ irr::SIrrlichtCreationParameters readDeviceSettings(irr::io::IrrIni* settings, i
     parameters.LoggingLevel = irr::ELL_ERROR;
 
     settings->save();
-    if (gDevice)
-    {
-        gDevice->closeDevice();
-        gDevice->run();
-        gDevice->drop();
-        gDevice = nullptr;
-    }
     return parameters;
 }
 
-void createDevice(irr::io::IrrIni* settings, irr::IEventReceiver* receiver)
+CreatedDevice createDevice(irr::io::IrrIni* settings, irr::IEventReceiver* receiver)
 {
     // Held until the new window has its own connection: the desktop query and the closing
     // of the temporary device must not let the server reset under the window's creation.
     DisplayConnection held;
-    XSetErrorHandler(&logXError);
-    if (!gDevice)
-        createTemporaryDevice();
-    irr::SIrrlichtCreationParameters parameters = readDeviceSettings(settings, receiver);
-    gDevice = irr::createDeviceEx(parameters);
-    frameRateLimit = 0.0;
-    if (!gDevice)
-        return;
-    limitFramesWithoutVsync(parameters.Vsync);
-    gDevice->setResizable(false);
-    gDevice->setWindowCaption(L"Brakmor");
-    gSceneManager = gDevice->getSceneManager();
-    irr::video::IVideoDriver* driver = gDevice->getVideoDriver();
+    EngineRef<irr::IrrlichtDevice> temporary = createTemporaryDevice();
+    irr::SIrrlichtCreationParameters parameters =
+        readDeviceSettings(settings, receiver, temporary ? temporary->getVideoModeList() : nullptr);
+    closeTemporaryDevice(std::move(temporary));
+    CreatedDevice created;
+    created.device = adoptRef(irr::createDeviceEx(parameters));
+    if (!created.device)
+        return created;
+    created.frameRateLimit = limitFramesWithoutVsync(parameters.Vsync, created.device.get());
+    created.device->setResizable(false);
+    created.device->setWindowCaption(L"Brakmor");
+    irr::video::IVideoDriver* driver = created.device->getVideoDriver();
     driver->setTextureCreationFlag(irr::video::ETCF_ALWAYS_32_BIT, true);
     driver->setTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS, true);
+    return created;
 }

@@ -10,6 +10,8 @@
 #include "ui/menus/MenuController.h"
 #include "view/View.h"
 
+#include <IrrlichtDevice.h>
+
 namespace
 {
 UserInterface& chooseUserInterface(const ObjectGraph& graph)
@@ -47,8 +49,13 @@ void wireController(const ObjectGraph& graph, UserInterface& ui)
 void ObjectGraph::wire() const
 {
     UserInterface& ui = chooseUserInterface(*this);
+    irr::IrrlichtDevice* device = view ? view->getDevice() : nullptr;
     if (controller)
         wireController(*this, ui);
+    if (sound)
+        sound->setSceneManager(device ? device->getSceneManager() : nullptr);
+    if (input && device)
+        input->setCursorControl(device->getCursorControl());
     if (input)
     {
         input->setController(controller);

@@ -20,6 +20,8 @@ struct ObjectGraph
     InputController* input = nullptr;
     SoundController* sound = nullptr;
 
-    // Gives every present object the pointers it holds. Safe to call again.
+    // Gives every present object the pointers it holds, the engine device's parts (the
+    // sound's scene manager, the input's cursor control) from the View's device. Safe to
+    // call again, and called again after a device restart.
     void wire() const;
 };

@@ -1,7 +1,6 @@
 #include "app/SoundController.h"
 
 #include "core/EngineRef.h"
-#include "core/Globals.h"
 #include "core/IrrIni.h"
 #include "core/Logger.h"
 #include "core/ScopedSettings.h"
@@ -131,10 +130,10 @@ void SoundController::setSoundVolume(irr::s32 volume)
     for (auto& source : oneShotSources)
         if (source)
             source->setVolume(soundVolume);
-    if (!gSceneManager)
+    if (!sceneManager)
         return;
     irr::core::array<irr::scene::ISceneNode*> nodes;
-    gSceneManager->getSceneNodesFromType(irr::scene::ESNT_SOUND, nodes);
+    sceneManager->getSceneNodesFromType(irr::scene::ESNT_SOUND, nodes);
     for (irr::u32 i = 0; i < nodes.size(); ++i)
     {
         auto* node = static_cast<irr::scene::SoundSceneNode*>(nodes[i]);
@@ -221,7 +220,7 @@ irr::scene::SoundSceneNode* SoundController::createSoundSceneNode(const char* fi
                                                                   bool startSilent, bool loop, irr::f32 minDistance,
                                                                   irr::f32 maxDistance)
 {
-    if (!audioManager->isInitialized() || !gSceneManager)
+    if (!audioManager->isInitialized() || !sceneManager)
         return nullptr;
     std::unique_ptr<sound::AudioSource> source = audioManager->create(file, file, false);
     if (!source)
@@ -231,13 +230,13 @@ irr::scene::SoundSceneNode* SoundController::createSoundSceneNode(const char* fi
     source->setMaxDistance(maxDistance);
     source->setLooping(loop);
     // The scene graph keeps the node alive.
-    return keptByParent(new irr::scene::SoundSceneNode(std::move(source), audioManager.get(), parent, gSceneManager));
+    return keptByParent(new irr::scene::SoundSceneNode(std::move(source), audioManager.get(), parent, sceneManager));
 }
 
 void SoundController::createAmbientSounds()
 {
     Logger::getInstance().log(0, "create ambient water sound");
-    irr::scene::ISceneNode* water = gSceneManager ? gSceneManager->getSceneNodeFromName("realistic_water") : nullptr;
+    irr::scene::ISceneNode* water = sceneManager ? sceneManager->getSceneNodeFromName("realistic_water") : nullptr;
     if (water)
     {
         Logger::getInstance().log(0, "Water was found: adding ambient water sound");
@@ -288,7 +287,7 @@ void SoundController::silenceListener()
 
 void SoundController::updateListener()
 {
-    irr::scene::ICameraSceneNode* camera = gSceneManager ? gSceneManager->getActiveCamera() : nullptr;
+    irr::scene::ICameraSceneNode* camera = sceneManager ? sceneManager->getActiveCamera() : nullptr;
     if (!camera)
         return;
     irr::core::vector3df position = camera->getAbsolutePosition();

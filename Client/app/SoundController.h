@@ -16,6 +16,10 @@ namespace io
 {
 class IrrIni;
 }
+namespace scene
+{
+class ISceneManager;
+}
 } // namespace irr
 namespace sound
 {
@@ -36,6 +40,10 @@ public:
     ~SoundController() override;
     SoundController(const SoundController&) = delete;
     SoundController& operator=(const SoundController&) = delete;
+
+    // The engine device's scene manager, where the sound nodes live and the listener's
+    // camera is; given again after a device restart (none: no sound nodes).
+    void setSceneManager(irr::scene::ISceneManager* value) { sceneManager = value; }
 
     irr::scene::SoundSceneNode* createSoundSceneNode(const char* file, irr::scene::ISceneNode* parent, bool startSilent,
                                                      bool loop, irr::f32 minDistance, irr::f32 maxDistance) override;
@@ -89,6 +97,7 @@ private:
 
     View* view;
     World* world;
+    irr::scene::ISceneManager* sceneManager = nullptr;
     std::unique_ptr<sound::AudioManager> audioManager;
     std::vector<std::unique_ptr<sound::AudioSource>> oneShotSources;
     std::unique_ptr<sound::AudioSource> music;

@@ -1,7 +1,6 @@
 #include "core/Config.h"
 
 #include "core/CIrrIniStub.h"
-#include "core/Globals.h"
 #include "core/Logger.h"
 
 #include <irrlicht.h>
@@ -31,11 +30,11 @@ void Config::destroyInstance()
 
 void Config::giveFileSystem()
 {
-    if (gDevice)
+    if (fileSystem)
     {
         if (defaults)
-            defaults->setFileSystem(gDevice->getFileSystem());
-        live->setFileSystem(gDevice->getFileSystem());
+            defaults->setFileSystem(fileSystem.get());
+        live->setFileSystem(fileSystem.get());
         return;
     }
     Logger::getInstance().log(0, "Creating EDT_NULL device to save and open ini file");

@@ -3,6 +3,7 @@
 #include "core/EngineRef.h"
 #include "core/IrrIni.h"
 
+#include <IFileSystem.h>
 #include <irrString.h>
 
 // The settings service: "client.ini" opened as an INI document, repaired against the
@@ -25,6 +26,10 @@ public:
     // The built-in defaults (the options menus restore from them); not grabbed for the caller.
     irr::io::IrrIni* getDefaults() const { return defaults.get(); }
 
+    // The engine device's file system, which the documents read and write through; without
+    // one a null device is made for each first open. The device owner gives it.
+    void setFileSystem(irr::io::IFileSystem* files) { fileSystem = shareRef(files); }
+
     irr::io::IrrIni* open();
     void close();
     int getOpenCount() const { return openCount; }
@@ -42,5 +47,6 @@ private:
     irr::core::stringc fileName;
     EngineRef<irr::io::IrrIni> live; // from the first open() to the last close()
     EngineRef<irr::io::IrrIni> defaults;
+    EngineRef<irr::io::IFileSystem> fileSystem;
     int openCount = 0;
 };

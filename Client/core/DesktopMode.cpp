@@ -1,7 +1,6 @@
 #include "core/DesktopMode.h"
 
 #include "core/DisplayConnection.h"
-#include "core/Globals.h"
 
 #include <irrlicht.h>
 
@@ -12,12 +11,11 @@ namespace
 {
 std::optional<DesktopMode> overrideMode;
 
-DesktopMode fromEngine()
+DesktopMode fromEngine(irr::video::IVideoModeList* modes)
 {
     DesktopMode mode;
-    if (!gDevice || !gDevice->getVideoModeList())
+    if (!modes)
         return mode;
-    irr::video::IVideoModeList* modes = gDevice->getVideoModeList();
     mode.width = modes->getDesktopResolution().Width;
     mode.height = modes->getDesktopResolution().Height;
     mode.depth = static_cast<irr::u32>(modes->getDesktopDepth());
@@ -44,11 +42,11 @@ DesktopMode fromX11()
 }
 } // namespace
 
-DesktopMode queryDesktopMode()
+DesktopMode queryDesktopMode(irr::video::IVideoModeList* engineModes)
 {
     if (overrideMode)
         return *overrideMode;
-    DesktopMode mode = fromEngine();
+    DesktopMode mode = fromEngine(engineModes);
     if (mode.width == 0 || mode.height == 0)
         mode = fromX11();
     if (mode.width == 0 || mode.height == 0)

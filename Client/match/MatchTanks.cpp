@@ -118,7 +118,7 @@ void MatchTanks::apply(const event::TankSet& set) const
         joinAnnouncedTeam(player, set.teamId, world, ui);
     player.deleteTank();
 
-    TankBuilder builder(world.getDevice()->getSceneManager());
+    TankBuilder builder(world.getDevice()->getSceneManager(), world.getCollisionModels());
     builder.setPhysicsWorld(world.getPhysicsWorld());
     builder.setSoundController(services.sound());
     builder.setAntialias(readAntialias());

@@ -1,6 +1,7 @@
 #include "scene/CBillboardGroupSceneNode.h"
 
 #include "core/Logger.h"
+#include "scene/ShaderMaterials.h"
 
 #include <cmath>
 
@@ -15,32 +16,26 @@ const char* const kLeavesVertexShader = "./media/shaders/leaves.vert";
 const char* const kLeavesPixelShader = "./media/shaders/leaves.frag";
 } // namespace
 
-CBillboardGroupSceneNode::CBillboardGroupSceneNode(ISceneNode* parent, ISceneManager* manager,
+CBillboardGroupSceneNode::CBillboardGroupSceneNode(ISceneNode* parent, ISceneManager* manager, ShaderMaterials& shaders,
                                                    const core::vector3df& position, const core::vector3df& rotation,
                                                    const core::vector3df& scale)
     : ISceneNode(parent, manager, -1, position, rotation, scale), Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
 {
-    createMaterial();
+    createMaterial(shaders);
 }
 
-void CBillboardGroupSceneNode::createMaterial()
+void CBillboardGroupSceneNode::createMaterial(ShaderMaterials& shaders)
 {
     Material.Lighting = false;
     Material.ZWriteEnable = true;
     Material.TextureLayer[0].BilinearFilter = false;
     Material.TextureLayer[0].AnisotropicFilter = 1;
     Material.MaterialType = video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF;
-    video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
-    if (!driver || driver->getDriverType() != video::EDT_OPENGL || !driver->getGPUProgrammingServices())
-        return;
-    const s32 shader = driver->getGPUProgrammingServices()->addHighLevelShaderMaterialFromFiles(
-        kLeavesVertexShader, "main", video::EVST_VS_2_0, kLeavesPixelShader, "main", video::EPST_PS_2_0, nullptr,
-        video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF, 0);
-    // A shader the driver refuses leaves the plain cut-out material: -1 is no material.
+    // A driver without shaders or one that refuses them leaves the plain cut-out material:
+    // -1 is no material.
+    const s32 shader = shaders.get(kLeavesVertexShader, kLeavesPixelShader, video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF);
     if (shader >= 0)
         Material.MaterialType = video::E_MATERIAL_TYPE(shader);
-    else
-        Logger::getInstance().log(1, "The leaves shader did not compile: leaves are drawn without it");
 }
 
 bool CBillboardGroupSceneNode::addBillboard(const core::vector3df& position, const core::dimension2df& size,

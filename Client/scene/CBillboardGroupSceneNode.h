@@ -2,6 +2,8 @@
 
 #include <irrlicht.h>
 
+class ShaderMaterials;
+
 namespace irr
 {
 namespace scene
@@ -29,7 +31,8 @@ public:
     // The camera moves this far (squared) before far quads are rebuilt.
     static constexpr f32 FarRebuildDistanceSq = 1000.f;
 
-    CBillboardGroupSceneNode(ISceneNode* parent, ISceneManager* manager,
+    // The leaf shader comes from the device's registry, compiled once for every group.
+    CBillboardGroupSceneNode(ISceneNode* parent, ISceneManager* manager, ShaderMaterials& shaders,
                              const core::vector3df& position = core::vector3df(0.f, 0.f, 0.f),
                              const core::vector3df& rotation = core::vector3df(0.f, 0.f, 0.f),
                              const core::vector3df& scale = core::vector3df(1.f, 1.f, 1.f));
@@ -56,7 +59,7 @@ public:
     core::vector3df LastCameraPosition;
 
 private:
-    void createMaterial();
+    void createMaterial(ShaderMaterials& shaders);
     void placeQuad(u32 index, const core::vector3df& world, core::vector3df horizontal, core::vector3df vertical);
 
     core::aabbox3d<f32> Box;

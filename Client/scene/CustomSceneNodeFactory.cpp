@@ -1,6 +1,5 @@
 #include "scene/CustomSceneNodeFactory.h"
 
-#include "core/Globals.h"
 #include "core/Logger.h"
 #include "scene/CCloudSceneNode.h"
 #include "scene/EmptyDecalSceneNode.h"
@@ -22,7 +21,8 @@ const char* const kWaterTexture = "./media/textures/water.png";
 const char* const kWaterBumpTexture = "./media/textures/waterbump.png";
 } // namespace
 
-CustomSceneNodeFactory::CustomSceneNodeFactory(io::IFileSystem* files)
+CustomSceneNodeFactory::CustomSceneNodeFactory(io::IFileSystem* files, ShaderMaterials& shaders)
+    : Shaders(shareRef(&shaders))
 {
     NodeTypes.push_back({ESNT_TREE, "tree"});
     NodeTypes.push_back({ESNT_REALISTIC_WATER, "realistic_water"});
@@ -62,7 +62,8 @@ ISceneNode* CustomSceneNodeFactory::addSceneNode(const c8* typeName, ISceneNode*
 
 ISceneNode* CustomSceneNodeFactory::addSceneNode(ESCENE_NODE_TYPE type, ISceneNode* parent)
 {
-    ISceneManager* manager = parent ? parent->getSceneManager() : gSceneManager;
+    // The engine's loader always names the parent: its scene manager is the one to use.
+    ISceneManager* manager = parent ? parent->getSceneManager() : nullptr;
     if (!manager)
         return nullptr;
     ISceneNode* root = manager->getRootSceneNode();
@@ -71,7 +72,7 @@ ISceneNode* CustomSceneNodeFactory::addSceneNode(ESCENE_NODE_TYPE type, ISceneNo
     ISceneNode* node = nullptr;
     // Trees and water stand in world coordinates: always under the root.
     if (type == ESNT_TREE)
-        node = new TreeSceneNode(root, manager, TreeGenerators);
+        node = new TreeSceneNode(root, manager, TreeGenerators, *Shaders);
     else if (type == ESNT_REALISTIC_WATER)
     {
         video::IVideoDriver* driver = manager->getVideoDriver();

@@ -2,6 +2,7 @@
 
 #include "core/EngineRef.h"
 #include "scene/CTreeGenerator.h"
+#include "scene/ShaderMaterials.h"
 
 #include <irrlicht.h>
 
@@ -16,8 +17,8 @@ namespace scene
 // "realistic_water", "cloud" and "decal" (names matched with case). It owns the five tree
 // designs, read once, which every tree it makes shares. It keeps no device, scene manager
 // or driver: each node is made in the scene manager of the parent the loader names, so the
-// factory outlives a device restart. Reference counted; the World and the scene managers
-// it is registered with hold it.
+// factory is made for one device: the trees' leaf shader comes from that device's registry.
+// Reference counted; the World and the scene managers it is registered with hold it.
 class CustomSceneNodeFactory : public ISceneNodeFactory
 {
 public:
@@ -30,8 +31,8 @@ public:
     static const char* const DesignFiles[5];
 
     // Reads the designs through the file system; a design that cannot be opened stays
-    // empty and its trees grow nothing.
-    explicit CustomSceneNodeFactory(io::IFileSystem* files);
+    // empty and its trees grow nothing. The registry must outlive the factory's trees.
+    CustomSceneNodeFactory(io::IFileSystem* files, ShaderMaterials& shaders);
 
     ISceneNode* addSceneNode(ESCENE_NODE_TYPE type, ISceneNode* parent = nullptr) override;
     ISceneNode* addSceneNode(const c8* typeName, ISceneNode* parent = nullptr) override;
@@ -50,6 +51,7 @@ public:
     bool WaterReflection = false;
 
 private:
+    EngineRef<ShaderMaterials> Shaders;
     core::array<SSceneNodeTypePair> NodeTypes;
     std::vector<EngineRef<CTreeGenerator>> OwnedGenerators;
     core::array<CTreeGenerator*> TreeGenerators; // the owned ones, as the trees borrow them

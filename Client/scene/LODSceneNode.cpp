@@ -1,7 +1,5 @@
 #include "scene/LODSceneNode.h"
 
-#include "core/Globals.h"
-
 namespace irr
 {
 namespace scene
@@ -11,9 +9,7 @@ ISceneManager* lodSceneManager(ISceneNode* parent, ISceneManager* sceneManager)
 {
     if (sceneManager)
         return sceneManager;
-    if (parent && parent->getSceneManager())
-        return parent->getSceneManager();
-    return gSceneManager;
+    return parent ? parent->getSceneManager() : nullptr;
 }
 
 LODSceneNode::LODSceneNode(IMesh* mesh, ISceneNode* parent, ISceneManager* sceneManager, f32 reduction,

@@ -53,7 +53,7 @@ private:
     video::SMaterial OutOfRangeMaterial;
 };
 
-// The scene manager a level-of-detail node lives in.
+// The scene manager a level-of-detail node lives in: the one given, else its parent's.
 ISceneManager* lodSceneManager(ISceneNode* parent, ISceneManager* sceneManager);
 
 } // namespace scene

@@ -26,8 +26,9 @@ const core::aabbox3d<f32>& emptyBox()
 }
 } // namespace
 
-TreeSceneNode::TreeSceneNode(ISceneNode* parent, ISceneManager* manager, const core::array<CTreeGenerator*>& generators)
-    : IMeshSceneNode(parent, manager, -1), Generators(generators)
+TreeSceneNode::TreeSceneNode(ISceneNode* parent, ISceneManager* manager, const core::array<CTreeGenerator*>& generators,
+                             ShaderMaterials& shaders)
+    : IMeshSceneNode(parent, manager, -1), Generators(generators), Shaders(shareRef(&shaders))
 {
     setName("tree");
     setAutomaticCulling(EAC_FRUSTUM_BOX);
@@ -148,7 +149,7 @@ void TreeSceneNode::setTreeMeshes(STreeMesh* detailed, STreeMesh* reduced)
     releaseMeshes();
     if (!detailed->Leaves.empty())
     {
-        LeafNode = keptByParent(new CBillboardGroupSceneNode(this, SceneManager));
+        LeafNode = keptByParent(new CBillboardGroupSceneNode(this, SceneManager, *Shaders));
         for (u32 i = 0; i < detailed->Leaves.size(); ++i)
         {
             const STreeLeaf& leaf = detailed->Leaves[i];

@@ -2,6 +2,7 @@
 
 #include "core/EngineRef.h"
 #include "scene/CTreeGenerator.h"
+#include "scene/ShaderMaterials.h"
 #include "scene/TreeImposter.h"
 
 #include <irrlicht.h>
@@ -27,8 +28,10 @@ public:
     // The imposters are rendered at this size.
     static constexpr u32 ImposterSize = TreeImposter::PictureSize;
 
-    // The generators are borrowed (the factory keeps them); index = design number.
-    TreeSceneNode(ISceneNode* parent, ISceneManager* manager, const core::array<CTreeGenerator*>& generators);
+    // The generators are borrowed (the factory keeps them); index = design number. The
+    // leaf group's shader comes from the device's registry.
+    TreeSceneNode(ISceneNode* parent, ISceneManager* manager, const core::array<CTreeGenerator*>& generators,
+                  ShaderMaterials& shaders);
     ~TreeSceneNode() override;
 
     void OnRegisterSceneNode() override;
@@ -95,6 +98,7 @@ private:
     EngineRef<IMesh> Mesh;
     EngineRef<IMeshBuffer> HighBuffer;
     EngineRef<IMeshBuffer> LowBuffer;
+    EngineRef<ShaderMaterials> Shaders;
     CBillboardGroupSceneNode* LeafNode = nullptr; // a child, kept by this node as its parent
     TreeImposter Imposter;
     f32 Radius = 0.f;

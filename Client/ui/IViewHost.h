@@ -6,6 +6,7 @@
 
 namespace irr
 {
+class IrrlichtDevice;
 namespace gui
 {
 class IGUIEnvironment;
@@ -33,6 +34,9 @@ class IViewHost
 public:
     virtual ~IViewHost() = default;
     virtual World* getWorld() const = 0;
+    // The engine device the View draws with, as its owner lent it (cursor, video modes, the
+    // workshop's scene); none before init and after a failed restart.
+    virtual irr::IrrlichtDevice* getDevice() const = 0;
     virtual irr::gui::IGUIEnvironment* getGuiEnvironment() const = 0;
     virtual irr::gui::IGUIInOutFader* getFader() const = 0;
     // The playback devices' names, in device-list order, for the options menus.

@@ -2,7 +2,6 @@
 
 #include "core/EngineRef.h"
 #include "core/GameRandom.h"
-#include "core/Globals.h"
 #include "core/Logger.h"
 #include "scene/BulletSpraySceneNode.h"
 #include "view/CameraDirector.h"
@@ -30,6 +29,7 @@
 #include <IMetaTriangleSelector.h>
 #include <ISceneCollisionManager.h>
 #include <ISceneManager.h>
+#include <IrrlichtDevice.h>
 #include <irrArray.h>
 #include <quaternion.h>
 
@@ -89,19 +89,22 @@ void MatchEffects::setWorld(World* value)
         tankEffects->setWorld(value);
 }
 
-void MatchEffects::useDevice(irr::scene::ISceneManager* scene, irr::video::IVideoDriver* videoDriver,
-                             irr::gui::IGUIInOutFader* screenFader)
+void MatchEffects::useDevice(irr::IrrlichtDevice* device, irr::gui::IGUIInOutFader* screenFader,
+                             irr::scene::particle::ParticleBufferPool* buffers)
 {
-    sceneManager = scene;
-    driver = videoDriver;
+    sceneManager = device ? device->getSceneManager() : nullptr;
+    driver = device ? device->getVideoDriver() : nullptr;
+    timer = device ? device->getTimer() : nullptr;
     fader = screenFader;
+    particleBuffers = buffers;
 }
 
 void MatchEffects::createManagers()
 {
     decalManager = std::make_unique<DecalManager>(sceneManager, driver);
-    particleManager = std::make_unique<ParticleManager>(sceneManager);
-    tankEffects = std::make_unique<TankEffects>(sceneManager, driver, *particleManager, *decalManager, surroundings);
+    particleManager = std::make_unique<ParticleManager>(sceneManager, particleBuffers);
+    tankEffects =
+        std::make_unique<TankEffects>(sceneManager, driver, timer, *particleManager, *decalManager, surroundings);
     tankEffects->setWorld(world);
 }
 

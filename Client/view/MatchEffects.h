@@ -11,6 +11,8 @@
 
 namespace irr
 {
+class IrrlichtDevice;
+class ITimer;
 namespace gui
 {
 class IGUIInOutFader;
@@ -20,6 +22,10 @@ namespace scene
 class IMetaTriangleSelector;
 class ISceneManager;
 class ISceneNode;
+namespace particle
+{
+class ParticleBufferPool;
+}
 } // namespace scene
 namespace video
 {
@@ -52,9 +58,10 @@ public:
     MatchEffects& operator=(const MatchEffects&) = delete;
 
     void setWorld(World* value);
-    // The fader shows the red flash of a hit.
-    void useDevice(irr::scene::ISceneManager* scene, irr::video::IVideoDriver* videoDriver,
-                   irr::gui::IGUIInOutFader* screenFader);
+    // The fader shows the red flash of a hit; the presets' drawers take their mesh buffers
+    // from the device's pool. None: the effects have no device.
+    void useDevice(irr::IrrlichtDevice* device, irr::gui::IGUIInOutFader* screenFader,
+                   irr::scene::particle::ParticleBufferPool* buffers);
     void createManagers();
     void releaseManagers();
 
@@ -105,7 +112,9 @@ private:
     World* world = nullptr;
     irr::scene::ISceneManager* sceneManager = nullptr;
     irr::video::IVideoDriver* driver = nullptr;
+    irr::ITimer* timer = nullptr;
     irr::gui::IGUIInOutFader* fader = nullptr;
+    irr::scene::particle::ParticleBufferPool* particleBuffers = nullptr;
     std::unique_ptr<ParticleManager> particleManager;
     std::unique_ptr<DecalManager> decalManager;
     std::unique_ptr<TankEffects> tankEffects;

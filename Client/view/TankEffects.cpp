@@ -1,7 +1,6 @@
 #include "view/TankEffects.h"
 
 #include "core/GameRandom.h"
-#include "core/Globals.h"
 #include "core/Utilities.h"
 #include "platform/physics/RaycastVehicle.h"
 #include "scene/BulletSpraySceneNode.h"
@@ -30,7 +29,6 @@
 #include <ISceneManager.h>
 #include <ITimer.h>
 #include <IVideoDriver.h>
-#include <IrrlichtDevice.h>
 
 #include <cmath>
 #include <string>
@@ -64,16 +62,16 @@ irr::core::vector3df waterTop(const irr::core::vector3df& point, const irr::core
 }
 } // namespace
 
-TankEffects::TankEffects(irr::scene::ISceneManager* scene, irr::video::IVideoDriver* videoDriver,
+TankEffects::TankEffects(irr::scene::ISceneManager* scene, irr::video::IVideoDriver* videoDriver, irr::ITimer* timer,
                          ParticleManager& particles, DecalManager& decals, const EffectSurroundings& surroundings)
-    : surroundings(surroundings), detail(surroundings.detail), sceneManager(scene), driver(videoDriver),
+    : surroundings(surroundings), detail(surroundings.detail), sceneManager(scene), driver(videoDriver), timer(timer),
       particleManager(&particles), decalManager(&decals)
 {
 }
 
 irr::u32 TankEffects::effectsNow() const
 {
-    return gDevice ? gDevice->getTimer()->getTime() : 0;
+    return timer ? timer->getTime() : 0;
 }
 
 void TankEffects::update()

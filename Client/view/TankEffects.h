@@ -7,6 +7,7 @@
 
 namespace irr
 {
+class ITimer;
 namespace scene
 {
 class BulletSpraySceneNode;
@@ -42,8 +43,9 @@ public:
     static constexpr irr::u32 kSmokeColourLight = 0x3C3C3C3C;
     static constexpr irr::u32 kSmokeColourDark = 0x501E1E1E;
 
-    TankEffects(irr::scene::ISceneManager* scene, irr::video::IVideoDriver* videoDriver, ParticleManager& particles,
-                DecalManager& decals, const EffectSurroundings& surroundings);
+    // The timer is the device's: the effects' periods run on engine time.
+    TankEffects(irr::scene::ISceneManager* scene, irr::video::IVideoDriver* videoDriver, irr::ITimer* timer,
+                ParticleManager& particles, DecalManager& decals, const EffectSurroundings& surroundings);
 
     void setWorld(World* value) { world = value; }
     // One frame of every tank's effects while the World is active.
@@ -70,6 +72,7 @@ private:
     World* world = nullptr;
     irr::scene::ISceneManager* sceneManager;
     irr::video::IVideoDriver* driver;
+    irr::ITimer* timer;
     ParticleManager* particleManager;
     DecalManager* decalManager;
     // Engine time of the last periodic pass of the tank effects.

@@ -1,7 +1,6 @@
 #include "view/View.h"
 
 #include "core/EngineRef.h"
-#include "core/Globals.h"
 #include "core/IrrIni.h"
 #include "core/Logger.h"
 #include "core/ScopedSettings.h"
@@ -26,6 +25,24 @@ namespace
 {
 const irr::video::SColor kNightVisionTint(0x46005000);
 const irr::video::SColor kUnderWaterTint(0x961E3C32);
+
+void readVideoDetail(const irr::io::IrrIni& document, VideoDetail& detail)
+{
+    detail.decalLevel = getValueAsUInt(document, Setting::kDecalLevel);
+    detail.particleEffectsLevel = getValueAsUInt(document, Setting::kParticleEffectsLevel);
+    detail.stencil = getValueAsBool(document, Setting::kStencil);
+    detail.postProcess = getValueAsBool(document, Setting::kPostprocessEffects) ? 2 : 0;
+}
+
+// Night vision greens the screen; under water wins over it.
+void tintScreen(ScreenTint& tint, bool nightVision, const irr::scene::ICameraSceneNode* camera,
+                const irr::core::aabbox3df& waterBox)
+{
+    if (nightVision)
+        tint.setTint(kNightVisionTint);
+    if (camera && waterBox.isPointInside(camera->getAbsolutePosition()))
+        tint.setTint(kUnderWaterTint);
+}
 } // namespace
 
 View::View()
@@ -57,16 +74,17 @@ void View::handDeviceToParts()
     cameraDirector->useDevice(sceneManager, driver);
     weather->useDevice(sceneManager, driver);
     lighting->useDevice(sceneManager, driver);
-    effects->useDevice(sceneManager, driver, fader);
+    effects->useDevice(lease.device, fader, lease.particleBuffers);
 }
 
-void View::init()
+void View::init(const DeviceLease& device)
 {
-    if (!gDevice)
+    lease = device;
+    if (!lease.device)
         return;
-    gui = gDevice->getGUIEnvironment();
-    driver = gDevice->getVideoDriver();
-    sceneManager = gDevice->getSceneManager();
+    gui = lease.device->getGUIEnvironment();
+    driver = lease.device->getVideoDriver();
+    sceneManager = lease.device->getSceneManager();
     // Created first, so drawn below everything else; the tint lies right above it.
     fader = gui->addInOutFader(nullptr, nullptr, -1);
     tint = keptByParent(new ScreenTint(gui));
@@ -120,7 +138,7 @@ void View::loadVideoSettings(irr::io::IrrIni* document)
     Logger::getInstance().log(0, "Loading video settings");
     if (document)
     {
-        readVideoSettings(*document);
+        readVideoDetail(*document, detail);
         return;
     }
     ScopedSettings settings;
@@ -129,15 +147,7 @@ void View::loadVideoSettings(irr::io::IrrIni* document)
         Logger::getInstance().log(1, "No settings to read the video settings from");
         return;
     }
-    readVideoSettings(*settings);
-}
-
-void View::readVideoSettings(const irr::io::IrrIni& document)
-{
-    detail.decalLevel = getValueAsUInt(document, Setting::kDecalLevel);
-    detail.particleEffectsLevel = getValueAsUInt(document, Setting::kParticleEffectsLevel);
-    detail.stencil = getValueAsBool(document, Setting::kStencil);
-    detail.postProcess = getValueAsBool(document, Setting::kPostprocessEffects) ? 2 : 0;
+    readVideoDetail(*settings, detail);
 }
 
 void View::render()
@@ -161,10 +171,10 @@ void View::render()
         lighting->updateBumpLights(sceneManager, true);
         effects->updateTankEffects();
     }
-    drawScreenTint();
+    if (tint)
+        tintScreen(*tint, lighting->getNightVision(), cameraDirector->getCamera(), weather->getWaterBox());
     gui->drawAll();
-    if (screenshotRequested)
-        writeScreenshot();
+    screenshots.writeIfRequested(*lease.device, userInterface.hud().getChatArea());
     driver->endScene();
 }
 
@@ -220,18 +230,6 @@ void View::fadeIn(irr::u32 durationMs)
 {
     if (fader)
         fader->fadeIn(durationMs);
-}
-
-void View::drawScreenTint()
-{
-    if (!tint)
-        return;
-    if (lighting->getNightVision())
-        tint->setTint(kNightVisionTint);
-    // Under water wins over night vision.
-    irr::scene::ICameraSceneNode* camera = cameraDirector->getCamera();
-    if (camera && weather->getWaterBox().isPointInside(camera->getAbsolutePosition()))
-        tint->setTint(kUnderWaterTint);
 }
 
 irr::scene::ISceneManager* View::getWorkshopSceneManager() const

@@ -2,6 +2,8 @@
 
 #include "ui/IViewHost.h"
 #include "ui/UserInterface.h"
+#include "view/DeviceLease.h"
+#include "view/ScreenshotWriter.h"
 #include "view/VideoDetail.h"
 
 #include <irrString.h>
@@ -12,7 +14,6 @@
 
 namespace irr
 {
-class IEventReceiver;
 namespace gui
 {
 class IGUIEnvironment;
@@ -43,12 +44,13 @@ class Weather;
 class World;
 
 // The owner of what is drawn: the GUI set-up with the fader, the screen tint, the HUD and
-// the menus; the frame; the visual settings; the device restart and the screenshot. Its
-// parts do the rest: the CameraDirector (the one camera and its modes), MatchEffects (the
-// effects of events and of tanks), Lighting (shaders, bump lights, night vision) and the
-// Weather (water, sun, rain and snow). Built before the engine device exists; init() runs
-// once the device and the World are there, cleanup() before the device goes. It owns the
-// one UserInterface for its whole life and attaches to it whatever it builds, the parts
+// the menus; the frame; the visual settings; its own rebuild around a device restart and
+// the screenshot. Its parts do the rest: the CameraDirector (the one camera and its modes),
+// MatchEffects (the effects of events and of tanks), Lighting (shaders, bump lights, night
+// vision) and the Weather (water, sun, rain and snow). Built before the engine device
+// exists; init() runs once the device and the World are there, cleanup() before the device
+// goes. The device and its caches are borrowed from their owner. It owns the one
+// UserInterface for its whole life and attaches to it whatever it builds, the parts
 // included. Main thread only.
 class View : public IViewHost, public IMatchScenery
 {
@@ -63,11 +65,12 @@ public:
     void setAudioDeviceNames(const std::vector<irr::core::stringw>& names) { audioDeviceNames = names; }
     const std::vector<irr::core::stringw>& getAudioDeviceNames() const override { return audioDeviceNames; }
     World* getWorld() const override { return world; }
+    irr::IrrlichtDevice* getDevice() const override { return lease.device; }
 
-    // Takes the GUI, driver and scene manager from the process-wide device; adds the fader,
-    // the tint, the HUD (hidden) and the menus; makes the camera (mode 4), the bump shader
-    // and reads the video settings; leaves the start menu shown.
-    void init();
+    // Takes the GUI, driver and scene manager from the device lent to it (nothing without
+    // one); adds the fader, the tint, the HUD (hidden) and the menus; makes the camera
+    // (mode 4), the bump shader and reads the video settings; leaves the start menu shown.
+    void init(const DeviceLease& device);
     // Releases the camera animators and the sun's query, removes the menus, the HUD, the
     // tint and the fader; only init() or the destructor may follow.
     void cleanup();
@@ -107,40 +110,32 @@ public:
     // The fader brings the screen back from black (the way into the tank workshop).
     void fadeIn(irr::u32 durationMs) override;
 
-    // ---- device restart and screenshots (ViewDevice.cpp) ----
-    // Makes the engine device from the open settings with the given event receiver; the
-    // process-wide device is none afterwards when that failed. The Client gives it, since
-    // the View knows nothing of the program's device creation.
-    using DeviceMaker = std::function<void(irr::io::IrrIni* settings, irr::IEventReceiver* receiver)>;
-    void setDeviceMaker(DeviceMaker maker) { deviceMaker = std::move(maker); }
-    // Run after a restart made the new device and user interface, so that the holders of
-    // the old device's objects (cursor control, window) take the new ones.
-    void setRestartListener(std::function<void()> listener) { restartListener = std::move(listener); }
+    // ---- device restart (ViewDevice.cpp) ----
+    // Ends the device lent before and lends a new one made from the settings (a lease
+    // without a device when that failed). The device's owner gives it, since the View
+    // knows nothing of the program's device creation.
+    using DeviceRenewer = std::function<DeviceLease()>;
+    // The listener runs after a restart made the new device and user interface, so that
+    // the holders of the old device's objects (cursor control, window) take the new ones.
+    void setDeviceRenewal(DeviceRenewer renewer, std::function<void()> listener);
     void requestDeviceRestart() override { restartRequested = true; }
     bool isRestartRequested() const { return restartRequested; }
     // The frame loop's last step of a frame: the restart asked for, if any. Never run from
     // inside render() or a packet handler, which may be running on the objects it rebuilds.
     void restartDeviceIfRequested();
     // The screenshot key: the next frame is written to "screenshots/" before it is shown.
-    void takeScreenshot();
+    void takeScreenshot() { screenshots.request(); }
 
     // The tank workshop's own hangar scene, drawn while its menu is shown.
     irr::scene::ISceneManager* getWorkshopSceneManager() const;
 
 private:
-    void readVideoSettings(const irr::io::IrrIni& document);
     // The device's objects to every part (none after a failed restart).
     void handDeviceToParts();
     void attachUserInterface();
-    void drawScreenTint();
-    // The whole engine device made anew from the settings, the server list's rows kept.
-    void restartDevice();
-    // The frame read back before it is shown (the front buffer may be black under Xvfb).
-    void writeScreenshot();
-    // The vegetation designs loaded again on the new device.
-    void preloadVegetationAfterRestart();
 
     World* world = nullptr;
+    DeviceLease lease;
     std::vector<irr::core::stringw> audioDeviceNames;
     irr::gui::IGUIEnvironment* gui = nullptr;
     irr::video::IVideoDriver* driver = nullptr;
@@ -158,7 +153,7 @@ private:
     std::unique_ptr<MatchEffects> effects;
 
     bool restartRequested = false;
-    bool screenshotRequested = false;
-    DeviceMaker deviceMaker;
+    ScreenshotWriter screenshots;
+    DeviceRenewer deviceRenewer;
     std::function<void()> restartListener;
 };

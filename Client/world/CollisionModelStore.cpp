@@ -1,23 +1,10 @@
 #include "world/CollisionModelStore.h"
 
-#include "core/EngineRef.h"
 #include "core/Logger.h"
 
 #include <irrlicht.h>
 
 #include <algorithm>
-#include <vector>
-
-namespace
-{
-// Grown meshes, each held once; they stay for the rest of the run like the cache's.
-std::vector<EngineRef<irr::scene::IAnimatedMesh>>& grownMeshes()
-{
-    // Never destroyed: the meshes it holds live until the process ends.
-    static auto* meshes = new std::vector<EngineRef<irr::scene::IAnimatedMesh>>();
-    return *meshes;
-}
-} // namespace
 
 irr::scene::IAnimatedMesh* CollisionModelStore::load(irr::scene::ISceneManager* sceneManager,
                                                      const irr::core::stringc& path)
@@ -30,7 +17,6 @@ irr::scene::IAnimatedMesh* CollisionModelStore::load(irr::scene::ISceneManager* 
         Logger::getInstance().logf(1, "Collision model %s could not be loaded", path.c_str());
         return nullptr;
     }
-    std::vector<EngineRef<irr::scene::IAnimatedMesh>>& grown = grownMeshes();
     const auto isThisMesh = [mesh](const EngineRef<irr::scene::IAnimatedMesh>& held) { return held.get() == mesh; };
     if (std::none_of(grown.begin(), grown.end(), isThisMesh))
     {

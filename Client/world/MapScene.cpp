@@ -9,14 +9,13 @@
 
 #include <irrlicht.h>
 
-MapScene::MapScene(World& world, irr::IrrlichtDevice* ownDevice)
-    : world(world), terrainBounds(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
+MapScene::MapScene(World& world) : world(world), terrainBounds(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
 {
     resetSceneLighting();
-    vegetationLoader = std::make_unique<VegetationLoader>(ownDevice, VegetationLoader::kDefinitionsPath);
+    vegetationLoader = std::make_unique<VegetationLoader>(world.getDevice(), VegetationLoader::kDefinitionsPath);
     replaceCollisionSelector();
     userDataSerializer = std::make_unique<irr::scene::SceneUserDataSerializer>(&world);
-    nodeFactory = makeSceneNodeFactory(world.getDevice());
+    nodeFactory = makeSceneNodeFactory();
     mapLoader = std::make_unique<MapLoader>(world);
 }
 
@@ -33,14 +32,15 @@ MapScene::~MapScene()
 // The scene manager keeps every factory registered with it for its whole life: a World on
 // a scene manager that already has the map nodes' factory shares that one (and its tree
 // designs) rather than adding another.
-EngineRef<irr::scene::CustomSceneNodeFactory> MapScene::makeSceneNodeFactory(irr::IrrlichtDevice* device)
+EngineRef<irr::scene::CustomSceneNodeFactory> MapScene::makeSceneNodeFactory() const
 {
+    irr::IrrlichtDevice* device = world.getDevice();
     irr::scene::ISceneManager* scene = device->getSceneManager();
     for (irr::u32 f = 0; f < scene->getRegisteredSceneNodeFactoryCount(); ++f)
         if (auto* found = dynamic_cast<irr::scene::CustomSceneNodeFactory*>(scene->getSceneNodeFactory(f)))
             return shareRef(found);
     EngineRef<irr::scene::CustomSceneNodeFactory> factory =
-        adoptRef(new irr::scene::CustomSceneNodeFactory(device->getFileSystem()));
+        adoptRef(new irr::scene::CustomSceneNodeFactory(device->getFileSystem(), world.getShaderMaterials()));
     factory->registerWith(scene);
     return factory;
 }
@@ -55,7 +55,8 @@ void MapScene::attachToDevice()
 {
     resetSceneLighting();
     replaceCollisionSelector();
-    nodeFactory = makeSceneNodeFactory(world.getDevice());
+    nodeFactory = makeSceneNodeFactory();
+    vegetationLoader->moveToDevice(world.getDevice());
 }
 
 void MapScene::resetSceneLighting()

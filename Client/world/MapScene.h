@@ -43,9 +43,8 @@ struct SpawnPosition
 class MapScene
 {
 public:
-    // Made by the World on its device; ownDevice is the World's own one (null: the
-    // process-wide one), which the vegetation loader follows the same way.
-    MapScene(World& world, irr::IrrlichtDevice* ownDevice);
+    // Made by the World on its device, with the World's caches.
+    explicit MapScene(World& world);
     ~MapScene();
     MapScene(const MapScene&) = delete;
     MapScene& operator=(const MapScene&) = delete;
@@ -73,8 +72,8 @@ public:
     irr::scene::SceneUserDataSerializer* getSceneUserDataSerializer() const { return userDataSerializer.get(); }
     // Makes the map scenes' trees, water, clouds and decal placeholders.
     irr::scene::CustomSceneNodeFactory* getSceneNodeFactory() const { return nodeFactory.get(); }
-    // The vegetation catalogue and its placement. A device restart must preload it again on
-    // the new device (VegetationLoader::kDefinitionsPath): its entries borrow the old caches.
+    // The vegetation catalogue and its placement; attachToDevice reads it again on the new
+    // device, since its entries borrow the device's caches.
     VegetationLoader* getVegetationLoader() const { return vegetationLoader.get(); }
 
     std::vector<SpawnPosition> getSpawnPositions() const { return spawnPositions; }
@@ -84,14 +83,14 @@ public:
     // Before the engine device is closed: the collision selector and the node factory,
     // made by the device, go.
     void releaseDevice();
-    // After the new device is made: the scene's lighting, the selector and the factory
-    // again, on the World's device.
+    // After the new device is made: the scene's lighting, the selector, the factory and the
+    // vegetation catalogue again, on the World's device.
     void attachToDevice();
 
 private:
     friend class MapLoader; // fills bounds, flags, selector while building a map
 
-    static EngineRef<irr::scene::CustomSceneNodeFactory> makeSceneNodeFactory(irr::IrrlichtDevice* device);
+    EngineRef<irr::scene::CustomSceneNodeFactory> makeSceneNodeFactory() const;
     void resetSceneLighting();
     void replaceCollisionSelector();
 

@@ -31,8 +31,9 @@ char charAt(const char* name, size_t length, size_t index)
 }
 } // namespace
 
-TankBody::TankBody(irr::scene::ISceneManager* sceneManager, physics::PhysicsWorld& physicsWorld)
-    : sceneManager(sceneManager), physicsWorld(physicsWorld)
+TankBody::TankBody(irr::scene::ISceneManager* sceneManager, CollisionModelStore& collisionModels,
+                   physics::PhysicsWorld& physicsWorld)
+    : sceneManager(sceneManager), collisionModels(collisionModels), physicsWorld(physicsWorld)
 {
 }
 
@@ -106,7 +107,7 @@ irr::scene::IMesh* TankBody::batchCollisionMesh(const Tank& tank, const stringc&
     EngineRef<irr::scene::CBatchingMesh> batch = adoptRef(new irr::scene::CBatchingMesh());
     for (const Piece& piece : pieces)
     {
-        if (irr::scene::IAnimatedMesh* mesh = CollisionModelStore::load(sceneManager, piece.path))
+        if (irr::scene::IAnimatedMesh* mesh = collisionModels.load(sceneManager, piece.path))
             batch->addMesh(mesh, piece.position, vector3df(0, 0, 0), piece.scale);
     }
     batch->update();

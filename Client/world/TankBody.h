@@ -10,6 +10,8 @@ class IMesh;
 class ISceneManager;
 } // namespace irr::scene
 
+class CollisionModelStore;
+
 namespace physics
 {
 class PhysicsWorld;
@@ -38,7 +40,9 @@ public:
     static constexpr irr::f32 kFriction = 7.0f;
     static constexpr const char* kBodyName = "TANK_RigidBody";
 
-    TankBody(irr::scene::ISceneManager* sceneManager, physics::PhysicsWorld& physicsWorld);
+    // The collision models come from the device's store.
+    TankBody(irr::scene::ISceneManager* sceneManager, CollisionModelStore& collisionModels,
+             physics::PhysicsWorld& physicsWorld);
 
     // Body and vehicle for a tank whose platform, armor and turret are built; the tank
     // keeps the body. Null, with a log line, when the platform has no node or no collision
@@ -66,5 +70,6 @@ private:
                    irr::s32 platformIndex);
 
     irr::scene::ISceneManager* sceneManager;
+    CollisionModelStore& collisionModels;
     physics::PhysicsWorld& physicsWorld;
 };

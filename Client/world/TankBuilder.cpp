@@ -15,7 +15,6 @@
 #include "world/Weapon.h"
 
 #include "core/EngineRef.h"
-#include "core/Globals.h"
 #include "core/ISoundController.h"
 #include "core/Logger.h"
 #include "scene/AnimatedLODSceneNode.h"
@@ -96,8 +95,8 @@ ISceneNode* nodeOf(const TankPart* part)
 }
 } // namespace
 
-TankBuilder::TankBuilder(irr::scene::ISceneManager* sceneManager)
-    : sceneManager(sceneManager ? sceneManager : gSceneManager)
+TankBuilder::TankBuilder(irr::scene::ISceneManager* sceneManager, CollisionModelStore& collisionModels)
+    : sceneManager(sceneManager), collisionModels(collisionModels)
 {
 }
 
@@ -174,7 +173,7 @@ void TankBuilder::buildPlatform(const PartInfo& entry, std::unique_ptr<Platform>
         node->setVisible(true);
         node->removeAll();
         node->setParent(sceneManager->getRootSceneNode());
-        if (irr::scene::IAnimatedMesh* shadow = CollisionModelStore::load(sceneManager, entry.collisionModelPath))
+        if (irr::scene::IAnimatedMesh* shadow = collisionModels.load(sceneManager, entry.collisionModelPath))
             node->addShadowVolumeSceneNode(shadow, -1, true, 1000.0f);
         // The platform keeps its model's track and wheel textures; the wheels get their
         // normal map.
@@ -366,7 +365,7 @@ void TankBuilder::finishPart(IAnimatedMeshSceneNode* node, const PartInfo& entry
                       TankWorkshop::getSecondaryWeaponNormalMapPath(set), kSecondaryShininess);
         return;
     }
-    if (irr::scene::IAnimatedMesh* shadow = CollisionModelStore::load(sceneManager, entry.collisionModelPath))
+    if (irr::scene::IAnimatedMesh* shadow = collisionModels.load(sceneManager, entry.collisionModelPath))
         node->addShadowVolumeSceneNode(shadow, -1, true, 1000.0f);
     // The camouflage index comes from a server: one that names no texture takes the first.
     const irr::u32 pattern = irr::u32(camouflage) < TankWorkshop::kCamouflageCount ? irr::u32(camouflage) : 0;
@@ -412,7 +411,7 @@ void TankBuilder::buildCollisionBody()
         Logger::getInstance().log(1, "Tank assembly: no tank or physics world for the collision body");
         return;
     }
-    TankBody(sceneManager, *physicsWorld).build(*tank);
+    TankBody(sceneManager, collisionModels, *physicsWorld).build(*tank);
 }
 
 physics::RaycastVehicle* TankBuilder::createVehicle(IAnimatedMeshSceneNode* platformNode, physics::RigidBody* body)
@@ -420,7 +419,7 @@ physics::RaycastVehicle* TankBuilder::createVehicle(IAnimatedMeshSceneNode* plat
     if (!physicsWorld || !sceneManager)
         return nullptr;
     const irr::s32 platformIndex = tank ? tank->getPlatform()->getIndex() : 0;
-    return TankBody(sceneManager, *physicsWorld).createVehicle(platformNode, body, platformIndex);
+    return TankBody(sceneManager, collisionModels, *physicsWorld).createVehicle(platformNode, body, platformIndex);
 }
 
 void TankBuilder::createPlayerNameNode(Player& player)
@@ -452,8 +451,6 @@ void TankBuilder::createPlayerNameNode(Player& player)
 
 void preloadTankPartMeshes(irr::scene::ISceneManager* sceneManager)
 {
-    if (!sceneManager)
-        sceneManager = gSceneManager;
     if (!sceneManager)
         return;
     TankWorkshop* catalogue = TankWorkshop::getInstance();

@@ -24,6 +24,7 @@ class RigidBody;
 
 class Armor;
 class Barrel;
+class CollisionModelStore;
 class ISoundController;
 class Kit;
 class Platform;
@@ -50,8 +51,9 @@ struct PartInfo;
 class TankBuilder
 {
 public:
-    // Nodes are made in this scene manager (the process-wide one when null).
-    explicit TankBuilder(irr::scene::ISceneManager* sceneManager = nullptr);
+    // Nodes are made in this scene manager; the shadow and collision models come from the
+    // store of its device.
+    TankBuilder(irr::scene::ISceneManager* sceneManager, CollisionModelStore& collisionModels);
     virtual ~TankBuilder();
     TankBuilder(const TankBuilder&) = delete;
     TankBuilder& operator=(const TankBuilder&) = delete;
@@ -113,6 +115,7 @@ private:
     void addBulletSpray(Weapon& weapon, irr::scene::IAnimatedMeshSceneNode* node);
 
     irr::scene::ISceneManager* sceneManager;
+    CollisionModelStore& collisionModels;
     Tank* tank = nullptr;
     physics::PhysicsWorld* physicsWorld = nullptr;
     ISoundController* soundController = nullptr;
@@ -123,5 +126,5 @@ private:
 
 // Builds the reduced level-of-detail meshes of every armor, platform, turret and barrel
 // model into the engine's mesh cache, so that assemblies during a match find them ready.
-// The program calls it once at start-up; the process-wide scene manager when null.
-void preloadTankPartMeshes(irr::scene::ISceneManager* sceneManager = nullptr);
+// The program calls it once at start-up with the device's scene manager.
+void preloadTankPartMeshes(irr::scene::ISceneManager* sceneManager);

@@ -1,7 +1,6 @@
 // The vegetation catalogue: reading the definitions file into groups and entries.
 #include "world/VegetationLoader.h"
 
-#include "core/Globals.h"
 #include "core/Logger.h"
 #include "world/VegetationParsing.h"
 
@@ -56,7 +55,13 @@ VegetationLoader::~VegetationLoader()
 
 irr::IrrlichtDevice* VegetationLoader::getDevice() const
 {
-    return device ? device : gDevice;
+    return device;
+}
+
+void VegetationLoader::moveToDevice(irr::IrrlichtDevice* newDevice)
+{
+    device = newDevice;
+    preload(kDefinitionsPath);
 }
 
 void VegetationLoader::clear()

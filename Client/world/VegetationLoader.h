@@ -25,7 +25,7 @@ public:
     // The definitions the World reads, and a device restart reads again on the new device.
     static constexpr const char* kDefinitionsPath = "./media/vegetation.xml";
 
-    // Reads the catalogue at once. A null device stands for the process-wide one.
+    // Reads the catalogue at once through the device (none: the catalogue stays empty).
     VegetationLoader(irr::IrrlichtDevice* device, const irr::io::path& path);
     virtual ~VegetationLoader();
     VegetationLoader(const VegetationLoader&) = delete;
@@ -57,6 +57,10 @@ public:
     irr::scene::ITerrainSceneNode* getTerrain() const { return terrain; }
     // The ground texture the colours come from (tests; loadFromImage copies the terrain's).
     void setTerrainImage(irr::video::IImage* image) { terrainImage = shareRef(image); }
+
+    // A device restart: the catalogue is read again on the new device, since its entries
+    // borrowed the old device's meshes and textures.
+    void moveToDevice(irr::IrrlichtDevice* newDevice);
 
     irr::s32 quality = 0; // 0 none, 1..3 denser; written by the World before each map
     irr::s32 patchSize = 35; // world units; written by the World before each map

@@ -1,6 +1,5 @@
 #include "world/World.h"
 
-#include "core/Globals.h"
 #include "core/Logger.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastVehicle.h"
@@ -14,14 +13,17 @@
 
 using irr::core::vector3df;
 
-World::World() : device(nullptr)
+World::World(irr::IrrlichtDevice* device, const DeviceCaches& caches) : device(device)
 {
+    useCaches(caches);
     construct();
 }
 
-World::World(irr::IrrlichtDevice* device) : device(device)
+void World::useCaches(const DeviceCaches& caches)
 {
-    construct();
+    collisionModels = caches.collisionModels ? shareRef(caches.collisionModels) : adoptRef(new CollisionModelStore());
+    shaderMaterials = caches.shaderMaterials ? shareRef(caches.shaderMaterials)
+                                             : adoptRef(new ShaderMaterials(device->getVideoDriver()));
 }
 
 void World::construct()
@@ -30,7 +32,7 @@ void World::construct()
     localPlayer = std::make_unique<Player>();
     Logger::getInstance().log(1, "New Player");
     game = std::make_unique<Game>();
-    mapScene = std::make_unique<MapScene>(*this, device);
+    mapScene = std::make_unique<MapScene>(*this);
 }
 
 // The map scene (its loader and makers) goes before the state it fills; the physics world
@@ -54,12 +56,12 @@ void World::releaseDevice()
     mapScene->releaseDevice();
 }
 
-void World::attachToDevice(irr::IrrlichtDevice* newDevice)
+void World::attachToDevice(irr::IrrlichtDevice* newDevice, const DeviceCaches& caches)
 {
-    if (device)
-        device = newDevice;
-    if (!getDevice())
+    device = newDevice;
+    if (!device)
         return;
+    useCaches(caches);
     setPhysicsWorld(makePhysicsWorld());
     mapScene->attachToDevice();
 }

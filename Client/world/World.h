@@ -1,6 +1,9 @@
 #pragma once
 
-#include "core/Globals.h"
+#include "core/EngineRef.h"
+#include "scene/ShaderMaterials.h"
+#include "world/CollisionModelStore.h"
+#include "world/DeviceCaches.h"
 #include "world/Game.h"
 #include "world/Map.h"
 #include "world/MapScene.h"
@@ -39,10 +42,10 @@ class PhysicsWorld;
 class World
 {
 public:
-    // Follows the process-wide engine device (core/Globals.h), also when the view replaces it.
-    World();
-    // For one given device (tests, tools), which must outlive the World.
-    explicit World(irr::IrrlichtDevice* device);
+    // On the given device, which must outlive the World (or be left through releaseDevice),
+    // with the caches its owner lends; for a cache not given (tests, tools) the World makes
+    // one of its own.
+    explicit World(irr::IrrlichtDevice* device, const DeviceCaches& caches = {});
     virtual ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -99,8 +102,8 @@ public:
     // and the parts made by the device go, so closing it really ends it and its window.
     void releaseDevice();
     // After the new device is made: what the constructor made on the device is made again
-    // on the new one (a World given its own device is moved to it).
-    void attachToDevice(irr::IrrlichtDevice* newDevice);
+    // on the new one, with the new device's caches.
+    void attachToDevice(irr::IrrlichtDevice* newDevice, const DeviceCaches& caches = {});
 
     // ---- match state ----
     Game* getGame() const { return game.get(); }
@@ -115,17 +118,23 @@ public:
     // ---- map loading, static collision and the scene's own makers ----
     MapScene& getMapScene() const { return *mapScene; }
 
-    irr::IrrlichtDevice* getDevice() const { return device ? device : gDevice; }
+    irr::IrrlichtDevice* getDevice() const { return device; }
+    // The tank parts' collision models and the map nodes' shaders, of the current device.
+    CollisionModelStore& getCollisionModels() const { return *collisionModels; }
+    ShaderMaterials& getShaderMaterials() const { return *shaderMaterials; }
 
 private:
     friend class MatchEntities; // shows itself for exactly its life
 
     void construct();
     void showMatchEntities(MatchEntities* entities) { matchEntities = entities; }
+    void useCaches(const DeviceCaches& caches);
     void updateTank(Tank& tank, irr::s32 elapsedMs, bool localHasTank);
     void deleteTanksWithBodies();
 
-    irr::IrrlichtDevice* device; // null: the process-wide one
+    irr::IrrlichtDevice* device;
+    EngineRef<CollisionModelStore> collisionModels;
+    EngineRef<ShaderMaterials> shaderMaterials;
     PlayerList players;
     std::vector<std::unique_ptr<Team>> teams;
     MatchEntities* matchEntities = nullptr; // the running match's, while it lives

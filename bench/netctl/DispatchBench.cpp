@@ -5,7 +5,6 @@
 
 #include "app/Controller.h"
 #include "core/Config.h"
-#include "core/Globals.h"
 #include "core/Logger.h"
 #include "match/MatchHost.h"
 #include "network/Connection.h"
@@ -127,8 +126,6 @@ public:
         parameters.DriverType = irr::video::EDT_NULL;
         parameters.LoggingLevel = irr::ELL_ERROR;
         device = irr::createDeviceEx(parameters);
-        gDevice = device;
-        gSceneManager = device->getSceneManager();
         world = std::make_unique<World>(device);
         controller = std::make_unique<Controller>();
         controller->getNetworkController()->setWorld(world.get());
@@ -146,8 +143,6 @@ public:
         world.reset();
         Config::destroyInstance();
         std::filesystem::remove(settings);
-        gDevice = nullptr;
-        gSceneManager = nullptr;
         device->drop();
         Logger::getInstance().setOutput(stdout);
         std::fclose(sink);

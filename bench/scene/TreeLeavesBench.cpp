@@ -3,6 +3,7 @@
 // nothing.
 #include "scene/CBillboardGroupSceneNode.h"
 #include "scene/CTreeGenerator.h"
+#include "scene/ShaderMaterials.h"
 
 #include <benchmark/benchmark.h>
 #include <irrlicht.h>
@@ -30,7 +31,8 @@ struct LeafScene
         if (reader)
             reader->drop();
         scene::STreeMesh* tree = generator->generateTree(8, 1, true, 0);
-        group = new scene::CBillboardGroupSceneNode(smgr->getRootSceneNode(), smgr);
+        shaders = adoptRef(new ShaderMaterials(device->getVideoDriver()));
+        group = new scene::CBillboardGroupSceneNode(smgr->getRootSceneNode(), smgr, *shaders);
         group->drop();
         for (u32 i = 0; i < tree->Leaves.size(); ++i)
             group->addBillboard(tree->Leaves[i].Position, tree->Leaves[i].Size, tree->Leaves[i].Color,
@@ -45,6 +47,7 @@ struct LeafScene
     IrrlichtDevice* device;
     scene::ISceneManager* smgr;
     scene::ICameraSceneNode* camera;
+    EngineRef<ShaderMaterials> shaders;
     scene::CBillboardGroupSceneNode* group;
 };
 

@@ -4,8 +4,8 @@
 // for both), so the figure is what the workshop adds over the engine's own node work.
 #include "BenchDevice.h"
 
-#include "core/Globals.h"
 #include "ui/menus/TankWorkshopMenu.h"
+#include "world/CollisionModelStore.h"
 #include "world/TankWorkshop.h"
 
 #include <benchmark/benchmark.h>
@@ -68,11 +68,12 @@ BENCHMARK(BM_BareEngineHangar)->Unit(benchmark::kMillisecond);
 void BM_TankWorkshopMenu(benchmark::State& state)
 {
     irr::IrrlichtDevice* device = benchDevice();
-    gSceneManager = device->getSceneManager();
     irr::gui::IGUIEnvironment* gui = device->getGUIEnvironment();
+    const EngineRef<CollisionModelStore> collisionModels = adoptRef(new CollisionModelStore());
     for (auto _ : state)
     {
-        auto* menu = new TankWorkshopMenu(gui->getRootGUIElement(), gui);
+        auto* menu =
+            new TankWorkshopMenu(gui->getRootGUIElement(), gui, device->getSceneManager(), collisionModels.get());
         menu->remove();
         menu->drop();
     }

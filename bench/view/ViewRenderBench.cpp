@@ -8,7 +8,6 @@
 
 #include "core/Config.h"
 #include "core/DefaultSettings.h"
-#include "core/Globals.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "ui/hud/HUD.h"
@@ -60,8 +59,6 @@ struct Match
         device = irr::createDeviceEx(parameters);
         if (!device)
             return false;
-        gDevice = device;
-        gSceneManager = device->getSceneManager();
         world = std::make_unique<World>(device);
         const std::string path = largestGeneratedMap();
         if (!world->getMapScene().loadMap(std::make_unique<Map>("bench", path.c_str(), 600, 16, true)))
@@ -69,12 +66,12 @@ struct Match
         world->setActive(true);
         view = std::make_unique<View>();
         view->setWorld(world.get());
-        view->init();
+        view->init(DeviceLease{device});
         view->getCameraDirector().createCamera();
         view->getCameraDirector().addCameraCollision();
         view->addWeatherEffect();
         addTanks();
-        view->getLighting().fixBumpMaps(gSceneManager);
+        view->getLighting().fixBumpMaps(device->getSceneManager());
         view->applyWindShader();
         view->getMenu()->hideMenu();
         followLocalTankOnTheMinimap();
@@ -96,7 +93,7 @@ struct Match
         {
             Player* player = i == 0 ? world->getLocalPlayer() : world->addPlayer(std::make_unique<Player>());
             player->setId(i + 1);
-            TankBuilder builder(gSceneManager);
+            TankBuilder builder(device->getSceneManager(), world->getCollisionModels());
             builder.setPhysicsWorld(world->getPhysicsWorld());
             TankPartIndices parts;
             parts.platform = irr::u32(i % 3);

@@ -1,6 +1,5 @@
 #include "app/SoundController.h"
 #include "core/CIrrIniStub.h"
-#include "core/Globals.h"
 #include "platform/sound/AudioManager.h"
 #include "platform/sound/AudioSource.h"
 #include "scene/SoundSceneNode.h"
@@ -32,14 +31,13 @@ protected:
     void SetUp() override
     {
         NullDeviceFixture::SetUp();
-        gSceneManager = smgr;
         controller = std::make_unique<SoundController>(nullptr, nullptr);
+        controller->setSceneManager(smgr);
     }
     void TearDown() override
     {
         smgr->clear();
         controller.reset();
-        gSceneManager = nullptr;
         NullDeviceFixture::TearDown();
     }
     void load(const char* device, const char* master, const char* music, const char* sound)

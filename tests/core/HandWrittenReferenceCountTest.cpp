@@ -19,8 +19,8 @@ namespace
 // others are what was left when the scan came, to move to EngineRef or to keep where the
 // engine's protocol wants the raw call.
 const std::map<std::string, int> kAllowedCalls = {
-    {"core/EngineRef.h", 4},        {"app/Client.cpp", 1},      {"app/DeviceFactory.cpp", 1},
-    {"view/DecalSceneNode.cpp", 1}, {"view/ViewDevice.cpp", 2},
+    {"core/EngineRef.h", 4},
+    {"view/DecalSceneNode.cpp", 1},
 };
 
 // Where the comment or literal that starts at `at` ends (one past its last character).

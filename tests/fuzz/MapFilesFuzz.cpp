@@ -3,7 +3,6 @@
 // the checks refuse what the engine's ZIP and XML readers cannot take, and what passes is
 // mounted and loaded by the engine. Nothing may crash, hang or exhaust memory.
 #include "core/Config.h"
-#include "core/Globals.h"
 #include "core/Logger.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "world/World.h"
@@ -23,6 +22,8 @@
 namespace
 {
 std::string gScratch; // where each input is written; the working directory keeps ./media
+// The fuzzer's own engine device, for the whole run.
+irr::IrrlichtDevice* gEngine = nullptr;
 std::unique_ptr<World> gWorld;
 
 void removeScratch()
@@ -38,12 +39,12 @@ void forgetTheMap()
 {
     if (gWorld->getPhysicsWorld()->getNumCollisionObjects() > 0)
         gWorld->setPhysicsWorld(gWorld->makePhysicsWorld());
-    irr::io::IFileSystem* files = gDevice->getFileSystem();
+    irr::io::IFileSystem* files = gEngine->getFileSystem();
     while (files->getFileArchiveCount() > 0)
         files->removeFileArchive(0u);
-    gDevice->getSceneManager()->clear();
-    gDevice->getSceneManager()->getMeshCache()->clear();
-    gDevice->getVideoDriver()->removeAllTextures();
+    gEngine->getSceneManager()->clear();
+    gEngine->getSceneManager()->getMeshCache()->clear();
+    gEngine->getVideoDriver()->removeAllTextures();
 }
 } // namespace
 
@@ -60,11 +61,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     irr::SIrrlichtCreationParameters parameters;
     parameters.DriverType = irr::video::EDT_NULL;
     parameters.LoggingLevel = irr::ELL_NONE;
-    gDevice = irr::createDeviceEx(parameters);
-    if (!gDevice)
+    gEngine = irr::createDeviceEx(parameters);
+    if (!gEngine)
         std::abort();
-    gSceneManager = gDevice->getSceneManager();
-    gWorld = std::make_unique<World>(gDevice);
+    gWorld = std::make_unique<World>(gEngine);
     return 0;
 }
 

@@ -9,7 +9,6 @@
 // size above 2048 ends the stream). The link closes at the end.
 #include "app/AccountEventQueue.h"
 #include "core/Config.h"
-#include "core/Globals.h"
 #include "core/Logger.h"
 #include "match/MatchHost.h"
 #include "network/NetworkController.h"
@@ -39,8 +38,6 @@ struct Harness
         parameters.DriverType = irr::video::EDT_NULL;
         parameters.LoggingLevel = irr::ELL_NONE;
         device = irr::createDeviceEx(parameters);
-        gDevice = device;
-        gSceneManager = device->getSceneManager();
         // The handlers read and write the settings file: a folder of the harness's own.
         char folder[] = "/tmp/fuzz_packets.XXXXXX";
         if (!mkdtemp(folder))

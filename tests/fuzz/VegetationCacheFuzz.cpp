@@ -1,7 +1,6 @@
 // A map archive may carry its own vegetation cache, so its bytes are a player's input. Any
 // bytes, read as that cache at the densest quality on the null device with the game's
 // vegetation catalogue, become patch nodes or nothing: no crash, hang or runaway memory.
-#include "core/Globals.h"
 #include "core/Logger.h"
 #include "world/VegetationLoader.h"
 
@@ -20,6 +19,8 @@
 namespace
 {
 std::string gScratch; // where each input is written; the working directory keeps ./media
+// The fuzzer's own engine device, for the whole run.
+irr::IrrlichtDevice* gEngine = nullptr;
 std::unique_ptr<VegetationLoader> gLoader;
 
 void removeScratch()
@@ -41,11 +42,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     irr::SIrrlichtCreationParameters parameters;
     parameters.DriverType = irr::video::EDT_NULL;
     parameters.LoggingLevel = irr::ELL_NONE;
-    gDevice = irr::createDeviceEx(parameters);
-    if (!gDevice)
+    gEngine = irr::createDeviceEx(parameters);
+    if (!gEngine)
         std::abort();
-    gSceneManager = gDevice->getSceneManager();
-    gLoader = std::make_unique<VegetationLoader>(gDevice, VegetationLoader::kDefinitionsPath);
+    gLoader = std::make_unique<VegetationLoader>(gEngine, VegetationLoader::kDefinitionsPath);
     gLoader->quality = 3;
     return 0;
 }
@@ -57,6 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     gLoader->loadFromXml(path.c_str());
     // The nodes of one input go before the next, as a new map clears the scene.
-    gDevice->getSceneManager()->getRootSceneNode()->removeAll();
+    gEngine->getSceneManager()->getRootSceneNode()->removeAll();
     return 0;
 }

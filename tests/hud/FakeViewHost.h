@@ -15,6 +15,7 @@ public:
     FakeViewHost(World* world, irr::gui::IGUIEnvironment* gui) : world(world), gui(gui) {}
 
     World* getWorld() const override { return world; }
+    irr::IrrlichtDevice* getDevice() const override { return nullptr; }
     irr::gui::IGUIEnvironment* getGuiEnvironment() const override { return gui; }
     irr::gui::IGUIInOutFader* getFader() const override { return nullptr; }
     const std::vector<irr::core::stringw>& getAudioDeviceNames() const override { return audioDevices; }

@@ -3,7 +3,6 @@
 #include "app/Controller.h"
 #include "app/ObjectGraph.h"
 #include "core/Config.h"
-#include "core/Globals.h"
 #include "match/Match.h"
 #include "match/MatchHost.h"
 #include "network/Networking.h"
@@ -46,8 +45,6 @@ MatchHarness::MatchHarness()
     Config::setFileName(settingsDir.file("client.ini").c_str());
     Networking::reset();
     device = createNullDevice();
-    gDevice = device;
-    gSceneManager = device->getSceneManager();
     world = std::make_unique<World>(device);
     controller = std::make_unique<Controller>();
     network = controller->getNetworkController();
@@ -75,8 +72,6 @@ MatchHarness::~MatchHarness()
     controller.reset();
     world.reset();
     Config::destroyInstance();
-    gDevice = nullptr;
-    gSceneManager = nullptr;
     device->drop();
 }
 

@@ -5,7 +5,6 @@
 #include "app/Controller.h"
 #include "app/ObjectGraph.h"
 #include "core/Config.h"
-#include "core/Globals.h"
 #include "core/ScopedSettings.h"
 #include "core/SettingsSchema.h"
 #include "network/NetworkController.h"
@@ -37,8 +36,6 @@ protected:
         Config::setFileName("client.ini");
         Networking::reset();
         device = createNullDevice();
-        gDevice = device;
-        gSceneManager = device->getSceneManager();
         world = std::make_unique<World>(device);
         controller = std::make_unique<Controller>();
         controller->setWorld(world.get());
@@ -60,8 +57,6 @@ protected:
         controller.reset();
         world.reset();
         Config::destroyInstance();
-        gDevice = nullptr;
-        gSceneManager = nullptr;
         device->drop();
     }
 

@@ -1,4 +1,6 @@
+#include "core/EngineRef.h"
 #include "scene/CBillboardGroupSceneNode.h"
+#include "scene/ShaderMaterials.h"
 #include "support/NullDeviceFixture.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +20,8 @@ protected:
     {
         NullDeviceFixture::SetUp();
         camera = smgr->addCameraSceneNode(nullptr, core::vector3df(0.f, 0.f, -10.f), core::vector3df(0.f, 0.f, 0.f));
-        group = new CBillboardGroupSceneNode(smgr->getRootSceneNode(), smgr);
+        shaders = adoptRef(new ShaderMaterials(driver));
+        group = new CBillboardGroupSceneNode(smgr->getRootSceneNode(), smgr, *shaders);
         group->drop();
     }
     void moveCamera(const core::vector3df& to, const core::vector3df& target)
@@ -30,6 +33,7 @@ protected:
     }
     const video::S3DVertex* corners(u32 billboard) const { return &group->getMeshBuffer().Vertices[billboard * 4]; }
 
+    EngineRef<ShaderMaterials> shaders;
     scene::ICameraSceneNode* camera = nullptr;
     CBillboardGroupSceneNode* group = nullptr;
 };

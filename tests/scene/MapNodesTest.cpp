@@ -28,7 +28,14 @@ namespace
 class MapNodesTest : public NullDeviceFixture
 {
 protected:
+    void SetUp() override
+    {
+        NullDeviceFixture::SetUp();
+        shaders = adoptRef(new ShaderMaterials(driver));
+    }
     io::IAttributes* attributes() const { return fileSystem->createEmptyAttributes(driver); }
+
+    EngineRef<ShaderMaterials> shaders; // the device's, as its owner holds it
 };
 
 // Reads a node's attributes from a block that holds the engine's node keys of a fresh node
@@ -207,7 +214,7 @@ protected:
     void SetUp() override
     {
         MapNodesTest::SetUp();
-        factory = new scene::CustomSceneNodeFactory(fileSystem);
+        factory = new scene::CustomSceneNodeFactory(fileSystem, *shaders);
     }
     void TearDown() override
     {
@@ -279,7 +286,7 @@ TEST_F(NodeFactoryTest, MissingDesignFileStillGivesFiveGenerators)
         std::filesystem::copy_file(media + "/media/models/trees/" + name + ".xml",
                                    std::string("media/models/trees/") + name + ".xml");
     LogCapture log;
-    auto* partial = new scene::CustomSceneNodeFactory(fileSystem);
+    auto* partial = new scene::CustomSceneNodeFactory(fileSystem, *shaders);
     ASSERT_EQ(partial->getTreeGenerators().size(), 5u);
     for (u32 i = 0; i < 5; ++i)
         EXPECT_EQ(partial->getTreeGenerators()[i]->getBranches().empty(), i == 2) << "design " << i;

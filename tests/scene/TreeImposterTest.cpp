@@ -4,6 +4,7 @@
 
 #include "scene/CBillboardGroupSceneNode.h"
 #include "scene/CustomSceneNodeFactory.h"
+#include "scene/ShaderMaterials.h"
 #include "scene/TreeSceneNode.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(OpenGlDeviceFixture::SetUp());
         ASSERT_TRUE(driver->queryFeature(video::EVDF_RENDER_TO_TARGET));
-        factory = new scene::CustomSceneNodeFactory(device->getFileSystem());
+        shaders = adoptRef(new ShaderMaterials(driver));
+        factory = new scene::CustomSceneNodeFactory(device->getFileSystem(), *shaders);
         camera = smgr->addCameraSceneNode(nullptr, core::vector3df(0.f, 5.f, -60.f), core::vector3df(0.f, 5.f, 0.f));
         smgr->addLightSceneNode(nullptr, core::vector3df(0.f, 100.f, -100.f), video::SColorf(1.f, 1.f, 1.f), 1000.f)
             ->setName("light1");
@@ -64,6 +66,7 @@ protected:
         camera->updateAbsolutePosition();
     }
 
+    EngineRef<ShaderMaterials> shaders;
     scene::CustomSceneNodeFactory* factory = nullptr;
     scene::ICameraSceneNode* camera = nullptr;
 };
@@ -81,6 +84,23 @@ u32 coveredPixels(video::ITexture* picture)
 
 // Three pictures of the tree alone, and the scene as it was: no node more or fewer, ids
 // and visibility untouched, the camera back.
+// A map holds hundreds of trees: their leaf groups share one leaf shader, compiled once on
+// the device, rather than each compiling its own.
+TEST_F(TreeImposterTest, EveryTreesLeavesShareOneShaderCompiledOncePerDevice)
+{
+    std::vector<TreeSceneNode*> trees;
+    for (int i = 0; i < 6; ++i)
+        trees.push_back(oak(100.f, 200.f));
+    EXPECT_EQ(shaders->getCompileCount(), 1u);
+    const video::E_MATERIAL_TYPE leaves = trees[0]->getLeafNode()->getMaterial(0).MaterialType;
+    EXPECT_NE(leaves, video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF) << "the shader compiled";
+    for (TreeSceneNode* tree : trees)
+    {
+        ASSERT_NE(tree->getLeafNode(), nullptr);
+        EXPECT_EQ(tree->getLeafNode()->getMaterial(0).MaterialType, leaves);
+    }
+}
+
 TEST_F(TreeImposterTest, PicturesShowTheTreeAndLeaveTheSceneAsItWas)
 {
     TreeSceneNode* tree = oak(30.f, 300.f);

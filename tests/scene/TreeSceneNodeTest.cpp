@@ -1,6 +1,7 @@
 #include "TreeDesignFixtures.h"
 
 #include "scene/CBillboardGroupSceneNode.h"
+#include "scene/ShaderMaterials.h"
 #include "scene/TreeSceneNode.h"
 #include "support/LogCapture.h"
 #include "support/NullDeviceFixture.h"
@@ -19,6 +20,7 @@ protected:
     void SetUp() override
     {
         NullDeviceFixture::SetUp();
+        shaders = adoptRef(new ShaderMaterials(driver));
         camera = smgr->addCameraSceneNode();
         designs.push_back(generatorFromText(fileSystem, kGoldenDesign));
         designs.push_back(generatorFromText(fileSystem, trunkDesign(20.f)));
@@ -35,7 +37,7 @@ protected:
     // A tree grown as the scene loader grows one: from its attributes.
     TreeSceneNode* grow(s32 design, s32 seed, const char* leafTexture = "")
     {
-        auto* tree = new TreeSceneNode(smgr->getRootSceneNode(), smgr, designs);
+        auto* tree = new TreeSceneNode(smgr->getRootSceneNode(), smgr, designs, *shaders);
         tree->drop();
         // A scene file's block: the engine's node keys as a fresh node has them, then the tree's.
         io::IAttributes* attributes = fileSystem->createEmptyAttributes(driver);
@@ -50,6 +52,7 @@ protected:
     }
 
     scene::ICameraSceneNode* camera = nullptr;
+    EngineRef<ShaderMaterials> shaders;
     core::array<scene::CTreeGenerator*> designs;
 };
 
@@ -99,7 +102,7 @@ TEST_F(TreeSceneNodeTest, UnknownDesignGrowsNothingWithOneLogLine)
 
 TEST_F(TreeSceneNodeTest, BoxIsEmptyBeforeGrowthAndLeafTextureWrittenEmptyWithoutLeaves)
 {
-    auto* fresh = new TreeSceneNode(smgr->getRootSceneNode(), smgr, designs);
+    auto* fresh = new TreeSceneNode(smgr->getRootSceneNode(), smgr, designs, *shaders);
     fresh->drop();
     EXPECT_EQ(fresh->getBoundingBox(), core::aabbox3df(0.f, 0.f, 0.f, 0.f, 0.f, 0.f));
     EXPECT_STREQ(fresh->getName(), "tree");

@@ -1,7 +1,5 @@
 #include "support/OpenGlDeviceFixture.h"
 
-#include "core/Globals.h"
-
 irr::IrrlichtDevice* createOpenGlDevice(irr::core::dimension2du windowSize, irr::IEventReceiver* receiver)
 {
     irr::SIrrlichtCreationParameters parameters;
@@ -10,12 +8,6 @@ irr::IrrlichtDevice* createOpenGlDevice(irr::core::dimension2du windowSize, irr:
     parameters.LoggingLevel = irr::ELL_ERROR;
     parameters.EventReceiver = receiver;
     return irr::createDeviceEx(parameters);
-}
-
-void createGlobalOpenGlDevice(irr::core::dimension2du windowSize, irr::IEventReceiver* receiver)
-{
-    gDevice = createOpenGlDevice(windowSize, receiver);
-    gSceneManager = gDevice ? gDevice->getSceneManager() : nullptr;
 }
 
 irr::IrrlichtDevice* OpenGlDeviceFixture::openDevice()

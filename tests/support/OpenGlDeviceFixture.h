@@ -16,7 +16,3 @@ protected:
 
 // Creates an OpenGL device the caller must drop; null when no window can be opened.
 irr::IrrlichtDevice* createOpenGlDevice(irr::core::dimension2du windowSize, irr::IEventReceiver* receiver = nullptr);
-
-// Creates an OpenGL device as the process-wide one (gDevice and gSceneManager), the way the
-// View's device maker must leave it; both are null when no window can be opened.
-void createGlobalOpenGlDevice(irr::core::dimension2du windowSize, irr::IEventReceiver* receiver);

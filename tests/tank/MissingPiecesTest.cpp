@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         TankFixture::SetUp();
-        builder = std::make_unique<TankBuilder>(smgr);
+        builder = std::make_unique<TankBuilder>(smgr, *collisionModels);
         builder->setPhysicsWorld(world.get());
         builder->setSoundController(sounds.get());
         builder->setTank(&tank);

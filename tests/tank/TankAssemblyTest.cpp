@@ -270,7 +270,7 @@ TEST_F(TankAssemblyTest, PlatformSoundsAndTheFireSoundHangWhereTheyAreHeard)
 
 TEST_F(TankAssemblyTest, WithoutASoundControllerATankIsBuiltSilent)
 {
-    TankBuilder builder(smgr);
+    TankBuilder builder(smgr, *collisionModels);
     builder.setPhysicsWorld(world.get());
     std::unique_ptr<Tank> tank = builder.build(indices(0, 0, 0, 0, 0, 0));
     EXPECT_EQ(tank->getPlatform()->getSound("idle"), nullptr);
@@ -280,7 +280,7 @@ TEST_F(TankAssemblyTest, WithoutASoundControllerATankIsBuiltSilent)
 
 TEST_F(TankAssemblyTest, AntialiasingIsSwitchedOnInEveryPartMaterial)
 {
-    TankBuilder builder(smgr);
+    TankBuilder builder(smgr, *collisionModels);
     builder.setPhysicsWorld(world.get());
     builder.setAntialias(true);
     std::unique_ptr<Tank> tank = builder.build(indices(2, 1, 0, 2, 0, 4));

@@ -42,7 +42,7 @@ void TankFixture::TearDown()
 
 std::unique_ptr<Tank> TankFixture::buildTank(const TankPartIndices& parts, bool levelOfDetail)
 {
-    TankBuilder builder(smgr);
+    TankBuilder builder(smgr, *collisionModels);
     builder.setPhysicsWorld(world.get());
     builder.setSoundController(sounds.get());
     builder.setUseLevelOfDetail(levelOfDetail);

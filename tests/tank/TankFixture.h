@@ -4,6 +4,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/sound/AudioManager.h"
 #include "support/NullDeviceFixture.h"
+#include "world/CollisionModelStore.h"
 #include "world/Tank.h"
 #include "world/TankPartIndices.h"
 
@@ -66,4 +67,6 @@ protected:
     // Declared before the tanks the tests keep, so that it outlives their sound nodes.
     std::unique_ptr<RecordingSoundController> sounds;
     std::unique_ptr<physics::PhysicsWorld> world;
+    // The device's collision models, as its owner would hold them.
+    const EngineRef<CollisionModelStore> collisionModels = adoptRef(new CollisionModelStore());
 };

@@ -65,7 +65,7 @@ protected:
 
 TEST_F(TankOnMapTest, ATankStandsOnTheTerrainAndDrivesWhenItsTracksTurn)
 {
-    TankBuilder builder(smgr);
+    TankBuilder builder(smgr, game->getCollisionModels());
     builder.setPhysicsWorld(game->getPhysicsWorld());
     auto player = std::make_unique<Player>();
     player->setTank(builder.build(indices(0, 1, 2, 0, 3, 2)));

@@ -4,7 +4,6 @@
 #include "support/TempDir.h"
 #include "support/X11Display.h"
 
-#include "core/Globals.h"
 #include "ui/Line.h"
 #include "ui/menus/LoginWindow.h"
 #include "ui/menus/Menu.h"
@@ -71,15 +70,13 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(OpenGlDeviceFixture::SetUp());
-        gDevice = device;
         device->setWindowCaption(L"ui screen test");
-        view.init();
+        view.init(DeviceLease{device});
         ASSERT_NE(view.getMenu(), nullptr);
     }
     void TearDown() override
     {
         view.cleanup();
-        gDevice = nullptr;
         OpenGlDeviceFixture::TearDown();
     }
     // A few frames, so that the window is mapped and the picture is on screen.

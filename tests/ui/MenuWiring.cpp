@@ -2,11 +2,12 @@
 
 #include "app/ObjectGraph.h"
 
-MenuController* wireMenus(std::unique_ptr<World>& world, View& view, std::unique_ptr<Controller>& controller)
+MenuController* wireMenus(irr::IrrlichtDevice* device, std::unique_ptr<World>& world, View& view,
+                          std::unique_ptr<Controller>& controller)
 {
-    world.reset(new World());
+    world.reset(new World(device));
     view.setWorld(world.get());
-    view.init();
+    view.init(DeviceLease{device});
     controller.reset(new Controller());
     auto* menuController = new MenuController(controller.get());
     controller->setMenuController(std::unique_ptr<IMenuController>(menuController));

@@ -12,7 +12,6 @@
 #include "core/Config.h"
 #include "core/DefaultSettings.h"
 #include "core/EngineRef.h"
-#include "core/Globals.h"
 #include "core/MD5.h"
 #include "network/NetworkController.h"
 #include "network/Networking.h"
@@ -52,10 +51,9 @@ protected:
     void SetUp() override
     {
         NullDeviceFixture::SetUp();
-        gDevice = device;
         Config::setFileName(tempDir.file("client.ini").c_str());
         Config::getInstance()->setDefaults(createDefaultSettingsDocument(DesktopMode{800, 600, 32}));
-        menuController = wireMenus(world, view, controller);
+        menuController = wireMenus(device, world, view, controller);
         setUiClockSource([this] { return now; });
     }
     void TearDown() override
@@ -64,7 +62,6 @@ protected:
         controller.reset();
         view.cleanup();
         world.reset();
-        gDevice = nullptr;
         Config::destroyInstance();
         NullDeviceFixture::TearDown();
     }
@@ -172,7 +169,7 @@ TEST_F(MenusTest, FullScreenPicturesAreLoadedWhenTheirMenuIsFirstDrawnAndKeptThe
     // The menus built again, with the media at hand this time.
     linkMedia(tempDir.path());
     view.cleanup();
-    view.init();
+    view.init(DeviceLease{device});
     irr::video::IVideoDriver* driver = device->getVideoDriver();
     const std::string logo = "media/textures/menu/logo.jpg";
     const std::string inGame = "media/textures/menu/in_game.jpg";
@@ -424,7 +421,7 @@ TEST_F(MenusTest, HoldersWiredOnceActOnTheUserInterfaceBuiltAfterARestart)
     oldStart->getAddServerWindow()->show();
 
     view.cleanup();
-    view.init();
+    view.init(DeviceLease{device});
     ASSERT_NE(start(), oldStart.get());
     auto click = [this, &input](irr::s32 id) {
         irr::SEvent event{};

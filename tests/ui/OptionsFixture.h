@@ -6,7 +6,6 @@
 #include "core/Config.h"
 #include "core/DefaultSettings.h"
 #include "core/DesktopMode.h"
-#include "core/Globals.h"
 #include "core/ISoundController.h"
 #include "core/SettingsSchema.h"
 #include "network/IFrameController.h"
@@ -73,13 +72,12 @@ public:
     void SetUp() override
     {
         NullDeviceFixture::SetUp();
-        gDevice = device;
         setDesktopModeOverride(&desktop);
         setEngineVideoModesOverride([this] { return engineModes; });
         std::remove(tempDir.file("client.ini").c_str()); // each case starts from a fresh file
         Config::setFileName(tempDir.file("client.ini").c_str());
         Config::getInstance()->setDefaults(createDefaultSettingsDocument(DesktopMode{1024, 768, 32}));
-        world = std::make_unique<World>();
+        world = std::make_unique<World>(device);
         view = std::make_unique<View>();
         view->setAudioDeviceNames(audioDevices);
         view->setWorld(world.get());
@@ -91,7 +89,6 @@ public:
             view->cleanup();
         view.reset();
         world.reset();
-        gDevice = nullptr;
         Config::destroyInstance();
         setEngineVideoModesOverride(nullptr);
         setDesktopModeOverride(nullptr);
@@ -100,7 +97,7 @@ public:
     // Builds the menus: the video modes and the stored file are read now.
     void build()
     {
-        view->init();
+        view->init(DeviceLease{device});
         menuController = std::make_unique<MenuController>(&frame);
         menuController->setView(view.get());
         menuController->setWorld(world.get());

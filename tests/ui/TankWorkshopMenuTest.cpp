@@ -381,13 +381,13 @@ TEST_F(TankWorkshopMenuTest, BrowsingLoadsNoMeshAndNoTexture)
 TEST_F(TankWorkshopMenuTest, RebuildingTheWorkshopNeverGrowsTheCollisionModelsAgain)
 {
     const irr::core::stringc path = catalogue().getArmor(1)->collisionModelPath;
-    irr::scene::IAnimatedMesh* mesh = CollisionModelStore::load(&hangar(), path);
+    irr::scene::IAnimatedMesh* mesh = world->getCollisionModels().load(&hangar(), path);
     ASSERT_NE(mesh, nullptr);
     const irr::core::aabbox3df before = mesh->getBoundingBox();
     view.cleanup();
-    view.init(); // a second workshop over the same mesh cache
+    view.init(DeviceLease{device}); // a second workshop over the same mesh cache
     ASSERT_NE(workshop().getSceneManager(), nullptr);
-    const irr::core::aabbox3df after = CollisionModelStore::load(&hangar(), path)->getBoundingBox();
+    const irr::core::aabbox3df after = world->getCollisionModels().load(&hangar(), path)->getBoundingBox();
     EXPECT_EQ(after.MinEdge, before.MinEdge);
     EXPECT_EQ(after.MaxEdge, before.MaxEdge);
 }

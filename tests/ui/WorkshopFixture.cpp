@@ -5,7 +5,6 @@
 
 #include "core/Config.h"
 #include "core/DefaultSettings.h"
-#include "core/Globals.h"
 #include "core/ScopedSettings.h"
 #include "core/SettingsSchema.h"
 #include "ui/menus/Menu.h"
@@ -23,11 +22,9 @@ void WorkshopFixture::SetUp()
     parameters.WindowSize = irr::core::dimension2du(kWidth, kHeight);
     device = irr::createDeviceEx(parameters);
     ASSERT_NE(device, nullptr);
-    gDevice = device;
-    gSceneManager = device->getSceneManager();
     Config::setFileName(tempDir.file("client.ini").c_str());
     Config::getInstance()->setDefaults(createDefaultSettingsDocument(DesktopMode{kWidth, kHeight, 32}));
-    menuController = wireMenus(world, view, controller);
+    menuController = wireMenus(device, world, view, controller);
     menuController->setSoundController(&sounds);
 }
 
@@ -36,8 +33,6 @@ void WorkshopFixture::TearDown()
     controller.reset();
     view.cleanup();
     world.reset();
-    gSceneManager = nullptr;
-    gDevice = nullptr;
     Config::destroyInstance();
     if (device)
         device->drop();

@@ -1,15 +1,20 @@
 // The View's device restart and screenshot on an OpenGL window (the test runs in its own
-// Xvfb): the server rows survive, the user interface is new, a restart asked for inside a
-// frame waits for the frame loop's end of frame, a failed creation ends cleanly, and the
+// Xvfb), with the device owner making every device: the server rows survive, the user
+// interface is new, the old device's caches end with it, a restart asked for inside a frame
+// waits for the frame loop's end of frame, a failed creation ends cleanly, and the
 // screenshot key writes the frame.
 #include "OpenGlViewFixture.h"
 
 #include "support/LogCapture.h"
 
-#include "core/Globals.h"
+#include "app/DeviceOwner.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "scene/CustomSceneNodeFactory.h"
 #include "ui/menus/Menu.h"
+#include "view/MatchEffects.h"
+#include "view/particles/IParticleSystem.h"
+#include "view/particles/ParticleManager.h"
+#include "world/TankWorkshop.h"
 
 #include <filesystem>
 
@@ -18,22 +23,56 @@ namespace
 class DeviceRestartTest : public OpenGlViewFixture
 {
 protected:
+    // The owner makes every device on an OpenGL window of the screen's size (none while
+    // makeFails); the fixture holds a reference of its own to the current one, as it does
+    // to the device of any view test.
+    irr::IrrlichtDevice* makeDevice() override
+    {
+        owner = std::make_unique<DeviceOwner>([this](irr::IEventReceiver* receiver) {
+            return makeFails ? CreatedDevice{} : CreatedDevice{adoptRef(createOpenGlDevice(screenSize, receiver)), 0.0};
+        });
+        if (!owner->open(nullptr))
+            return nullptr;
+        owner->getDevice()->grab();
+        return owner->getDevice();
+    }
+    DeviceLease lendDevice(irr::IrrlichtDevice*) override { return owner->lease(); }
+    // The restart as the program wires it: the owner ends the device and lends a new one.
+    void wireRestart(std::function<void()> listener = nullptr)
+    {
+        view->setDeviceRenewal([this] { return owner->renew(); }, std::move(listener));
+    }
     // The new device replaces the old one in the fixture; the caller keeps the old one
     // alive to ask it who else still holds it.
     void adoptNewDevice()
     {
-        device = gDevice;
+        irr::IrrlichtDevice* old = device;
+        device = owner->getDevice();
         if (device)
         {
+            device->grab();
             driver = device->getVideoDriver();
             smgr = device->getSceneManager();
         }
+        if (old)
+            old->drop();
     }
-    View::DeviceMaker openGlMaker()
+    // An explosion whose nodes are removed at once: their drawers give their mesh buffers
+    // back to the pool they came from.
+    void explodeAndClear()
     {
-        return
-            [this](irr::io::IrrIni*, irr::IEventReceiver* receiver) { createGlobalOpenGlDevice(screenSize, receiver); };
+        view->getMatchEffects().getParticleManager()->createExplosion(irr::core::vector3df(0.f, 0.f, 0.f),
+                                                                      irr::core::vector3df(0.f, 0.f, 0.f),
+                                                                      irr::core::vector3df(1.f, 1.f, 1.f));
+        irr::core::array<irr::scene::ISceneNode*> systems;
+        smgr->getSceneNodesFromType(irr::scene::ESNT_PSYS, systems);
+        for (irr::u32 i = 0; i < systems.size(); ++i)
+            systems[i]->remove();
     }
+
+    // Goes with the fixture, after TearDown let the View and the fixture's reference go.
+    std::unique_ptr<DeviceOwner> owner;
+    bool makeFails = false;
 };
 
 TEST_F(DeviceRestartTest, ARestartKeepsTheServerRowsAndBuildsANewUserInterface)
@@ -44,8 +83,7 @@ TEST_F(DeviceRestartTest, ARestartKeepsTheServerRowsAndBuildsANewUserInterface)
     list.setServerMap(queried, "valley");
     list.addServer(20011, "", "10.0.0.2"); // added by hand, never answered
     int listened = 0;
-    view->setDeviceMaker(openGlMaker());
-    view->setRestartListener([&listened] { ++listened; });
+    wireRestart([&listened] { ++listened; });
     const Menu* oldMenu = view->getMenu();
     irr::IrrlichtDevice* old = device;
     old->grab();
@@ -55,14 +93,14 @@ TEST_F(DeviceRestartTest, ARestartKeepsTheServerRowsAndBuildsANewUserInterface)
     view->render();
     view->restartDeviceIfRequested();
     adoptNewDevice();
-    ASSERT_NE(gDevice, nullptr);
+    ASSERT_NE(owner->getDevice(), nullptr);
     // The vegetation catalogue borrowed the old device's meshes: it is read again.
     EXPECT_TRUE(log.contains("Preloading available vegetation..")) << log.text();
     EXPECT_FALSE(view->isRestartRequested());
     EXPECT_EQ(listened, 1);
     EXPECT_NE(view->getMenu(), nullptr);
     EXPECT_NE(view->getMenu(), oldMenu);
-    EXPECT_EQ(view->getGuiEnvironment(), gDevice->getGUIEnvironment());
+    EXPECT_EQ(view->getGuiEnvironment(), owner->getDevice()->getGUIEnvironment());
     std::vector<ServerListEntry*> rows = view->getUserInterface().serverListWindow().getServers();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_STREQ(rows[0]->name.c_str(), "Valley");
@@ -74,9 +112,9 @@ TEST_F(DeviceRestartTest, ARestartKeepsTheServerRowsAndBuildsANewUserInterface)
     // World's physics, lighting and map node factory live on the new one.
     EXPECT_EQ(old->getReferenceCount(), 1);
     ASSERT_NE(world->getPhysicsWorld(), nullptr);
-    EXPECT_EQ(world->getPhysicsWorld()->getDevice(), gDevice);
-    EXPECT_EQ(world->getDevice(), gDevice);
-    irr::scene::ISceneManager* scene = gDevice->getSceneManager();
+    EXPECT_EQ(world->getPhysicsWorld()->getDevice(), owner->getDevice());
+    EXPECT_EQ(world->getDevice(), owner->getDevice());
+    irr::scene::ISceneManager* scene = owner->getDevice()->getSceneManager();
     bool factoryRegistered = false;
     for (irr::u32 f = 0; f < scene->getRegisteredSceneNodeFactoryCount(); ++f)
         factoryRegistered =
@@ -88,12 +126,63 @@ TEST_F(DeviceRestartTest, ARestartKeepsTheServerRowsAndBuildsANewUserInterface)
     old->drop();
 }
 
+// The caches that held the old device's meshes, buffers and shader numbers end with it: a
+// model loaded on the new device comes fresh from its file and is grown once there, and
+// the effects draw from the new device's buffer pool.
+TEST_F(DeviceRestartTest, ARestartEndsTheOldDevicesCachesAndTheNewDeviceGetsItsOwn)
+{
+    wireRestart();
+    const irr::core::stringc path = TankWorkshop::getInstance()->getArmor(1)->collisionModelPath;
+    const DeviceLease before = owner->lease();
+    EngineRef<CollisionModelStore> oldModels = shareRef(before.caches.collisionModels);
+    EngineRef<irr::scene::particle::ParticleBufferPool> oldBuffers = shareRef(before.particleBuffers);
+    EngineRef<ShaderMaterials> oldShaders = shareRef(before.caches.shaderMaterials);
+    ASSERT_EQ(&world->getCollisionModels(), oldModels.get());
+    irr::scene::IAnimatedMesh* grown = world->getCollisionModels().load(smgr, path);
+    ASSERT_NE(grown, nullptr);
+    const irr::core::aabbox3df grownBox = grown->getBoundingBox();
+    explodeAndClear();
+    const irr::u32 oldWaiting = oldBuffers->getWaitingCount();
+    ASSERT_GT(oldWaiting, 0u);
+    const std::size_t oldGrown = oldModels->getGrownCount();
+
+    view->requestDeviceRestart();
+    view->restartDeviceIfRequested();
+    adoptNewDevice();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(oldModels->getReferenceCount(), 1) << "the old device's collision models are gone with it";
+    EXPECT_EQ(oldBuffers->getReferenceCount(), 1) << "and its particle buffers";
+    EXPECT_EQ(oldShaders->getReferenceCount(), 1) << "and its shader numbers";
+
+    const DeviceLease after = owner->lease();
+    EXPECT_NE(after.caches.collisionModels, oldModels.get());
+    EXPECT_NE(after.particleBuffers, oldBuffers.get());
+    EXPECT_NE(after.caches.shaderMaterials, oldShaders.get());
+    ASSERT_EQ(&world->getCollisionModels(), after.caches.collisionModels);
+    EXPECT_EQ(&world->getShaderMaterials(), after.caches.shaderMaterials);
+    for (int load = 0; load < 2; ++load)
+    {
+        irr::scene::IAnimatedMesh* reloaded = world->getCollisionModels().load(smgr, path);
+        ASSERT_NE(reloaded, nullptr);
+        EXPECT_EQ(reloaded->getBoundingBox().MinEdge, grownBox.MinEdge) << "grown exactly once, load " << load;
+        EXPECT_EQ(reloaded->getBoundingBox().MaxEdge, grownBox.MaxEdge) << "grown exactly once, load " << load;
+    }
+    explodeAndClear();
+    EXPECT_GT(after.particleBuffers->getWaitingCount(), 0u) << "the new effects draw from the new pool";
+    EXPECT_EQ(oldBuffers->getWaitingCount(), oldWaiting);
+    EXPECT_EQ(oldModels->getGrownCount(), oldGrown) << "the new workshop grows its models in the new store";
+    stopView();
+    oldModels.reset();
+    oldBuffers.reset();
+    oldShaders.reset();
+}
+
 // A packet handler draws frames itself while a map loads (the scenery's render()). A restart
 // asked for meanwhile must wait for the frame loop's end of frame: done inside the handler's
 // frame, it would pull the device, the menus and the parts from under the handler.
 TEST_F(DeviceRestartTest, ARestartAskedForInsideAHandlerWaitsForTheEndOfTheFrame)
 {
-    view->setDeviceMaker(openGlMaker());
+    wireRestart();
     irr::IrrlichtDevice* old = device;
     old->grab();
     UserInterface& ui = view->getUserInterface();
@@ -107,7 +196,7 @@ TEST_F(DeviceRestartTest, ARestartAskedForInsideAHandlerWaitsForTheEndOfTheFrame
     for (int frame = 0; frame < 3; ++frame)
         ui.scenery().render();
     EXPECT_TRUE(view->isRestartRequested());
-    EXPECT_EQ(gDevice, old);
+    EXPECT_EQ(owner->getDevice(), old);
     EXPECT_EQ(ui.getGeneration(), generation) << "the handler's user interface was rebuilt under it";
     EXPECT_EQ(view->getMenu(), oldMenu);
     EXPECT_EQ(&ui.loadingMenu(), loadingMenu);
@@ -115,23 +204,23 @@ TEST_F(DeviceRestartTest, ARestartAskedForInsideAHandlerWaitsForTheEndOfTheFrame
 
     view->restartDeviceIfRequested();
     adoptNewDevice();
-    ASSERT_NE(gDevice, nullptr);
-    EXPECT_NE(gDevice, old);
+    ASSERT_NE(owner->getDevice(), nullptr);
+    EXPECT_NE(owner->getDevice(), old);
     EXPECT_FALSE(view->isRestartRequested());
     EXPECT_GT(ui.getGeneration(), generation);
     EXPECT_NE(view->getMenu(), oldMenu);
-    EXPECT_EQ(view->getGuiEnvironment(), gDevice->getGUIEnvironment());
+    EXPECT_EQ(view->getGuiEnvironment(), owner->getDevice()->getGUIEnvironment());
     EXPECT_EQ(&ui.camera(), cameras) << "the parts live as long as the View";
     ASSERT_NE(view->getCamera(), nullptr);
-    EXPECT_EQ(view->getCamera()->getSceneManager(), gDevice->getSceneManager());
-    EXPECT_EQ(gDevice->getSceneManager()->getActiveCamera(), view->getCamera());
+    EXPECT_EQ(view->getCamera()->getSceneManager(), owner->getDevice()->getSceneManager());
+    EXPECT_EQ(owner->getDevice()->getSceneManager()->getActiveCamera(), view->getCamera());
 
     // Nothing more asked for: the next frame's end leaves the new device alone.
-    irr::IrrlichtDevice* current = gDevice;
+    irr::IrrlichtDevice* current = owner->getDevice();
     const irr::u32 rebuilt = ui.getGeneration();
     frames(2);
     view->restartDeviceIfRequested();
-    EXPECT_EQ(gDevice, current);
+    EXPECT_EQ(owner->getDevice(), current);
     EXPECT_EQ(ui.getGeneration(), rebuilt);
     stopView();
     old->drop();
@@ -139,20 +228,21 @@ TEST_F(DeviceRestartTest, ARestartAskedForInsideAHandlerWaitsForTheEndOfTheFrame
 
 TEST_F(DeviceRestartTest, AFailedCreationLeavesNoDeviceAndSaysSo)
 {
-    view->setDeviceMaker([](irr::io::IrrIni*, irr::IEventReceiver*) {});
+    wireRestart();
+    makeFails = true;
     irr::IrrlichtDevice* old = device;
     old->grab();
     LogCapture log;
     view->requestDeviceRestart();
     view->render();
     view->restartDeviceIfRequested();
-    EXPECT_EQ(gDevice, nullptr);
+    EXPECT_EQ(owner->getDevice(), nullptr);
     EXPECT_TRUE(log.contains("Could not create device"));
     view->render(); // a frame without a device does nothing
     view->cleanup();
     view.reset();
     world.reset();
-    device = nullptr; // nothing but the old device is left to clean
+    adoptNewDevice(); // nothing but the old device is left to clean
     old->drop();
 }
 

@@ -3,7 +3,6 @@
 // size, tabs, chat) and what the network code reaches through IHud.
 #include "ViewFixture.h"
 
-#include "core/Globals.h"
 #include "ui/Line.h"
 #include "ui/hud/Crosshair.h"
 #include "ui/hud/GameStats.h"
@@ -479,7 +478,7 @@ TEST_F(HudTest, ChatBoxAndScoreTableGoWithTheHud)
         EXPECT_NE(child->getType(), irr::gui::EGUIET_EDIT_BOX);
         EXPECT_NE(child->getType(), irr::gui::EGUIET_TABLE);
     }
-    view->init();
+    view->init(DeviceLease{device});
     EXPECT_EQ(root->getChildren().size(), children);
 }
 

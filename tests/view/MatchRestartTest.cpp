@@ -1,5 +1,5 @@
-// A device restart between two matches, in the program's own arrangement: a World on the
-// process-wide device, the View on an OpenGL window (the test runs in its own Xvfb), the
+// A device restart between two matches, in the program's own arrangement: the device owner
+// making each device, a World and the View on its OpenGL window (the test runs in its own Xvfb), the
 // Controller with its network and menu controllers, and the peer's game role announcing the
 // map. A map, a disconnect, a restart and a second map: whatever still pointed into the
 // old device after the restart shows as a sanitizer report or a broken second map.
@@ -9,10 +9,10 @@
 #include "support/TempDir.h"
 
 #include "app/Controller.h"
+#include "app/DeviceOwner.h"
 #include "app/ObjectGraph.h"
 #include "core/Config.h"
 #include "core/DefaultSettings.h"
-#include "core/Globals.h"
 #include "network/NetworkController.h"
 #include "network/Networking.h"
 #include "network/PacketTypes.h"
@@ -65,15 +65,16 @@ protected:
         Config::setFileName(settingsDir.file("client.ini").c_str());
         Config::getInstance()->setDefaults(createDefaultSettingsDocument(DesktopMode{1280, 720, 24}));
         Networking::reset();
-        createGlobalOpenGlDevice(kScreen, nullptr);
-        ASSERT_NE(gDevice, nullptr);
-        world = std::make_unique<World>(); // on whichever device is the process's
+        owner = std::make_unique<DeviceOwner>([](irr::IEventReceiver* receiver) {
+            return CreatedDevice{adoptRef(createOpenGlDevice(kScreen, receiver)), 0.0};
+        });
+        ASSERT_TRUE(owner->open(nullptr));
+        const DeviceLease lease = owner->lease();
+        world = std::make_unique<World>(lease.device, lease.caches);
         view = std::make_unique<View>();
         view->setWorld(world.get());
-        view->setDeviceMaker(
-            [](irr::io::IrrIni*, irr::IEventReceiver* receiver) { createGlobalOpenGlDevice(kScreen, receiver); });
-        view->setRestartListener([this] { wire(); });
-        view->init();
+        view->setDeviceRenewal([this] { return owner->renew(); }, [this] { wire(); });
+        view->init(lease);
         controller = std::make_unique<Controller>();
         controller->setWorld(world.get());
         menuController = new MenuController(controller.get());
@@ -91,10 +92,7 @@ protected:
             view->cleanup();
         view.reset();
         world.reset();
-        if (gDevice)
-            gDevice->drop();
-        gDevice = nullptr;
-        gSceneManager = nullptr;
+        owner.reset();
         Config::destroyInstance();
     }
 
@@ -116,7 +114,7 @@ protected:
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
             controller->pollNetwork();
-            if (gDevice && gDevice->run())
+            if (owner->getDevice() && owner->getDevice()->run())
                 view->render();
             view->restartDeviceIfRequested();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -136,6 +134,7 @@ protected:
     }
 
     TempDir settingsDir;
+    std::unique_ptr<DeviceOwner> owner;
     std::unique_ptr<World> world;
     std::unique_ptr<View> view;
     std::unique_ptr<Controller> controller;
@@ -155,17 +154,17 @@ TEST_F(MatchRestartTest, AMapADisconnectARestartAndASecondMapRunClean)
     }
     IServerListWindow& list = view->getUserInterface().serverListWindow();
     list.addServer(20010, "Valley", "127.0.0.1");
-    irr::IrrlichtDevice* const old = gDevice;
+    irr::IrrlichtDevice* const old = owner->getDevice();
 
     view->requestDeviceRestart();
     ASSERT_TRUE(runUntil([&] { return !view->isRestartRequested(); }));
-    ASSERT_NE(gDevice, nullptr);
-    EXPECT_NE(gDevice, old);
+    ASSERT_NE(owner->getDevice(), nullptr);
+    EXPECT_NE(owner->getDevice(), old);
     EXPECT_EQ(view->getUserInterface().serverListWindow().getServers().size(), 1u) << "rows kept";
     // The physics world holds its device: one made for the old device kept that alive, and
     // when it went at the next map it took the current GL context with it.
     ASSERT_NE(world->getPhysicsWorld(), nullptr);
-    EXPECT_EQ(world->getPhysicsWorld()->getDevice(), gDevice);
+    EXPECT_EQ(world->getPhysicsWorld()->getDevice(), owner->getDevice());
 
     PeerServer second("game", R"({"map": "valley"})");
     ASSERT_TRUE(second.running());
@@ -174,13 +173,13 @@ TEST_F(MatchRestartTest, AMapADisconnectARestartAndASecondMapRunClean)
     EXPECT_FALSE(log.contains("did not compile")) << "the trees' shaders compile on the new device";
     ASSERT_NE(world->getMap(), nullptr);
     EXPECT_EQ(std::string(world->getMap()->getName().c_str()), "valley");
-    irr::scene::ISceneManager* scene = gDevice->getSceneManager();
+    irr::scene::ISceneManager* scene = owner->getDevice()->getSceneManager();
     EXPECT_EQ(nodesOfType(scene, irr::scene::ESNT_TERRAIN), 1u) << "the map is in the new scene";
     EXPECT_GT(nodesOfType(scene, irr::scene::ESNT_CAMERA), 0u);
     // The valley's lake and clouds come from the map nodes' factory, which the new scene
     // manager must know.
     EXPECT_GT(nodesOfType(scene, irr::scene::ESNT_REALISTIC_WATER), 0u);
     EXPECT_GT(nodesOfType(scene, irr::scene::ESNT_CLOUD), 0u);
-    EXPECT_EQ(world->getPhysicsWorld()->getDevice(), gDevice);
+    EXPECT_EQ(world->getPhysicsWorld()->getDevice(), owner->getDevice());
 }
 } // namespace

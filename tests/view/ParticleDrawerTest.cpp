@@ -11,6 +11,7 @@
 #include "view/particles/ColorAffector.h"
 #include "view/particles/ColorAffectorQ.h"
 #include "view/particles/GravityAffector.h"
+#include "view/particles/ParticleBufferPool.h"
 #include "view/particles/ParticleMath.h"
 
 #include <array>
@@ -27,6 +28,7 @@ using irr::scene::particle::COrientedParticleDrawer;
 using irr::scene::particle::CParticleDrawer;
 using irr::scene::particle::CTrailParticleDrawer;
 using irr::scene::particle::Particle;
+using irr::scene::particle::ParticleBufferPool;
 using Corners = std::array<vector3df, 4>;
 
 Corners cornersOf(const CParticleDrawer& drawer, irr::u32 quad)
@@ -288,14 +290,15 @@ TEST_F(ParticleDrawerTest, NewParticleIsDrawnAsMadeAndAgedFromTheNextUpdate)
 TEST_F(ParticleDrawerTest, ADestroyedDrawersMeshBufferGoesToTheNextDrawer)
 {
     // Earlier drawers' buffers wait in the pool first; these drawers take them all.
+    const EngineRef<ParticleBufferPool> pool = adoptRef(new ParticleBufferPool());
     std::vector<CBillboardParticleDrawer*> holders;
-    while (CParticleDrawer::getPooledMeshBufferCount() > 0)
-        holders.push_back(new CBillboardParticleDrawer());
-    CTrailParticleDrawer* first = new CTrailParticleDrawer(false, false, 0);
+    while (pool->getWaitingCount() > 0)
+        holders.push_back(new CBillboardParticleDrawer(pool.get()));
+    CTrailParticleDrawer* first = new CTrailParticleDrawer(false, false, 0, pool.get());
     first->reallocate(10);
     const irr::scene::SMeshBuffer* buffer = first->getMeshBuffer();
     first->drop();
-    COrientedParticleDrawer* second = new COrientedParticleDrawer();
+    COrientedParticleDrawer* second = new COrientedParticleDrawer(pool.get());
     EXPECT_EQ(second->getMeshBuffer(), buffer);
     EXPECT_EQ(second->getMeshBuffer()->getVertexCount(), 40u) << "it keeps its vertices";
     EXPECT_EQ(second->getMeshBuffer()->getHardwareMappingHint_Vertex(), irr::scene::EHM_STREAM);
@@ -303,6 +306,6 @@ TEST_F(ParticleDrawerTest, ADestroyedDrawersMeshBufferGoesToTheNextDrawer)
     second->drop();
     for (CBillboardParticleDrawer* holder : holders)
         holder->drop();
-    EXPECT_EQ(CParticleDrawer::getPooledMeshBufferCount(), holders.size() + 1);
+    EXPECT_EQ(pool->getWaitingCount(), holders.size() + 1);
 }
 } // namespace

@@ -4,7 +4,6 @@
 
 #include "core/Config.h"
 #include "core/DefaultSettings.h"
-#include "core/Globals.h"
 #include "view/CameraDirector.h"
 #include "view/FirstPersonCameraAnimator.h"
 #include "view/ObserverCameraAnimator.h"
@@ -49,12 +48,11 @@ void ViewFixture::startView(irr::IrrlichtDevice* newDevice)
     device = newDevice;
     driver = device->getVideoDriver();
     smgr = device->getSceneManager();
-    gDevice = device;
-    gSceneManager = smgr;
-    world = std::make_unique<World>(device);
+    const DeviceLease lease = lendDevice(device);
+    world = std::make_unique<World>(device, lease.caches);
     view = std::make_unique<View>();
     view->setWorld(world.get());
-    view->init();
+    view->init(lease);
 }
 
 void ViewFixture::stopView()
@@ -67,8 +65,6 @@ void ViewFixture::stopView()
     world.reset();
     device->drop();
     device = nullptr;
-    gDevice = nullptr;
-    gSceneManager = nullptr;
 }
 
 void ViewFixture::TearDown()
@@ -80,7 +76,7 @@ void ViewFixture::TearDown()
 
 std::unique_ptr<Tank> ViewFixture::buildTank(const TankPartIndices& parts)
 {
-    TankBuilder builder(smgr);
+    TankBuilder builder(smgr, world->getCollisionModels());
     builder.setPhysicsWorld(world->getPhysicsWorld());
     return builder.build(parts);
 }

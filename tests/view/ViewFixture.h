@@ -14,7 +14,7 @@
 class Player;
 class Tank;
 
-// The View as the program builds it (init on the process-wide device, with a World), on a
+// The View as the program builds it (init on the device lent to it, with a World), on a
 // device of the test's choice: the null driver unless a test makes its own. Settings come
 // from a private file; the generated media of the run folder (the working directory) are
 // read as they are.
@@ -26,6 +26,9 @@ protected:
 
     // Makes the device (null driver of the given size unless overridden) and sets it up.
     virtual irr::IrrlichtDevice* makeDevice();
+    // The device as the World and the View borrow it: without caches unless overridden
+    // (the World then keeps its own, the particle drawers no pool).
+    virtual DeviceLease lendDevice(irr::IrrlichtDevice* made) { return DeviceLease{made}; }
     void startView(irr::IrrlichtDevice* newDevice);
     void stopView();
 

@@ -2,7 +2,6 @@
 
 #include "core/BuildConfig.h"
 #include "core/EngineRef.h"
-#include "core/Globals.h"
 #include "core/Logger.h"
 #include "ui/IViewHost.h"
 #include "ui/ScreenRect.h"
@@ -18,6 +17,7 @@
 #include "ui/menus/StartMenu.h"
 #include "ui/menus/TankWorkshopMenu.h"
 #include "ui/widgets/Notification.h"
+#include "world/World.h"
 
 #include <ICursorControl.h>
 #include <IGUIEnvironment.h>
@@ -31,6 +31,12 @@
 
 namespace
 {
+irr::gui::ICursorControl* cursorOf(const IViewHost* view)
+{
+    irr::IrrlichtDevice* device = view ? view->getDevice() : nullptr;
+    return device ? device->getCursorControl() : nullptr;
+}
+
 template <typename MenuView, typename... Args>
 MenuView* addMenu(Args&&... args)
 {
@@ -56,7 +62,9 @@ void Menu::buildMenus()
     inGameMenu = addMenu<InGameMenu>(this, Environment, world);
     inGameOptionsMenu = addMenu<InGameOptionsMenu>(this, Environment);
     loadingMenu = addMenu<LoadingMenu>(this, Environment);
-    tankWorkshopMenu = addMenu<TankWorkshopMenu>(this, Environment);
+    irr::IrrlichtDevice* device = view ? view->getDevice() : nullptr;
+    tankWorkshopMenu = addMenu<TankWorkshopMenu>(this, Environment, device ? device->getSceneManager() : nullptr,
+                                                 world ? &world->getCollisionModels() : nullptr);
     creditsMenu = addMenu<CreditsMenu>(this, Environment);
 }
 
@@ -85,10 +93,10 @@ void Menu::replaceCursor()
     if (!bank || !cursor)
         return;
     const irr::s32 sprite = bank->addTextureAsSprite(cursor);
-    if (!gDevice || !gDevice->getCursorControl() || gDevice->getType() == irr::EIDT_X11)
+    irr::gui::ICursorControl* control = cursorOf(view);
+    if (!control || view->getDevice()->getType() == irr::EIDT_X11)
         return;
-    gDevice->getCursorControl()->changeIcon(irr::gui::ECI_NORMAL,
-                                            irr::gui::SCursorSprite(bank, sprite, irr::core::position2di(0, 0)));
+    control->changeIcon(irr::gui::ECI_NORMAL, irr::gui::SCursorSprite(bank, sprite, irr::core::position2di(0, 0)));
 }
 
 IMenuView* Menu::getMenuView(irr::u32 menuId) const
@@ -140,8 +148,8 @@ void Menu::showMenu(irr::u32 menuId)
     if (menuId == kMenuTankWorkshop && view && view->getFader())
         view->getFader()->setColor(irr::video::SColor(0xFF000000), irr::video::SColor(0x00000000));
     currentMenuId = menuId;
-    if (gDevice && gDevice->getCursorControl())
-        gDevice->getCursorControl()->setVisible(true);
+    if (irr::gui::ICursorControl* cursor = cursorOf(view))
+        cursor->setVisible(true);
     setVisible(true);
     setEnabled(true);
     applySkinColours();
@@ -155,8 +163,8 @@ void Menu::hideMenu()
     if (IMenuView* menu = getMenuView(currentMenuId))
         menu->hide();
     currentMenuId = kMenuNone;
-    if (gDevice && gDevice->getCursorControl())
-        gDevice->getCursorControl()->setVisible(false);
+    if (irr::gui::ICursorControl* cursor = cursorOf(view))
+        cursor->setVisible(false);
     setVisible(false);
     setEnabled(false);
 }

@@ -1,6 +1,5 @@
 #include "ui/menus/OptionsActions.h"
 
-#include "core/Globals.h"
 #include "core/ISoundController.h"
 #include "core/ScopedSettings.h"
 #include "network/IFrameController.h"
@@ -32,10 +31,11 @@ void OptionsActions::showCreditsMenu()
 void OptionsActions::backToGame()
 {
     context.ui().menu().hideMenu();
-    if (gDevice && gDevice->getCursorControl())
-        gDevice->getCursorControl()->setPosition(0.5f, 0.5f);
     if (!context.view)
         return;
+    irr::IrrlichtDevice* device = context.view->getDevice();
+    if (device && device->getCursorControl())
+        device->getCursorControl()->setPosition(0.5f, 0.5f);
     ICameraDirector& match = context.ui().camera();
     match.setCameraMode(match.getPreviousCameraMode());
     context.ui().hud().show();

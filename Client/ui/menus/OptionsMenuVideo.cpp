@@ -6,6 +6,7 @@
 #include "core/Logger.h"
 #include "core/ScopedSettings.h"
 #include "core/SettingsSchema.h"
+#include "ui/IViewHost.h"
 #include "ui/Line.h"
 #include "ui/UiClock.h"
 #include "ui/widgets/Notification.h"
@@ -26,6 +27,13 @@ using irr::core::recti;
 
 namespace
 {
+// The device's list of video modes, which also tells the desktop's; none without a device.
+irr::video::IVideoModeList* videoModesOf(const IViewHost* view)
+{
+    irr::IrrlichtDevice* device = view ? view->getDevice() : nullptr;
+    return device ? device->getVideoModeList() : nullptr;
+}
+
 // One preset's values, in the order of the detail controls they set.
 struct PresetValues
 {
@@ -214,7 +222,8 @@ void OptionsMenu::fillResolutionList()
                                      static_cast<irr::u32>(getValueAsInt(*settings, Setting::kResolutionWidth)),
                                      static_cast<irr::u32>(getValueAsInt(*settings, Setting::kResolutionHeight))};
     }
-    videoModes = offeredVideoModes(engineVideoModes(), queryDesktopMode(), stored);
+    irr::video::IVideoModeList* modes = videoModesOf(view);
+    videoModes = offeredVideoModes(engineVideoModes(modes), queryDesktopMode(modes), stored);
     for (std::size_t i = 0; i < videoModes.size(); ++i)
     {
         const VideoModeRecord& mode = videoModes[i];
@@ -398,7 +407,7 @@ bool OptionsMenu::saveVideo(irr::io::IrrIni& settings, bool& restart)
     const irr::s32 selectedMode = video.resolutionList->getSelected();
     const irr::u32 modeIndex = selectedMode >= 0 ? video.resolutionList->getItemData(selectedMode) : 0;
     const bool hasMode = selectedMode >= 0 && modeIndex < videoModes.size();
-    const DesktopMode desktop = queryDesktopMode();
+    const DesktopMode desktop = queryDesktopMode(videoModesOf(view));
     const irr::u32 antialias = antialiasFromPosition(video.antialiasBar->getPos());
 
     bool changed = effectiveDriver(getValueAsDriverType(settings, Setting::kDriver)) !=

@@ -173,7 +173,7 @@ void TankWorkshopHangar::setPartMaterials(irr::u32 category, irr::u32 index, irr
 // the second copy or a rebuilt workshop never grows it further.
 void TankWorkshopHangar::addShadow(irr::scene::IAnimatedMeshSceneNode* node, const irr::core::stringc& collisionPath)
 {
-    irr::scene::IAnimatedMesh* shadowMesh = CollisionModelStore::load(sceneManager.get(), collisionPath);
+    irr::scene::IAnimatedMesh* shadowMesh = collisionModels.load(sceneManager.get(), collisionPath);
     if (!shadowMesh)
         return;
     if (irr::scene::IShadowVolumeSceneNode* shadow = node->addShadowVolumeSceneNode(shadowMesh, -1, true, 1000.f))
@@ -181,8 +181,8 @@ void TankWorkshopHangar::addShadow(irr::scene::IAnimatedMeshSceneNode* node, con
 }
 
 TankWorkshopHangar::TankWorkshopHangar(EngineRef<irr::scene::ISceneManager> manager,
-                                       const TankWorkshopSelection& chosen)
-    : selection(chosen), sceneManager(std::move(manager))
+                                       CollisionModelStore& collisionModels, const TankWorkshopSelection& chosen)
+    : selection(chosen), collisionModels(collisionModels), sceneManager(std::move(manager))
 {
     createCamera();
     createScene();

@@ -5,6 +5,7 @@
 #include <irrString.h>
 #include <vector3d.h>
 
+class CollisionModelStore;
 class TankWorkshopSelection;
 
 namespace irr
@@ -34,8 +35,10 @@ public:
     static constexpr irr::s32 kPartsGroupId = 1000;
     static constexpr irr::s32 kPartsStoreId = 2000;
 
-    // Builds the whole scene in manager, which it keeps.
-    TankWorkshopHangar(EngineRef<irr::scene::ISceneManager> manager, const TankWorkshopSelection& selection);
+    // Builds the whole scene in manager, which it keeps; the shadows come from the store of
+    // the device whose mesh cache the manager shares.
+    TankWorkshopHangar(EngineRef<irr::scene::ISceneManager> manager, CollisionModelStore& collisionModels,
+                       const TankWorkshopSelection& selection);
     ~TankWorkshopHangar();
     TankWorkshopHangar(const TankWorkshopHangar&) = delete;
     TankWorkshopHangar& operator=(const TankWorkshopHangar&) = delete;
@@ -89,6 +92,7 @@ private:
     void paintCamouflage(irr::scene::ISceneNode* node, irr::u32 set) const;
 
     const TankWorkshopSelection& selection;
+    CollisionModelStore& collisionModels;
     EngineRef<irr::scene::ISceneManager> sceneManager;
     irr::scene::ICameraSceneNode* camera = nullptr;
     irr::scene::ISceneNode* partsGroup = nullptr;

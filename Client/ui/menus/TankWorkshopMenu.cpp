@@ -1,6 +1,5 @@
 #include "ui/menus/TankWorkshopMenu.h"
 
-#include "core/Globals.h"
 #include "core/Logger.h"
 #include "scene/TankAnimator.h"
 #include "ui/menus/TankWorkshopHangar.h"
@@ -8,14 +7,15 @@
 
 #include <ISceneManager.h>
 
-TankWorkshopMenu::TankWorkshopMenu(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment* environment)
+TankWorkshopMenu::TankWorkshopMenu(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment* environment,
+                                   irr::scene::ISceneManager* deviceScene, CollisionModelStore* collisionModels)
     : IMenuView(parent, environment)
 {
     EngineRef<irr::scene::ISceneManager> sceneManager;
-    if (gSceneManager)
-        sceneManager = adoptRef(gSceneManager->createNewSceneManager(false));
+    if (deviceScene && collisionModels)
+        sceneManager = adoptRef(deviceScene->createNewSceneManager(false));
     if (sceneManager)
-        hangar = std::make_unique<TankWorkshopHangar>(std::move(sceneManager), selection);
+        hangar = std::make_unique<TankWorkshopHangar>(std::move(sceneManager), *collisionModels, selection);
     else
         Logger::getInstance().log(1, "The tank workshop has no scene manager: the hangar stays empty");
     panels = std::make_unique<TankWorkshopPanels>(environment, this, selection);

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class CollisionModelStore;
 class TankWorkshopHangar;
 class TankWorkshopPanels;
 class TextArea;
@@ -34,7 +35,10 @@ class TankWorkshopMenu : public IMenuView
 public:
     static constexpr irr::u32 kAssemblyTravelMs = 3000;
 
-    TankWorkshopMenu(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment* environment);
+    // The hangar gets a scene manager of its own beside the device's (sharing its mesh
+    // cache) and the device's collision models; without either it stays empty.
+    TankWorkshopMenu(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment* environment,
+                     irr::scene::ISceneManager* deviceScene, CollisionModelStore* collisionModels);
     ~TankWorkshopMenu() override;
 
     void show() override;

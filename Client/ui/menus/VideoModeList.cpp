@@ -1,7 +1,5 @@
 #include "ui/menus/VideoModeList.h"
 
-#include "core/Globals.h"
-
 #include <IVideoModeList.h>
 #include <IrrlichtDevice.h>
 
@@ -32,12 +30,11 @@ void setEngineVideoModesOverride(std::function<std::vector<VideoModeRecord>()> s
     engineModesOverride() = std::move(source);
 }
 
-std::vector<VideoModeRecord> engineVideoModes()
+std::vector<VideoModeRecord> engineVideoModes(irr::video::IVideoModeList* list)
 {
     if (engineModesOverride())
         return engineModesOverride()();
     std::vector<VideoModeRecord> modes;
-    irr::video::IVideoModeList* list = gDevice ? gDevice->getVideoModeList() : nullptr;
     if (!list)
         return modes;
     for (irr::s32 i = 0; i < list->getVideoModeCount(); ++i)

@@ -19,9 +19,9 @@ struct VideoModeRecord
     }
 };
 
-// The modes the engine device lists, in its order (empty without a device). Tests replace
+// The modes the device's list holds, in its order (empty without a list). Tests replace
 // the source with setEngineVideoModesOverride; nullptr returns to the device's list.
-std::vector<VideoModeRecord> engineVideoModes();
+std::vector<VideoModeRecord> engineVideoModes(irr::video::IVideoModeList* list);
 void setEngineVideoModesOverride(std::function<std::vector<VideoModeRecord>()> source);
 
 // The resolution list: the engine's modes of at least 800 x 600 and more than 8 bits, in

@@ -14,6 +14,7 @@ namespace particle
 class COrientedParticleDrawer : public CParticleDrawer
 {
 public:
+    using CParticleDrawer::CParticleDrawer;
     void buildQuad(u32 index, const Particle& particle, const core::vector3df& dir, const core::matrix4& view) override;
     E_PARTICLE_DRAWER_TYPE getDrawerType() const override { return EPDT_ORIENTED; }
 

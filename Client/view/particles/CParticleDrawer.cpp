@@ -2,6 +2,7 @@
 
 #include "view/particles/CParticleEmitter.h"
 #include "view/particles/IPsysAffector.h"
+#include "view/particles/ParticleBufferPool.h"
 #include "view/particles/ParticleMath.h"
 
 #include <ICameraSceneNode.h>
@@ -15,29 +16,8 @@ namespace scene
 {
 namespace particle
 {
-namespace
-{
-// Mesh buffers no drawer uses: taken from the front, given back at the end. Main thread
-// only; never freed, so a buffer keeps its vertices for the next drawer.
-std::vector<SMeshBuffer*>& meshBufferPool()
-{
-    // Made once and kept to the end of the process, past the static destructors.
-    static std::vector<SMeshBuffer*>* pool = new std::vector<SMeshBuffer*>();
-    return *pool;
-}
-
-SMeshBuffer* takeMeshBuffer()
-{
-    std::vector<SMeshBuffer*>& pool = meshBufferPool();
-    if (pool.empty())
-        return new SMeshBuffer();
-    SMeshBuffer* buffer = pool.front();
-    pool.erase(pool.begin());
-    return buffer;
-}
-} // namespace
-
-CParticleDrawer::CParticleDrawer() : MeshBuffer(takeMeshBuffer())
+CParticleDrawer::CParticleDrawer(ParticleBufferPool* pool)
+    : Pool(shareRef(pool)), MeshBuffer(pool ? pool->take() : adoptRef(new SMeshBuffer()))
 {
     MeshBuffer->setHardwareMappingHint(EHM_STATIC, EBT_INDEX);
     MeshBuffer->setHardwareMappingHint(EHM_STREAM, EBT_VERTEX);
@@ -48,12 +28,8 @@ CParticleDrawer::~CParticleDrawer()
     // The live records go back to the free list, which lets them go with the drawer.
     for (Particle* particle : Live)
         Free.pushBack(particle);
-    meshBufferPool().push_back(MeshBuffer);
-}
-
-u32 CParticleDrawer::getPooledMeshBufferCount()
-{
-    return static_cast<u32>(meshBufferPool().size());
+    if (Pool)
+        Pool->giveBack(std::move(MeshBuffer));
 }
 
 IPsysEmitter* CParticleDrawer::createEmitter(

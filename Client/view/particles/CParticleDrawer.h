@@ -4,6 +4,7 @@
 #include "view/particles/FreeParticleList.h"
 #include "view/particles/IParticleDrawer.h"
 #include "view/particles/IPsysAffector.h"
+#include "view/particles/ParticleBufferPool.h"
 #include "view/particles/ParticleMath.h"
 
 #include <CMeshBuffer.h>
@@ -21,7 +22,7 @@ namespace particle
 
 // What the three drawer kinds share: the particle records and their free list, the
 // affectors, the texture frames, the emitter and a mesh buffer of four vertices and six
-// 16-bit indices per particle slot. Mesh buffers outlive their drawers in a process-wide
+// 16-bit indices per particle slot. Mesh buffers outlive their drawers in the device's
 // pool and only grow, so effects made one after another reuse them.
 class CParticleDrawer : public IParticleDrawer
 {
@@ -29,7 +30,9 @@ public:
     // 16-bit indices reach 65,536 vertices: four per particle.
     static constexpr u32 kMaxParticles = 16384;
 
-    CParticleDrawer();
+    // Takes its mesh buffer from the pool and gives it back there at its end; without a
+    // pool (tests) the buffer ends with the drawer.
+    explicit CParticleDrawer(ParticleBufferPool* pool = nullptr);
     ~CParticleDrawer() override;
     CParticleDrawer(const CParticleDrawer&) = delete;
     CParticleDrawer& operator=(const CParticleDrawer&) = delete;
@@ -55,9 +58,7 @@ public:
     const ParticleArray& getLiveParticles() const { return Live; }
     std::size_t getFreeParticleCount() const { return Free.size(); }
     u32 getDrawCount() const { return DrawCount; }
-    const SMeshBuffer* getMeshBuffer() const { return MeshBuffer; }
-    // Mesh buffers waiting in the pool for the next drawers.
-    static u32 getPooledMeshBufferCount();
+    const SMeshBuffer* getMeshBuffer() const { return MeshBuffer.get(); }
 
 protected:
     // Writes the four corners of quad `index`, in corner order, with the particle's colour,
@@ -112,7 +113,8 @@ private:
         particle.rotation += particle.rotationSpeed * dt;
     }
 
-    SMeshBuffer* MeshBuffer;
+    EngineRef<ParticleBufferPool> Pool;
+    EngineRef<SMeshBuffer> MeshBuffer;
     video::SMaterial Material;
     EngineRef<IPsysEmitter> Emitter;
     ParticleArray Live;

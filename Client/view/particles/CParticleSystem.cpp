@@ -13,8 +13,9 @@ namespace scene
 {
 
 CParticleSystem::CParticleSystem(ISceneNode* parent, ISceneManager* manager, s32 id, const core::vector3df& position,
-                                 const core::vector3df& rotation, const core::vector3df& scale)
-    : IParticleSystem(parent, manager, id, position, rotation, scale)
+                                 const core::vector3df& rotation, const core::vector3df& scale,
+                                 particle::ParticleBufferPool* buffers)
+    : IParticleSystem(parent, manager, id, position, rotation, scale), Buffers(shareRef(buffers))
 {
 #ifdef _DEBUG
     setDebugName("CParticleSystem");
@@ -117,17 +118,18 @@ particle::IParticleDrawer* CParticleSystem::adopt(EngineRef<particle::IParticleD
 
 particle::IParticleDrawer* CParticleSystem::addTrailDrawer(bool stretchWithSpeed, bool alignToRotation, u32 trailMode)
 {
-    return adopt(adoptRef(new particle::CTrailParticleDrawer(stretchWithSpeed, alignToRotation, trailMode)));
+    return adopt(
+        adoptRef(new particle::CTrailParticleDrawer(stretchWithSpeed, alignToRotation, trailMode, Buffers.get())));
 }
 
 particle::IParticleDrawer* CParticleSystem::addBillboardDrawer()
 {
-    return adopt(adoptRef(new particle::CBillboardParticleDrawer()));
+    return adopt(adoptRef(new particle::CBillboardParticleDrawer(Buffers.get())));
 }
 
 particle::IParticleDrawer* CParticleSystem::addOrientedDrawer()
 {
-    return adopt(adoptRef(new particle::COrientedParticleDrawer()));
+    return adopt(adoptRef(new particle::COrientedParticleDrawer(Buffers.get())));
 }
 
 } // namespace scene

@@ -2,6 +2,7 @@
 
 #include "core/EngineRef.h"
 #include "view/particles/IParticleSystem.h"
+#include "view/particles/ParticleBufferPool.h"
 
 #include <aabbox3d.h>
 
@@ -22,7 +23,8 @@ public:
     CParticleSystem(ISceneNode* parent, ISceneManager* manager, s32 id,
                     const core::vector3df& position = core::vector3df(0.f, 0.f, 0.f),
                     const core::vector3df& rotation = core::vector3df(0.f, 0.f, 0.f),
-                    const core::vector3df& scale = core::vector3df(1.f, 1.f, 1.f));
+                    const core::vector3df& scale = core::vector3df(1.f, 1.f, 1.f),
+                    particle::ParticleBufferPool* buffers = nullptr);
 
     void OnRegisterSceneNode() override;
     void OnAnimate(u32 timeMs) override;
@@ -51,6 +53,8 @@ public:
 private:
     particle::IParticleDrawer* adopt(EngineRef<particle::IParticleDrawer> created);
 
+    // Where the drawers take their mesh buffers (the device's pool); none: their own.
+    EngineRef<particle::ParticleBufferPool> Buffers;
     std::vector<EngineRef<particle::IParticleDrawer>> Drawers;
     video::SMaterial OverrideMaterial;
     bool OverrideEnabled = false;

@@ -15,8 +15,9 @@ namespace particle
 class CTrailParticleDrawer : public CParticleDrawer
 {
 public:
-    CTrailParticleDrawer(bool stretchWithSpeed, bool alignToRotation, u32 trailMode)
-        : StretchWithSpeed(stretchWithSpeed), AlignToRotation(alignToRotation), TrailMode(trailMode)
+    CTrailParticleDrawer(bool stretchWithSpeed, bool alignToRotation, u32 trailMode, ParticleBufferPool* pool = nullptr)
+        : CParticleDrawer(pool), StretchWithSpeed(stretchWithSpeed), AlignToRotation(alignToRotation),
+          TrailMode(trailMode)
     {
     }
     void buildQuad(u32 index, const Particle& particle, const core::vector3df& dir, const core::matrix4& view) override;

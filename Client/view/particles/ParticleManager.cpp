@@ -65,8 +65,9 @@ irr::scene::particle::IPsysAffector* makeAffector(const AffectorRecipe& recipe, 
 }
 } // namespace
 
-ParticleManager::ParticleManager(irr::scene::ISceneManager* sceneManager)
-    : sceneManager(sceneManager), driver(sceneManager ? sceneManager->getVideoDriver() : nullptr)
+ParticleManager::ParticleManager(irr::scene::ISceneManager* sceneManager,
+                                 irr::scene::particle::ParticleBufferPool* buffers)
+    : sceneManager(sceneManager), driver(sceneManager ? sceneManager->getVideoDriver() : nullptr), buffers(buffers)
 {
 }
 
@@ -156,8 +157,8 @@ void ParticleManager::build(const PresetRecipe& preset, const Drawers& drawers, 
         return;
     if (!parent)
         parent = sceneManager->getRootSceneNode();
-    auto* node =
-        keptByParent(new irr::scene::CParticleSystem(parent, sceneManager, preset.id, position, rotation, scale));
+    auto* node = keptByParent(
+        new irr::scene::CParticleSystem(parent, sceneManager, preset.id, position, rotation, scale, buffers));
     node->updateAbsolutePosition();
     node->setLocalSpace(preset.localSpace);
     if (preset.alwaysDrawn)

@@ -12,6 +12,10 @@ namespace scene
 {
 class CParticleSystem;
 class ISceneManager;
+namespace particle
+{
+class ParticleBufferPool;
+}
 class ISceneNode;
 } // namespace scene
 namespace video
@@ -37,7 +41,8 @@ class ParticleManager
 public:
     static constexpr const char* kAtlasPath = "./media/textures/particles/explosion_particles_alpha.png";
 
-    explicit ParticleManager(irr::scene::ISceneManager* sceneManager);
+    // The drawers take their mesh buffers from the device's pool (none: each its own).
+    ParticleManager(irr::scene::ISceneManager* sceneManager, irr::scene::particle::ParticleBufferPool* buffers);
     virtual ~ParticleManager();
     ParticleManager(const ParticleManager&) = delete;
     ParticleManager& operator=(const ParticleManager&) = delete;
@@ -83,4 +88,5 @@ private:
 
     irr::scene::ISceneManager* sceneManager;
     irr::video::IVideoDriver* driver;
+    irr::scene::particle::ParticleBufferPool* buffers;
 };

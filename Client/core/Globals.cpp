@@ -1,4 +1,0 @@
-#include "core/Globals.h"
-
-irr::IrrlichtDevice* gDevice = nullptr;
-irr::scene::ISceneManager* gSceneManager = nullptr;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/EngineRef.h"
+
+#include <CMeshBuffer.h>
+#include <IReferenceCounted.h>
+
+#include <vector>
+
+namespace irr
+{
+namespace scene
+{
+namespace particle
+{
+
+// Mesh buffers of dead particle drawers, waiting for the next drawers: taken from the front,
+// given back at the end, so effects made one after another reuse buffers that already grew.
+// One pool per engine device (the device owner holds it, and it ends with the device);
+// reference counted, since every drawer holds the pool it gives its buffer back to. Main
+// thread only.
+class ParticleBufferPool : public virtual IReferenceCounted
+{
+public:
+    ParticleBufferPool() = default;
+    ParticleBufferPool(const ParticleBufferPool&) = delete;
+    ParticleBufferPool& operator=(const ParticleBufferPool&) = delete;
+
+    // A waiting buffer, else a new one.
+    EngineRef<SMeshBuffer> take();
+    void giveBack(EngineRef<SMeshBuffer> buffer);
+    u32 getWaitingCount() const { return static_cast<u32>(waiting.size()); }
+
+private:
+    std::vector<EngineRef<SMeshBuffer>> waiting;
+};
+
+} // namespace particle
+} // namespace scene
+} // namespace irr
