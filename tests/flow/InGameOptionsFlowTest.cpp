@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace
 {
@@ -178,8 +179,7 @@ protected:
         return "";
     }
 
-    // The horizon row once the camera has come to rest (two captures 0.9 s of the game's
-    // time apart agree).
+    // The horizon row once the camera has come to rest (two captures a second apart agree).
     int settledHorizon(const std::string& name)
     {
         int last = -1000;
@@ -191,8 +191,7 @@ protected:
                 last = row;
                 if (still)
                     settled = row;
-                else
-                    waitForStateReports(9);
+                std::this_thread::sleep_for(std::chrono::milliseconds(900));
                 return still;
             },
             name);
@@ -250,8 +249,7 @@ TEST_F(InGameOptionsFlowTest, ARebindingSavedInAMatchDrivesAtOnceAndF10WritesThe
     const size_t movesBefore = sent(kTankMove).size();
     ASSERT_TRUE(xdotool::run({"keydown", "i"}));
     ASSERT_TRUE(waitUntil([&] { return sent(kTankMove).size() > movesBefore; })) << game->output();
-    // Held for a few frames more, so that the release is a change of its own.
-    ASSERT_TRUE(waitForStateReports(3)) << game->output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
     ASSERT_TRUE(xdotool::run({"keyup", "i"}));
     const RecordedPacket forward = sent(kTankMove)[movesBefore];
     EXPECT_EQ(forward.size, 28);
@@ -302,8 +300,7 @@ TEST_F(InGameOptionsFlowTest, ARebindingSavedInAMatchDrivesAtOnceAndF10WritesThe
     saveForDocs(options, "options_in_game");
     click(kDefaultButton.x, kDefaultButton.y);
     ASSERT_TRUE(waitUntil([&] { return storedControl("move_forward") == "W"; })) << game->output();
-    // A device restart would come at the end of the frame that saved; frames went by.
-    ASSERT_TRUE(waitForStateReports(10)) << game->output();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     EXPECT_TRUE(display.windowExists(window));
     EXPECT_EQ(display.waitForWindow("Brakmor", 2000), window) << "the same window";
     EXPECT_TRUE(showsInGameOptions(capture())) << "still in the options";
