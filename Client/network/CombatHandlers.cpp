@@ -286,7 +286,9 @@ void CombatHandlers::onPacketTankUsePowerUp(const Packet& packet, const Connecti
     Player& player = check.player(context.state(), message.playerId, idOffset);
     Tank& tank = check.livingTankOf(context.state(), message.playerId, idOffset);
     // The crate may have gone already; the power-up still counts.
-    PowerUp* crate = message.fromCrate ? context.state().getMatchEntities().getPowerUp(static_cast<irr::s32>(message.powerUpId)) : nullptr;
+    PowerUp* crate = message.fromCrate
+                         ? context.state().getMatchEntities().getPowerUp(static_cast<irr::s32>(message.powerUpId))
+                         : nullptr;
     context.events().apply(event::PowerUpUsed{&player, &tank, message.kind, message.fromCrate, crate});
 }
 
