@@ -234,7 +234,7 @@ void Tank::reset()
         vehicle->resetSuspension();
 }
 
-// Keeps the position, drops any roll, pitch or yaw; the interpolation state goes too, so
+// Keeps the position, drops any roll, pitch, yaw and speed; the interpolation state goes too, so
 // the node does not swing back from the old attitude.
 void Tank::standUpright()
 {
@@ -244,6 +244,10 @@ void Tank::standUpright()
     irr::core::matrix4 upright;
     upright.setTranslation(living->getPosition());
     living->setCenterOfMassTransform(upright);
+    // At rest too: a body under a wreck keeps falling while its tank lies dead, and the
+    // speed it gathered would drop the tank put back onto the ground hard enough to tilt it.
+    living->setLinearVelocity(irr::core::vector3df(0.f, 0.f, 0.f));
+    living->setAngularVelocity(irr::core::vector3df(0.f, 0.f, 0.f));
 }
 
 // Indices are read as unsigned, so a negative one falls on the catalogue's entry 0 like any
