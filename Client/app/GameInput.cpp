@@ -63,7 +63,7 @@ void GameInput::update(irr::f32 deltaMs, World& world)
     if (keys.isReleased(irr::KEY_ESCAPE) && !world.getPlayers().empty())
         escape(frame);
     if (targets.currentMenuId() == kMenuTankWorkshop)
-        workshopKeys(frame);
+        sendAssembledTank(frame);
     if (targets.currentMenuId() == kMenuNone)
     {
         if (targets.view && targets.view->getCameraDirector().getCameraMode() == kCameraSpectator)
@@ -153,25 +153,7 @@ void GameInput::restoreSoundVolume()
     targets.soundController->setSoundVolume(static_cast<irr::s32>(volume));
 }
 
-// ---- the tank workshop ----
-
-void GameInput::workshopKeys(const InputFrame& frame)
-{
-    if (IMenuController* menus = targets.menus())
-    {
-        if (keys.isReleased(irr::KEY_LEFT))
-            menus->previousPart();
-        else if (keys.isReleased(irr::KEY_RIGHT))
-            menus->nextPart();
-        else if (keys.isReleased(irr::KEY_UP))
-            menus->nextCategory();
-        else if (keys.isReleased(irr::KEY_DOWN))
-            menus->previousCategory();
-        if (keys.isReleased(irr::KEY_RETURN))
-            menus->createTank();
-    }
-    sendAssembledTank(frame);
-}
+// ---- the tank workshop (its keys act as they come: InputController) ----
 
 // Once the assembly animation has played, the tank goes to the server (once) and the match
 // comes back.

@@ -10,7 +10,7 @@ struct InputTargets;
 class World;
 
 // The game input's frame, read from the key states of the InputController: the menus'
-// keys, the tank workshop, the chat, the HUD's keys and the cameras; the local tank's
+// keys, the tank workshop's assembly (its keys act as they come, in the InputController), the chat, the HUD's keys and the cameras; the local tank's
 // controls are the TankInput's. What the game server decides goes out as requests on the
 // local player's link, and only while it has one; what is local (menus, camera) happens
 // anyway. Main thread only.
@@ -31,7 +31,6 @@ private:
     void leaveMenuForGame(const InputFrame& frame);
     void closeWorkshop(const InputFrame& frame, irr::u32 fadeMs);
     void restoreSoundVolume();
-    void workshopKeys(const InputFrame& frame);
     void sendAssembledTank(const InputFrame& frame);
     void spectatorButtons();
     void sendChat(const InputFrame& frame);

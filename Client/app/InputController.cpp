@@ -54,6 +54,18 @@ const ButtonRoute kButtonRoutes[] = {
     {kGuiQuit, &IMenuController::quit},
 };
 
+struct KeyRoute
+{
+    irr::EKEY_CODE key;
+    Action action;
+};
+
+const KeyRoute kWorkshopKeys[] = {
+    {irr::KEY_LEFT, &IMenuController::previousPart}, {irr::KEY_RIGHT, &IMenuController::nextPart},
+    {irr::KEY_UP, &IMenuController::nextCategory},   {irr::KEY_DOWN, &IMenuController::previousCategory},
+    {irr::KEY_RETURN, &IMenuController::createTank},
+};
+
 // The setting of each binding, in Binding order; the projectile camera has a fixed key.
 const std::optional<Setting> kBindingKeys[InputController::kBindingCount] = {
     Setting::kMoveForward,    Setting::kMoveBackward, Setting::kMoveLeft,   Setting::kMoveRight,
@@ -101,9 +113,34 @@ void InputController::onKey(const irr::SEvent::SKeyInput& key)
         return;
     KeyState& state = keyStates[code];
     if (key.PressedDown)
+    {
         state = (state == kPressed || state == kHeld) ? kHeld : kPressed;
-    else if (state != kUp)
-        state = kReleased;
+        return;
+    }
+    if (state == kUp)
+        return;
+    state = kReleased;
+    if (targets.currentMenuId() == kMenuTankWorkshop)
+        workshopKey(key.Key);
+}
+
+// The workshop's keys act when they go up, as its buttons act when clicked: in the order
+// the player gave them. Read at the next frame instead, a Return refused over the budget
+// would be judged after a click that came later between the same two frames (a cheaper
+// part), and assemble the tank before the clicks after it.
+void InputController::workshopKey(irr::EKEY_CODE key)
+{
+    IMenuController* menu = targets.menus();
+    if (!menu)
+        return;
+    for (const KeyRoute& route : kWorkshopKeys)
+    {
+        if (route.key == key)
+        {
+            (menu->*route.action)();
+            return;
+        }
+    }
 }
 
 bool InputController::isTakenByKeyBox(const irr::SEvent::SKeyInput& key)

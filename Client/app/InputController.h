@@ -28,7 +28,8 @@ class World;
 
 // The engine device's event receiver. It keeps a state per key and mouse button that the
 // game input reads during the frame and ages at its end, sums the mouse wheel, holds the
-// key bindings of the settings and routes the menus' button clicks to the menu actions.
+// key bindings of the settings and routes the menus' button clicks and the workshop's keys
+// to the menu actions as they come.
 //
 // Once per frame of the active window, update has its GameInput turn those states into
 // the player's actions (menus, chat, HUD and cameras; its TankInput: the local tank), then
@@ -118,6 +119,7 @@ public:
 private:
     void onKey(const irr::SEvent::SKeyInput& key);
     bool isTakenByKeyBox(const irr::SEvent::SKeyInput& key);
+    void workshopKey(irr::EKEY_CODE key);
     void onMouse(const irr::SEvent& event);
     void onGui(const irr::SEvent::SGUIEvent& gui);
     void routeButton(irr::s32 id);

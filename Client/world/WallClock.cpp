@@ -1,5 +1,7 @@
 #include "world/WallClock.h"
 
+#include "world/FixedWallClock.h"
+
 #include <chrono>
 #include <ctime>
 #include <utility>
@@ -22,6 +24,8 @@ irr::u32 tickOf(irr::u64 ms)
 
 irr::u32 wallClockSeconds()
 {
+    if (const irr::u32* fixed = FixedWallClock::held())
+        return *fixed;
     if (clockSource())
         return static_cast<irr::u32>(clockSource()() / 1000);
     // Lower 32 bits of the seconds since 1970, as the server's times are.

@@ -6,7 +6,8 @@
 
 // The two clocks the game records use: the calendar clock in whole seconds (kit cooldowns,
 // player event times, the match timer) and a millisecond tick count (a weapon's reload
-// start). Only differences and zero are ever read from the tick count.
+// start). Only differences and zero are ever read from the tick count. A FixedWallClock
+// holds the calendar clock still for a test.
 irr::u32 wallClockSeconds();
 irr::u32 systemTickMs();
 

@@ -215,7 +215,7 @@ std::vector<InputCase> workshopCases()
              EXPECT_EQ(f.menuId(), kMenuNone);
              EXPECT_EQ(settingsText(f).find("kit=3"), std::string::npos);
          }},
-        {"TheWorkshopsArrowsAndReturnRunItsActions",
+        {"TheWorkshopsArrowsAndReturnRunItsActionsEachTapInItsOrder",
          [](F& f) { toMenu(f, kMenuTankWorkshop); },
          [](F& f) {
              f.tap(irr::KEY_LEFT);
@@ -227,7 +227,8 @@ std::vector<InputCase> workshopCases()
          },
          {},
          [](F& f) {
-             EXPECT_EQ(f.journal.lines, (std::vector<std::string>{"previousPart", "createTank", "previousCategory"}));
+             EXPECT_EQ(f.journal.lines,
+                       (std::vector<std::string>{"previousPart", "nextPart", "createTank", "previousCategory"}));
          }},
     };
 }

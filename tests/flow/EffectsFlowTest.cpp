@@ -1,7 +1,7 @@
 // The effects of tanks in the real game under Xvfb with every effect level up (decals 2,
 // particles 2, stencil shadows), against the peer's game role on proving_ground: a bot's
-// tank stands in view of the local tank; once the peer's tank states carry 15 of its 100
-// hit points its turret smokes. Then the local tank drives and leaves track prints behind,
+// tank stands in view of the local tank; once the test has pictured it whole it cues the
+// peer, whose tank states then carry 15 of its 100 hit points, and its turret smokes. Then the local tank drives and leaves track prints behind,
 // which fade once it stands again. CTest runs this alone (port 19999).
 #include "MatchFlowFixture.h"
 #include "MatchScreen.h"
@@ -9,8 +9,6 @@
 #include "XdoTool.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace
 {
@@ -19,9 +17,6 @@ constexpr float kSpawn[3] = {256.f, 11.5f, 70.f};
 // The bot's tank stands some 30 units ahead and to the left, clear of the local tank's way.
 const char* const kBotPlace = "[244, 11.5, 100]";
 constexpr int kLocalTankAtMs = 3000;
-// When the bot's tank states drop to 15 hit points, after the map loaded: time for the
-// local tank to arrive, settle, and for two captures of the bot whole.
-constexpr int kDropAtMs = 16000;
 
 std::string effectsScript()
 {
@@ -34,8 +29,7 @@ std::string effectsScript()
            std::to_string(kLocalTankAtMs) + R"(, "tank": [2, 1, 2, 2, 2, 3, 1], "team": 2, "spawn": [)" +
            std::to_string(kSpawn[0]) + "," + std::to_string(kSpawn[1]) + "," + std::to_string(kSpawn[2]) + R"(]},
       "events": [{"at_ms": 1000, "send": 106, "fields": {"elapsed": 30}},
-                 {"at_ms": )" +
-           std::to_string(kDropAtMs) + R"(, "bot": 8, "hit_points": 15}]})";
+                 {"after": "cue", "bot": 8, "hit_points": 15}]})";
 }
 
 // Around the bot's name tag, which floats 5 units above its tank: the tank below it, the
@@ -89,22 +83,20 @@ protected:
         return "[device]\r\nstencil=true\r\n\r\n[video]\r\ndecal_level=2\r\nparticle_effects_level=2\r\n\r\n";
     }
 
-    // Two captures some frames apart: what changes in a region while nothing happens there.
+    // Two captures 1.5 s of the game's time apart: what changes in a region while nothing
+    // happens there.
     std::pair<X11Display::Image, X11Display::Image> twoCaptures()
     {
         X11Display::Image first = capture();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        EXPECT_TRUE(waitForStateReports(15)) << game->output();
         return {std::move(first), capture()};
     }
-
-    Clock::time_point loaded;
 };
 
 TEST_F(EffectsFlowTest, DamagedTankSmokesAndDrivingTankLeavesFadingTrackPrints)
 {
     joinMatch(effectsScript());
     ASSERT_TRUE(waitForMapLoaded(1)) << game->output();
-    loaded = Clock::now();
     ASSERT_TRUE(xdotool::moveTo(layout::kScreenWidth / 2, layout::kScreenHeight / 2));
     // The map's camera until the own tank comes.
     X11Display::Image freeCamera;
@@ -112,24 +104,16 @@ TEST_F(EffectsFlowTest, DamagedTankSmokesAndDrivingTankLeavesFadingTrackPrints)
 
     // The bot's tank in view of the turret, whole: its red tag, steady once the own tank
     // settled at its spawn.
-    ASSERT_TRUE(waitForScreen(
-        [&](const X11Display::Image& image) {
-            return showsFirstPersonView(freeCamera, image) && tagBlob(image, layout::kOpenScene, isPureRed).count >= 6;
-        },
-        "bot-in-view"))
-        << game->output();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(waitForSteadyBot(freeCamera, "bot-in-view")) << game->output();
     const auto [before, stillBefore] = twoCaptures();
     const TagBlob tag = tagBlob(stillBefore, layout::kOpenScene, isPureRed);
     ASSERT_GE(tag.count, 6);
     const ScreenRegion bot = aroundTag(tag);
     const double quiet = regionChange(before, stillBefore, bot);
     keepScreen(stillBefore, "bot-whole");
-    ASSERT_LT(secondsSince(loaded), kDropAtMs / 1000.0) << "the captures of the whole tank came too late";
 
     // 15 of 100 hit points: the turret smokes, every 0.4 s a new puff.
-    while (secondsSince(loaded) < kDropAtMs / 1000.0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(gamePeer->cue());
     X11Display::Image smoking;
     EXPECT_EQ(countPixels(stillBefore, aboveTag(tag), isSmoke), 0) << "clear sky above the whole tank";
     EXPECT_TRUE(waitForScreen(
@@ -140,28 +124,33 @@ TEST_F(EffectsFlowTest, DamagedTankSmokesAndDrivingTankLeavesFadingTrackPrints)
         "bot-smoking", &smoking))
         << "around the bot " << regionChange(stillBefore, smoking, bot) << " changed against " << quiet
         << " before; smoke pixels " << countPixels(smoking, aboveTag(tag), isSmoke);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    smoking = capture();
-    keepScreen(smoking, "bot-smoking-later");
+    // The plume grows puff by puff: the picture for the documentation shows a fuller one.
+    waitForScreen([&](const X11Display::Image& image) { return countPixels(image, aboveTag(tag), isSmoke) > 900; },
+                  "bot-smoking-later", &smoking);
     saveForDocs(smoking, "effects_smoke");
 
     // The third-person view behind the own tank, standing: no prints on the ground yet.
+    const X11Display::Image turretView = capture();
     pressKey("c");
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    const X11Display::Image standing = capture();
-    keepScreen(standing, "standing");
+    X11Display::Image standing;
+    ASSERT_TRUE(waitForNewView(turretView, "standing", &standing)) << "the camera swung behind the tank";
     const int groundBefore = countPixels(standing, kBehindTank, isTrackPrint);
 
     // W held: the tank drives off and rolls out; once it stands, the prints behind it
     // (8 s, then a fade of 5 s) are still there, and later gone.
-    ASSERT_TRUE(xdotool::run({"keydown", "w", "sleep", "3", "keyup", "w"}));
-    std::this_thread::sleep_for(std::chrono::seconds(4));
-    const X11Display::Image drove = capture();
-    keepScreen(drove, "drove");
-    std::this_thread::sleep_for(std::chrono::seconds(14));
-    const X11Display::Image faded = capture();
-    keepScreen(faded, "faded");
+    const size_t movesBefore = ofType(*gamePeer, 51).size();
+    ASSERT_TRUE(xdotool::run({"keydown", "w"}));
+    ASSERT_TRUE(waitForStateReports(30)) << game->output(); // 3 s of the game's driving
+    ASSERT_TRUE(xdotool::run({"keyup", "w"}));
+    // The key let go sends the stop; the tank rolls out and the camera behind it comes to rest.
+    ASSERT_TRUE(waitUntil([&] { return ofType(*gamePeer, 51).size() >= movesBefore + 2; })) << game->output();
+    X11Display::Image drove;
+    EXPECT_TRUE(waitForStillScene("drove", &drove)) << "the tank stands again";
     const int prints = countPixels(drove, kBehindTank, isTrackPrint);
+    X11Display::Image faded;
+    EXPECT_TRUE(waitForScreen(
+        [&](const X11Display::Image& image) { return countPixels(image, kBehindTank, isTrackPrint) < prints / 10; },
+        "faded", &faded));
     const int left = countPixels(faded, kBehindTank, isTrackPrint);
     EXPECT_GT(prints, 1000) << "before driving " << groundBefore << ", after " << prints << ", faded " << left;
     EXPECT_LT(groundBefore, prints / 10);

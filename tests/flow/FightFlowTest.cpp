@@ -15,8 +15,8 @@
 #include "XdoTool.h"
 
 #include <algorithm>
+#include <ctime>
 #include <sstream>
-#include <thread>
 
 namespace
 {
@@ -28,6 +28,8 @@ constexpr float kBotPlace[3] = {244.f, 11.5f, 100.f};
 // Armor, platform, turret, primary (index 2), secondary (the heavy machine gun), kit (land
 // mines), camouflage.
 const char* const kLocalParts = "[2, 1, 2, 2, 2, 3, 1]";
+// The map status's respawn delay: the kill camera runs that long.
+constexpr int kRespawnDelaySec = 5;
 constexpr int kLocalPrimary = 2;
 constexpr int kLocalTankAtMs = 3000;
 // The peer numbers its projectiles from 1; the bot's shell takes an id of the script's own.
@@ -120,9 +122,10 @@ std::string onLandMine()
 std::string fightScript()
 {
     return std::string(R"({"map": "proving_ground",
-      "map_status": {"server_name": "Proving Ground", "game_mode": 1, "respawn_delay": 5},
+      "map_status": {"server_name": "Proving Ground", "game_mode": 1, "respawn_delay": )") +
+           std::to_string(kRespawnDelaySec) + R"(},
       "bots": [{"id": 8, "name": "Bot", "team": 1, "tank": [1, 1, 1, 1, 3, 0, 2], "speed": 0,
-                "path": [)") +
+                "path": [)" +
            vec(kBotPlace[0], kBotPlace[1], kBotPlace[2]) + R"(]}],
       "local_tank": {"after_ms": )" +
            std::to_string(kLocalTankAtMs) + R"(, "tank": )" + kLocalParts + R"(, "team": 2, "spawn": )" +
@@ -186,18 +189,21 @@ protected:
         return waitUntil([&] { return sent(type).size() >= count; });
     }
 
-    // Left or right mouse button held over some frames: a press and a release between two
-    // frames of the software renderer read as a release alone.
-    static bool holdButton(const char* button)
+    // Left or right mouse button held until the game sent the request it fires: a press
+    // and a release between two frames of the software renderer read as a release alone.
+    bool holdButton(const char* button, uint16_t fires)
     {
-        return xdotool::run({"mousedown", button, "sleep", "0.5", "mouseup", button});
+        const size_t before = sent(fires).size();
+        return xdotool::run({"mousedown", button}) && waitForSent(fires, before + 1) &&
+               xdotool::run({"mouseup", button});
     }
 
-    // Chat box open with its key, the line typed once it shows, sent with Return.
+    // Chat box open with its key, the line typed once it has the focus (its cursor
+    // blinks), sent with Return.
     void chat(const std::string& text)
     {
         pressKey("t");
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        ASSERT_TRUE(waitForScreen(showsChatCursor, "chat-open")) << game->output();
         typeText(text);
         pressKey("Return");
     }
@@ -212,13 +218,7 @@ TEST_F(FightFlowTest, ShotsKillsWrecksMinesCratesAndLinesOfAFightShow)
     ASSERT_TRUE(waitForScreen(showsMapCamera, "map-camera", &freeCamera)) << game->output();
 
     // The bot's tank in view of the own turret, its red tag steady once the own tank settled.
-    ASSERT_TRUE(waitForScreen(
-        [&](const X11Display::Image& image) {
-            return showsFirstPersonView(freeCamera, image) && tagBlob(image, layout::kOpenScene, isPureRed).count >= 6;
-        },
-        "bot-in-view"))
-        << game->output();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(waitForSteadyBot(freeCamera, "bot-in-view")) << game->output();
     const X11Display::Image whole = capture();
     const TagBlob tag = tagBlob(whole, layout::kOpenScene, isPureRed);
     ASSERT_GE(tag.count, 6);
@@ -226,7 +226,7 @@ TEST_F(FightFlowTest, ShotsKillsWrecksMinesCratesAndLinesOfAFightShow)
 
     // The damage tab, where the fight's own lines go.
     pressKey("F4");
-    ASSERT_TRUE(holdButton("1"));
+    ASSERT_TRUE(holdButton("1", 71));
     ASSERT_TRUE(waitForSent(71, 1)) << game->output();
     EXPECT_EQ(sent(71)[0].size, 44);
     keepScreen(capture(), "shell-flight");
@@ -248,22 +248,26 @@ TEST_F(FightFlowTest, ShotsKillsWrecksMinesCratesAndLinesOfAFightShow)
     // Bot fires back: the own tank is hit (the red flash), killed, and the kill camera
     // takes over.
     const X11Display::Image beforeHit = capture();
-    ASSERT_TRUE(holdButton("3"));
+    ASSERT_TRUE(holdButton("3", 74));
     ASSERT_TRUE(waitForSent(74, 1)) << game->output();
     X11Display::Image flash;
     EXPECT_TRUE(waitForScreen(
         [&](const X11Display::Image& image) { return reddened(beforeHit, image, layout::kOpenScene) > 0.5; },
         "red-flash", &flash))
         << "share turned red " << reddened(beforeHit, flash, layout::kOpenScene);
+    const std::time_t killedBy = std::time(nullptr);
     // The kill camera swings from behind the wreck towards it: the scene moves.
     const X11Display::Image killCamera = capture();
     keepScreen(killCamera, "kill-camera");
     saveForDocs(killCamera, "combat_kill_camera");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_GT(sceneChange(killCamera, capture()), 0.2) << "the kill camera moves";
+    X11Display::Image swung;
+    EXPECT_TRUE(waitForScreen([&](const X11Display::Image& image) { return sceneChange(killCamera, image) > 0.2; },
+                              "kill-camera-moves", &swung))
+        << "the kill camera moves: " << sceneChange(killCamera, swung);
     EXPECT_FALSE(showsFirstPersonView(freeCamera, killCamera)) << "the camera left the turret";
-    // The kill camera runs for the respawn delay, 5 s.
-    std::this_thread::sleep_for(std::chrono::seconds(5));
+    // The kill camera runs for the respawn delay, 5 s of the game's whole-second clock from
+    // the death (no later than the flash was seen), and the countdown then passes zero.
+    ASSERT_TRUE(waitUntil([&] { return std::time(nullptr) > killedBy + kRespawnDelaySec + 1; }));
 
     // A chat line goes to the server and comes back; the server's 22 brings the own tank
     // back and takes its wreck away.
@@ -283,9 +287,10 @@ TEST_F(FightFlowTest, ShotsKillsWrecksMinesCratesAndLinesOfAFightShow)
                               "respawned"))
         << game->output();
     // From behind the tank, which stands on the mine: the camera swings there first.
+    const X11Display::Image turretView = capture();
     pressKey("c");
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    const X11Display::Image beforeMine = capture();
+    X11Display::Image beforeMine;
+    ASSERT_TRUE(waitForNewView(turretView, "behind-the-tank", &beforeMine)) << game->output();
     pressKey("f");
     ASSERT_TRUE(waitForSent(77, 1)) << game->output();
     EXPECT_EQ(sent(77)[0].size, 20);

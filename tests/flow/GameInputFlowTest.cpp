@@ -13,8 +13,9 @@
 #include "world/TankWorkshop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <thread>
+#include <ctime>
 
 namespace
 {
@@ -64,10 +65,6 @@ bool xdo(const std::vector<std::string>& arguments)
 
 // The FPS box's yellow text at the upper-left corner.
 constexpr ScreenRegion kFpsBox = {0, 0, 90, 30};
-// The chat box at the bottom of the chat area: while it is open, its upper edge is a black
-// line, or (on other frames) the blinking cursor shows in light grey at its start.
-constexpr ScreenRegion kChatBoxTop = {10, layout::kScreenHeight - 25, 365, layout::kScreenHeight - 24};
-constexpr ScreenRegion kChatBoxCursor = {7, layout::kScreenHeight - 12, 20, layout::kScreenHeight - 6};
 // The centre text ("PRESS - ENTER - TO JOIN" without a tank) in the middle of the screen.
 constexpr ScreenRegion kCentreText = {layout::kScreenWidth / 2 - 250, layout::kScreenHeight / 2 - 60,
                                       layout::kScreenWidth / 2 + 250, layout::kScreenHeight / 2 + 60};
@@ -82,16 +79,6 @@ constexpr ScreenRegion kScoreRow(int row)
 {
     return {layout::kScreenWidth / 2 - 345, layout::kScreenHeight / 2 - 185 + row * 22, layout::kScreenWidth / 2 - 50,
             layout::kScreenHeight / 2 - 165 + row * 22};
-}
-
-bool isBlack(const uint8_t* rgb)
-{
-    return rgb[0] < 40 && rgb[1] < 40 && rgb[2] < 40;
-}
-
-bool showsChatBox(const X11Display::Image& image)
-{
-    return countPixels(image, kChatBoxTop, isBlack) > 300 || countPixels(image, kChatBoxCursor, isBright) >= 4;
 }
 
 bool isGreenBar(const uint8_t* rgb)
@@ -129,8 +116,9 @@ protected:
         return count;
     }
 
-    // Long enough for several frames of a slow software renderer.
-    static void quietPause() { std::this_thread::sleep_for(std::chrono::milliseconds(1200)); }
+    // A stretch of the game's own time in which nothing more may be sent: 1.2 s of its frame
+    // loop, counted in its state reports, however slow the software renderer draws.
+    void quietPause() { ASSERT_TRUE(waitForStateReports(12)) << game->output(); }
 
     void expectIdMessage(const RecordedPacket& packet, uint16_t size) const
     {
@@ -145,9 +133,8 @@ protected:
         ASSERT_TRUE(
             waitForScreen([](const X11Display::Image& image) { return !showsChatBox(image); }, name + "-closed"));
         pressKey(key);
-        ASSERT_TRUE(waitForScreen(showsChatBox, name + "-open")) << game->output();
-        // A frame for the box to take the focus the frame that opened it gave.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Typed once the box has the focus the frame that opened it gave: its cursor blinks.
+        ASSERT_TRUE(waitForScreen(showsChatCursor, name + "-open")) << game->output();
         typeText(text);
         pressKey("Return");
     }
@@ -172,19 +159,27 @@ TEST_F(GameInputFlowTest, KeysAndButtonsSendTheirRequestsAndTheHudAnswers)
     const float force = engineForce();
     joinMatch(inputScript());
     ASSERT_TRUE(waitForMapLoaded(1)) << game->output();
+    // The peer sets the tank 3 s after the map loaded message it received (seen here within
+    // a poll): the game's whole-second clock then reads at least this, and its tank ignores
+    // the controls while that clock reads no more than one second past it.
+    const double loadedAt = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto earliestSetSecond = static_cast<std::time_t>(std::floor(loadedAt - 0.05 + kLocalTankAtMs / 1000.0));
     // The pointer rests where the game keeps it, in the middle of the window.
     ASSERT_TRUE(xdotool::moveTo(layout::kScreenWidth / 2, layout::kScreenHeight / 2));
 
     // The own tank: its first state report tells that the game has it.
     ASSERT_TRUE(waitForSent(100, 1)) << game->output();
-    const Clock::time_point respawned = Clock::now();
+    const std::time_t latestSetSecond = std::time(nullptr);
 
-    // W and the left button held in the first second after the respawn move and fire
-    // nothing, and leave nothing behind for later.
-    ASSERT_TRUE(xdo({"keydown", "w", "mousedown", "1", "sleep", "0.4", "mouseup", "1", "keyup", "w"}));
-    ASSERT_LT(secondsSince(respawned), 1.0) << "the keys were let go inside the first second";
-    while (secondsSince(respawned) < 2.5)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // W and the left button held while the respawned tank ignores its controls move and
+    // fire nothing, and leave nothing behind for later. Held for two state reports, so
+    // that frames of the game see them down.
+    ASSERT_TRUE(xdo({"keydown", "w", "mousedown", "1"}));
+    ASSERT_TRUE(waitForStateReports(2)) << game->output();
+    ASSERT_TRUE(xdo({"mouseup", "1", "keyup", "w"}));
+    ASSERT_LE(std::time(nullptr), earliestSetSecond + 1) << "the keys were let go while the tank ignored them";
+    // Past the ignoring seconds, the game's frames go on with nothing held.
+    ASSERT_TRUE(waitUntil([&] { return std::time(nullptr) >= latestSetSecond + 2; }));
     quietPause();
     EXPECT_TRUE(sent(51).empty()) << game->output();
     EXPECT_TRUE(sent(71).empty()) << game->output();
@@ -229,8 +224,9 @@ TEST_F(GameInputFlowTest, KeysAndButtonsSendTheirRequestsAndTheHudAnswers)
     EXPECT_EQ(sent(52).size(), restingAims) << "the pointer rests in the middle";
     for (int i = 0; i < 4; ++i)
     {
+        // Each step seen by a frame of its own, which puts the pointer back in the middle.
         ASSERT_TRUE(xdo({"mousemove_relative", "--", "40", "0"}));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(waitForStateReports(2)) << game->output();
     }
     ASSERT_TRUE(waitForSent(52, restingAims + 2)) << game->output();
     const RecordedPacket aim = sent(52).back();
@@ -238,11 +234,12 @@ TEST_F(GameInputFlowTest, KeysAndButtonsSendTheirRequestsAndTheHudAnswers)
     EXPECT_EQ(readU32(aim.bytes, 4), 0u);
     EXPECT_NE(readF32(aim.bytes, 12), 0.0f) << "the turret turned about its vertical axis";
 
-    // The main gun: one click, one shot request. The button stays down for some frames: a
-    // press and release between two frames read as a release alone, which fires nothing,
-    // and a frame of the software renderer takes 200 ms and more.
-    ASSERT_TRUE(xdo({"mousedown", "1", "sleep", "0.5", "mouseup", "1"}));
+    // The main gun: one click, one shot request. The button stays down until the shot went
+    // out: a press and release between two frames read as a release alone, which fires
+    // nothing, and a frame of the software renderer takes 200 ms and more.
+    ASSERT_TRUE(xdo({"mousedown", "1"}));
     ASSERT_TRUE(waitForSent(71, 1)) << game->output();
+    ASSERT_TRUE(xdo({"mouseup", "1"}));
     quietPause();
     ASSERT_EQ(sent(71).size(), 1u);
     const RecordedPacket shot = sent(71)[0];
@@ -289,10 +286,11 @@ TEST_F(GameInputFlowTest, KeysAndButtonsSendTheirRequestsAndTheHudAnswers)
 
     // The HUD in the third-person view: bars, direction gauge, the minimap with the bot's
     // blip and the chat lines.
+    const X11Display::Image firstPerson = capture();
     pressKey("c");
     // The camera swings behind the tank over a second or so.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
     X11Display::Image thirdPerson;
+    EXPECT_TRUE(waitForNewView(firstPerson, "third-person-swung", &thirdPerson));
     EXPECT_TRUE(waitForScreen(showsHud, "third-person", &thirdPerson)) << game->output();
     // The peer hands both chat lines back as the game server does: the own line with the
     // name in grey, the team line behind "[TEAM] " in the team's blue.

@@ -14,7 +14,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 namespace
 {
@@ -179,7 +178,8 @@ protected:
         return "";
     }
 
-    // The horizon row once the camera has come to rest (two captures a second apart agree).
+    // The horizon row once the camera has come to rest (two captures 0.9 s of the game's
+    // time apart agree).
     int settledHorizon(const std::string& name)
     {
         int last = -1000;
@@ -191,7 +191,8 @@ protected:
                 last = row;
                 if (still)
                     settled = row;
-                std::this_thread::sleep_for(std::chrono::milliseconds(900));
+                else
+                    waitForStateReports(9);
                 return still;
             },
             name);
@@ -249,7 +250,8 @@ TEST_F(InGameOptionsFlowTest, ARebindingSavedInAMatchDrivesAtOnceAndF10WritesThe
     const size_t movesBefore = sent(kTankMove).size();
     ASSERT_TRUE(xdotool::run({"keydown", "i"}));
     ASSERT_TRUE(waitUntil([&] { return sent(kTankMove).size() > movesBefore; })) << game->output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // Held for a few frames more, so that the release is a change of its own.
+    ASSERT_TRUE(waitForStateReports(3)) << game->output();
     ASSERT_TRUE(xdotool::run({"keyup", "i"}));
     const RecordedPacket forward = sent(kTankMove)[movesBefore];
     EXPECT_EQ(forward.size, 28);
@@ -300,7 +302,8 @@ TEST_F(InGameOptionsFlowTest, ARebindingSavedInAMatchDrivesAtOnceAndF10WritesThe
     saveForDocs(options, "options_in_game");
     click(kDefaultButton.x, kDefaultButton.y);
     ASSERT_TRUE(waitUntil([&] { return storedControl("move_forward") == "W"; })) << game->output();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // A device restart would come at the end of the frame that saved; frames went by.
+    ASSERT_TRUE(waitForStateReports(10)) << game->output();
     EXPECT_TRUE(display.windowExists(window));
     EXPECT_EQ(display.waitForWindow("Brakmor", 2000), window) << "the same window";
     EXPECT_TRUE(showsInGameOptions(capture())) << "still in the options";

@@ -8,9 +8,8 @@
 #include "ScreenLayout.h"
 #include "XdoTool.h"
 
-#include <chrono>
 #include <cmath>
-#include <thread>
+#include <cstdlib>
 
 namespace
 {
@@ -70,7 +69,13 @@ protected:
     void turn(int dx, int dy)
     {
         ASSERT_TRUE(xdotool::moveTo(layout::kScreenWidth / 2 + dx, layout::kScreenHeight / 2 + dy));
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        // A frame took the turn when the pointer is back; the view then rests.
+        ASSERT_TRUE(waitUntil([&] {
+            const std::pair<int, int> at = display.pointer();
+            return std::abs(at.first - layout::kScreenWidth / 2) <= 2 &&
+                   std::abs(at.second - layout::kScreenHeight / 2) <= 2;
+        })) << game->output();
+        ASSERT_TRUE(waitForStillScene("turned")) << game->output();
     }
 
     // Turns until the sun stands at the target; the sun's place on the last capture.

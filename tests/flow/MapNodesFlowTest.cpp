@@ -8,9 +8,6 @@
 #include "ScreenLayout.h"
 #include "XdoTool.h"
 
-#include <chrono>
-#include <thread>
-
 namespace
 {
 std::string spectatorScript(const std::string& map)
@@ -25,6 +22,12 @@ bool isMapleLeaf(const uint8_t* rgb)
 {
     return rgb[0] > 150 && rgb[0] > 2 * rgb[1] && rgb[0] > 3 * rgb[2];
 }
+
+// The valley's sky above its hills, from the map's camera.
+constexpr ScreenRegion kSky = {layout::kOpenScene.left, 0, layout::kOpenScene.right, 250};
+// Drifting clouds and falling rain change hundreds of the sky's pixels within seconds (half
+// a percent of it); a single changed pixel, or a few, would be noise.
+constexpr double kMovingSkyShare = 0.005;
 
 // On the tundra's snow, earth and grey sky only leaves are clearly green.
 bool isGreenLeaf(const uint8_t* rgb)
@@ -42,10 +45,8 @@ protected:
     X11Display::Image settledMapCamera(const std::string& name)
     {
         X11Display::Image image;
-        EXPECT_TRUE(waitForScreen(showsMapCamera, name, &image)) << game->output();
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        image = capture();
-        keepScreen(image, name);
+        EXPECT_TRUE(waitForScreen(showsMapCamera, name + "-camera", &image)) << game->output();
+        EXPECT_TRUE(waitForStillScene(name, &image)) << game->output();
         return image;
     }
 };
@@ -60,11 +61,14 @@ TEST_F(MapNodesFlowTest, ValleyShowsTreesWaterAndCloudsThatMove)
     EXPECT_EQ(game->output().find("is not available"), std::string::npos) << game->output();
     EXPECT_EQ(game->output().find("does not exist"), std::string::npos);
     EXPECT_GT(countPixels(first, layout::kOpenScene, isMapleLeaf), 400) << "the maples show in their colour";
-    // The camera stands still: only the water's drift and waves and the clouds move.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const X11Display::Image later = capture();
-    keepScreen(later, "valley-later");
-    EXPECT_GT(sceneChange(first, later), 0.0) << "water and clouds move under a still camera";
+    // The camera stands still: the ground keeps its horizon, while the clouds drift (and the
+    // rain falls) across a clear share of the sky.
+    X11Display::Image later;
+    EXPECT_TRUE(waitForScreen(
+        [&](const X11Display::Image& image) { return regionChange(first, image, kSky) > kMovingSkyShare; },
+        "valley-later", &later))
+        << regionChange(first, later, kSky) << " of the sky changed";
+    EXPECT_NEAR(horizonRow(later), horizonRow(first), 1) << "the camera stood still";
     saveForDocs(first, "map_valley_trees");
 }
 

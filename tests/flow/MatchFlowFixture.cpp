@@ -1,7 +1,9 @@
 #include "MatchFlowFixture.h"
 
+#include "MatchScreen.h"
 #include "ScreenLayout.h"
 
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -50,6 +52,58 @@ bool MatchFlowFixture::waitForMapLoaded(size_t count, int timeoutMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+bool MatchFlowFixture::waitForStateReports(size_t more, int timeoutMs)
+{
+    const size_t target = ofType(*gamePeer, 100).size() + more;
+    return waitUntil([&] { return ofType(*gamePeer, 100).size() >= target; }, timeoutMs);
+}
+
+bool MatchFlowFixture::waitForSteadyCaptures(const CapturePair& steady, const std::string& name,
+                                             X11Display::Image* last)
+{
+    X11Display::Image previous = capture();
+    size_t reportsThen = ofType(*gamePeer, 100).size();
+    return waitForScreen(
+        [&](const X11Display::Image& image) {
+            const size_t reports = ofType(*gamePeer, 100).size();
+            if (reports > 0 && reports < reportsThen + kFramesApart)
+                return false;
+            const bool passed = steady(previous, image);
+            previous = image;
+            reportsThen = reports;
+            return passed;
+        },
+        name, last);
+}
+
+bool MatchFlowFixture::waitForStillScene(const std::string& name, X11Display::Image* last, double share)
+{
+    return waitForSteadyCaptures([&](const X11Display::Image& previous,
+                                     const X11Display::Image& image) { return sceneChange(previous, image) <= share; },
+                                 name, last);
+}
+
+bool MatchFlowFixture::waitForNewView(const X11Display::Image& from, const std::string& name, X11Display::Image* last)
+{
+    return waitForSteadyCaptures(
+        [&](const X11Display::Image& previous, const X11Display::Image& image) {
+            return sceneChange(from, image) > kStillShare && sceneChange(previous, image) <= kStillShare;
+        },
+        name, last);
+}
+
+bool MatchFlowFixture::waitForSteadyBot(const X11Display::Image& freeCamera, const std::string& name)
+{
+    return waitForSteadyCaptures(
+        [&](const X11Display::Image& previous, const X11Display::Image& image) {
+            const TagBlob before = tagBlob(previous, layout::kOpenScene, isPureRed);
+            const TagBlob tag = tagBlob(image, layout::kOpenScene, isPureRed);
+            return tag.count >= 6 && std::abs(tag.x - before.x) <= 1 && std::abs(tag.y - before.y) <= 1 &&
+                   showsFirstPersonView(freeCamera, image);
+        },
+        name);
 }
 
 void MatchFlowFixture::saveForDocs(const X11Display::Image& image, const std::string& name)

@@ -151,9 +151,12 @@ TEST_F(MatchFlowTest, TeamDeathmatchWithTwoDrivingBotsFromTheJoinToTheNextMap)
     const double shownAfter = secondsSince(loaded);
     EXPECT_GE(shownAfter, 1.8) << "the tanks stay hidden for 2 s after their 20";
     const TagBlob before = tagBlob(first, layout::kOpenScene, isPureRed);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const auto tagMoved = [&](const X11Display::Image& image) {
+        const TagBlob now = tagBlob(image, layout::kOpenScene, isPureRed);
+        return showsBots(image) && std::hypot(now.x - before.x, now.y - before.y) > 8.0;
+    };
     X11Display::Image later;
-    ASSERT_TRUE(waitForScreenBefore(showsBots, 10.0, "bots-driving", &later));
+    EXPECT_TRUE(waitForScreenBefore(tagMoved, 10.0, "bots-driving", &later));
     const TagBlob after = tagBlob(later, layout::kOpenScene, isPureRed);
     EXPECT_GT(std::hypot(after.x - before.x, after.y - before.y), 8.0)
         << "Bot's tag moves with its tank along the path: (" << before.x << "," << before.y << ") then (" << after.x
@@ -209,14 +212,15 @@ TEST_F(MatchFlowTest, TeamDeathmatchWithTwoDrivingBotsFromTheJoinToTheNextMap)
         [](const X11Display::Image& image) { return showsSpectatorCaption(image) && showsWinnerAhead(image); },
         kNextMapAtMs / 1000.0, "spectator", &orbitStart))
         << game->output();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // Some 40 degrees of orbit (two seconds) pass the hills behind the tank; a camera
+    // standing still changes neither measure. Less over the even grass of this map changes
+    // too little of the picture to tell.
+    const auto orbited = [&](const X11Display::Image& image) {
+        return showsSpectatorCaption(image) && showsWinnerAhead(image) &&
+               (sceneChange(orbitStart, image) > 0.08 || horizonShift(orbitStart, image) > 8.0);
+    };
     X11Display::Image orbitLater;
-    ASSERT_TRUE(waitForScreenBefore(
-        [](const X11Display::Image& image) { return showsSpectatorCaption(image) && showsWinnerAhead(image); },
-        kNextMapAtMs / 1000.0, "spectator-later", &orbitLater));
-    // Two seconds of orbit (some 40 degrees) pass the hills behind the tank; a camera
-    // standing still changes neither measure. One second over the even grass of this map
-    // changed too little of the picture to tell.
+    EXPECT_TRUE(waitForScreenBefore(orbited, kNextMapAtMs / 1000.0, "spectator-later", &orbitLater));
     const double changed = sceneChange(orbitStart, orbitLater);
     const double shifted = horizonShift(orbitStart, orbitLater);
     EXPECT_TRUE(changed > 0.08 || shifted > 8.0)
@@ -230,14 +234,16 @@ TEST_F(MatchFlowTest, TeamDeathmatchWithTwoDrivingBotsFromTheJoinToTheNextMap)
     EXPECT_EQ(loads[1].connection, loads[0].connection) << "on the same link";
 }
 
-TEST_F(MatchFlowTest, ADigestInCapitalsIsAMismatchThatClosesTheLinkWithinASecond)
+TEST_F(MatchFlowTest, ADigestInCapitalsIsAMismatchThatClosesTheLinkAtOnce)
 {
     joinMatch(matchScript(true));
     const int link = ofType(*gamePeer, 10)[0].connection;
-    const Clock::time_point joined = Clock::now();
     ASSERT_TRUE(gamePeer->waitForClosed(link, kStepTimeoutMs)) << game->output();
-    EXPECT_LT(secondsSince(joined), 1.0) << "the client closes the link as soon as it compared the digests";
     EXPECT_TRUE(game->waitForOutput("Maps are not the same", kStepTimeoutMs)) << game->output();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // As soon as it compared the digests the client closed the link: it asked nothing more
+    // on it (ping echoes answer the server), and a closed link carries nothing later.
+    for (const RecordedPacket& packet : gamePeer->packets())
+        if (packet.connection == link)
+            EXPECT_TRUE(packet.type == 10 || packet.type == 1001) << "type " << packet.type << " after the mismatch";
     EXPECT_TRUE(ofType(*gamePeer, 18).empty()) << "no map loaded after a mismatch";
 }

@@ -146,6 +146,27 @@ bool showsWinnerAhead(const X11Display::Image& image)
            tagBlob(image, layout::kAboveScoreTable, isPureBlue).count == 0;
 }
 
+namespace
+{
+constexpr ScreenRegion kChatBoxTop = {10, layout::kScreenHeight - 25, 365, layout::kScreenHeight - 24};
+constexpr ScreenRegion kChatBoxCursor = {7, layout::kScreenHeight - 12, 20, layout::kScreenHeight - 6};
+
+bool isBlack(const uint8_t* rgb)
+{
+    return rgb[0] < 40 && rgb[1] < 40 && rgb[2] < 40;
+}
+} // namespace
+
+bool showsChatCursor(const X11Display::Image& image)
+{
+    return countPixels(image, kChatBoxCursor, isBright) >= 4;
+}
+
+bool showsChatBox(const X11Display::Image& image)
+{
+    return countPixels(image, kChatBoxTop, isBlack) > 300 || showsChatCursor(image);
+}
+
 double sceneChange(const X11Display::Image& before, const X11Display::Image& after)
 {
     const ScreenRegion area = layout::kOpenScene;

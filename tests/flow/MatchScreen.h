@@ -31,6 +31,13 @@ bool showsBothTags(const X11Display::Image& image);
 // "WR"; "Rival has left the game" from a red-team player reads "RW".
 std::vector<std::string> chatLineColours(const X11Display::Image& image);
 
+// The chat box at the bottom of the chat area is open: its upper edge is a black line, or
+// (on other frames) its blinking cursor shows.
+bool showsChatBox(const X11Display::Image& image);
+// The open chat box has the keyboard focus: only then its cursor blinks, in light grey at
+// its start.
+bool showsChatCursor(const X11Display::Image& image);
+
 // The row where the ground begins under the sky, the median over five columns across the
 // middle of the screen (name tags, tanks and clouds above the horizon do not end the sky).
 int horizonRow(const X11Display::Image& image);

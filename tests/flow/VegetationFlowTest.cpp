@@ -6,10 +6,31 @@
 #include "MatchScreen.h"
 
 #include <filesystem>
-#include <thread>
 
 namespace
 {
+// The vegetation patches' flowers: light yellow-green dots, brighter and yellower than the
+// valley's grass, trees and bushes and far from the rain's blue-white.
+bool isFlower(const uint8_t* rgb)
+{
+    return rgb[1] >= 150 && rgb[0] >= 120 && rgb[2] <= 130 && rgb[1] > rgb[2] + 60;
+}
+
+// The meadow before the map's camera, right of the chat area, where the patches stand.
+constexpr ScreenRegion kForeground = {380, 560, 1020, 720};
+// The slope ahead of the own tank on the ground, left of the crosshair.
+constexpr ScreenRegion kAheadOfTheTank = {380, 300, 600, 400};
+// With the patches, flowers cover a few thousandths of those regions (some 0.15 and 0.6
+// percent); without them none shows. The bounds leave a wide margin for another renderer.
+constexpr double kPlanted = 0.0005;
+constexpr double kBare = 0.0001;
+
+double vegetationShare(const X11Display::Image& image, const ScreenRegion& region)
+{
+    const int area = (region.right - region.left) * (region.bottom - region.top);
+    return static_cast<double>(countPixels(image, region, isFlower)) / area;
+}
+
 // On valley the own tank comes at a spawn point of the first base a few seconds after the
 // map's camera was seen, for a look at the plants from the ground.
 std::string mapScript(const std::string& map)
@@ -39,9 +60,7 @@ protected:
         EXPECT_TRUE(waitForMapLoaded(1)) << game->output();
         X11Display::Image view;
         EXPECT_TRUE(waitForScreen(showsMapCamera, map + "-camera", &view)) << game->output();
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-        view = capture();
-        keepScreen(view, map);
+        EXPECT_TRUE(waitForStillScene(map, &view)) << game->output();
         return view;
     }
     bool cacheWritten() const { return std::filesystem::exists(dir.path() + "/vegetation.xml"); }
@@ -58,11 +77,14 @@ TEST_F(VegetationFlowTest, ValleyPlantsFromItsImageAndWritesTheCache)
     const X11Display::Image view = joinAndLook("valley");
     EXPECT_NE(game->output().find("Loading vegetation from Image.."), std::string::npos) << game->output();
     EXPECT_TRUE(cacheWritten());
+    EXPECT_GT(vegetationShare(view, kForeground), kPlanted) << "the grass patches' flowers before the camera";
     saveForDocs(view, "vegetation_valley");
-    // The own tank comes 12 s after the map loaded; its first-person view near the ground.
-    std::this_thread::sleep_for(std::chrono::seconds(15));
-    const X11Display::Image ground = capture();
-    keepScreen(ground, "valley-ground");
+    // The own tank comes 12 s after the map loaded; its first-person view near the ground,
+    // with the patches on the slope ahead.
+    ASSERT_TRUE(waitUntil([&] { return !ofType(*gamePeer, 100).empty(); })) << game->output();
+    X11Display::Image ground;
+    EXPECT_TRUE(waitForNewView(view, "valley-ground", &ground)) << game->output();
+    EXPECT_GT(vegetationShare(ground, kAheadOfTheTank), kPlanted) << "the patches seen from the ground";
     saveForDocs(ground, "vegetation_valley_ground");
 }
 
@@ -80,5 +102,6 @@ TEST_F(NoVegetationFlowTest, ValleyWithVegetationOffPlantsNothing)
     const X11Display::Image view = joinAndLook("valley");
     EXPECT_EQ(game->output().find("Loading vegetation"), std::string::npos) << game->output();
     EXPECT_FALSE(cacheWritten());
+    EXPECT_LT(vegetationShare(view, kForeground), kBare) << "no flowers where the patches would stand";
     saveForDocs(view, "vegetation_valley_off");
 }

@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 
 #include <functional>
-#include <thread>
 
 namespace
 {
@@ -74,17 +73,29 @@ protected:
     }
     std::vector<RecordedPacket> sent(uint16_t type) const { return ofType(*gamePeer, type); }
 
-    // A key pressed and let go within one slow frame can go unseen: pressed again, up to
-    // three times, until the screen shows its effect.
+    // Waits until the game drew `count` more frames: the part on show turns, so each new
+    // frame differs from the one before.
+    bool waitForDrawnFrames(int count)
+    {
+        X11Display::Image previous = capture();
+        for (int frame = 0; frame < count; ++frame)
+            if (!waitUntil([&] {
+                    X11Display::Image image = capture();
+                    const bool drawn = image.rgb != previous.rgb;
+                    previous = std::move(image);
+                    return drawn;
+                }))
+                return false;
+        return true;
+    }
+
+    // One press, then its effect on the screen: a key pressed and let go between two frames
+    // acts once, however slow the frames. Pressed again because a slow frame had not yet
+    // shown the first, it would act twice.
     bool pressUntil(const std::string& key, const std::function<bool(const X11Display::Image&)>& shows,
                     const std::string& name)
     {
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            pressKey(key);
-            if (waitUntil([&] { return shows(capture()); }, 3000))
-                return true;
-        }
+        pressKey(key);
         return waitForScreen(shows, name);
     }
 };
@@ -110,19 +121,15 @@ TEST_F(WorkshopFlowTest, ReturnOpensTheWorkshopAndEnterSendsTheComposedTankOnce)
     X11Display::Image over = capture();
     saveForDocs(over, "workshop_insufficient_points");
     pressKey("Return"); // refused over the budget
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ASSERT_TRUE(waitForDrawnFrames(3));
+    EXPECT_TRUE(showsWorkshop(capture())) << "no assembly over the budget";
 
     // The Next button on the turrets' row gives turret 0 (13 points); camouflage 4.
     click(static_cast<int>(kW - 0.3 * kW) + 45, kH / 2 - static_cast<int>(0.1 * kH) + 22);
     ASSERT_TRUE(waitForScreen([](const X11Display::Image& image) { return !showsNotice(image); }, "within-budget"))
         << game->output();
-    // Now and then one xdotool click here gives the game no button event (seen in about one
-    // run of five); a second click on the camouflage already chosen changes nothing.
-    for (int repeat = 0; repeat < 2; ++repeat)
-    {
-        click(camouflageX(4), camouflageY(4));
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    }
+    // One click; the game takes it before the keys that follow, as the X server hands them.
+    click(camouflageX(4), camouflageY(4));
     EXPECT_TRUE(sent(20).empty()) << "nothing is sent before the drive ends";
     restPointer();
     pressKey("Return");
@@ -146,10 +153,9 @@ TEST_F(WorkshopFlowTest, ReturnOpensTheWorkshopAndEnterSendsTheComposedTankOnce)
     struct stat info = {};
     ASSERT_EQ(stat(dir.file("client.ini").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    X11Display::Image match = capture();
-    keepScreen(match, "match");
-    EXPECT_FALSE(showsWorkshop(match));
+    EXPECT_TRUE(waitForScreen([](const X11Display::Image& image) { return !showsWorkshop(image); }, "match"));
+    // Half a second of the game's frames with the tank: no second message came.
+    ASSERT_TRUE(waitForStateReports(5)) << game->output();
     EXPECT_EQ(sent(20).size(), 1u) << "one assembly sends one set-tank message";
 
     // A second visit: the change-tank key gives the tank up, the server's answer opens the
@@ -161,7 +167,8 @@ TEST_F(WorkshopFlowTest, ReturnOpensTheWorkshopAndEnterSendsTheComposedTankOnce)
         "Return", [](const X11Display::Image& image) { return !showsWorkshop(image); }, "second-assembly"))
         << game->output();
     ASSERT_TRUE(waitUntil([&] { return sent(20).size() >= 2; }, 15000)) << game->output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The new tank's state reports: half a second of its frames, and no third message.
+    ASSERT_TRUE(waitForStateReports(5)) << game->output();
     ASSERT_EQ(sent(20).size(), 2u);
     for (size_t i = 0; i < 7; ++i)
         EXPECT_EQ(readU32(sent(20)[1].bytes, 8 + 4 * i), expected[i]) << "field " << i;

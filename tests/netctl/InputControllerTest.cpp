@@ -159,6 +159,37 @@ TEST_F(InputControllerTest, BindingsComeFromTheControlsSection)
     EXPECT_EQ(input.getMouseYSign(), 1.0f);
 }
 
+// The workshop between two frames, as the engine delivers the events: the receiver first,
+// then the GUI. A Return pressed and let go, then a click on Next, each count once and act
+// in that order: the Return refused over the budget must not see the cheaper part the
+// click brings, and no frame is needed for either.
+TEST_F(InputControllerTest, TheWorkshopsKeyAndAClickBetweenTwoFramesActOnceInTheirOrder)
+{
+    irr::IrrlichtDevice* device = createNullDevice();
+    device->setEventReceiver(&input);
+    irr::gui::IGUIEnvironment* gui = device->getGUIEnvironment();
+    gui->addButton(irr::core::recti(100, 100, 190, 145), nullptr, kGuiNextPart);
+    ui.menu.current = kMenuTankWorkshop;
+    input.setUserInterface(ui.seam(gui));
+
+    for (bool down : {true, false})
+        device->postEventFromUser(keyEvent(irr::KEY_RETURN, down));
+    for (auto kind : {irr::EMIE_LMOUSE_PRESSED_DOWN, irr::EMIE_LMOUSE_LEFT_UP})
+        device->postEventFromUser(mouseEvent(kind, 140, 120));
+    EXPECT_EQ(ui.journal.lines, (std::vector<std::string>{"createTank", "nextPart"}));
+
+    input.endFrame();
+    device->postEventFromUser(keyEvent(irr::KEY_LEFT, false));
+    EXPECT_EQ(ui.journal.lines.size(), 2u) << "a key let go that was not pressed does nothing";
+    ui.menu.current = kMenuNone;
+    gui->setFocus(nullptr); // the clicked button would take Return as a click of its own
+    for (bool down : {true, false})
+        device->postEventFromUser(keyEvent(irr::KEY_RETURN, down));
+    EXPECT_EQ(ui.journal.lines.size(), 2u) << "outside the workshop Return is the frame's";
+    device->setEventReceiver(nullptr);
+    device->drop();
+}
+
 // Clicking a button runs the action of its id.
 class ButtonRoutingTest : public InputControllerTest, public ::testing::WithParamInterface<std::pair<int, const char*>>
 {

@@ -7,7 +7,7 @@
 #include "core/ISoundController.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "support/LogCapture.h"
-#include "world/WallClock.h"
+#include "world/FixedWallClock.h"
 
 #include <IBillboardTextSceneNode.h>
 #include <gtest/gtest.h>
@@ -25,6 +25,8 @@ constexpr irr::u32 kGrey = 0xFFC8C8C8;
 constexpr irr::u32 kBlack = 0xFF000000;
 constexpr irr::u32 kBlue = 0xFF0000FF;
 const Piece kSuicideIcon{"[Image_placeholder]", kWhite};
+// The calendar second the cases of whole-second rules hold the clock at.
+constexpr irr::u32 kNow = 1700000000;
 
 Tank& tankOf(MatchHarness& h, irr::s32 id)
 {
@@ -369,7 +371,8 @@ std::vector<EdgeCase> playerAndTankCases()
         {"a state 2 s after the tank was set leaves it hidden",
          [](MatchHarness& h) { remoteWithTank(h, 12, "Bot"); },
          [](MatchHarness& h) {
-             h.player(12)->setTankSetTime(wallClockSeconds() - 2);
+             const FixedWallClock clock(kNow);
+             h.player(12)->setTankSetTime(kNow - 2);
              h.deliver(tankState(12, 5, 100, vector3df(1.f, 2.f, 3.f)));
          },
          {},
@@ -382,7 +385,8 @@ std::vector<EdgeCase> playerAndTankCases()
         {"the first state more than 2 s after the tank was set shows it",
          [](MatchHarness& h) { remoteWithTank(h, 12, "Bot"); },
          [](MatchHarness& h) {
-             h.player(12)->setTankSetTime(wallClockSeconds() - 3);
+             const FixedWallClock clock(kNow);
+             h.player(12)->setTankSetTime(kNow - 3);
              h.deliver(tankState(12, 5, 100, vector3df(1.f, 2.f, 3.f)));
          },
          {},

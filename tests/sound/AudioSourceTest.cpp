@@ -54,8 +54,8 @@ TEST_F(AudioSourceTest, ALoopedSoundPlaysUntilStopped)
         ASSERT_NE(source, nullptr);
         source->play2d(true);
         EXPECT_TRUE(source->isLooping());
-        // Several times the sound's length.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Four times the sound's length (50 ms).
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         EXPECT_TRUE(source->isPlaying()) << "streamed " << streamed;
 
         source->stop();

@@ -11,7 +11,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 using sound::AudioManager;
@@ -130,9 +129,8 @@ TEST_F(SoundCaptureTest, StreamedMusicKeepsPlayingWhileTheMainThreadIsBusy)
     std::unique_ptr<AudioSource> music = manager.create("music", dir.file("music.mp3"), true);
     ASSERT_NE(music, nullptr);
     music->play2d(false);
-    // A map load: no update() for longer than the whole piece.
-    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
-
+    // A map load: no update() while the whole piece plays; playToEnd only asks whether it
+    // has stopped.
     Capture heard = playToEnd(manager, *music);
     ASSERT_GT(heard.rate, 0);
     const size_t start = firstAudible(heard);

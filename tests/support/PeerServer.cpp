@@ -193,6 +193,12 @@ bool PeerServer::readPortLine()
     return true;
 }
 
+bool PeerServer::cue()
+{
+    static const char kLine[] = "cue\n";
+    return stdinFd >= 0 && ::write(stdinFd, kLine, sizeof kLine - 1) == static_cast<ssize_t>(sizeof kLine - 1);
+}
+
 // Closes the child's stdin (it then stops by itself) and reaps it, killing it when it
 // does not end in time.
 void PeerServer::stopChild()

@@ -39,6 +39,9 @@ public:
     // Returns when at least count packets were recorded, or on timeout.
     std::vector<RecordedPacket> waitForPackets(size_t count, int timeoutMs = 5000) const;
 
+    // Arms the script's events that wait for a cue ("after": "cue"), from now on.
+    bool cue();
+
     int acceptedConnections() const;
     bool waitForAccepted(int count, int timeoutMs = 5000) const;
     // A "closed" event (the client closed or reset the link) for that connection.

@@ -135,6 +135,21 @@ void X11Display::focus(unsigned long window)
     XFlush(display);
 }
 
+std::pair<int, int> X11Display::pointer()
+{
+    if (!display)
+        return {-1, -1};
+    Window root = 0;
+    Window child = 0;
+    int x = -1;
+    int y = -1;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned int buttons = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY, &buttons);
+    return {x, y};
+}
+
 X11Display::Image X11Display::captureScreen()
 {
     Image image;

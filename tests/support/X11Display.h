@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 typedef struct _XDisplay Display;
@@ -37,6 +38,8 @@ public:
     // The close request a window manager sends (WM_DELETE_WINDOW).
     void requestClose(unsigned long window);
     void focus(unsigned long window);
+    // Where the pointer is on the screen; (-1, -1) without a display.
+    std::pair<int, int> pointer();
 
     struct Image
     {

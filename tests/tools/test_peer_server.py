@@ -757,6 +757,23 @@ class ScriptedMatchTest(GameRoleCase):
                 self.assertEqual(set(values[drop:]), {15}, "the change stays")
                 self.assertGreaterEqual(seen[8][drop][1], 0.3)
 
+    def test_events_after_a_cue_wait_for_each_line_on_stdin(self):
+        peer = self.start_match(events=[{"after": "cue", "at_ms": 100, "send": 17,
+                                         "fields": {"player_id": 9}}])
+        client = peer.connect()
+        self.join(client, 3, "tanker")
+        client.send(packets.build(18, {"player_id": 3}))
+        self.assertEqual([u16(self.next_scripted(client)[0], 2) for _ in range(6)],
+                         [11, 11, 20, 22, 20, 22])
+        for _ in range(2):
+            time.sleep(0.2)   # without a cue nothing comes; the 17 arriving late shows it
+            cued = time.monotonic()
+            peer.process.stdin.write(b"cue\n")
+            peer.process.stdin.flush()
+            switch, when = self.next_scripted(client)
+            self.assertEqual((u16(switch, 2), u32(switch, 4)), (17, 9))
+            self.assertGreaterEqual(when - cued, 0.1)
+
     def test_digest_in_capitals(self):
         client = self.start_match(map_md5_capitals=True).connect()
         status = self.join(client, 3, "tanker")

@@ -78,6 +78,13 @@ protected:
             }
         return found;
     }
+    // The share (0..1) of the region's pixels for which the test holds: what a region shows,
+    // whatever a renderer's fonts and edges add or take at the borders.
+    static double share(const X11Display::Image& image, const recti& region,
+                        const std::function<bool(int r, int g, int b)>& test)
+    {
+        return static_cast<double>(count(image, region, test)) / region.getArea();
+    }
     static bool black(int r, int g, int b) { return r + g + b < 12; }
     static bool white(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
     static bool green(int r, int g, int b) { return g > 120 && g > r + 40 && g > b + 40; }
@@ -193,10 +200,14 @@ TEST_F(HudScreenTest, HeldScoreTableDarkensItsPanelAndShowsTheRows)
     const X11Display::Image image = screen(5);
 
     auto grey = [](int r, int g, int b) { return r > 70 && r < 140 && std::abs(r - g) < 12 && std::abs(r - b) < 12; };
-    EXPECT_GE(count(image, recti(600, 480, 930, 560), grey), 20000) << "panel below the lines";
-    EXPECT_GE(count(image, recti(295, 170, 600, 200), white), 15) << "the local player's row";
-    EXPECT_GE(count(image, recti(300, 460, 420, 560), white), 60) << "information lines";
-    EXPECT_GE(count(image, recti(20, 20, 250, 120), white), 20000) << "the scene outside the panel";
+    // The panel turns the white scene grey over most of its area; the rows and lines are
+    // white text on it: a thin share of white, far from the white of a scene left bare.
+    EXPECT_GE(share(image, recti(600, 480, 930, 560), grey), 0.6) << "panel below the lines";
+    const double row = share(image, recti(295, 170, 600, 200), white);
+    EXPECT_TRUE(row > 0.001 && row < 0.3) << "the local player's row: " << row << " white";
+    const double lines = share(image, recti(300, 460, 420, 560), white);
+    EXPECT_TRUE(lines > 0.002 && lines < 0.3) << "information lines: " << lines << " white";
+    EXPECT_GE(share(image, recti(20, 20, 250, 120), white), 0.6) << "the scene outside the panel";
     EXPECT_FALSE(hud().getNotices().getCenterTextArea()->isVisible());
     EXPECT_FALSE(hud().getGameStats()->getTable()->isVisible()); // shown only while drawn
     wall->remove();

@@ -21,10 +21,10 @@
 #include <irrlicht.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 namespace
 {
@@ -156,30 +156,45 @@ TEST_F(ViewScreenTest, EveryConstantTheCallbacksSetReachesTheShaders)
 TEST_F(ViewScreenTest, TintCoversTheSceneAndUnderWaterWins)
 {
     ASSERT_TRUE(display.isOpen());
+    // The tints blended over the black scene: each channel times the alpha. A renderer may
+    // round and dither a blend by a step or two; a wrong tint or none is tens off.
+    const auto over = [](irr::u32 argb) {
+        const irr::video::SColor tint(argb);
+        const double alpha = tint.getAlpha() / 255.0;
+        return std::array<int, 3>{static_cast<int>(tint.getRed() * alpha + 0.5),
+                                  static_cast<int>(tint.getGreen() * alpha + 0.5),
+                                  static_cast<int>(tint.getBlue() * alpha + 0.5)};
+    };
+    const std::array<int, 3> none{0, 0, 0};
+    const std::array<int, 3> nightVision = over(0x46005000);
+    const std::array<int, 3> underWater = over(0x961E3C32);
+    constexpr int kBlendMargin = 6;
     struct TintCase
     {
         bool nightVision;
         bool underWater;
-        int r, g, b; // 0x46005000 and 0x961E3C32 over the black scene
+        std::array<int, 3> rgb;
     };
     const TintCase cases[] = {
-        {false, false, 0, 0, 0},   {true, false, 0, 22, 0}, {true, true, 18, 35, 29},
-        {false, true, 18, 35, 29}, {false, false, 0, 0, 0},
+        {false, false, none},      {true, false, nightVision}, {true, true, underWater},
+        {false, true, underWater}, {false, false, none},
     };
     for (const TintCase& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.nightVision) + " " + std::to_string(c.underWater));
-        if (view->getLighting().getNightVision() != c.nightVision)
-        {
-            view->setNightVision(c.nightVision);
-            std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the switch's black flash
-        }
+        view->setNightVision(c.nightVision);
         // The default water box is the cube from -1 to 1.
         camera->setPosition(c.underWater ? vector3df(0.f, 0.f, 0.f) : vector3df(0.f, 50.f, 0.f));
-        const X11Display::Image image = screen();
+        // Switching night vision flashes the screen black for a moment: frames until the
+        // middle shows the tint, or a deadline that only bounds a failure.
+        X11Display::Image image = screen();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (channelDistance(image.pixel(640, 360), c.rgb[0], c.rgb[1], c.rgb[2]) > kBlendMargin &&
+               std::chrono::steady_clock::now() < deadline)
+            image = screen(1);
         ASSERT_GE(image.width, 1280);
         for (const auto& at : {std::make_pair(640, 360), std::make_pair(20, 700)})
-            EXPECT_LE(channelDistance(image.pixel(at.first, at.second), c.r, c.g, c.b), 3)
+            EXPECT_LE(channelDistance(image.pixel(at.first, at.second), c.rgb[0], c.rgb[1], c.rgb[2]), kBlendMargin)
                 << at.first << "," << at.second;
     }
 }

@@ -6,7 +6,9 @@ game server on 127.0.0.1.
                    [--port N] [--lifetime SECONDS] [--map-index PATH] [--stream STREAM]
 
 After listening it prints one line "PORT <n>" and flushes. It stops by itself after
---lifetime seconds and when its stdin reaches end of file, with exit code 0. A script it
+--lifetime seconds and when its stdin reaches end of file, with exit code 0. Each line on
+its stdin is a cue: the game role arms the scripted events that wait for one (roles.py),
+so a test starts them when it has seen what it needs, not at a guessed time. A script it
 cannot run, or a port it cannot listen on ("cannot listen on 127.0.0.1:N: address in
 use"), gives one line on stderr and exit code 2.
 
@@ -272,8 +274,12 @@ class PeerServer:
         if key.data == "listen":
             self.accept()
         elif key.data == "stdin":
-            if not os.read(key.fd, 4096):
+            data = os.read(key.fd, 4096)
+            if not data:
                 self.stopping = True
+            on_cue = getattr(self.role, "on_cue", None)
+            for _ in range(data.count(b"\n") if on_cue else 0):
+                on_cue(self, time.monotonic())
         else:
             conn = key.data
             if conn.open and events & selectors.EVENT_READ:

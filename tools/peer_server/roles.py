@@ -71,13 +71,14 @@ Game server ("game"):
                          smaller team in team deathmatch (bots counted), else 0; "spawn"
                          defaults to "spawn".
     "events": [EVENT, ...]  timed messages to the player:
-      {"after": "join" | "map_loaded" (default), "at_ms": N, "send": T, "fields": {...}}
+      {"after": "join" | "map_loaded" (default) | "cue", "at_ms": N, "send": T, "fields": {...}}
         T is a catalogue type or name, built with the fields given. A 102 starts from the
         map status above (and "map": name takes that map's path and digest from the
         index); a 106 starts from the map status's time limit, respawn delay, game mode,
         friendly fire and auto balance. A 16 for a bot's id ends that bot for the player.
         Events after "map_loaded" are re-armed at every 18; those still pending from the
-        previous map are dropped.
+        previous map are dropped. Events after "cue" are armed for every joined player
+        at each line the test writes to this server's stdin.
       {"after": ..., "at_ms": N, "bot": ID, "hit_points": H}
         sends nothing: from then on the bot's 100s to the player carry H hit points
         (until its next 18, when the bot is whole again).
@@ -258,6 +259,9 @@ class GameRole:
         if "player_id" in conn.state:
             leave = packets.build(16, {"player_id": conn.state["player_id"]})
             self.to_players(server, leave, but=conn)
+
+    def on_cue(self, server, now):
+        self.match.on_cue(self.joined(server), now)
 
     def join(self, server, conn, fields):
         if "join_error" in self.script:

@@ -17,7 +17,7 @@ BOT_KEYS = {"id", "name", "kills", "deaths", "team", "tank", "path", "speed", "d
             "hit_points", "ping", "aim", "stream"}
 EVENT_KEYS = {"after", "at_ms", "send", "fields", "map", "bot", "hit_points"}
 LOCAL_TANK_KEYS = {"after_ms", "tank", "team", "spawn"}
-ANCHORS = ("join", "map_loaded")
+ANCHORS = ("join", "map_loaded", "cue")
 STREAM_TYPES = (100, 51, 52)
 
 
@@ -286,6 +286,10 @@ class ScriptedMatch:
         if self.local_tank:
             state["schedule"].append((now + self.local_tank.delay, "map_loaded", "tank", None))
         self.arm(conn, "map_loaded", now)
+
+    def on_cue(self, connections, now):
+        for conn in connections:
+            self.arm(conn, "cue", now)
 
     def arm(self, conn, anchor, now):
         for event in self.events:
