@@ -160,7 +160,7 @@ TEST_F(IniDocument, TypedSettersWriteTheirFormatsAndNeverCreateSections)
     ini.setValueAsKeyCode("s", "k88", 88);
     ini.setValueAsKeyCode("s", "k252", 252);
     ini.setValueAsDriverType("s", "d", irr::video::EDT_OPENGL);
-    ini.setValueAsDriverType("s", "bad", static_cast<irr::video::E_DRIVER_TYPE>(9));
+    ini.setValueAsDriverType("s", "bad", irr::video::EDT_COUNT); // no driver, and a value the enum holds
     ini.setValue("missing", "k", "v");
 
     EXPECT_STREQ(ini.getValue("s", "f"), "0.5000");
