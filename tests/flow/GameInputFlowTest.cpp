@@ -159,26 +159,14 @@ TEST_F(GameInputFlowTest, KeysAndButtonsSendTheirRequestsAndTheHudAnswers)
     const float force = engineForce();
     joinMatch(inputScript());
     ASSERT_TRUE(waitForMapLoaded(1)) << game->output();
-    // The peer sets the tank 3 s after the map loaded message it received (seen here within
-    // a poll): the game's whole-second clock then reads at least this, and its tank ignores
-    // the controls while that clock reads no more than one second past it.
-    const double loadedAt = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    const auto earliestSetSecond = static_cast<std::time_t>(std::floor(loadedAt - 0.05 + kLocalTankAtMs / 1000.0));
     // The pointer rests where the game keeps it, in the middle of the window.
     ASSERT_TRUE(xdotool::moveTo(layout::kScreenWidth / 2, layout::kScreenHeight / 2));
 
-    // The own tank: its first state report tells that the game has it.
+    // The own tank: its first state report tells that the game has it. A new tank ignores
+    // its controls while the game's whole-second clock reads no more than one second past
+    // its set (what keys held then do is the replay's to check): the keys wait for that.
     ASSERT_TRUE(waitForSent(100, 1)) << game->output();
     const std::time_t latestSetSecond = std::time(nullptr);
-
-    // W and the left button held while the respawned tank ignores its controls move and
-    // fire nothing, and leave nothing behind for later. Held for two state reports, so
-    // that frames of the game see them down.
-    ASSERT_TRUE(xdo({"keydown", "w", "mousedown", "1"}));
-    ASSERT_TRUE(waitForStateReports(2)) << game->output();
-    ASSERT_TRUE(xdo({"mouseup", "1", "keyup", "w"}));
-    ASSERT_LE(std::time(nullptr), earliestSetSecond + 1) << "the keys were let go while the tank ignored them";
-    // Past the ignoring seconds, the game's frames go on with nothing held.
     ASSERT_TRUE(waitUntil([&] { return std::time(nullptr) >= latestSetSecond + 2; }));
     quietPause();
     EXPECT_TRUE(sent(51).empty()) << game->output();

@@ -142,14 +142,12 @@ TEST_F(MatchFlowTest, TeamDeathmatchWithTwoDrivingBotsFromTheJoinToTheNextMap)
     // The local player was logged as new when the game started; the newcomer adds one.
     const size_t newPlayerLines = occurrences(game->output(), "] New Player\n");
 
-    // The bots' tanks are built hidden and show at their first tank state more than 2 s
-    // after they were set (whole seconds of the wall clock: between 2 and 3 s).
+    // The bots' tanks show, then drive (how long they stay hidden first is the replay's to
+    // check, on virtual time).
     X11Display::Image first;
     forDocs("match_free_camera");
     const auto showsBots = [](const X11Display::Image& image) { return showsMapCamera(image) && showsBothTags(image); };
     ASSERT_TRUE(waitForScreenBefore(showsBots, 10.0, "bots-shown", &first)) << game->output();
-    const double shownAfter = secondsSince(loaded);
-    EXPECT_GE(shownAfter, 1.8) << "the tanks stay hidden for 2 s after their 20";
     const TagBlob before = tagBlob(first, layout::kOpenScene, isPureRed);
     const auto tagMoved = [&](const X11Display::Image& image) {
         const TagBlob now = tagBlob(image, layout::kOpenScene, isPureRed);
@@ -172,8 +170,8 @@ TEST_F(MatchFlowTest, TeamDeathmatchWithTwoDrivingBotsFromTheJoinToTheNextMap)
     EXPECT_TRUE(waitUntil([&] { return occurrences(game->output(), "] New Player\n") == newPlayerLines + 1; }))
         << game->output();
 
-    // The own tank: after its respawn a first-person camera, and tank states (every 100 ms)
-    // from the spawn, where it stands.
+    // The own tank: after its respawn a first-person camera, and tank states from the spawn
+    // where it stands, over the real link (their rate and every field are the replay's).
     forDocs("match_first_person");
     X11Display::Image own;
     EXPECT_TRUE(waitForScreenBefore(
@@ -187,8 +185,6 @@ TEST_F(MatchFlowTest, TeamDeathmatchWithTwoDrivingBotsFromTheJoinToTheNextMap)
     for (const RecordedPacket& state : tankStatesAfter(statesBefore))
     {
         EXPECT_EQ(state.size, 76);
-        EXPECT_EQ(std::vector<uint8_t>(state.bytes.begin() + 4, state.bytes.begin() + 16), std::vector<uint8_t>(12, 0))
-            << "id, ping and hit points are the server's to fill";
         EXPECT_NEAR(readF32(state.bytes, 16), kSpawn[0], 1.0f);
         EXPECT_NEAR(readF32(state.bytes, 20), kSpawn[1], 3.0f);
         EXPECT_NEAR(readF32(state.bytes, 24), kSpawn[2], 1.0f);

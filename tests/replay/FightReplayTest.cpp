@@ -20,7 +20,9 @@ namespace
 constexpr irr::s32 kBotId = 8;
 constexpr irr::s32 kBlueTeam = 2;
 
-// Where the stream's messages land, in ms from its start.
+// Where the stream's messages land, in ms from its start (the virtual clock starts on a
+// whole second).
+constexpr irr::u32 kOwnTankSetMs = 3000;
 constexpr irr::u32 kOwnShellHitMs = 6000;
 constexpr irr::u32 kBotBackMs = 8000;
 constexpr irr::u32 kOwnTankKilledMs = 11300;
@@ -53,6 +55,28 @@ protected:
         return tank && tank->getArmor()->getHitPoints() > 0;
     }
 };
+
+// A new tank ignores its controls while the whole-second clock reads no more than one second
+// past its set; what was held then is not acted on later either.
+TEST_F(FightReplayTest, KeysHeldWhileANewTankIgnoresItsControlsMoveAndFireNothing)
+{
+    playUntil(kOwnTankSetMs + 100);
+    ASSERT_TRUE(alive(kLocalId));
+    keyDown('W');
+    mouse(irr::EMIE_LMOUSE_PRESSED_DOWN);
+    playUntil(kOwnTankSetMs + 600);
+    mouse(irr::EMIE_LMOUSE_LEFT_UP);
+    keyUp('W');
+    playUntil(kOwnTankSetMs + 2500);
+    EXPECT_TRUE(sent(51).empty());
+    EXPECT_TRUE(sent(71).empty());
+
+    // Past those seconds the same key drives.
+    keyDown('W');
+    playUntil(kOwnTankSetMs + 2600);
+    EXPECT_EQ(sent(51).size(), 1u);
+    keyUp('W');
+}
 
 TEST_F(FightReplayTest, TheOwnShellKillsBotWhoseWreckStaysUntilItComesBack)
 {
