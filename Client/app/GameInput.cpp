@@ -206,9 +206,9 @@ void GameInput::changeTank(const InputFrame& frame)
 
 void GameInput::spectatorButtons()
 {
-    if (keys.getMouseLeft() == InputController::kPressed)
+    if (keys.wasPressed(InputController::kLeftButton))
         targets.view->getCameraDirector().switchPlayer(true);
-    else if (keys.getMouseRight() == InputController::kPressed)
+    else if (keys.wasPressed(InputController::kRightButton))
         targets.view->getCameraDirector().switchPlayer(false);
 }
 

@@ -73,11 +73,6 @@ const std::optional<Setting> kBindingKeys[InputController::kBindingCount] = {
     Setting::kShootSecondary, Setting::kChangeCamera, Setting::kChangeTank, std::nullopt,
     Setting::kScreenshot,     Setting::kTextAreaSize, Setting::kDamageBox,  Setting::kChat,
     Setting::kTeamChat,       Setting::kStats,        Setting::kToggleHud};
-
-void press(InputController::KeyState& state)
-{
-    state = InputController::kPressed;
-}
 } // namespace
 
 InputController::InputController()
@@ -114,7 +109,13 @@ void InputController::onKey(const irr::SEvent::SKeyInput& key)
     KeyState& state = keyStates[code];
     if (key.PressedDown)
     {
-        state = (state == kPressed || state == kHeld) ? kHeld : kPressed;
+        if (isDown(state))
+        {
+            state = kHeld; // the keyboard's repeat
+            return;
+        }
+        state = kPressed;
+        keysPressedInFrame[code] = true;
         return;
     }
     if (state == kUp)
@@ -153,6 +154,7 @@ bool InputController::isTakenByKeyBox(const irr::SEvent::SKeyInput& key)
         // The input sees the key before the GUI does: the box is about to take it.
         keysTakenByKeyBox[code] = key.PressedDown;
         keyStates[code] = kUp;
+        keysPressedInFrame[code] = false;
         return true;
     }
     if (!keysTakenByKeyBox[code])
@@ -167,22 +169,22 @@ void InputController::onMouse(const irr::SEvent& event)
     switch (event.MouseInput.Event)
     {
     case irr::EMIE_LMOUSE_PRESSED_DOWN:
-        press(mouseLeft);
+        pressButton(kLeftButton);
         break;
     case irr::EMIE_RMOUSE_PRESSED_DOWN:
-        press(mouseRight);
+        pressButton(kRightButton);
         break;
     case irr::EMIE_MMOUSE_PRESSED_DOWN:
-        press(mouseMiddle);
+        pressButton(kMiddleButton);
         break;
     case irr::EMIE_RMOUSE_LEFT_UP:
-        mouseRight = kReleased;
+        buttons[kRightButton] = kReleased;
         break;
     case irr::EMIE_MMOUSE_LEFT_UP:
-        mouseMiddle = kReleased;
+        buttons[kMiddleButton] = kReleased;
         break;
     case irr::EMIE_LMOUSE_LEFT_UP:
-        mouseLeft = kReleased;
+        buttons[kLeftButton] = kReleased;
         serverListDoubleClick(event);
         break;
     case irr::EMIE_MOUSE_WHEEL:
@@ -191,6 +193,12 @@ void InputController::onMouse(const irr::SEvent& event)
     default:
         break;
     }
+}
+
+void InputController::pressButton(MouseButton button)
+{
+    buttons[button] = kPressed;
+    buttonsPressedInFrame[button] = true;
 }
 
 void InputController::onGui(const irr::SEvent::SGUIEvent& gui)
@@ -253,6 +261,13 @@ bool InputController::isKeyDown(irr::s32 keyCode) const
     return isDown(getKeyState(keyCode));
 }
 
+bool InputController::wasPressed(irr::s32 keyCode) const
+{
+    if (keyCode < 0 || static_cast<size_t>(keyCode) >= kKeyCount)
+        return false;
+    return keysPressedInFrame[static_cast<size_t>(keyCode)] || getKeyState(keyCode) == kPressed;
+}
+
 InputController::KeyState InputController::getKeyState(irr::s32 keyCode) const
 {
     if (keyCode < 0 || static_cast<size_t>(keyCode) >= kKeyCount)
@@ -272,13 +287,15 @@ void InputController::endFrame()
     for (KeyState& state : keyStates)
         if (state == kReleased)
             state = kUp;
-    for (KeyState* button : {&mouseLeft, &mouseRight, &mouseMiddle})
+    for (KeyState& button : buttons)
     {
-        if (*button == kPressed)
-            *button = kHeld;
-        else if (*button == kReleased)
-            *button = kUp;
+        if (button == kPressed)
+            button = kHeld;
+        else if (button == kReleased)
+            button = kUp;
     }
+    keysPressedInFrame.fill(false);
+    buttonsPressedInFrame.fill(false);
     wheel = 0.0f;
 }
 

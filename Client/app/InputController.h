@@ -73,6 +73,14 @@ public:
         kBindingCount
     };
 
+    enum MouseButton
+    {
+        kLeftButton,
+        kRightButton,
+        kMiddleButton,
+        kButtonCount
+    };
+
     static constexpr size_t kKeyCount = 256; // the engine's key codes stop at 0xFF
     static constexpr irr::s32 kProjectileCameraKey = 80; // P, not configurable
 
@@ -98,9 +106,15 @@ public:
 
     bool isKeyDown(irr::s32 keyCode) const;
     KeyState getKeyState(irr::s32 keyCode) const;
-    KeyState getMouseLeft() const { return mouseLeft; }
-    KeyState getMouseRight() const { return mouseRight; }
-    KeyState getMouseMiddle() const { return mouseMiddle; }
+    KeyState getMouseLeft() const { return buttons[kLeftButton]; }
+    KeyState getMouseRight() const { return buttons[kRightButton]; }
+    KeyState getMouseMiddle() const { return buttons[kMiddleButton]; }
+    // Went down since the last frame, even when it came up again before this one: at a low
+    // frame rate a quick tap or click falls between two frames and must still act once.
+    bool wasPressed(irr::s32 keyCode) const;
+    bool wasPressed(MouseButton button) const { return buttonsPressedInFrame[button]; }
+    // Down in this frame: held, or clicked since the last frame (a quick click fires once).
+    bool isDownInFrame(MouseButton button) const { return isDown(buttons[button]) || wasPressed(button); }
     // Wheel steps received this frame.
     irr::f32 getWheel() const { return wheel; }
     irr::s32 getBinding(Binding binding) const { return bindings[binding]; }
@@ -121,6 +135,7 @@ private:
     bool isTakenByKeyBox(const irr::SEvent::SKeyInput& key);
     void workshopKey(irr::EKEY_CODE key);
     void onMouse(const irr::SEvent& event);
+    void pressButton(MouseButton button);
     void onGui(const irr::SEvent::SGUIEvent& gui);
     void routeButton(irr::s32 id);
     void serverListDoubleClick(const irr::SEvent& release);
@@ -129,9 +144,11 @@ private:
     // Keys a key box took while capturing: their presses and release are not the game's
     // (binding Escape must not also close the menu, binding F10 must not take a picture).
     std::array<bool, kKeyCount> keysTakenByKeyBox{};
-    KeyState mouseLeft = kUp;
-    KeyState mouseRight = kUp;
-    KeyState mouseMiddle = kUp;
+    // Keys that went down since the last frame: the state alone loses a press whose
+    // release came before the frame.
+    std::array<bool, kKeyCount> keysPressedInFrame{};
+    std::array<KeyState, kButtonCount> buttons{kUp, kUp, kUp};
+    std::array<bool, kButtonCount> buttonsPressedInFrame{};
     irr::f32 wheel = 0.0f;
     std::array<irr::s32, kBindingCount> bindings{};
     irr::f32 mouseYSign = 1.0f;

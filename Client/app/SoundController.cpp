@@ -33,6 +33,18 @@ irr::f32 toUnitVolume(irr::f32 value)
 }
 
 constexpr irr::f32 kTopSpeedKmh = 150.0f;
+
+// The base volume of a node that was audible when the sound volume went to 0 (the tank
+// workshop): silent like a muted node, but it takes the sound volume back when that is
+// raised again. A muted node (-1), such as another tank's machine-gun loop between its
+// bursts, stays silent until its own owner raises it.
+constexpr irr::f32 kSilencedByVolume = -2.0f;
+
+void silenceByVolume(irr::scene::SoundSceneNode& node)
+{
+    node.BaseVolume = kSilencedByVolume;
+    node.Source->setVolume(0.0f);
+}
 } // namespace
 
 SoundController::SoundController(View* viewIn, World* worldIn)
@@ -137,12 +149,12 @@ void SoundController::setSoundVolume(irr::s32 volume)
     for (irr::u32 i = 0; i < nodes.size(); ++i)
     {
         auto* node = static_cast<irr::scene::SoundSceneNode*>(nodes[i]);
-        if (!node->Source)
+        if (!node->Source || (node->BaseVolume < 0.0f && node->BaseVolume != kSilencedByVolume))
             continue;
-        // Muted nodes take the new volume too, so that raising the volume again (after
-        // the workshop set it to 0) brings every map sound back.
-        node->BaseVolume = soundVolume;
-        node->applyVolume();
+        if (soundVolume > 0.0f)
+            node->BaseVolume = soundVolume;
+        else
+            silenceByVolume(*node);
     }
 }
 
@@ -230,7 +242,12 @@ irr::scene::SoundSceneNode* SoundController::createSoundSceneNode(const char* fi
     source->setMaxDistance(maxDistance);
     source->setLooping(loop);
     // The scene graph keeps the node alive.
-    return keptByParent(new irr::scene::SoundSceneNode(std::move(source), audioManager.get(), parent, sceneManager));
+    auto* node =
+        keptByParent(new irr::scene::SoundSceneNode(std::move(source), audioManager.get(), parent, sceneManager));
+    // Made to be heard while the sound volume is 0: heard once the volume comes back.
+    if (!startSilent && soundVolume <= 0.0f)
+        silenceByVolume(*node);
+    return node;
 }
 
 void SoundController::createAmbientSounds()
@@ -240,7 +257,9 @@ void SoundController::createAmbientSounds()
     if (water)
     {
         Logger::getInstance().log(0, "Water was found: adding ambient water sound");
-        irr::scene::SoundSceneNode* node = createSoundSceneNode(ambientLakeSound, water, true, true, 3.0f, 50.0f);
+        // Made audible: a node made silent stays silent until its owner raises it, and
+        // nothing else raises the lake.
+        irr::scene::SoundSceneNode* node = createSoundSceneNode(ambientLakeSound, water, false, true, 3.0f, 50.0f);
         if (node && node->Source)
         {
             node->Source->setMinDistance(10.0f);

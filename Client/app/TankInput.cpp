@@ -187,7 +187,7 @@ void TankInput::requestPowerUp(const InputFrame& frame, const Tank& tank)
         return;
     for (irr::u32 kind = 0; kind < kPowerUpKinds; ++kind)
     {
-        if (keys.getKeyState(irr::KEY_KEY_1 + static_cast<irr::s32>(kind)) != InputController::kPressed)
+        if (!keys.wasPressed(irr::KEY_KEY_1 + static_cast<irr::s32>(kind)))
             continue;
         if (kind == kSecondaryPowerUp && !tank.getSecondaryWeapon())
             continue;
@@ -201,7 +201,7 @@ void TankInput::requestPowerUp(const InputFrame& frame, const Tank& tank)
 void TankInput::firePrimary(const InputFrame& frame, Tank& tank)
 {
     Weapon& primary = *tank.getPrimaryWeapon();
-    const bool down = InputController::isDown(keys.getMouseLeft());
+    const bool down = keys.isDownInFrame(InputController::kLeftButton);
     if (!down || primary.getReloadCountdown() > 0 || primary.isFiring())
         return;
     // Only the shot's start goes to the server, which answers with the projectile that
@@ -222,7 +222,7 @@ void TankInput::fireSecondary(const InputFrame& frame, Tank& tank)
         return;
     NetworkController* link = targets.network();
     const uint32_t id = idOf(frame.player);
-    const bool down = InputController::isDown(keys.getMouseRight());
+    const bool down = keys.isDownInFrame(InputController::kRightButton);
     if (!down || secondary->getReloadCountdown() > 0)
     {
         if (secondary->isFiring())

@@ -101,10 +101,12 @@ KillCameraPlacement killCameraPlacement(const Tank& tank)
 void startDeathCamera(const Tank& tank, const Game& game, ICameraDirector& view, Player* killer)
 {
     const KillCameraPlacement placement = killCameraPlacement(tank);
-    // Nothing to go back to: whatever the mode was, the death ends in the spectator camera.
-    view.setPreviousCameraMode(kCameraFree);
+    // Whatever the mode was, the death ends in the spectator camera, which the kill camera
+    // hands over to. A menu opened meanwhile returns to the previous mode: mode 4 itself,
+    // so that the kill camera goes on.
+    view.setPreviousCameraMode(kCameraNone);
     view.setCameraMode(kCameraNone);
-    view.setPreviousCameraMode(kCameraFree);
+    view.setPreviousCameraMode(kCameraNone);
     // The spectator camera that takes over afterwards shows who did it.
     if (killer)
         view.updateCaption(killer, false);

@@ -45,6 +45,21 @@ bool hasLivingTank(const Player* player)
     const Tank* tank = player ? player->getTank() : nullptr;
     return tank && tank->getArmor() && tank->getArmor()->getHitPoints() > 0;
 }
+
+// The spectator follows only a tank that shows: a tank just set stays hidden a moment.
+bool isShown(const Player* player)
+{
+    const irr::scene::ISceneNode* platform =
+        hasLivingTank(player) ? player->getTank()->getPlatform()->getNode() : nullptr;
+    return platform && platform->isVisible();
+}
+
+// The in-game menu and its options return to the previous camera mode when they close.
+bool isInGameMenuShown(const UserInterface& userInterface)
+{
+    const irr::u32 menu = userInterface.menu().getCurrentMenuId();
+    return menu == kMenuInGame || menu == kMenuInGameOptions;
+}
 } // namespace
 
 CameraDirector::CameraDirector(UserInterface& userInterface, std::function<void()> newCamera,
@@ -140,6 +155,7 @@ void CameraDirector::releaseCamera()
 {
     // Requests of animators that are about to go are void.
     pendingCameraChanges.clear();
+    awaitedPlayerId.reset();
     firstPersonAnimator.reset();
     thirdPersonAnimator.reset();
     spectatorAnimator.reset();
@@ -226,6 +242,14 @@ void CameraDirector::setCameraMode(s32 mode)
         return;
     }
     const s32 from = cameraMode;
+    if (mode == kCameraSpectator && from == kCameraNone && spectatorAnimator && !isAttached(spectatorAnimator.get()) &&
+        isInGameMenuShown(userInterface))
+    {
+        spectateBehindMenu();
+        return;
+    }
+    if (mode != kCameraSpectator && mode != kCameraNone)
+        awaitedPlayerId.reset();
     leaveCameraMode(mode);
     switch (mode)
     {
@@ -258,12 +282,29 @@ void CameraDirector::setCameraMode(s32 mode)
 
 // The spectator runs together with the free camera. Coming from another mode it starts
 // without a player: given none, the spectator itself switches to the free camera (mode 0),
-// which saves the mode left; then it joins.
+// which saves the mode left; then it joins. From mode 4 it goes on following whom it
+// followed behind a menu or an inactive window, or it takes over for the player given to
+// it there (the killer of the own tank).
 void CameraDirector::enterSpectatorMode(s32 from)
 {
     if (!spectatorAnimator)
     {
         setCameraMode(kCameraFree);
+        return;
+    }
+    if (from == kCameraNone && isAttached(spectatorAnimator.get()))
+    {
+        awaitedPlayerId.reset();
+        attach(freeCameraAnimator.get());
+        return;
+    }
+    if (from == kCameraNone && awaitedPlayerId)
+    {
+        // Until a hidden tank shows, the free camera looks on from where the kill camera
+        // left it.
+        spectatorAnimator->clearFollowedPlayer();
+        attach(freeCameraAnimator.get());
+        followAwaitedPlayer();
         return;
     }
     if (from == kCameraSpectator)
@@ -274,6 +315,34 @@ void CameraDirector::enterSpectatorMode(s32 from)
     else
         spectatorAnimator->updateCaption(nullptr, false);
     attach(spectatorAnimator.get());
+}
+
+// The kill camera ended behind the in-game menu: the spectator follows behind it as behind
+// an inactive window, without the free camera (which would pull the menu's cursor to the
+// middle), and takes over when the menu returns to the previous mode.
+void CameraDirector::spectateBehindMenu()
+{
+    previousCameraMode = kCameraSpectator;
+    spectatorAnimator->clearFollowedPlayer();
+    if (!awaitedPlayerId)
+        attach(spectatorAnimator.get());
+    else
+        followAwaitedPlayer();
+}
+
+// The awaited player's tank shows, or never will (the player left, its tank is gone): the
+// spectator follows it, or whoever comes next. False while the tank is still hidden.
+bool CameraDirector::followAwaitedPlayer()
+{
+    Player* player = world ? world->getPlayer(*awaitedPlayerId) : nullptr;
+    const bool shown = isShown(player);
+    if (!shown && hasLivingTank(player))
+        return false;
+    awaitedPlayerId.reset();
+    if (shown)
+        spectatorAnimator->updateCaption(player, false);
+    attach(spectatorAnimator.get());
+    return true;
 }
 
 void CameraDirector::setPreviousCameraMode(s32 mode)
@@ -299,6 +368,7 @@ void CameraDirector::changeCamera()
 
 void CameraDirector::enterProjectileCamera()
 {
+    awaitedPlayerId.reset();
     const s32 mode = cameraMode;
     if (isLeavableMode(mode))
     {
@@ -332,16 +402,10 @@ void CameraDirector::suspendCamera()
 
 void CameraDirector::resumeCamera(s32 mode)
 {
-    // Entering the spectator mode anew would drop the followed player and the winner's
-    // orbit of the end-of-match statistics at every inactive-window frame.
-    if (mode == kCameraSpectator && cameraMode == kCameraNone && isAttached(spectatorAnimator.get()))
-    {
-        attach(freeCameraAnimator.get());
-        cameraMode = kCameraSpectator;
-        modeListener();
-        return;
-    }
-    setCameraMode(mode);
+    // The spectator, still attached, keeps the followed player and the winner's orbit of
+    // the end-of-match statistics (setCameraMode sees to that).
+    if (cameraMode == kCameraNone)
+        setCameraMode(mode);
 }
 
 void CameraDirector::startKillCamera(irr::u32 durationSec, const irr::core::vector3df& start,
@@ -357,14 +421,36 @@ void CameraDirector::startKillCamera(irr::u32 durationSec, const irr::core::vect
 
 void CameraDirector::updateCaption(Player* player, bool orbit)
 {
-    if (spectatorAnimator)
-        spectatorAnimator->updateCaption(player, orbit);
+    if (!spectatorAnimator)
+        return;
+    if (cameraMode == kCameraNone && !orbit)
+    {
+        awaitedPlayerId.reset();
+        if (player)
+            awaitedPlayerId = player->getId();
+        // A tank that does not show yet must not send the camera to the free mode now.
+        if (!isShown(player))
+            return;
+    }
+    else
+    {
+        // A player given outside mode 4 (the end-of-match winner) ends any wait.
+        awaitedPlayerId.reset();
+        if (cameraMode == kCameraSpectator)
+            attach(spectatorAnimator.get());
+    }
+    spectatorAnimator->updateCaption(player, orbit);
 }
 
 void CameraDirector::switchPlayer(bool previous)
 {
-    if (spectatorAnimator)
-        spectatorAnimator->switchPlayer(previous);
+    if (!spectatorAnimator)
+        return;
+    // The player's own choice ends the wait for a hidden tank.
+    awaitedPlayerId.reset();
+    spectatorAnimator->switchPlayer(previous);
+    if (cameraMode == kCameraSpectator)
+        attach(spectatorAnimator.get());
 }
 
 Player* CameraDirector::getFollowedPlayer() const
@@ -392,6 +478,8 @@ void CameraDirector::drawScene(irr::scene::ISceneManager* scene)
     scene->drawAll();
     drawingScene = false;
     applyPendingCameraChanges();
+    if (awaitedPlayerId && cameraMode == kCameraSpectator && spectatorAnimator)
+        followAwaitedPlayer();
 }
 
 void CameraDirector::applyPendingCameraChanges()

@@ -7,6 +7,7 @@
 #include <vector3d.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace irr
@@ -77,18 +78,23 @@ public:
     // left are saved and only the free camera's animator comes off, so the tank, spectator
     // or projectile camera keeps following behind.
     void suspendCamera();
-    // Back from suspendCamera() to the mode it left. The spectator keeps the player it
-    // follows (and its orbit); every other mode is set as setCameraMode does.
+    // Back from suspendCamera() to the mode it left, unless the mode changed meanwhile (the
+    // kill camera handed over to the spectator). The spectator keeps the player it follows
+    // (and its orbit); every other mode is set as setCameraMode does.
     void resumeCamera(irr::s32 mode);
     void startKillCamera(irr::u32 durationSec, const irr::core::vector3df& start,
                          const irr::core::vector3df& lookAt) override;
-    // The spectator animator's own operations, for the message handlers.
+    // The spectator animator's own operations, for the message handlers. Given in mode 4
+    // (behind the kill camera or a menu), the player is the one the spectator follows when
+    // it takes over: at once when its tank shows, or as soon as it shows (a tank just set
+    // stays hidden for a moment); the camera stays in mode 4 meanwhile.
     void updateCaption(Player* player, bool orbit) override;
     void switchPlayer(bool previous) override;
     Player* getFollowedPlayer() const override;
     void placeCamera(const irr::core::vector3df& position, const irr::core::vector3df& target) override;
     void setFollowedProjectile(irr::u32 projectileId) override;
-    // Draws the scene; the mode switches its animators asked for run right after.
+    // Draws the scene; the mode switches its animators asked for run right after, and a
+    // spectator waiting for a hidden tank takes over once it shows.
     void drawScene(irr::scene::ISceneManager* scene);
 
     irr::scene::ICameraSceneNode* getCamera() const { return camera.get(); }
@@ -111,6 +117,8 @@ private:
     EngineRef<irr::scene::ISceneNodeAnimatorCameraFPS> createFreeCameraAnimator(bool invertMouse) const;
     void leaveCameraMode(irr::s32 target);
     void enterSpectatorMode(irr::s32 from);
+    void spectateBehindMenu();
+    bool followAwaitedPlayer();
     void attach(irr::scene::ISceneNodeAnimator* animator);
     void detach(irr::scene::ISceneNodeAnimator* animator);
     bool isAttached(const irr::scene::ISceneNodeAnimator* animator) const;
@@ -138,4 +146,7 @@ private:
     // mode switches asked for there wait here until the pass is over.
     bool drawingScene = false;
     std::vector<PendingCameraChange> pendingCameraChanges;
+    // The player given to the spectator in mode 4 (the killer of the own tank), until the
+    // spectator follows it.
+    std::optional<irr::s32> awaitedPlayerId;
 };

@@ -426,11 +426,72 @@ std::vector<InputCase> aimAndWeaponCases()
     };
 }
 
+// At 12 to 20 frames per second a quick click or tap often goes down and up between two
+// frames: it still acts, once.
+constexpr float kSlowFrameMs = 60.0f;
+
+void clickBetweenFrames(F& f, irr::EMOUSE_INPUT_EVENT down, irr::EMOUSE_INPUT_EVENT up)
+{
+    f.mouse(down);
+    f.mouse(up);
+    f.frame(kSlowFrameMs);
+    f.frame(kSlowFrameMs);
+}
+
+void tapBetweenFrames(F& f, irr::s32 key)
+{
+    f.tap(key);
+    f.frame(kSlowFrameMs);
+    f.frame(kSlowFrameMs);
+}
+
+std::vector<InputCase> quickTapCases()
+{
+    return {
+        {"AClickBetweenTwoFramesFiresOnePrimaryShot",
+         [](F& f) { f.giveTank(); },
+         [](F& f) { clickBetweenFrames(f, irr::EMIE_LMOUSE_PRESSED_DOWN, irr::EMIE_LMOUSE_LEFT_UP); },
+         {PACKET_SHOOT_PRIMARY},
+         nullptr},
+        {"AClickBetweenTwoFramesFiresTheSecondaryForOneFrame",
+         [](F& f) { f.giveTank(0); },
+         [](F& f) { clickBetweenFrames(f, irr::EMIE_RMOUSE_PRESSED_DOWN, irr::EMIE_RMOUSE_LEFT_UP); },
+         {PACKET_TANK_SHOOT_SECONDARY_START, PACKET_TANK_SHOOT_SECONDARY_STOP},
+         [](F& f) {
+             const Weapon& secondary = *f.tank().getSecondaryWeapon();
+             EXPECT_EQ(secondary.getAmmunition(), secondary.getClipSize() - static_cast<irr::s32>(kSlowFrameMs));
+         }},
+        {"AKitTapBetweenTwoFramesDeploysOneMine",
+         [](F& f) { f.giveTank(3, 3); },
+         [](F& f) { tapBetweenFrames(f, f.input.getBinding(InputController::kUseKit)); },
+         {PACKET_DEPLOY_LAND_MINE},
+         nullptr},
+        {"APowerUpTapBetweenTwoFramesAsksForOnePowerUp",
+         [](F& f) {
+             f.giveTank(0);
+             f.killsSinceLastPowerUp(3);
+         },
+         [](F& f) { tapBetweenFrames(f, '2'); },
+         {PACKET_TANK_USE_POWER_UP},
+         [](F& f) { EXPECT_EQ(f.sent()[0].u32At(12), 1u) << "key 2 asks for kind 1"; }},
+        {"TheSpectatorsClickBetweenTwoFramesFollowsThePreviousPlayer",
+         [](F& f) {
+             for (irr::s32 id : {11, 12})
+                 f.addPlayerWithTank(id, F::indices(0, 0, 0));
+             f.view->getCameraDirector().setCameraMode(kCameraSpectator);
+             f.view->getCameraDirector().updateCaption(f.world->getPlayer(12), false);
+         },
+         [](F& f) { clickBetweenFrames(f, irr::EMIE_LMOUSE_PRESSED_DOWN, irr::EMIE_LMOUSE_LEFT_UP); },
+         {},
+         [](F& f) { EXPECT_EQ(f.view->getCameraDirector().getFollowedPlayer(), f.world->getPlayer(11)); }},
+    };
+}
+
 std::vector<InputCase> allCases()
 {
     std::vector<InputCase> cases;
-    for (auto* group :
-         {&menuCases, &cameraAndKitCases, &chatCases, &aimAndWeaponCases, &secondaryAndPowerUpCases, &workshopCases})
+    for (auto* group : {&menuCases, &cameraAndKitCases, &chatCases, &aimAndWeaponCases, &quickTapCases,
+                        &secondaryAndPowerUpCases, &workshopCases})
         for (InputCase& c : (*group)())
             cases.push_back(std::move(c));
     return cases;

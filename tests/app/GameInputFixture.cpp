@@ -92,6 +92,14 @@ void GameInputFixture::dropLink()
     world->getLocalPlayer()->setConnection(nullptr);
 }
 
+void GameInputFixture::killsSinceLastPowerUp(irr::u32 kills)
+{
+    Player& local = *world->getLocalPlayer();
+    local.setPowerUpTime(wallClockSeconds() - 100);
+    for (irr::u32 i = 0; i < kills; ++i)
+        local.getStats()->addKill(wallClockSeconds() - 50);
+}
+
 void GameInputFixture::frame(float ms)
 {
     input.update(ms, *world);

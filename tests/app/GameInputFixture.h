@@ -92,6 +92,8 @@ public:
     Tank& giveTank(irr::u32 secondary = 0, irr::u32 kit = 0);
     Tank& tank();
     void dropLink();
+    // The local player's kills since its last power-up request, all long ago.
+    void killsSinceLastPowerUp(irr::u32 kills);
 
     void frame(float ms = 20.0f);
     void keyDown(irr::s32 key);

@@ -32,14 +32,6 @@ void click(F& f, irr::EMOUSE_INPUT_EVENT down, irr::EMOUSE_INPUT_EVENT up)
     f.frame();
 }
 
-void killsSinceLastPowerUp(F& f, irr::u32 kills)
-{
-    Player& local = *f.world->getLocalPlayer();
-    local.setPowerUpTime(wallClockSeconds() - 100);
-    for (irr::u32 i = 0; i < kills; ++i)
-        local.getStats()->addKill(wallClockSeconds() - 50);
-}
-
 void pressPowerUpKeys(F& f, const std::string& keys)
 {
     for (char key : keys)
@@ -135,7 +127,7 @@ std::vector<InputCase> secondaryAndPowerUpCases()
         {"TwoKillsBuyNoPowerUp",
          [](F& f) { f.giveTank(0); },
          [](F& f) {
-             killsSinceLastPowerUp(f, 2);
+             f.killsSinceLastPowerUp(2);
              pressPowerUpKeys(f, "123456");
          },
          {},
@@ -143,7 +135,7 @@ std::vector<InputCase> secondaryAndPowerUpCases()
         {"ThreeKillsAndFiveWithoutASecondaryBuyNothing",
          [](F& f) { f.giveTank(3); },
          [](F& f) {
-             killsSinceLastPowerUp(f, 3);
+             f.killsSinceLastPowerUp(3);
              pressPowerUpKeys(f, "5");
          },
          {},
@@ -151,7 +143,7 @@ std::vector<InputCase> secondaryAndPowerUpCases()
         {"FiveAndSixWithASecondaryAskForKind4",
          [](F& f) { f.giveTank(0); },
          [](F& f) {
-             killsSinceLastPowerUp(f, 3);
+             f.killsSinceLastPowerUp(3);
              pressPowerUpKeys(f, "56");
          },
          {PACKET_TANK_USE_POWER_UP},
@@ -167,7 +159,7 @@ std::vector<InputCase> secondaryAndPowerUpCases()
         {"FiveAndSixWithoutASecondaryAskForKind5",
          [](F& f) { f.giveTank(3); },
          [](F& f) {
-             killsSinceLastPowerUp(f, 3);
+             f.killsSinceLastPowerUp(3);
              pressPowerUpKeys(f, "56");
              f.frame(); // the keys stay pressed, but the kills were spent
          },

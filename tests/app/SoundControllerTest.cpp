@@ -114,17 +114,38 @@ TEST_F(SoundControl, PlayMusicKeepsTheMusicThatIsPlaying)
     EXPECT_EQ(controller->getMusic(), first);
 }
 
-TEST_F(SoundControl, MutedNodesComeBackWhenTheVolumeIsRaisedAgain)
+// The workshop sets the sound volume to 0 and back: what was heard comes back, and a silent
+// loop (another tank's machine gun between bursts) stays silent.
+TEST_F(SoundControl, OnlyNodesThatWereAudibleTakeANewSoundVolume)
 {
     load("0", "100", "100", "80");
-    irr::scene::SoundSceneNode* node = controller->createSoundSceneNode(
-        "./media/sounds/tanks/platform_0/idle.wav", smgr->getRootSceneNode(), false, true, 3.0f, 50.0f);
-    ASSERT_NE(node, nullptr);
-    EXPECT_FLOAT_EQ(node->BaseVolume, 0.8f);
-    controller->setSoundVolume(0);
-    EXPECT_LT(node->BaseVolume, 0.0f) << "silenced and muted";
+    auto create = [this](bool startSilent) {
+        return controller->createSoundSceneNode("./media/sounds/tanks/platform_0/idle.wav", smgr->getRootSceneNode(),
+                                                startSilent, true, 3.0f, 50.0f);
+    };
+    irr::scene::SoundSceneNode* heard = create(false);
+    irr::scene::SoundSceneNode* silentLoop = create(true);
+    irr::scene::SoundSceneNode* stopsMeanwhile = create(false);
+    ASSERT_TRUE(heard && silentLoop && stopsMeanwhile);
+    EXPECT_FLOAT_EQ(heard->BaseVolume, 0.8f);
     controller->setSoundVolume(60);
-    EXPECT_FLOAT_EQ(node->BaseVolume, 0.6f);
+    EXPECT_FLOAT_EQ(heard->BaseVolume, 0.6f);
+    EXPECT_LT(silentLoop->BaseVolume, 0.0f) << "a raise without a workshop leaves the silent loop silent";
+
+    controller->setSoundVolume(0);
+    EXPECT_LT(heard->BaseVolume, 0.0f) << "silenced";
+    EXPECT_EQ(heard->Source->getVolume(), 0.0f) << "at once";
+    irr::scene::SoundSceneNode* madeWhileSilent = create(false);
+    ASSERT_NE(madeWhileSilent, nullptr);
+    EXPECT_LT(madeWhileSilent->BaseVolume, 0.0f);
+    stopsMeanwhile->BaseVolume = 0.0f; // its owner mutes it, as a burst's end does
+    stopsMeanwhile->applyVolume();
+
+    controller->setSoundVolume(60);
+    EXPECT_FLOAT_EQ(heard->BaseVolume, 0.6f);
+    EXPECT_FLOAT_EQ(madeWhileSilent->BaseVolume, 0.6f);
+    EXPECT_LT(silentLoop->BaseVolume, 0.0f);
+    EXPECT_LT(stopsMeanwhile->BaseVolume, 0.0f);
     EXPECT_EQ(controller->createSoundSceneNode("./media/nothing.wav", smgr->getRootSceneNode(), false, true, 1, 2),
               nullptr);
 }

@@ -301,8 +301,8 @@ std::vector<EdgeCase> playerAndTankCases()
          {{{"You committed suicide", kWhite}, kSuicideIcon}},
          [me](MatchHarness& h, LogCapture&) {
              EXPECT_EQ(screenSteps(h.ui.journal),
-                       (std::vector<std::string>{"view.addExplosion scorch", "view.setPreviousCameraMode 0",
-                                                 "view.setCameraMode 4", "view.setPreviousCameraMode 0",
+                       (std::vector<std::string>{"view.addExplosion scorch", "view.setPreviousCameraMode 4",
+                                                 "view.setCameraMode 4", "view.setPreviousCameraMode 4",
                                                  "view.startKillCamera 4", "view.setCameraMode 0"}));
              EXPECT_EQ(hitPoints(h, me), 0);
              EXPECT_EQ(h.local().getStats()->getDeaths(), 1);

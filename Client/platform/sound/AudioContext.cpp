@@ -1,6 +1,7 @@
 #include "platform/sound/AudioContext.h"
 
 #include "core/Logger.h"
+#include "platform/sound/AudioLibraryLog.h"
 #include "platform/sound/AudioSource.h"
 
 #include <AL/al.h>
@@ -21,6 +22,7 @@ bool AudioContext::open(const std::string& deviceName)
     std::lock_guard<std::mutex> guard(lock);
     if (context)
         return true;
+    AudioLibraryLog::quietUnlessAsked();
     if (!deviceName.empty())
     {
         device = alcOpenDevice(deviceName.c_str());

@@ -1,5 +1,7 @@
 #include "platform/sound/AudioDeviceList.h"
 
+#include "platform/sound/AudioLibraryLog.h"
+
 #include <AL/alc.h>
 
 #include <cstring>
@@ -24,6 +26,7 @@ std::vector<std::string> splitNameBlock(const ALCchar* block)
 
 AudioDeviceList AudioDeviceList::playbackDevices()
 {
+    AudioLibraryLog::quietUnlessAsked();
     // The "all devices" list names every output; older libraries only know the short one.
     if (alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT") == ALC_TRUE)
         return AudioDeviceList(splitNameBlock(alcGetString(nullptr, ALC_ALL_DEVICES_SPECIFIER)));

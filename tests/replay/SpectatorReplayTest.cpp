@@ -1,0 +1,101 @@
+// The spectator after the own deaths, replayed from streams/spectator.stream on virtual
+// time: it follows the killer (Bot), not the first player listed (Carl); an in-game menu
+// opened during the kill camera leaves the hand-over to it; a killer whose tank is still
+// hidden is followed once it shows.
+#include "MatchReplay.h"
+
+#include "view/CameraDirector.h"
+#include "world/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+constexpr irr::s32 kBotId = 8;
+
+// Where the stream's messages land, in ms from its start.
+constexpr irr::u32 kFirstKillMs = 5000;
+// The respawn delay is 1 s: the kill camera's length.
+constexpr irr::u32 kKillCameraMs = 1000;
+constexpr irr::u32 kSecondKillMs = 10500;
+// Bot's tank, set again at 10000, shows on its state at 13100.
+constexpr irr::u32 kBotShowsMs = 13100;
+} // namespace
+
+class SpectatorReplayTest : public MatchReplay
+{
+protected:
+    void SetUp() override
+    {
+        MatchReplay::SetUp();
+        load("spectator.stream");
+    }
+
+    Player* followed() const { return view->getCameraDirector().getFollowedPlayer(); }
+    bool carries(const char* animator) const
+    {
+        const std::vector<std::string> names = attachedAnimators();
+        return std::find(names.begin(), names.end(), animator) != names.end();
+    }
+    void escape()
+    {
+        tap(irr::KEY_ESCAPE);
+        playUntil(now() + kFrameMs);
+    }
+};
+
+TEST_F(SpectatorReplayTest, TheSpectatorFollowsTheKillerNotTheFirstPlayerListed)
+{
+    playUntil(kFirstKillMs + kKillCameraMs + 200);
+    EXPECT_EQ(cameraMode(), kCameraSpectator);
+    EXPECT_EQ(followed(), player(kBotId));
+    EXPECT_EQ(caption(), (Texts{"Following Bot", "1 kills", "0 deaths"}));
+}
+
+TEST_F(SpectatorReplayTest, AnInGameMenuClosedDuringTheKillCameraLeavesTheHandOverToIt)
+{
+    playUntil(kFirstKillMs + 200);
+    escape();
+    ASSERT_EQ(menuId(), kMenuInGame);
+    playUntil(kFirstKillMs + 500);
+    escape();
+    ASSERT_EQ(menuId(), kMenuNone);
+    EXPECT_EQ(cameraMode(), kCameraNone) << "the kill camera goes on";
+    EXPECT_TRUE(carries("kill"));
+
+    playUntil(kFirstKillMs + kKillCameraMs + 200);
+    EXPECT_EQ(cameraMode(), kCameraSpectator);
+    EXPECT_EQ(followed(), player(kBotId));
+}
+
+TEST_F(SpectatorReplayTest, AKillCameraEndingBehindTheInGameMenuHandsOverWhenItCloses)
+{
+    playUntil(kFirstKillMs + 200);
+    escape();
+    playUntil(kFirstKillMs + kKillCameraMs + 200);
+    ASSERT_EQ(menuId(), kMenuInGame);
+    EXPECT_FALSE(carries("kill"));
+    EXPECT_FALSE(carries("free")) << "it would pull the menu's cursor to the middle";
+    EXPECT_EQ(followed(), player(kBotId)) << "followed behind the menu";
+
+    escape();
+    EXPECT_EQ(cameraMode(), kCameraSpectator);
+    EXPECT_EQ(followed(), player(kBotId));
+    EXPECT_TRUE(carries("free"));
+    EXPECT_TRUE(carries("spectator"));
+}
+
+TEST_F(SpectatorReplayTest, AKillerWhoseTankIsStillHiddenIsFollowedOnceItShows)
+{
+    playUntil(kSecondKillMs + kKillCameraMs + 200);
+    ASSERT_LT(now(), kBotShowsMs);
+    EXPECT_EQ(cameraMode(), kCameraSpectator) << "not the free camera";
+    EXPECT_EQ(followed(), nullptr);
+
+    playUntil(kBotShowsMs + 100);
+    EXPECT_EQ(cameraMode(), kCameraSpectator);
+    EXPECT_EQ(followed(), player(kBotId));
+    EXPECT_EQ(caption(), (Texts{"Following Bot", "2 kills", "1 deaths"}));
+}
