@@ -403,7 +403,8 @@ public:
 
     // ---- spectator camera (mode 3) ----
     // Follows the player (none: nobody), circling its tank when orbit is set; a player
-    // without a living, visible tank sends the camera to the free mode instead.
+    // without a living, visible tank sends the camera to the free mode instead, except the
+    // killer after the own death, who is followed as soon as its tank shows.
     virtual void updateCaption(Player* player, bool orbit) = 0;
     // Follows the next (or, with previous, the preceding) other player with a living tank.
     virtual void switchPlayer(bool previous) = 0;
