@@ -53,6 +53,9 @@ public:
     // The level drawn for the active camera's current distance.
     u32 getCurrentLevel() const;
     LODLevels& getLevels() { return Levels; }
+    // The level-0 node: its children are this part's joints and shadow volume (see
+    // SceneWalk for walks that reach them).
+    IAnimatedMeshSceneNode* getLevelZeroNode() const { return Animator; }
     // Renders since the node was last registered (the shadow is updated on the first).
     u32 getPassCount() const { return PassCount; }
 

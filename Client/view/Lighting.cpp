@@ -2,6 +2,7 @@
 
 #include "core/Logger.h"
 #include "scene/CBillboardGroupSceneNode.h"
+#include "scene/SceneWalk.h"
 #include "scene/TreeSceneNode.h"
 #include "scene/VegetationPatchSceneNode.h"
 #include "ui/UserInterface.h"
@@ -111,8 +112,9 @@ struct LightsByDistance
 LightsByDistance collectLights(irr::scene::ISceneManager* scene, const irr::core::vector3df& eye)
 {
     LightsByDistance found;
+    // Lights on the tanks' joints too (a muzzle light).
     irr::core::array<irr::scene::ISceneNode*> nodes;
-    scene->getSceneNodesFromType(irr::scene::ESNT_LIGHT, nodes, scene->getRootSceneNode());
+    irr::scene::collectNodesOfType(scene->getRootSceneNode(), irr::scene::ESNT_LIGHT, nodes);
     for (irr::u32 i = 0; i < nodes.size(); ++i)
     {
         auto* light = static_cast<irr::scene::ILightSceneNode*>(nodes[i]);
@@ -245,8 +247,9 @@ void Lighting::fixBumpMaps(irr::scene::ISceneManager* scene)
     Logger::getInstance().log(0, "Fixing bump maps");
     if (!scene)
         return;
+    // The parts on the tanks' joints too (armor, turret, barrel).
     irr::core::array<irr::scene::ISceneNode*> nodes;
-    scene->getSceneNodesFromType(irr::scene::ESNT_ANY, nodes, scene->getRootSceneNode());
+    irr::scene::collectNodesOfType(scene->getRootSceneNode(), irr::scene::ESNT_ANY, nodes);
     for (u32 i = 0; i < nodes.size(); ++i)
         forEachMaterial(nodes[i], [this](u32, irr::video::SMaterial& material) {
             if (material.MaterialType == irr::video::EMT_NORMAL_MAP_SOLID)

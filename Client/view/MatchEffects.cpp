@@ -4,6 +4,7 @@
 #include "core/GameRandom.h"
 #include "core/Logger.h"
 #include "scene/BulletSpraySceneNode.h"
+#include "scene/SceneWalk.h"
 #include "view/CameraDirector.h"
 #include "view/DecalManager.h"
 #include "view/DecalSceneNode.h"
@@ -14,6 +15,7 @@
 #include "view/particles/CParticleSystem.h"
 #include "view/particles/ParticleManager.h"
 #include "world/Barrel.h"
+#include "world/PartNodes.h"
 #include "world/Projectile.h"
 #include "world/Tank.h"
 #include "world/Turret.h"
@@ -49,21 +51,6 @@ constexpr irr::f32 kSmokeDistance = 350.f;
 constexpr irr::u32 kDamageFlashFrom = 0x64FF0000;
 constexpr irr::u32 kDamageFlashTo = 0x00FF0000;
 constexpr irr::u32 kDamageFlashMs = 750;
-
-// The first node of the given type below node (depth first, node itself excluded).
-irr::scene::ISceneNode* firstChildOfType(irr::scene::ISceneNode* node, irr::scene::ESCENE_NODE_TYPE type)
-{
-    if (!node)
-        return nullptr;
-    for (irr::scene::ISceneNode* child : node->getChildren())
-    {
-        if (child->getType() == type)
-            return child;
-        if (irr::scene::ISceneNode* found = firstChildOfType(child, type))
-            return found;
-    }
-    return nullptr;
-}
 
 // Minus the Euler angles (degrees) of the turn from "up" to the normal; a zero normal turns
 // nothing.
@@ -131,12 +118,6 @@ irr::u32 MatchEffects::getParticleEffectsLevel() const
     return surroundings.detail.particleEffectsLevel;
 }
 
-irr::scene::ISceneNode* MatchEffects::findFirstChildOfType(irr::scene::ISceneNode* node,
-                                                           irr::scene::ESCENE_NODE_TYPE type)
-{
-    return firstChildOfType(node, type);
-}
-
 void MatchEffects::addEffectLight(irr::scene::ISceneManager* scene, irr::scene::ISceneNode* parent,
                                   const irr::core::vector3df& position, const irr::video::SColorf& colour,
                                   irr::f32 radius, irr::s32 id, irr::u32 fadeMs)
@@ -162,11 +143,9 @@ void MatchEffects::addMuzzleFlash(const Tank& tank, bool primary)
 void MatchEffects::addPrimaryMuzzleFlash(const Tank& tank)
 {
     Barrel* barrel = tank.getTurret() ? tank.getTurret()->getBarrel() : nullptr;
-    irr::scene::ISceneNode* node = barrel ? barrel->getNode() : nullptr;
-    if (!node || node->getType() != irr::scene::ESNT_ANIMATED_MESH)
-        return;
-    irr::scene::IBoneSceneNode* exit =
-        static_cast<irr::scene::IAnimatedMeshSceneNode*>(node)->getJointNode("barrel_exit");
+    // Match tanks' barrels are level-of-detail nodes, the workshop's plain animated ones.
+    irr::scene::IAnimatedMeshSceneNode* node = partnodes::asAnimated(barrel ? barrel->getNode() : nullptr);
+    irr::scene::IBoneSceneNode* exit = node ? node->getJointNode("barrel_exit") : nullptr;
     if (!exit)
         return;
     exit->updateAbsolutePosition();
@@ -182,7 +161,7 @@ void MatchEffects::addSecondaryMuzzleFlash(const Tank& tank)
 {
     Weapon* weapon = tank.getSecondaryWeapon();
     irr::scene::ISceneNode* weaponNode = weapon ? weapon->getNode() : nullptr;
-    irr::scene::ISceneNode* spray = firstChildOfType(weaponNode, irr::scene::ESNT_BULLET_SPRAY);
+    irr::scene::ISceneNode* spray = irr::scene::findFirstBelow(weaponNode, irr::scene::ESNT_BULLET_SPRAY);
     if (!spray)
         return;
     spray->updateAbsolutePosition();
@@ -359,8 +338,9 @@ void MatchEffects::freezeParticleSystems()
 {
     if (!sceneManager)
         return;
+    // Emitters on the tanks' joints too (a muzzle flash still burning).
     irr::core::array<irr::scene::ISceneNode*> nodes;
-    sceneManager->getSceneNodesFromType(irr::scene::ESNT_PSYS, nodes);
+    irr::scene::collectNodesOfType(sceneManager->getRootSceneNode(), irr::scene::ESNT_PSYS, nodes);
     for (irr::u32 i = 0; i < nodes.size(); ++i)
     {
         if (auto* system = dynamic_cast<irr::scene::CParticleSystem*>(nodes[i]))

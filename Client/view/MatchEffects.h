@@ -93,9 +93,6 @@ public:
     static void addEffectLight(irr::scene::ISceneManager* scene, irr::scene::ISceneNode* parent,
                                const irr::core::vector3df& position, const irr::video::SColorf& colour, irr::f32 radius,
                                irr::s32 id, irr::u32 fadeMs);
-    // The first node of the given type below node (depth first, node itself excluded).
-    static irr::scene::ISceneNode* findFirstChildOfType(irr::scene::ISceneNode* node,
-                                                        irr::scene::ESCENE_NODE_TYPE type);
     static irr::video::SColorf secondaryFireLightColour() { return irr::video::SColorf(0.35f, 0.22f, 0.18f, 1.0f); }
 
 private:

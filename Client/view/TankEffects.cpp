@@ -4,6 +4,7 @@
 #include "core/Utilities.h"
 #include "platform/physics/RaycastVehicle.h"
 #include "scene/BulletSpraySceneNode.h"
+#include "scene/SceneWalk.h"
 #include "view/CameraDirector.h"
 #include "view/DecalManager.h"
 #include "view/DecalSceneNode.h"
@@ -15,6 +16,7 @@
 #include "view/particles/ParticleManager.h"
 #include "world/Armor.h"
 #include "world/Map.h"
+#include "world/PartNodes.h"
 #include "world/Platform.h"
 #include "world/Player.h"
 #include "world/Tank.h"
@@ -47,8 +49,8 @@ constexpr irr::f32 kTrackPrintStep = 3.4f;
 // The weapon's firing animation runs in a loop only while it fires.
 void setLoopMode(irr::scene::ISceneNode* node, bool loop)
 {
-    if (node && node->getType() == irr::scene::ESNT_ANIMATED_MESH)
-        static_cast<irr::scene::IAnimatedMeshSceneNode*>(node)->setLoopMode(loop);
+    if (irr::scene::IAnimatedMeshSceneNode* animated = partnodes::asAnimated(node))
+        animated->setLoopMode(loop);
 }
 
 irr::f32 randomUnit()
@@ -210,7 +212,7 @@ void TankEffects::updateBulletImpacts(Tank& tank)
     Weapon& weapon = *tank.getSecondaryWeapon();
     irr::scene::ISceneNode* weaponNode = weapon.getNode();
     auto* spray = static_cast<irr::scene::BulletSpraySceneNode*>(
-        MatchEffects::findFirstChildOfType(weaponNode, irr::scene::ESNT_BULLET_SPRAY));
+        irr::scene::findFirstBelow(weaponNode, irr::scene::ESNT_BULLET_SPRAY));
     if (!spray)
         return;
     spray->setVisible(false);
@@ -241,7 +243,7 @@ void TankEffects::updateBulletImpacts(Tank& tank)
 
 void TankEffects::stopSecondaryFire(irr::scene::ISceneNode* weaponNode, irr::scene::BulletSpraySceneNode& spray)
 {
-    if (irr::scene::ISceneNode* flash = MatchEffects::findFirstChildOfType(weaponNode, irr::scene::ESNT_PSYS))
+    if (irr::scene::ISceneNode* flash = irr::scene::findFirstBelow(weaponNode, irr::scene::ESNT_PSYS))
     {
         flash->setVisible(false);
         sceneManager->addToDeletionQueue(flash);
@@ -330,12 +332,11 @@ void TankEffects::updateShadows(Tank& tank)
     setShadowsVisible(platform, visible);
 }
 
+// The parts' shadows hang below their level-0 nodes, out of the children's lists.
 void TankEffects::setShadowsVisible(irr::scene::ISceneNode* node, bool visible)
 {
-    for (irr::scene::ISceneNode* child : node->getChildren())
-    {
-        if (child->getType() == irr::scene::ESNT_SHADOW_VOLUME)
-            child->setVisible(visible);
-        setShadowsVisible(child, visible);
-    }
+    irr::scene::forEachNodeBelow(node, [visible](irr::scene::ISceneNode* below) {
+        if (below->getType() == irr::scene::ESNT_SHADOW_VOLUME)
+            below->setVisible(visible);
+    });
 }

@@ -209,6 +209,9 @@ void Weather::addLensFlare(irr::scene::IMeshSceneNode* sunNode)
     flare->setName("sun_flare");
     flare->getMaterial(0).setTexture(0, driver->getTexture(kFlareTexture));
     lensFlare = flare;
+    // A new sun is seen in full until its own occlusion query says otherwise: the last
+    // map's sun says nothing about this one.
+    flareStrength = 1.f;
     applyLensFlareStrength();
 }
 

@@ -75,5 +75,5 @@ private:
     irr::scene::CLensFlareSceneNode* lensFlare = nullptr;
     // Kept alive by its occlusion query while it is set.
     irr::scene::IMeshSceneNode* sun = nullptr;
-    irr::f32 flareStrength = 0.f;
+    irr::f32 flareStrength = 1.f;
 };

@@ -6,6 +6,7 @@
 #include "platform/physics/RaycastVehicle.h"
 #include "platform/physics/RigidBody.h"
 #include "scene/BulletSpraySceneNode.h"
+#include "scene/SceneWalk.h"
 #include "view/DecalManager.h"
 #include "view/DecalSceneNode.h"
 #include "view/MatchEffects.h"
@@ -73,8 +74,9 @@ protected:
     std::vector<irr::scene::ISceneNode*> nodesOfType(irr::scene::ESCENE_NODE_TYPE type,
                                                      irr::scene::ISceneNode* below = nullptr) const
     {
+        // As the View's walks see them: what hangs on the tanks' joints too.
         irr::core::array<irr::scene::ISceneNode*> found;
-        smgr->getSceneNodesFromType(type, found, below);
+        irr::scene::collectNodesOfType(below ? below : smgr->getRootSceneNode(), type, found);
         std::vector<irr::scene::ISceneNode*> nodes;
         for (irr::u32 i = 0; i < found.size(); ++i)
             nodes.push_back(found[i]);

@@ -78,6 +78,7 @@ std::unique_ptr<Tank> ViewFixture::buildTank(const TankPartIndices& parts)
 {
     TankBuilder builder(smgr, world->getCollisionModels());
     builder.setPhysicsWorld(world->getPhysicsWorld());
+    builder.setUseLevelOfDetail(true); // as every match tank is built
     return builder.build(parts);
 }
 

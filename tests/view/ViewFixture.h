@@ -32,7 +32,7 @@ protected:
     void startView(irr::IrrlichtDevice* newDevice);
     void stopView();
 
-    // A tank from the catalogue, built as the set-tank handler builds it.
+    // A tank from the catalogue, built as the set-tank handler builds it (level of detail on).
     std::unique_ptr<Tank> buildTank(const TankPartIndices& indices);
     static TankPartIndices indices(irr::u32 platform, irr::u32 armor, irr::u32 turret, irr::u32 secondary = 3,
                                    irr::u32 camouflage = 0);

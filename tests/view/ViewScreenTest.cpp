@@ -8,6 +8,8 @@
 
 #include "core/DefaultSettings.h"
 #include "core/IrrIni.h"
+#include "scene/CLensFlareSceneNode.h"
+#include "scene/SceneWalk.h"
 #include "scene/VegetationPatchSceneNode.h"
 #include "ui/menus/Menu.h"
 #include "view/BumpShaderCallback.h"
@@ -222,6 +224,14 @@ TEST_F(ViewScreenTest, SunsVisibleSamplesSetTheFlareStrength)
     for (int i = 0; i < 30 && view->getWeather().getFlareStrength() > 0.f; ++i)
         frames(1);
     EXPECT_FLOAT_EQ(view->getWeather().getFlareStrength(), 0.f);
+
+    // The next map's sun: its flare starts in full, not at the hidden strength of the last.
+    view->getCameraDirector().createCamera();
+    smgr->clear();
+    addSunLight(vector3df(0.f, 0.f, 300.f));
+    view->addWeatherEffect();
+    ASSERT_NE(view->getWeather().getLensFlare(), nullptr);
+    EXPECT_FLOAT_EQ(view->getWeather().getLensFlare()->Strength, 1.f);
 }
 
 TEST_F(ViewScreenTest, SunsQueryGoesWithANewCameraAndWithCleanup)
@@ -257,8 +267,9 @@ TEST_F(ViewScreenTest, BumpMapsTakeTheShaderAndNightVisionStaysOnNewTanks)
     Player* first = addPlayerWithTank(2, indices(0, 1, 2));
     auto materialTypes = [this] {
         std::vector<irr::s32> types;
+        // The parts on the tanks' joints too.
         irr::core::array<irr::scene::ISceneNode*> nodes;
-        smgr->getSceneNodesFromType(irr::scene::ESNT_ANY, nodes);
+        irr::scene::collectNodesOfType(smgr->getRootSceneNode(), irr::scene::ESNT_ANY, nodes);
         for (irr::u32 i = 0; i < nodes.size(); ++i)
             for (irr::u32 j = 0; j < nodes[i]->getMaterialCount(); ++j)
                 types.push_back(nodes[i]->getMaterial(j).MaterialType);

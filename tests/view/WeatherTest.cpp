@@ -2,6 +2,7 @@
 // camera, and the water volume.
 #include "ViewFixture.h"
 
+#include "scene/CLensFlareSceneNode.h"
 #include "view/CameraDirector.h"
 #include "view/Weather.h"
 #include "world/Map.h"
@@ -73,6 +74,12 @@ TEST_F(WeatherTest, ClearMapGetsTheSunWithItsSpriteAndNoWeatherNode)
     EXPECT_EQ(sprite->getMaterial(0).MaterialType, irr::video::EMT_TRANSPARENT_ADD_COLOR);
     EXPECT_NE(textureOf(sprite).find("weather/sun/sun.png"), std::string::npos);
     EXPECT_EQ(weatherNode(), nullptr);
+
+    // Seen in full until the sun's occlusion query says otherwise.
+    irr::scene::CLensFlareSceneNode* flare = view->getWeather().getLensFlare();
+    ASSERT_NE(flare, nullptr);
+    EXPECT_EQ(flare->getParent(), sun);
+    EXPECT_FLOAT_EQ(flare->Strength, 1.f);
 }
 
 TEST_F(WeatherTest, RainMapGetsRainOnTheCameraAndNoSun)
