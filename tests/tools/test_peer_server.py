@@ -896,6 +896,30 @@ class MapAndFightTest(GameRoleCase):
         self.assertEqual(u32(client.packet_of_type(73), 4), 3)
 
 
+    def test_a_tank_out_of_hit_points_is_destroyed_and_respawns_after_the_delay(self):
+        peer = self.start("game", {"map": "valley", "fight": True,
+                                   "map_status": {"respawn_delay": 1}})
+        victim, shooter = peer.connect(), peer.connect()
+        place = self.own_tank(victim, 5)
+        muzzle = self.own_tank(shooter, 6)
+        muzzle[1] += 2.5
+        target = [place[0], place[1] + 1.0, place[2]]
+        way = [b - a for a, b in zip(muzzle, target)]
+        direction = [w / math.sqrt(sum(v * v for v in way)) for w in way]
+        for shot in range(1, 6):   # 20 hit points each
+            shooter.send(packets.build(71, {"position": muzzle, "direction": direction}))
+            hit = victim.packet_of_type(80)
+            self.assertEqual((u32(hit, 4), u32(hit, 8), u32(hit, 12)), (5, 6, shot))
+        score = victim.packet_of_type(101)
+        self.assertEqual((u32(score, 4), u32(score, 8), u32(score, 16)), (6, 5, 1))
+        sent_at = time.monotonic()
+        respawn = victim.packet_of_type(22)
+        self.assertEqual(u32(respawn, 4), 5)
+        self.assertGreater(time.monotonic() - sent_at, 0.5, "after the respawn delay")
+        shooter.send(packets.build(71, {"position": muzzle, "direction": direction}))
+        self.assertEqual(u32(victim.packet_of_type(73), 4), 6)
+
+
 class LifetimeTest(unittest.TestCase):
     def run_peer(self, lifetime, close_stdin):
         with tempfile.TemporaryDirectory() as folder:

@@ -8,7 +8,8 @@ tank's middle, which stands TANK_HEIGHT above its position), the ground, or its 
 Every player gets the 72 at once and, when it lands, an 80 for the tank it hit (damage
 SHELL_DAMAGE, the shooter as attacker) and the 73 at the spot. A bot hit loses the hit
 points in the tank states every player gets, down to 1: the stand-ins' bots are never
-destroyed.
+destroyed. A player's tank that runs out of hit points is destroyed (101, the shooter
+scores) and respawns whole after the map's respawn delay.
 """
 
 import math
@@ -70,15 +71,25 @@ class Fight:
         targets = {pid: place for pid, place in self.role.tank_places(server, now).items()
                    if pid != shooter}
         seconds, end, hit = flight(start, direction, targets, self.role.ground())
+        weapon = self.role.primary_of(server, shooter)
         sent = []
         if hit is not None:
             sent.append(packets.build(80, {
                 "victim_id": hit, "attacker_id": shooter, "source_id": projectile_id,
                 "position": end, "damage": SHELL_DAMAGE, "remove_source": 0,
-                "weapon": self.role.primary_of(server, shooter), "source_kind": 1}))
+                "weapon": weapon, "source_kind": 1}))
             self.role.damage_bot(server, hit, SHELL_DAMAGE)
         sent.append(packets.build(73, {"projectile_id": projectile_id, "position": end}))
-        self.landings.append((now + seconds, sent))
+        self.land(now + seconds, sent)
+        if hit is not None and self.role.damage_player(server, hit, SHELL_DAMAGE):
+            self.land(now + seconds, [packets.build(101, {
+                "killer_id": shooter, "victim_id": hit, "weapon": weapon, "source_kind": 1})])
+            delay = self.role.map_status_fields().get("respawn_delay", 5)
+            self.land(now + seconds + delay, [lambda s: self.role.respawn_player(s, hit)])
+
+    def land(self, due, sent):
+        """Sends these (packets to every player, or calls with the server) when due."""
+        self.landings.append((due, sent))
         self.landings.sort(key=lambda landing: landing[0])
 
     def bots_fire(self, server, now):
@@ -104,7 +115,10 @@ class Fight:
         to run next."""
         while self.landings and self.landings[0][0] <= now:
             for packet in self.landings.pop(0)[1]:
-                self.role.to_players(server, packet)
+                if callable(packet):
+                    packet(server)
+                else:
+                    self.role.to_players(server, packet)
         if self.role.joined(server):
             self.bots_fire(server, now)
         else:

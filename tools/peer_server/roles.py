@@ -75,7 +75,7 @@ Game server ("game"):
                          chosen in the workshop), also to the other players; "team"
                          defaults to the player's team on the previous map, else the
                          smaller team in team deathmatch (bots counted), else 0; "spawn"
-                         defaults to "spawn".
+                         defaults to where any tank respawns ("spawn" above).
     "events": [EVENT, ...]  timed messages to the player:
       {"after": "join" | "map_loaded" (default) | "cue", "at_ms": N, "send": T, "fields": {...}}
         T is a catalogue type or name, built with the fields given. A 102 starts from the
@@ -255,6 +255,7 @@ class GameRole:
 
     def respawn(self, server, state, position):
         state["position"] = list(position)
+        state["hit_points"] = 100
         self.to_players(server, packets.build(22, {
             "player_id": state["player_id"], "position": position}))
 
@@ -402,8 +403,9 @@ class GameRole:
         the players' as they last reported them."""
         places = {bot.id: bot.path.pose(now - self.match.start)[0] for bot in self.match.bots}
         for conn in self.joined(server):
-            if conn.state.get("tank") is not None and "position" in conn.state:
-                places[conn.state["player_id"]] = conn.state["position"]
+            state = conn.state
+            if state.get("tank") is not None and "position" in state and state["hit_points"] > 0:
+                places[state["player_id"]] = state["position"]
         return places
 
     def primary_of(self, server, player_id):
@@ -414,6 +416,20 @@ class GameRole:
             if conn.state["player_id"] == player_id and conn.state.get("tank"):
                 return conn.state["tank"]["primary"]
         return 0
+
+    def damage_player(self, server, player_id, damage):
+        """A joined player's tank loses hit points; True when that destroyed it."""
+        for conn in self.joined(server):
+            state = conn.state
+            if state["player_id"] == player_id and state.get("hit_points", 0) > 0:
+                state["hit_points"] -= damage
+                return state["hit_points"] <= 0
+        return False
+
+    def respawn_player(self, server, player_id):
+        for conn in self.joined(server):
+            if conn.state["player_id"] == player_id and conn.state.get("tank") is not None:
+                self.respawn(server, conn.state, self.spawn_point(conn.state["team_id"]))
 
     def damage_bot(self, server, player_id, damage):
         """A bot hit shows fewer hit points to every player, never fewer than 1."""
