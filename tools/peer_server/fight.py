@@ -68,29 +68,71 @@ class Fight:
 
     def shoot(self, server, shooter, projectile_id, start, direction, now):
         """Follows the shell the role has just announced (72) to its end."""
-        targets = {pid: place for pid, place in self.role.tank_places(server, now).items()
+        targets = {pid: place for pid, place in self.tank_places(server, now).items()
                    if pid != shooter}
         seconds, end, hit = flight(start, direction, targets, self.role.ground())
-        weapon = self.role.primary_of(server, shooter)
+        weapon = self.primary_of(server, shooter)
         sent = []
         if hit is not None:
             sent.append(packets.build(80, {
                 "victim_id": hit, "attacker_id": shooter, "source_id": projectile_id,
                 "position": end, "damage": SHELL_DAMAGE, "remove_source": 0,
                 "weapon": weapon, "source_kind": 1}))
-            self.role.damage_bot(server, hit, SHELL_DAMAGE)
+            self.damage_bot(server, hit, SHELL_DAMAGE)
         sent.append(packets.build(73, {"projectile_id": projectile_id, "position": end}))
         self.land(now + seconds, sent)
-        if hit is not None and self.role.damage_player(server, hit, SHELL_DAMAGE):
+        if hit is not None and self.damage_player(server, hit, SHELL_DAMAGE):
             self.land(now + seconds, [packets.build(101, {
                 "killer_id": shooter, "victim_id": hit, "weapon": weapon, "source_kind": 1})])
             delay = self.role.map_status_fields().get("respawn_delay", 5)
-            self.land(now + seconds + delay, [lambda s: self.role.respawn_player(s, hit)])
+            self.land(now + seconds + delay, [lambda s: self.respawn_player(s, hit)])
 
     def land(self, due, sent):
         """Sends these (packets to every player, or calls with the server) when due."""
         self.landings.append((due, sent))
         self.landings.sort(key=lambda landing: landing[0])
+
+    def tank_places(self, server, now):
+        """Player id -> position of every tank a shell may meet: the bots' on their paths,
+        the players' as they last reported them."""
+        match = self.role.match
+        places = {bot.id: bot.path.pose(now - match.start)[0] for bot in match.bots}
+        for conn in self.role.joined(server):
+            state = conn.state
+            if state.get("tank") is not None and "position" in state and state["hit_points"] > 0:
+                places[state["player_id"]] = state["position"]
+        return places
+
+    def primary_of(self, server, player_id):
+        for bot in self.role.match.bots:
+            if bot.id == player_id:
+                return bot.parts["primary"]
+        for conn in self.role.joined(server):
+            if conn.state["player_id"] == player_id and conn.state.get("tank"):
+                return conn.state["tank"]["primary"]
+        return 0
+
+    def damage_player(self, server, player_id, damage):
+        """A joined player's tank loses hit points; True when that destroyed it."""
+        for conn in self.role.joined(server):
+            state = conn.state
+            if state["player_id"] == player_id and state.get("hit_points", 0) > 0:
+                state["hit_points"] -= damage
+                return state["hit_points"] <= 0
+        return False
+
+    def respawn_player(self, server, player_id):
+        for conn in self.role.joined(server):
+            if conn.state["player_id"] == player_id and conn.state.get("tank") is not None:
+                self.role.respawn(server, conn.state, self.role.spawn_point(conn.state["team_id"]))
+
+    def damage_bot(self, server, player_id, damage):
+        """A bot hit shows fewer hit points to every player, never fewer than 1."""
+        for bot in self.role.match.bots:
+            if bot.id == player_id:
+                for conn in self.role.joined(server):
+                    left = conn.state.setdefault("bot_hit_points", {})
+                    left[bot.id] = max(1, left.get(bot.id, bot.hit_points) - damage)
 
     def bots_fire(self, server, now):
         """One bot a turn shoots at the nearest player's tank."""
@@ -100,7 +142,7 @@ class Fight:
         if not bots or now < self.next_bot_shot:
             return
         self.next_bot_shot = now + BOT_FIRE_INTERVAL / len(bots)
-        places = self.role.tank_places(server, now)
+        places = self.tank_places(server, now)
         players = {pid: p for pid, p in places.items() if pid not in {b.id for b in bots}}
         bot = bots[int(now / (BOT_FIRE_INTERVAL / len(bots))) % len(bots)]
         if not players or bot.id not in places:

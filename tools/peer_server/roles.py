@@ -212,10 +212,10 @@ class GameRole:
             path = self.map["path"]
             if self.index_path and not os.path.isfile(path):
                 # Index entries name the archive from the run folder, two up from the index.
-                run = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(self.index_path))))
-                path = os.path.join(run, path)
-            self.map_data = map_data.load(path) if path else None
-            self.map_data = self.map_data or False
+                maps = os.path.dirname(os.path.abspath(self.index_path))
+                path = os.path.join(os.path.dirname(os.path.dirname(maps)), path)
+            # False: read and found unreadable, not asked again.
+            self.map_data = (map_data.load(path) if path else None) or False
         return self.map_data or None
 
     def spawn_point(self, team):
@@ -397,47 +397,6 @@ class GameRole:
             "direction": direction, "rotation": rotation}))
         if self.fight:
             self.fight.shoot(server, shooter, projectile_id, position, direction, now)
-
-    def tank_places(self, server, now):
-        """Player id -> position of every tank a shell may meet: the bots' on their paths,
-        the players' as they last reported them."""
-        places = {bot.id: bot.path.pose(now - self.match.start)[0] for bot in self.match.bots}
-        for conn in self.joined(server):
-            state = conn.state
-            if state.get("tank") is not None and "position" in state and state["hit_points"] > 0:
-                places[state["player_id"]] = state["position"]
-        return places
-
-    def primary_of(self, server, player_id):
-        for bot in self.match.bots:
-            if bot.id == player_id:
-                return bot.parts["primary"]
-        for conn in self.joined(server):
-            if conn.state["player_id"] == player_id and conn.state.get("tank"):
-                return conn.state["tank"]["primary"]
-        return 0
-
-    def damage_player(self, server, player_id, damage):
-        """A joined player's tank loses hit points; True when that destroyed it."""
-        for conn in self.joined(server):
-            state = conn.state
-            if state["player_id"] == player_id and state.get("hit_points", 0) > 0:
-                state["hit_points"] -= damage
-                return state["hit_points"] <= 0
-        return False
-
-    def respawn_player(self, server, player_id):
-        for conn in self.joined(server):
-            if conn.state["player_id"] == player_id and conn.state.get("tank") is not None:
-                self.respawn(server, conn.state, self.spawn_point(conn.state["team_id"]))
-
-    def damage_bot(self, server, player_id, damage):
-        """A bot hit shows fewer hit points to every player, never fewer than 1."""
-        for bot in self.match.bots:
-            if bot.id == player_id:
-                for conn in self.joined(server):
-                    left = conn.state.setdefault("bot_hit_points", {})
-                    left[bot.id] = max(1, left.get(bot.id, bot.hit_points) - damage)
 
     def deploy_land_mine(self, server, conn, fields):
         mine = {"player_id": conn.state.get("player_id", 0), "mine_id": self.next_mine,
