@@ -6,7 +6,9 @@
 # program's status queries. Each game server holds a match with two bots that drive loops
 # in front of the first base; a player who joins gets a tank there 3 s after the map loaded
 # (F1 gives it up and opens the tank workshop, whose tank the peer then sends back and
-# respawns), the match ends after 5 minutes with the statistics and
+# respawns on one of the map's spawn points). The peers fight as game servers do: a shell
+# lands (its explosion, and damage to the tank it hits), the secondary weapon shows, and
+# the bots fire at the player now and then. The match ends after 5 minutes with the statistics and
 # starts again on the same map 10 s later. The game is built first when needed (as
 # scripts/run-game.sh builds it) and started against them; the peers stop when it exits.
 #
@@ -87,7 +89,7 @@ match_script() {
   local map=$1 name=$2 mode=$3 spawn=$4 path1=$5 path2=$6 team1=0 team2=0
   [ "$mode" = 1 ] && team1=1 team2=2
   cat <<EOF
-{"map": "$map", "map_status": {"server_name": "$name", "game_mode": $mode, "time_limit": 300},
+{"map": "$map", "map_status": {"server_name": "$name", "game_mode": $mode, "time_limit": 300}, "fight": true,
  "bots": [
   {"id": 1001, "name": "Alpha Bot", "kills": 3, "deaths": 1, "team": $team1,
    "tank": [1, 1, 1, 1, 3, 0, 2], "speed": 6, "path": $path1},

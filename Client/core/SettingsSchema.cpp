@@ -2,6 +2,8 @@
 
 #include "core/IrrIni.h"
 
+#include <cstdlib>
+
 const irr::c8* getValue(const irr::io::IrrIni& settings, Setting setting)
 {
     const SettingDefinition& key = settingDefinition(setting);
@@ -11,6 +13,14 @@ const irr::c8* getValue(const irr::io::IrrIni& settings, Setting setting)
 irr::s32 getValueAsInt(const irr::io::IrrIni& settings, Setting setting)
 {
     const SettingDefinition& key = settingDefinition(setting);
+    return settings.getValueAsInt(key.section, key.name);
+}
+
+irr::s32 getValueOrDefaultAsInt(const irr::io::IrrIni& settings, Setting setting)
+{
+    const SettingDefinition& key = settingDefinition(setting);
+    if (!settings.getValue(key.section, key.name) && key.source == SettingDefault::kText)
+        return static_cast<irr::s32>(std::strtol(key.text, nullptr, 10));
     return settings.getValueAsInt(key.section, key.name);
 }
 

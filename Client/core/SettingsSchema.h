@@ -43,10 +43,8 @@ enum class Setting : std::size_t
     kPostprocessEffects,
     kDecalLevel,
     kParticleEffectsLevel,
-    kTreeMediumDetailDistance,
-    kTreeHighDetailDistance,
-    kVegetationLod,
     kTreeDetailDistance,
+    kVegetationLod,
     // audio
     kAudioDevice,
     kMasterVolume,
@@ -120,11 +118,9 @@ inline constexpr SettingDefinition kSettingsSchema[] = {
     {Setting::kPostprocessEffects, kVideoSection, "postprocess_effects", SettingDefault::kText, "true"},
     {Setting::kDecalLevel, kVideoSection, "decal_level", SettingDefault::kText, "1"},
     {Setting::kParticleEffectsLevel, kVideoSection, "particle_effects_level", SettingDefault::kText, "1"},
-    {Setting::kTreeMediumDetailDistance, kVideoSection, "tree_medium_detail_distance", SettingDefault::kText, "150"},
-    {Setting::kTreeHighDetailDistance, kVideoSection, "tree_high_detail_distance", SettingDefault::kText, "10"},
+    // The distance the options' list gives at first ("Low"): nearer trees show their leaves.
+    {Setting::kTreeDetailDistance, kVideoSection, "tree_detail_distance", SettingDefault::kText, "50"},
     {Setting::kVegetationLod, kVideoSection, "vegetation_LOD", SettingDefault::kText, "1"},
-    // Written by the options menus only: until then its readers get 0.
-    {Setting::kTreeDetailDistance, kVideoSection, "tree_detail_distance", SettingDefault::kNone, nullptr},
 
     {Setting::kAudioDevice, kAudioSection, "device", SettingDefault::kText, "0"},
     {Setting::kMasterVolume, kAudioSection, "master_volume", SettingDefault::kText, "100"},
@@ -208,6 +204,9 @@ constexpr const SettingDefinition& settingDefinition(Setting setting)
 // The document's typed getters and setters, by schema key.
 const irr::c8* getValue(const irr::io::IrrIni& settings, Setting setting);
 irr::s32 getValueAsInt(const irr::io::IrrIni& settings, Setting setting);
+// As getValueAsInt, but a key the document lacks reads as the row's default: a file written
+// before the key had a default, or a document that was never repaired.
+irr::s32 getValueOrDefaultAsInt(const irr::io::IrrIni& settings, Setting setting);
 irr::u32 getValueAsUInt(const irr::io::IrrIni& settings, Setting setting);
 irr::f32 getValueAsFloat(const irr::io::IrrIni& settings, Setting setting);
 bool getValueAsBool(const irr::io::IrrIni& settings, Setting setting);

@@ -240,11 +240,11 @@ void MapLoader::readSettings()
     }
 }
 
-// The distance from which trees are drawn as pictures (0 when the key is missing: every tree
-// is a picture), and the water-reflection switch the factory keeps.
+// The distance from which trees are drawn as pictures (the default's when the key is
+// missing), and the water-reflection switch the factory keeps.
 void MapLoader::readTreeSettings(const irr::io::IrrIni& settings)
 {
-    treeDistance = irr::f32(getValueAsInt(settings, Setting::kTreeDetailDistance));
+    treeDistance = irr::f32(getValueOrDefaultAsInt(settings, Setting::kTreeDetailDistance));
     if (irr::scene::CustomSceneNodeFactory* factory = world.getMapScene().getSceneNodeFactory())
         factory->WaterReflection = getValueAsBool(settings, Setting::kWaterReflection);
 }

@@ -83,8 +83,9 @@ TEST(SettingsSchema, EveryKeyAReaderCanNameIsInTheDefaultsWithItsDefault)
         if (row.source == SettingDefault::kNone)
             withoutDefault.push_back(row.name);
     }
-    // The options menus write it; a fresh file does not hold it and the repair never adds it.
-    EXPECT_EQ(withoutDefault, std::vector<std::string>{"tree_detail_distance"});
+    // Every key a reader names has a default: a key without one would read as 0 (the tree
+    // distance did: every tree was a flat picture until the options were saved).
+    EXPECT_EQ(withoutDefault, std::vector<std::string>{});
 }
 
 TEST(SettingsSchema, TheDefaultsHoldNothingButTheSchemaInItsOrder)

@@ -157,6 +157,11 @@ TEST_F(WorkshopFlowTest, ReturnOpensTheWorkshopAndEnterSendsTheComposedTankOnce)
     // Half a second of the game's frames with the tank: no second message came.
     ASSERT_TRUE(waitForStateReports(5)) << game->output();
     EXPECT_EQ(sent(20).size(), 1u) << "one assembly sends one set-tank message";
+    // The peer names no spawn: the tank stands on a spawn point of the map's ground (the
+    // first base lies 10 units up), not falling from the origin under the map.
+    const float height = readF32(sent(100).back().bytes, 20);
+    EXPECT_GT(height, 9.f) << "the tank's height in its latest state report";
+    EXPECT_LT(height, 14.f) << "the tank's height in its latest state report";
 
     // A second visit: the change-tank key gives the tank up, the server's answer opens the
     // workshop again, and Return creates the same tank once more.

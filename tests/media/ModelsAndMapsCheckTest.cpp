@@ -350,7 +350,18 @@ private:
             }
             if (auto* stub = dynamic_cast<StubNode*>(node))
                 checkStub(*stub);
+            if (node->getType() == scene::ESNT_MESH)
+                checkRockName(smgr, *static_cast<scene::IMeshSceneNode*>(node));
         }
+    }
+
+    // Decals lie on the scenery nodes named after their rock mesh ("rock1", "rock2").
+    static void checkRockName(scene::ISceneManager* smgr, scene::IMeshSceneNode& node)
+    {
+        const std::string mesh = smgr->getMeshCache()->getMeshName(node.getMesh()).getPath().c_str();
+        const std::string file = mesh.substr(mesh.rfind('/') + 1);
+        if (file.rfind("rock", 0) == 0)
+            EXPECT_EQ(std::string(node.getName()) + ".b3d", file) << mesh;
     }
 
     void checkStub(const StubNode& node)

@@ -351,4 +351,17 @@ TEST_F(ValleyTreeColourTest, FarTreeKeepsTheColourOfTheTreeNear)
     }
 }
 
+// The next map's trees reuse the device's leaf shader: loading the valley again adds no
+// material renderer to the engine, which keeps every one it was given until the device ends.
+TEST_F(ValleyTreeColourTest, ASecondLoadOfTheMapCompilesNoShaderAgain)
+{
+    const u32 renderers = driver->getMaterialRendererCount();
+    EXPECT_EQ(shaders->getCompileCount(), 1u);
+    smgr->clear();
+    ASSERT_TRUE(smgr->loadScene("valley/valley.irr"));
+    EXPECT_NE(smgr->getSceneNodeFromType(scene::ESNT_TREE), nullptr);
+    EXPECT_EQ(driver->getMaterialRendererCount(), renderers);
+    EXPECT_EQ(shaders->getCompileCount(), 1u);
+}
+
 } // namespace

@@ -808,6 +808,118 @@ class ScriptedMatchTest(GameRoleCase):
                     roles.GameRole(script, index)
 
 
+def valley_spawn_points():
+    """Team -> the spawn points the valley's scene names, read here on their own."""
+    import re
+    import zipfile
+    with zipfile.ZipFile(os.path.join("media", "maps", "valley.map")) as archive:
+        scene = archive.read("valley/valley.irr").decode()
+    points = {}
+    for team, _, value in re.findall(
+            r'name="SpawnPositionTeam(\d+)_(\d+)" value="([^"]+)"', scene):
+        points.setdefault(int(team), []).append([float(v) for v in value.split(",")])
+    return points
+
+
+class MapAndFightTest(GameRoleCase):
+    """A game server on a generated map (the run folder's index): tanks respawn on the
+    map's spawn points, and a "fight" ends every shell where it lands."""
+
+    BOT_PLACE = [300.0, 17.6, 126.0]
+
+    def own_tank(self, client, player_id):
+        """Joins, loads the map and sends a tank; returns where it respawned."""
+        self.join(client, player_id, "own")
+        client.send(packets.build(18, {"player_id": player_id}))
+        client.send(packets.build(20, {"primary": 1}))
+        respawn = client.packet_of_type(22)
+        while u32(respawn, 4) != player_id:   # the bots' come first
+            respawn = client.packet_of_type(22)
+        return f32s(respawn, 8)
+
+    def test_a_tank_without_a_scripted_spawn_respawns_on_a_spawn_point_of_its_team(self):
+        points = valley_spawn_points()
+        self.assertEqual(sorted(points), [1, 2])
+        peer = self.start("game", {"map": "valley", "map_status": {"game_mode": 1},
+                                   "local_tank": {"after_ms": 0}})
+        client = peer.connect()
+        self.join(client, 5, "own")
+        client.send(packets.build(18, {"player_id": 5}))
+        given = [f32s(client.packet_of_type(22), 8)]   # the scripted own tank
+        for _ in range(2):                              # and two tanks from the workshop
+            client.send(packets.build(20, {"primary": 1}))
+            given.append(f32s(client.packet_of_type(22), 8))
+        for position in given:
+            self.assertTrue(any(math.dist(position, p) < 1e-3 for p in points[1]),
+                            "%s is no spawn point of team 1" % position)
+            self.assertGreater(position[1], 1.5, "above the ground, not at the origin")
+        self.assertNotEqual(given[1], given[2], "the next tank takes the next point")
+
+    def test_shells_end_where_they_land_and_hit_tanks_the_bots_fire_back(self):
+        peer = self.start("game", {"map": "valley", "fight": True, "bots": [
+            {"id": 8, "name": "Bot", "path": [self.BOT_PLACE], "speed": 0}]})
+        client = peer.connect()
+        spawn = self.own_tank(client, 5)
+        muzzle = [spawn[0], spawn[1] + 2.5, spawn[2]]
+        target = [self.BOT_PLACE[0], self.BOT_PLACE[1] + 1.0, self.BOT_PLACE[2]]
+        way = [b - a for a, b in zip(muzzle, target)]
+        length = math.sqrt(sum(w * w for w in way))
+        client.send(packets.build(71, {"position": muzzle,
+                                       "direction": [w / length for w in way]}))
+        shell = client.packet_of_type(72)
+        self.assertEqual((u32(shell, 4), u32(shell, 8)), (5, 1))
+        hit = client.packet_of_type(80)
+        self.assertEqual((u32(hit, 4), u32(hit, 8), u32(hit, 12), u32(hit, 28), u32(hit, 40)),
+                         (8, 5, 1, 20, 1))
+        end = client.packet_of_type(73)
+        self.assertEqual(u32(end, 4), 1)
+        self.assertLess(math.dist(f32s(end, 8), target), 3.5)
+        state = client.packet_of_type(100)
+        self.assertEqual((u32(state, 4), u32(state, 12)), (8, 80), "the bot lost hit points")
+
+        # Straight down: the shell ends on the ground under the tank, hitting nobody.
+        client.send(packets.build(71, {"position": muzzle, "direction": [0, -1, 0]}))
+        self.assertEqual(u32(client.packet_of_type(72), 8), 2)
+        end = client.packet_of_type(73)
+        self.assertEqual(u32(end, 4), 2)
+        self.assertAlmostEqual(f32s(end, 8)[1], spawn[1] - 1.5, delta=0.5)
+
+        # The shooter's own game hears its secondary weapon start.
+        client.send(packets.build(74, {}))
+        self.assertEqual(u32(client.packet_of_type(74), 4), 5)
+
+        # The bot fires at the own tank within its interval.
+        shell = client.packet_of_type(72)
+        self.assertEqual((u32(shell, 4), u32(shell, 8)), (8, 3))
+        hit = client.packet_of_type(80)
+        self.assertEqual((u32(hit, 4), u32(hit, 8), u32(hit, 12)), (5, 8, 3))
+        self.assertEqual(u32(client.packet_of_type(73), 4), 3)
+
+
+    def test_a_tank_out_of_hit_points_is_destroyed_and_respawns_after_the_delay(self):
+        peer = self.start("game", {"map": "valley", "fight": True,
+                                   "map_status": {"respawn_delay": 1}})
+        victim, shooter = peer.connect(), peer.connect()
+        place = self.own_tank(victim, 5)
+        muzzle = self.own_tank(shooter, 6)
+        muzzle[1] += 2.5
+        target = [place[0], place[1] + 1.0, place[2]]
+        way = [b - a for a, b in zip(muzzle, target)]
+        direction = [w / math.sqrt(sum(v * v for v in way)) for w in way]
+        for shot in range(1, 6):   # 20 hit points each
+            shooter.send(packets.build(71, {"position": muzzle, "direction": direction}))
+            hit = victim.packet_of_type(80)
+            self.assertEqual((u32(hit, 4), u32(hit, 8), u32(hit, 12)), (5, 6, shot))
+        score = victim.packet_of_type(101)
+        self.assertEqual((u32(score, 4), u32(score, 8), u32(score, 16)), (6, 5, 1))
+        sent_at = time.monotonic()
+        respawn = victim.packet_of_type(22)
+        self.assertEqual(u32(respawn, 4), 5)
+        self.assertGreater(time.monotonic() - sent_at, 0.5, "after the respawn delay")
+        shooter.send(packets.build(71, {"position": muzzle, "direction": direction}))
+        self.assertEqual(u32(victim.packet_of_type(73), 4), 6)
+
+
 class LifetimeTest(unittest.TestCase):
     def run_peer(self, lifetime, close_stdin):
         with tempfile.TemporaryDirectory() as folder:

@@ -1,7 +1,7 @@
 """scripts/play-local.sh without the game (--peers-only): its peers start on the fixed
 authentication ports and on two free game ports, log any user in, list the two game
-servers, answer their status queries, hold a match with driving bots for a joiner, and
-stop when the script's input ends.
+servers, answer their status queries, hold a match with driving bots for a joiner (whose
+tanks stand on the map and whose shells land), and stop when the script's input ends.
 
 Runs in the run folder (the working directory), whose media/maps/index.txt names the maps."""
 
@@ -162,6 +162,24 @@ class PlayLocalPeersTest(unittest.TestCase):
                 with self.subTest(bot=bot):
                     self.assertGreaterEqual(len(moves[bot]), 20, "10 a second for the 3 s wait")
                     self.assertNotEqual(moves[bot][0], moves[bot][-1], "it drives")
+
+            # A tank from the workshop respawns on the ground of the map, and a shell fired
+            # at the ground lands there.
+            game.send(packets.build(20, {"primary": 1}))
+            respawn = self.next_of(game, 22, lambda f: f["player_id"] == 5)
+            self.assertGreater(respawn["position"][1], 1.0, "not at the origin, under the map")
+            game.send(packets.build(71, {"position": respawn["position"], "direction": [0, -1, 0]}))
+            shell = self.next_of(game, 72, lambda f: f["player_id"] == 5)
+            end = self.next_of(game, 73, lambda f: f["projectile_id"] == shell["projectile_id"])
+            self.assertAlmostEqual(end["position"][1], respawn["position"][1] - 1.5, delta=0.5)
+
+    @staticmethod
+    def next_of(link, type_, wanted):
+        """The fields of the next packet of that type that are wanted."""
+        while True:
+            data = link.packet()
+            if struct.unpack_from("<H", data, 2)[0] == type_ and wanted(packets.parse(data)):
+                return packets.parse(data)
 
     def test_the_peers_stop_with_the_script(self):
         ports = [19999, 20001] + [port for port, _, _ in self.game_servers()]

@@ -182,6 +182,19 @@ TEST_F(OptionsMenuTest, PresetsAreAppliedAndRecognisedOnTheNextShow)
     }
 }
 
+// The settings' default tree distance is the one the list's first choice ("Low") gives, and
+// the bar shows it from a fresh file: trees near the camera are whole before any save.
+TEST_F(OptionsMenuTest, TheDefaultTreeDistanceIsTheFirstPresetsOne)
+{
+    build();
+    view->getMenu()->showMenu(kMenuOptions);
+    const std::string byDefault = settingDefinition(Setting::kTreeDetailDistance).text;
+    EXPECT_EQ(std::to_string(video().treeBar->getPos()), byDefault);
+    choose(video().settingsList, OptionsMenu::kLow);
+    options()->save();
+    EXPECT_EQ(stored(Setting::kTreeDetailDistance), byDefault);
+}
+
 TEST_F(OptionsMenuTest, OnlyDeviceValuesRequestARestart)
 {
     struct Case

@@ -4,6 +4,7 @@
 #include "core/Config.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "scene/CBillboardGroupSceneNode.h"
 #include "scene/CCloudSceneNode.h"
 #include "scene/CustomSceneNodeFactory.h"
 #include "scene/EmptyDecalSceneNode.h"
@@ -80,7 +81,9 @@ TEST_F(MapScenery, TreesStandInTheTerrainAsSceneryBodies)
     EXPECT_EQ(hit.body->getCollisionMask(), 120);
 }
 
-// A fresh settings file lacks the key: d = 0 and every tree is a picture.
+// A file without the key (one written before it had a default, the old unread distance keys
+// still in it) reads as the first preset's distance, as a fresh file holds it: the trees
+// near the camera are whole, leaves and all.
 TEST_F(MapScenery, TreeDistancesAndWaterReflectionComeFromTheSettings)
 {
     const struct
@@ -88,8 +91,10 @@ TEST_F(MapScenery, TreeDistancesAndWaterReflectionComeFromTheSettings)
         const char* settings;
         float farDistance, nearDistance;
         bool reflection;
-    } cases[] = {{"[video]\r\ntree_detail_distance=300\r\nwater_reflection=false\r\n", 300.f, 75.f, false},
-                 {"[video]\r\nwater_reflection=true\r\n", 0.f, 0.f, true}};
+    } cases[] = {
+        {"[video]\r\ntree_detail_distance=300\r\nwater_reflection=false\r\n", 300.f, 75.f, false},
+        {"[video]\r\nwater_reflection=true\r\n", 50.f, 12.5f, true},
+        {"[video]\r\ntree_medium_detail_distance=150\r\ntree_high_detail_distance=10\r\n", 50.f, 12.5f, false}};
     for (const auto& c : cases)
     {
         world.reset();
@@ -97,12 +102,18 @@ TEST_F(MapScenery, TreeDistancesAndWaterReflectionComeFromTheSettings)
         world = std::make_unique<World>(device);
         writeWholeFile(settingsPath.string(), c.settings);
         ASSERT_TRUE(load("media/maps/valley.map")) << c.settings;
-        const scene::ISceneNode* first = smgr->getSceneNodeFromType(scene::ESNT_TREE);
+        scene::ISceneNode* first = smgr->getSceneNodeFromType(scene::ESNT_TREE);
         ASSERT_NE(first, nullptr) << c.settings;
-        const auto* tree = static_cast<const scene::TreeSceneNode*>(first);
+        auto* tree = static_cast<scene::TreeSceneNode*>(first);
         EXPECT_FLOAT_EQ(tree->FarDistance, c.farDistance) << c.settings;
         EXPECT_FLOAT_EQ(tree->NearDistance, c.nearDistance) << c.settings;
         EXPECT_EQ(world->getMapScene().getSceneNodeFactory()->WaterReflection, c.reflection) << c.settings;
+        // A camera a few metres from the tree sees its leaves.
+        const vector3df at = tree->getAbsolutePosition();
+        smgr->addCameraSceneNode(nullptr, at + vector3df(15.f, 4.f, 0.f), at)->updateAbsolutePosition();
+        tree->OnRegisterSceneNode();
+        ASSERT_NE(tree->getLeafNode(), nullptr) << c.settings;
+        EXPECT_TRUE(tree->getLeafNode()->isVisible()) << c.settings;
     }
 }
 

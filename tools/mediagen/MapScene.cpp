@@ -154,12 +154,14 @@ void addScenery(IrrSceneWriter& scene, const MapDescription& map, const TerrainF
     {
         auto [x, z] = spots[i];
         float scale = 1.0f + hash01(static_cast<int>(i), 3, map.terrain.seed) * 0.7f;
+        // The name is the rock's mesh: decals lie on the nodes named "rock1" and "rock2".
+        const std::string rock = i % 2 ? "rock2" : "rock1";
         scene.addNode("mesh",
-                      {{"Name", "rock"},
+                      {{"Name", rock},
                        {"Position", W::vec(x, field.heightAt(x, z) - 0.4f * scale, z)},
                        {"Rotation", W::vec(0, hash01(static_cast<int>(i), 4, map.terrain.seed) * 360, 0)},
                        {"Scale", W::vec(scale, scale, scale)},
-                       {"Mesh", dir + (i % 2 ? "rock2.b3d" : "rock1.b3d")}},
+                       {"Mesh", dir + rock + ".b3d"}},
                       {{{"Texture1", dir + "rock.jpg"}}});
     }
     static const char* leaves[5] = {"leaves_oak.png", "leaves_aspen.png", "leaves_pine.png", "leaves_willow.png",

@@ -28,8 +28,8 @@ Game server ("game"):
     17 switch team        -> 17 to every player (team deathmatch only)
     51, 52, 100           -> relayed to the other players with the sender's id
                              (100 also with its ping and "hit_points")
-    74, 75, 76            -> relayed to the other players
-    71 shoot primary      -> 72 new projectile to every player
+    74, 75, 76            -> relayed to the other players ("fight": to every player)
+    71 shoot primary      -> 72 new projectile to every player ("fight": and its end)
     77 deploy land mine   -> 78 new land mine to every player
     82 use power-up       -> 82 to every player
     501 chat              -> 501 to every player; 502 team chat to the sender's team
@@ -41,7 +41,13 @@ Game server ("game"):
                                      "game_mode", "time_limit", "server_name")
     "server_status": {field: value}  overrides fields of 5001
     "join_error": text               refuse every join with this text
-    "spawn": [x, y, z]               respawn position (default [0, 0, 0])
+    "spawn": [x, y, z]               respawn position (default: the map's spawn points of
+                                     the player's team, all teams' in deathmatch, in
+                                     turn; [0, 0, 0] when the map archive cannot be read)
+    "fight": true                    a fight as a game server plays it (fight.py): every
+                                     shell gets its 73 where it lands, and an 80 for the
+                                     tank it hits; 74, 75, 76 go to the sender too; the
+                                     bots fire at the nearest player now and then
     "hit_points": N                  hit points put into relayed tank states (default 100)
     "ping_interval_ms": N            send 1001 pings to joined players (default 0: none)
     "map_md5_capitals": true         every 102 carries the map's digest in capital letters
@@ -69,7 +75,7 @@ Game server ("game"):
                          chosen in the workshop), also to the other players; "team"
                          defaults to the player's team on the previous map, else the
                          smaller team in team deathmatch (bots counted), else 0; "spawn"
-                         defaults to "spawn".
+                         defaults to where any tank respawns ("spawn" above).
     "events": [EVENT, ...]  timed messages to the player:
       {"after": "join" | "map_loaded" (default) | "cue", "at_ms": N, "send": T, "fields": {...}}
         T is a catalogue type or name, built with the fields given. A 102 starts from the
@@ -90,6 +96,8 @@ joined (status queries) get no game traffic.
 import os
 import time
 
+import fight
+import map_data
 import packets
 import scripted_match
 
@@ -193,6 +201,35 @@ class GameRole:
             raise RoleError("ping_interval_ms is a number")
         self.index_path = map_index_path or default_map_index()
         self.match = scripted_match.ScriptedMatch(script, self, time.monotonic())
+        self.fight = fight.Fight(self) if script.get("fight", False) else None
+        self.map_data = None
+        self.spawns_given = 0
+
+    def map_file(self):
+        """The map's spawn points and ground (map_data.py), read at the first question;
+        None when its archive cannot be read."""
+        if self.map_data is None:
+            path = self.map["path"]
+            if self.index_path and not os.path.isfile(path):
+                # Index entries name the archive from the run folder, two up from the index.
+                maps = os.path.dirname(os.path.abspath(self.index_path))
+                path = os.path.join(os.path.dirname(os.path.dirname(maps)), path)
+            # False: read and found unreadable, not asked again.
+            self.map_data = (map_data.load(path) if path else None) or False
+        return self.map_data or None
+
+    def spawn_point(self, team):
+        """Where a tank respawns: the script's "spawn", else the map's points in turn."""
+        if "spawn" in self.script:
+            return self.script["spawn"]
+        points = self.map_file().spawn_points(team) if self.map_file() else []
+        if not points:
+            return [0.0, 0.0, 0.0]
+        self.spawns_given += 1
+        return points[(self.spawns_given - 1) % len(points)]
+
+    def ground(self):
+        return self.map_file().height_at if self.map_file() else None
 
     def choose_map(self, path, wanted=None):
         path = path or default_map_index()
@@ -215,6 +252,12 @@ class GameRole:
     def to_players(self, server, data, but=None):
         for other in self.joined(server, but):
             server.queue_packet(other, data)
+
+    def respawn(self, server, state, position):
+        state["position"] = list(position)
+        state["hit_points"] = 100
+        self.to_players(server, packets.build(22, {
+            "player_id": state["player_id"], "position": position}))
 
     def map_status_fields(self, map_name=None):
         """The fields of 102: the script's map (or the named one) and "map_status"."""
@@ -294,9 +337,7 @@ class GameRole:
         state["tank"] = {k: fields[k] for k in (
             "armor", "platform", "turret", "primary", "secondary", "kit", "camouflage")}
         self.to_players(server, packets.build(20, self.tank_fields(state)))
-        spawn = self.script.get("spawn", [0.0, 0.0, 0.0])
-        self.to_players(server, packets.build(22, {
-            "player_id": state["player_id"], "position": spawn}))
+        self.respawn(server, state, self.spawn_point(state["team_id"]))
 
     @staticmethod
     def tank_fields(state):
@@ -326,7 +367,17 @@ class GameRole:
         fields = dict(fields, player_id=conn.state.get("player_id", 0))
         fields.pop("padding", None)
         fields.update(extra or {})
+        if "position" in fields and "player_id" in conn.state:
+            conn.state["position"] = list(fields["position"])
         self.to_players(server, packets.build(type_, fields), but=conn)
+
+    def secondary(self, server, conn, fields, type_):
+        """74, 75, 76: in a fight the shooter's own game shows its fire from our answer."""
+        if self.fight:
+            fields = {"player_id": conn.state.get("player_id", 0)}
+            self.to_players(server, packets.build(type_, fields))
+        else:
+            self.relay(server, conn, fields, type_)
 
     def tank_state(self, server, conn, fields):
         self.relay(server, conn, fields, 100, {
@@ -334,10 +385,18 @@ class GameRole:
             "hit_points": self.script.get("hit_points", 100)})
 
     def shoot_primary(self, server, conn, fields):
-        projectile = dict(fields, player_id=conn.state.get("player_id", 0),
-                          projectile_id=self.next_projectile)
+        self.fire(server, conn.state.get("player_id", 0), fields["position"],
+                  fields["direction"], fields["rotation"], time.monotonic())
+
+    def fire(self, server, shooter, position, direction, rotation, now):
+        """A new shell to every player; in a fight, followed to its end."""
+        projectile_id = self.next_projectile
         self.next_projectile += 1
-        self.to_players(server, packets.build(72, projectile))
+        self.to_players(server, packets.build(72, {
+            "player_id": shooter, "projectile_id": projectile_id, "position": position,
+            "direction": direction, "rotation": rotation}))
+        if self.fight:
+            self.fight.shoot(server, shooter, projectile_id, position, direction, now)
 
     def deploy_land_mine(self, server, conn, fields):
         mine = {"player_id": conn.state.get("player_id", 0), "mine_id": self.next_mine,
@@ -369,7 +428,8 @@ class GameRole:
     def tick(self, server, now):
         """Runs the scripted match and the pings; returns when it wants to run next
         (None: never)."""
-        wakes = [w for w in (self.match.tick(server, now), self.ping(server, now))
+        fought = self.fight.tick(server, now) if self.fight else None
+        wakes = [w for w in (self.match.tick(server, now), self.ping(server, now), fought)
                  if w is not None]
         return min(wakes) if wakes else None
 
@@ -397,9 +457,9 @@ class GameRole:
         51: lambda self, s, c, f: self.relay(s, c, f, 51),
         52: lambda self, s, c, f: self.relay(s, c, f, 52),
         71: shoot_primary,
-        74: lambda self, s, c, f: self.relay(s, c, f, 74),
-        75: lambda self, s, c, f: self.relay(s, c, f, 75),
-        76: lambda self, s, c, f: self.relay(s, c, f, 76),
+        74: lambda self, s, c, f: self.secondary(s, c, f, 74),
+        75: lambda self, s, c, f: self.secondary(s, c, f, 75),
+        76: lambda self, s, c, f: self.secondary(s, c, f, 76),
         77: deploy_land_mine,
         82: use_power_up,
         100: tank_state,

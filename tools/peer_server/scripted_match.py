@@ -211,14 +211,15 @@ class LocalTank:
     """The joiner's own tank, given a scripted wait after each of its map loaded messages
     (as if it had been chosen in the workshop)."""
 
-    def __init__(self, entry, default_spawn):
+    def __init__(self, entry):
         _keys(entry, LOCAL_TANK_KEYS, "local_tank")
         self.delay = _number(entry.get("after_ms", 0), "local_tank.after_ms") / 1000.0
         if self.delay < 0:
             raise ScriptError("local_tank.after_ms is not negative")
         self.parts = _parts(entry.get("tank", [0] * 7), "local_tank.tank")
         self.team = entry.get("team")
-        self.spawn = _vector(entry.get("spawn", default_spawn), "local_tank.spawn")
+        # None: where the role respawns any tank (its "spawn", or the map's points).
+        self.spawn = _vector(entry["spawn"], "local_tank.spawn") if "spawn" in entry else None
         packets.build(20, dict(self.parts, team_id=self.team or 0, alive=1))
 
 
@@ -251,7 +252,7 @@ class ScriptedMatch:
                    if event.bot is not None and event.bot not in {bot.id for bot in self.bots}]
         if unknown:
             raise ScriptError("events name no bot %r" % unknown[0])
-        self.local_tank = LocalTank(script["local_tank"], script.get("spawn", [0, 0, 0])) \
+        self.local_tank = LocalTank(script["local_tank"]) \
             if "local_tank" in script else None
         self.interval = _number(script.get("bot_interval_ms", 100), "bot_interval_ms") / 1000.0
         if self.interval <= 0:
@@ -352,8 +353,7 @@ class ScriptedMatch:
         state["team_id"] = team
         state["tank"] = dict(tank.parts)
         self.role.to_players(server, packets.build(20, self.role.tank_fields(state)))
-        self.role.to_players(server, packets.build(22, {
-            "player_id": state["player_id"], "position": tank.spawn}))
+        self.role.respawn(server, state, tank.spawn or self.role.spawn_point(team))
 
     def stream(self, server, connections, at):
         """Every bot's tank messages for the moment at, to each streaming player."""

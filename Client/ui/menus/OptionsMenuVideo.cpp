@@ -294,7 +294,7 @@ void OptionsMenu::loadVideo(const irr::io::IrrIni& settings, bool& repair)
     const irr::s32 particle = getValueAsInt(settings, Setting::kParticleEffectsLevel);
     video.decalBar->setPos(decal);
     video.particleBar->setPos(particle);
-    video.treeBar->setPos(getValueAsInt(settings, Setting::kTreeDetailDistance));
+    video.treeBar->setPos(getValueOrDefaultAsInt(settings, Setting::kTreeDetailDistance));
     video.vegetationBar->setPos(getValueAsInt(settings, Setting::kVegetationLod));
     video.anisotropic->setChecked(getValueAsBool(settings, Setting::kAnisotropicFiltering));
     updateValueTexts(false, decal, particle);
