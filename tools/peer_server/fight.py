@@ -6,10 +6,10 @@ A shell (71 from a player, or a bot's) flies from its start along its direction 
 SHELL_SPEED, falling under GRAVITY, until it meets a tank (within TANK_RADIUS of the
 tank's middle, which stands TANK_HEIGHT above its position), the ground, or its RANGE.
 Every player gets the 72 at once and, when it lands, an 80 for the tank it hit (damage
-SHELL_DAMAGE, the shooter as attacker) and the 73 at the spot. A bot hit loses the hit
-points in the tank states every player gets, down to 1: the stand-ins' bots are never
-destroyed. A player's tank that runs out of hit points is destroyed (101, the shooter
-scores) and respawns whole after the map's respawn delay.
+SHELL_DAMAGE, BOT_SHELL_DAMAGE for a bot's shell, the shooter as attacker) and the 73 at
+the spot. A bot hit loses the hit points in the tank states every player gets, down to 1:
+the stand-ins' bots are never destroyed. A player's tank that runs out of hit points is
+destroyed (101, the shooter scores) and respawns whole after the map's respawn delay.
 """
 
 import math
@@ -23,7 +23,11 @@ STEP = 0.01           # seconds of flight between two looks
 TANK_RADIUS = 3.0
 TANK_HEIGHT = 1.0
 SHELL_DAMAGE = 20
-BOT_FIRE_INTERVAL = 4.0
+# The bots fire now and then, and hit softly: a newcomer looking around should last a
+# minute or two, not the ten seconds that a shot every two seconds of 20 points gave.
+BOT_SHELL_DAMAGE = 10
+FIRST_BOT_SHOT = 4.0      # seconds after the fight's first look
+BOT_FIRE_INTERVAL = 12.0  # between two shots of the bots together
 MUZZLE_HEIGHT = 2.5
 
 
@@ -72,16 +76,17 @@ class Fight:
                    if pid != shooter}
         seconds, end, hit = flight(start, direction, targets, self.role.ground())
         weapon = self.primary_of(server, shooter)
+        damage = BOT_SHELL_DAMAGE if shooter in {bot.id for bot in self.role.match.bots} else SHELL_DAMAGE
         sent = []
         if hit is not None:
             sent.append(packets.build(80, {
                 "victim_id": hit, "attacker_id": shooter, "source_id": projectile_id,
-                "position": end, "damage": SHELL_DAMAGE, "remove_source": 0,
+                "position": end, "damage": damage, "remove_source": 0,
                 "weapon": weapon, "source_kind": 1}))
-            self.damage_bot(server, hit, SHELL_DAMAGE)
+            self.damage_bot(server, hit, damage)
         sent.append(packets.build(73, {"projectile_id": projectile_id, "position": end}))
         self.land(now + seconds, sent)
-        if hit is not None and self.damage_player(server, hit, SHELL_DAMAGE):
+        if hit is not None and self.damage_player(server, hit, damage):
             self.land(now + seconds, [packets.build(101, {
                 "killer_id": shooter, "victim_id": hit, "weapon": weapon, "source_kind": 1})])
             delay = self.role.map_status_fields().get("respawn_delay", 5)
@@ -138,13 +143,13 @@ class Fight:
         """One bot a turn shoots at the nearest player's tank."""
         bots = self.role.match.bots
         if self.next_bot_shot is None:
-            self.next_bot_shot = now + BOT_FIRE_INTERVAL
+            self.next_bot_shot = now + FIRST_BOT_SHOT
         if not bots or now < self.next_bot_shot:
             return
-        self.next_bot_shot = now + BOT_FIRE_INTERVAL / len(bots)
+        self.next_bot_shot = now + BOT_FIRE_INTERVAL
         places = self.tank_places(server, now)
         players = {pid: p for pid, p in places.items() if pid not in {b.id for b in bots}}
-        bot = bots[int(now / (BOT_FIRE_INTERVAL / len(bots))) % len(bots)]
+        bot = bots[int(now / BOT_FIRE_INTERVAL) % len(bots)]
         if not players or bot.id not in places:
             return
         muzzle = [places[bot.id][0], places[bot.id][1] + MUZZLE_HEIGHT, places[bot.id][2]]
