@@ -1,4 +1,4 @@
-// The spectator after the own deaths, replayed from streams/spectator.stream on virtual
+// The spectator after the own deaths, replayed from streams/killer_followed.stream on virtual
 // time: it follows the killer (Bot), not the first player listed (Carl); an in-game menu
 // opened during the kill camera leaves the hand-over to it; a killer whose tank is still
 // hidden is followed once it shows.
@@ -24,13 +24,13 @@ constexpr irr::u32 kSecondKillMs = 10500;
 constexpr irr::u32 kBotShowsMs = 13100;
 } // namespace
 
-class SpectatorReplayTest : public MatchReplay
+class KillerFollowedReplayTest : public MatchReplay
 {
 protected:
     void SetUp() override
     {
         MatchReplay::SetUp();
-        load("spectator.stream");
+        load("killer_followed.stream");
     }
 
     Player* followed() const { return view->getCameraDirector().getFollowedPlayer(); }
@@ -46,7 +46,7 @@ protected:
     }
 };
 
-TEST_F(SpectatorReplayTest, TheSpectatorFollowsTheKillerNotTheFirstPlayerListed)
+TEST_F(KillerFollowedReplayTest, TheSpectatorFollowsTheKillerNotTheFirstPlayerListed)
 {
     playUntil(kFirstKillMs + kKillCameraMs + 200);
     EXPECT_EQ(cameraMode(), kCameraSpectator);
@@ -54,7 +54,7 @@ TEST_F(SpectatorReplayTest, TheSpectatorFollowsTheKillerNotTheFirstPlayerListed)
     EXPECT_EQ(caption(), (Texts{"Following Bot", "1 kills", "0 deaths"}));
 }
 
-TEST_F(SpectatorReplayTest, AnInGameMenuClosedDuringTheKillCameraLeavesTheHandOverToIt)
+TEST_F(KillerFollowedReplayTest, AnInGameMenuClosedDuringTheKillCameraLeavesTheHandOverToIt)
 {
     playUntil(kFirstKillMs + 200);
     escape();
@@ -70,7 +70,7 @@ TEST_F(SpectatorReplayTest, AnInGameMenuClosedDuringTheKillCameraLeavesTheHandOv
     EXPECT_EQ(followed(), player(kBotId));
 }
 
-TEST_F(SpectatorReplayTest, AKillCameraEndingBehindTheInGameMenuHandsOverWhenItCloses)
+TEST_F(KillerFollowedReplayTest, AKillCameraEndingBehindTheInGameMenuHandsOverWhenItCloses)
 {
     playUntil(kFirstKillMs + 200);
     escape();
@@ -87,7 +87,7 @@ TEST_F(SpectatorReplayTest, AKillCameraEndingBehindTheInGameMenuHandsOverWhenItC
     EXPECT_TRUE(carries("spectator"));
 }
 
-TEST_F(SpectatorReplayTest, AKillerWhoseTankIsStillHiddenIsFollowedOnceItShows)
+TEST_F(KillerFollowedReplayTest, AKillerWhoseTankIsStillHiddenIsFollowedOnceItShows)
 {
     playUntil(kSecondKillMs + kKillCameraMs + 200);
     ASSERT_LT(now(), kBotShowsMs);
