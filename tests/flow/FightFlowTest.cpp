@@ -148,6 +148,12 @@ ScreenRegion aboveTag(const TagBlob& tag)
     return {x - 60, y - 90, x + 60, y - 8};
 }
 
+// The muzzle flash's hot yellow and orange.
+bool isFlash(const uint8_t* rgb)
+{
+    return rgb[0] > 220 && rgb[1] > 120 && rgb[2] < 120;
+}
+
 bool isSmoke(const uint8_t* rgb)
 {
     const int high = std::max({rgb[0], rgb[1], rgb[2]});
@@ -207,6 +213,22 @@ protected:
         typeText(text);
         pressKey("Return");
     }
+
+    // The main gun's flash at the barrel, for the docs only: it lasts a few frames, which a
+    // capture under load may miss, so the fight's checks never wait on it.
+    void saveShotForDocs(const X11Display::Image& beforeShot)
+    {
+        if (!updatingDocs())
+            return;
+        const int quiet = countPixels(beforeShot, layout::kOpenScene, isFlash);
+        X11Display::Image shot;
+        if (waitForScreen(
+                [&](const X11Display::Image& image) {
+                    return countPixels(image, layout::kOpenScene, isFlash) > quiet + 150;
+                },
+                "main-gun-flash", &shot))
+            saveForDocs(shot, "combat_main_gun_shot");
+    }
 };
 
 TEST_F(FightFlowTest, ShotsKillsWrecksMinesCratesAndLinesOfAFightShow)
@@ -222,6 +244,7 @@ TEST_F(FightFlowTest, ShotsKillsWrecksMinesCratesAndLinesOfAFightShow)
     const X11Display::Image whole = capture();
     const TagBlob tag = tagBlob(whole, layout::kOpenScene, isPureRed);
     ASSERT_GE(tag.count, 6);
+    saveForDocs(whole, "combat_bot_in_view");
     EXPECT_EQ(countPixels(whole, aboveTag(tag), isSmoke), 0) << "clear sky above the whole tank";
 
     // The damage tab, where the fight's own lines go.
@@ -230,6 +253,7 @@ TEST_F(FightFlowTest, ShotsKillsWrecksMinesCratesAndLinesOfAFightShow)
     ASSERT_TRUE(waitForSent(71, 1)) << game->output();
     EXPECT_EQ(sent(71)[0].size, 44);
     keepScreen(capture(), "shell-flight");
+    saveShotForDocs(whole);
 
     // Hit and kill: the lines, the kill feed ("tanker killed Bot", the victim in its team's
     // red), the wreck smoking where the bot stood.

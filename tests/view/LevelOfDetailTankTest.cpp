@@ -160,4 +160,21 @@ TEST_F(LevelOfDetailTank, EachPartIsDrawnOnceAFrameAtEveryDistance)
     }
 }
 
+// Another player's tank is put where each state report says, frame after frame, while it
+// drives close by: it is still drawn once a frame, at one place, never beside a copy.
+TEST_F(LevelOfDetailTank, ATankMovedEveryFrameIsDrawnOnceAFrame)
+{
+    lookFrom(15.f);
+    irr::scene::ISceneNode* platform = tank->getPlatform()->getNode();
+    ASSERT_NE(platform, nullptr);
+    for (int frame = 0; frame < 12; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        platform->setPosition(vector3df(-6.f + 1.2f * static_cast<irr::f32>(frame), 0.f, 0.f));
+        platform->setRotation(vector3df(0.f, 15.f * static_cast<irr::f32>(frame), 0.f));
+        const irr::u32 drawn = drawnTriangles();
+        EXPECT_EQ(drawn, tankTriangles());
+    }
+}
+
 } // namespace
