@@ -40,6 +40,11 @@ bool isSoftwareRenderer(const std::string& name)
     return false;
 }
 
+bool anisotropicFilteringDrawn(irr::video::IVideoDriver* driver, bool wanted)
+{
+    return wanted && !isSoftwareRenderer(rendererName(driver));
+}
+
 void setRendererNameOverride(const char* name)
 {
     if (name)

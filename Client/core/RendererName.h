@@ -19,5 +19,10 @@ std::string rendererName(irr::video::IVideoDriver* driver);
 // older software rasteriser.
 bool isSoftwareRenderer(const std::string& name);
 
+// Whether surfaces drawn by this driver get the anisotropic filtering the player asked for
+// (`wanted`): not on a software renderer, whose CPU filter can spend seconds, or for ever, on
+// one frame of a surface seen at a grazing angle.
+bool anisotropicFilteringDrawn(irr::video::IVideoDriver* driver, bool wanted);
+
 // Tests name the renderer; nullptr returns to the driver's own name.
 void setRendererNameOverride(const char* name);

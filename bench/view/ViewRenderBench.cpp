@@ -2,7 +2,9 @@
 // a bare frame of the same scene (begin, scene, GUI, end). The match frame runs twice in the
 // same process: with the HUD hidden (/0) and with the HUD shown (/1: score table held, the
 // minimap with all 16 tanks as blips, bars fed from the local tank). Process CPU time per
-// frame, so the renderer's own threads (llvmpipe under Xvfb) count. Run it inside an X server:
+// frame, so the renderer's own threads (llvmpipe under Xvfb) count. The tank workshop's frame
+// (the hangar with its preview tank and carousels instead of the match) runs last, on the
+// same window and default settings. Run it inside an X server:
 //   tests/support/with_xvfb.sh build/rel/bench/view/view_bench
 #include "BenchDevice.h"
 
@@ -199,6 +201,26 @@ void BM_BareFrame(benchmark::State& state)
     }
 }
 
+void BM_WorkshopFrame(benchmark::State& state)
+{
+    Match* m = match();
+    if (!m)
+    {
+        state.SkipWithError("no match scene");
+        return;
+    }
+    m->showHud(false);
+    m->view->getMenu()->showMenu(kMenuTankWorkshop);
+    for (int i = 0; i < 3; ++i) // the hangar is built and its textures uploaded
+        m->view->render();
+    for (auto _ : state)
+    {
+        m->device->run();
+        m->view->render();
+    }
+    m->view->getMenu()->hideMenu();
+}
+
 } // namespace
 
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(5.0);
@@ -209,3 +231,4 @@ BENCHMARK(BM_ViewRenderFrame)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->MinTime(5.0);
+BENCHMARK(BM_WorkshopFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(5.0);

@@ -4,6 +4,9 @@
 #include "ui/menus/TankWorkshopHangar.h"
 
 #include "core/Logger.h"
+#include "core/RendererName.h"
+#include "core/ScopedSettings.h"
+#include "core/SettingsSchema.h"
 #include "ui/menus/TankWorkshopSelection.h"
 #include "world/CollisionModelStore.h"
 #include "world/TankWorkshop.h"
@@ -72,10 +75,19 @@ void addTangents(irr::scene::IAnimatedMesh* mesh)
     static_cast<irr::scene::ISkinnedMesh*>(mesh)->convertMeshToTangents();
 }
 
+// The hangar filters as the match does: anisotropically where the player asked for it and
+// the renderer is not a CPU one (there a frame of the hangar took the best part of a second).
+bool anisotropicWanted(irr::scene::ISceneNode* node)
+{
+    ScopedSettings settings;
+    const bool wanted = settings && getValueAsBool(*settings, Setting::kAnisotropicFiltering);
+    return anisotropicFilteringDrawn(node->getSceneManager()->getVideoDriver(), wanted);
+}
+
 void setFilterFlags(irr::scene::ISceneNode* node)
 {
     node->setMaterialFlag(irr::video::EMF_GOURAUD_SHADING, true);
-    node->setMaterialFlag(irr::video::EMF_ANISOTROPIC_FILTER, true);
+    node->setMaterialFlag(irr::video::EMF_ANISOTROPIC_FILTER, anisotropicWanted(node));
     node->setMaterialFlag(irr::video::EMF_TRILINEAR_FILTER, true);
 }
 
