@@ -1,6 +1,7 @@
 #include "scene/TreeImposter.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace irr
 {
@@ -9,9 +10,40 @@ namespace scene
 
 namespace
 {
-const char* const kPictureName = "Imposter1024RTT";
+const char* const kTargetName = "TreePictureTarget";
 constexpr f32 kYawStep = 3.f;
 constexpr f32 kSector = 120.f;
+
+// Each picture's own name in the driver's texture cache, which keeps one texture per name.
+io::path pictureName(const void* owner, u32 third)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "TreePicture-%p-%u", owner, third);
+    return name;
+}
+
+// The rendered target scaled down with a box filter into a mipmapped texture of its own:
+// far trees are drawn a few hundred pixels tall at most, and without mipmaps a large
+// picture shimmers as it shrinks.
+video::ITexture* copyToPicture(video::IVideoDriver* driver, video::ITexture* target, const io::path& name)
+{
+    void* pixels = target->lock(video::ETLM_READ_ONLY);
+    if (!pixels)
+        return nullptr;
+    const EngineRef<video::IImage> rendered =
+        adoptRef(driver->createImageFromData(video::ECF_A8R8G8B8, target->getSize(), pixels, false, false));
+    target->unlock();
+    const EngineRef<video::IImage> picture = adoptRef(driver->createImage(
+        video::ECF_A8R8G8B8, core::dimension2du(TreeImposter::PictureSize, TreeImposter::PictureSize)));
+    if (!rendered || !picture)
+        return nullptr;
+    rendered->copyToScalingBoxFilter(picture.get(), 0, false);
+    const bool mipMaps = driver->getTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS);
+    driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, true);
+    video::ITexture* texture = driver->addTexture(name, picture.get());
+    driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, mipMaps);
+    return texture;
+}
 } // namespace
 
 TreeImposter::TreeImposter()
@@ -43,24 +75,26 @@ void TreeImposter::takePictures(ISceneNode& tree, video::IVideoDriver* driver)
 {
     releasePictures();
     PictureDriver = shareRef(driver);
-    for (u32 i = 0; i < 3; ++i)
+    // One target for the three shots, freed once they are copied out: render targets are
+    // neither mipmapped nor small, and a map holds dozens of trees.
+    video::ITexture* target =
+        driver->addRenderTargetTexture(core::dimension2du(RenderSize, RenderSize), kTargetName, video::ECF_A8R8G8B8);
+    for (u32 i = 0; target && i < 3; ++i)
     {
-        // With an alpha channel whatever the window has: the picture is cut out by its alpha,
-        // and a 16- or 24-bit window's own format would draw the whole quad.
-        video::ITexture* picture = driver->addRenderTargetTexture(core::dimension2du(PictureSize, PictureSize),
-                                                                  kPictureName, video::ECF_A8R8G8B8);
-        if (!picture)
-            break;
         tree.setRotation(core::vector3df(0.f, 360.f - (f32(i) + 0.5f) * kSector, 0.f));
         tree.updateAbsolutePosition();
-        if (!driver->setRenderTarget(picture, true, true, video::SColor(0, 0, 0, 0)))
-        {
-            driver->removeTexture(picture);
+        // With an alpha channel whatever the window has: the picture is cut out by its alpha.
+        if (!driver->setRenderTarget(target, true, true, video::SColor(0, 0, 0, 0)))
             break;
-        }
         tree.getSceneManager()->drawAll();
+        driver->setRenderTarget(nullptr, true, true, video::SColor(0, 0, 0, 0));
+        video::ITexture* picture = copyToPicture(driver, target, pictureName(this, i));
+        if (!picture)
+            break;
         Textures.push_back(picture);
     }
+    if (target)
+        driver->removeTexture(target);
     tree.setRotation(core::vector3df(0.f, 0.f, 0.f));
     tree.updateAbsolutePosition();
     driver->setRenderTarget(nullptr, true, true, video::SColor(0, 0, 0, 0));

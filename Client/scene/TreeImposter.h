@@ -11,14 +11,16 @@ namespace scene
 
 // What a far tree is drawn as: three pictures of the tree, each taken from one third of
 // the circle around it, and one upright quad facing the camera that shows the picture of
-// the third the camera stands in. The pictures stay in the driver's video memory while
-// this object holds them and leave it with this object: three 1024 x 1024 pictures per
-// tree must leave with their tree, or every map adds more.
+// the third the camera stands in. Each picture is rendered at RenderSize and kept as a
+// mipmapped texture of PictureSize. The pictures stay in the driver's video memory while
+// this object holds them and leave it with this object: a tree's pictures must leave with
+// their tree, or every map adds more.
 class TreeImposter
 {
 public:
-    // The pictures are rendered at this size.
-    static constexpr u32 PictureSize = 1024;
+    // The pictures are rendered at this size, and kept at this one.
+    static constexpr u32 RenderSize = 512;
+    static constexpr u32 PictureSize = 256;
 
     TreeImposter();
     ~TreeImposter() { releasePictures(); }
@@ -27,7 +29,7 @@ public:
 
     // Replaces the pictures with three of `tree` as its scene draws it now, the tree
     // turned by a third of the circle for each and turned back after. Fewer when the
-    // driver runs out of render targets.
+    // driver has no render target or texture left for them.
     void takePictures(ISceneNode& tree, video::IVideoDriver* driver);
     void releasePictures();
     // The quad starts with the first picture, until it first faces a camera.

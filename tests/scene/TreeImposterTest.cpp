@@ -113,12 +113,14 @@ TEST_F(TreeImposterTest, PicturesShowTheTreeAndLeaveTheSceneAsItWas)
     for (u32 i = 0; i < 3; ++i)
     {
         video::ITexture* picture = tree->getImposter().getTextures()[i];
-        EXPECT_EQ(picture->getName().getPath(), "Imposter1024RTT");
-        EXPECT_EQ(picture->getSize(), core::dimension2du(1024, 1024));
+        const u32 side = scene::TreeImposter::PictureSize;
+        EXPECT_EQ(picture->getSize(), core::dimension2du(side, side));
+        EXPECT_FALSE(picture->isRenderTarget()) << "copied out of the target, which is freed";
+        EXPECT_TRUE(picture->hasMipMaps());
         ASSERT_EQ(picture->getColorFormat(), video::ECF_A8R8G8B8);
         const u32 covered = coveredPixels(picture);
-        EXPECT_GT(covered, 1024u * 1024u / 100u) << "picture " << i << " shows the tree";
-        EXPECT_LT(covered, 1024u * 1024u * 9u / 10u) << "picture " << i << " shows no ground or sky";
+        EXPECT_GT(covered, side * side / 100u) << "picture " << i << " shows the tree";
+        EXPECT_LT(covered, side * side * 9u / 10u) << "picture " << i << " shows no ground or sky";
     }
     EXPECT_EQ(smgr->getRootSceneNode()->getChildren().size(), nodes);
     EXPECT_EQ(smgr->getActiveCamera(), camera);
@@ -199,6 +201,32 @@ TEST_F(TreeImposterTest, YawPicksThePictureOfItsSector)
     }
 }
 
+// The mean row of a 256-wide shot's green pixels (the crown) less that of its other drawn
+// pixels (trunk and branches).
+double leavesRowMinusWoodRow(const std::vector<u32>& pixels)
+{
+    double leaves = 0.0, leafCount = 0.0, wood = 0.0, woodCount = 0.0;
+    for (size_t i = 0; i < pixels.size(); ++i)
+    {
+        if (pixels[i] == 0)
+            continue;
+        const double row = static_cast<double>(i / 256u);
+        if (((pixels[i] >> 8) & 0xFF) > ((pixels[i] >> 16) & 0xFF))
+        {
+            leaves += row;
+            leafCount += 1.0;
+        }
+        else
+        {
+            wood += row;
+            woodCount += 1.0;
+        }
+    }
+    if (leafCount == 0.0 || woodCount == 0.0)
+        return 0.0;
+    return leaves / leafCount - wood / woodCount;
+}
+
 // Far away the tree is a flat picture: the screen differs from the detailed tree's.
 TEST_F(TreeImposterTest, FarTreeIsDrawnFromItsPicture)
 {
@@ -233,6 +261,12 @@ TEST_F(TreeImposterTest, FarTreeIsDrawnFromItsPicture)
     }
     EXPECT_GT(lit, 50u) << "the picture is drawn";
     EXPECT_GT(differing, 50u) << "and it is not the detailed tree";
+    // Upright: in the picture as in the detailed tree, the crown's green lies above the
+    // trunk's and branches' other colours, not mirrored below them.
+    const double detailedOrder = leavesRowMinusWoodRow(detailed);
+    const double pictureOrder = leavesRowMinusWoodRow(picture);
+    EXPECT_GT(std::fabs(detailedOrder), 2.0) << "the detailed tree's crown and wood lie apart";
+    EXPECT_GT(detailedOrder * pictureOrder, 0.0) << "detailed " << detailedOrder << ", picture " << pictureOrder;
 }
 
 // A tree of the valley as the map file makes it: its material, its leaves lit from the
