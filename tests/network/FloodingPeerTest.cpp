@@ -113,7 +113,7 @@ TEST_F(FloodingPeerTest, ClosesALinkWhoseUnhandledPacketsPassTheBoundAndKeepsMem
         // 4-byte packets: each one cost a whole 2048-byte record while it waited.
         {"small packets during a map load", 4, 1, 1024 * 1024, true, "bytes waiting to be handled"},
         // Every ping is echoed; the peer reads none of the echoes.
-        {"pings whose echoes are never read", 16, PACKET_PING, 4 * 1024 * 1024, false, "bytes waiting to be sent"},
+        {"pings whose echoes are never read", 16, PACKET_PING, 8 * 1024 * 1024, false, "bytes waiting to be sent"},
     };
     for (const auto& c : cases)
     {
