@@ -14,6 +14,7 @@
 #include "core/DisplayConnection.h"
 #include "core/Logger.h"
 #include "core/ScopedSettings.h"
+#include "core/SettingsFilePath.h"
 #include "core/Timer.h"
 #include "network/NetworkController.h"
 #include "network/Networking.h"
@@ -38,6 +39,7 @@ Client::Client() : startupDisplay(std::make_unique<DisplayConnection>()), device
     // until the game window exists.
     EngineRef<irr::IrrlichtDevice> temporary = createTemporaryDevice();
     Config::setFileName("client.ini");
+    SettingsFilePath::removeStaleTemporaries("client.ini");
     Config::getInstance()->setFileSystem(temporary ? temporary->getFileSystem() : nullptr);
     createDefaultSettings(temporary ? temporary->getVideoModeList() : nullptr);
     closeTemporaryDevice(std::move(temporary));

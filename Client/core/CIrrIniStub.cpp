@@ -2,6 +2,7 @@
 
 #include "core/KeyNames.h"
 #include "core/Logger.h"
+#include "core/SettingsFilePath.h"
 
 #include <IFileSystem.h>
 #include <IWriteFile.h>
@@ -268,14 +269,16 @@ core::stringc CIrrIniStub::toText() const
 // The file is written to a private temporary beside it (created anew with mode 0600, so the
 // stored password digest is never readable by other users) and renamed over it only once
 // every byte is on the disk: a crash, a full disk or a refused write leaves the old file
-// whole. A file the user made read-only is left as it is.
+// whole. A file the user made read-only is left as it is. A settings file that is a symbolic
+// link is saved to the file it names, so the link stays a link.
 bool CIrrIniStub::save()
 {
     if (fileName.empty() || !fileSystem)
         return false;
-    if (::access(fileName.c_str(), W_OK) != 0 && errno != ENOENT)
+    const std::string target = SettingsFilePath::followLinks(fileName.c_str());
+    if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT)
         return refuseSave(fileName, std::strerror(errno));
-    std::string pattern = std::string(fileName.c_str()) + ".XXXXXX";
+    std::string pattern = SettingsFilePath::temporaryPattern(target);
     int fd = ::mkstemp(&pattern[0]);
     if (fd < 0)
         return refuseSave(fileName, std::strerror(errno));
@@ -286,7 +289,7 @@ bool CIrrIniStub::save()
     s32 written = (file && out.size()) ? file->write(out.c_str(), out.size()) : 0;
     file.reset(); // closed, so its size on the disk is the whole of it
     bool complete = opened && written == static_cast<s32>(out.size()) && fileHoldsSize(pattern.c_str(), out.size());
-    if (!complete || std::rename(pattern.c_str(), fileName.c_str()) != 0)
+    if (!complete || std::rename(pattern.c_str(), target.c_str()) != 0)
     {
         const std::string reason = complete ? std::strerror(errno) : "the write did not complete";
         std::remove(pattern.c_str());

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -80,15 +81,39 @@ void onTerminate()
     _exit(EXIT_FAILURE);
 }
 
-// A crash from a stack overflow needs its own stack to report on.
-void installAlternateStack()
+// A crash from a stack overflow needs its own stack to report on, and the alternate
+// stack is a thread's own: each thread gets one, which goes with the thread. A thread
+// that has one already (a sanitizer's) keeps it.
+class ThreadCrashStack
 {
-    static char stack[64 * 1024];
-    stack_t alternate{};
-    alternate.ss_sp = stack;
-    alternate.ss_size = sizeof(stack);
-    sigaltstack(&alternate, nullptr);
-}
+public:
+    ThreadCrashStack()
+    {
+        stack_t current{};
+        if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE))
+            return;
+        memory.reset(new char[kStackSize]);
+        stack_t alternate{};
+        alternate.ss_sp = memory.get();
+        alternate.ss_size = kStackSize;
+        if (sigaltstack(&alternate, nullptr) != 0)
+            memory.reset();
+    }
+    ~ThreadCrashStack()
+    {
+        if (!memory)
+            return;
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        sigaltstack(&off, nullptr);
+    }
+    ThreadCrashStack(const ThreadCrashStack&) = delete;
+    ThreadCrashStack& operator=(const ThreadCrashStack&) = delete;
+
+private:
+    static constexpr size_t kStackSize = 64 * 1024;
+    std::unique_ptr<char[]> memory;
+};
 } // namespace
 
 void writeCrashLine(int fd, long threadId, const void* address, unsigned long code)
@@ -106,9 +131,15 @@ void writeCrashLine(int fd, long threadId, const void* address, unsigned long co
     (void)ignored;
 }
 
+void installCrashStackOnThisThread()
+{
+    thread_local ThreadCrashStack stack;
+    (void)stack;
+}
+
 void installCrashReport()
 {
-    installAlternateStack();
+    installCrashStackOnThisThread();
     struct sigaction action = {};
     action.sa_sigaction = &onSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;

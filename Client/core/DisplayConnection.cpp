@@ -1,5 +1,6 @@
 #include "core/DisplayConnection.h"
 
+#include "core/CrashReport.h"
 #include "core/Logger.h"
 
 #include <X11/Xlib.h>
@@ -73,6 +74,7 @@ void startAttempt(const std::shared_ptr<Opening>& opening)
 {
     ++opening->started;
     std::thread([opening] {
+        installCrashStackOnThisThread();
         Display* display = XOpenDisplay(nullptr);
         std::lock_guard<std::mutex> lock(opening->mutex);
         if (display && opening->over)

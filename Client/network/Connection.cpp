@@ -324,7 +324,8 @@ bool Connection::frameReceivedBytes()
             break;
         if (cut.header.size > kPacketHeaderSize)
             lastReceiveTime = nowMilliseconds();
-        dispatch(std::move(cut.packet));
+        if (!dispatch(std::move(cut.packet)))
+            return false;
     }
     return true;
 }
@@ -342,19 +343,31 @@ bool Connection::refuseHeader(const PacketHeader& announced)
     return false;
 }
 
-void Connection::dispatch(std::unique_ptr<Packet> packet)
+// False when the link closed because too much waits for the main thread.
+bool Connection::dispatch(std::unique_ptr<Packet> packet)
 {
     ConnectionPtr self = shared_from_this();
     tellRawReceive(self, *packet);
     if (!hasPacketCallback())
-        return;
+        return true;
     // One delivery in flight carries every packet that arrives before it runs, in order;
     // a closed notice posted later still runs after it.
-    if (!inbox.add(std::move(packet)))
-        return;
-    pool.getMainIOService().post(bindToSlot(deliverySlot, [self] {
-        self->inbox.deliver([&self](std::unique_ptr<Packet> waiting) { self->tellPacket(self, std::move(waiting)); });
-    }));
+    const PacketInbox::Added added = inbox.add(std::move(packet));
+    if (added == PacketInbox::Added::kOverBound)
+    {
+        {
+            Lock lock(mutex);
+            reading = false;
+        }
+        closeOverBound("waiting to be handled", PacketInbox::kMaxWaitingBytes);
+        return false;
+    }
+    if (added == PacketInbox::Added::kPostDelivery)
+        pool.getMainIOService().post(bindToSlot(deliverySlot, [self] {
+            self->inbox.deliver(
+                [&self](std::unique_ptr<Packet> waiting) { self->tellPacket(self, std::move(waiting)); });
+        }));
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -374,6 +387,8 @@ void Connection::sendBytes(const void* packet, size_t available)
     // Nothing would ever write it: a closed or failed link drops the packet.
     if (closeReason != kNotClosed || connectFailed)
         return;
+    if (sendQueue.full())
+        return closeOverBound("waiting to be sent", SendQueue::kMaxQueuedBytes);
     if (!sendQueue.push(packet, available))
     {
         // A record must be made of the bytes handed over and hold at least its header;
@@ -464,6 +479,18 @@ void Connection::handleError(int32_t reason, const boost::system::error_code& ou
     closeSocket();
     sendQueue.clear();
     postClosedNotice();
+}
+
+// A peer that sends faster than this side takes, or never reads what it is sent, would
+// grow a queue for ever: the link is closed as an error, with one line.
+void Connection::closeOverBound(const char* waiting, size_t boundBytes)
+{
+    Lock lock(mutex);
+    if (closeReason != kNotClosed)
+        return;
+    Logger::getInstance().logf(1, "Closing the link with %s:%d: more than %d bytes %s", host.c_str(), int(port),
+                               static_cast<int>(boundBytes), waiting);
+    handleError(kClosedOnError, boost::asio::error::no_buffer_space, "closeOverBound");
 }
 
 void Connection::closeSocket()

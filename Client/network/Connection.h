@@ -26,7 +26,9 @@ class Player;
 // One TCP link to the authentication server, a game server, or a game server asked only
 // for its status. It resolves and connects asynchronously, reads the stream as framed
 // packets (u16 size, u16 type, body; at most 2048 bytes) on the network thread that owns
-// its socket, and writes queued packets one at a time, in the order they were sent.
+// its socket, and writes queued packets one at a time, in the order they were sent. What
+// waits to be handled and what waits to be sent are bounded (PacketInbox, SendQueue): a
+// link past either bound is closed as an error, as one with an oversized header is.
 //
 // Threads: construction, connect and every callback but the raw-receive one run on the
 // main thread (the callbacks through the main service's per-frame poll); reads, writes and
@@ -53,7 +55,8 @@ public:
 
     // Queues a copy of the packet (its size field says how long it is, at most 2048) and
     // writes it when the link is connected. Dropped once the link is closed or failed, and
-    // (with a level-0 line) when its size field is below the 4-byte header.
+    // (with a level-0 line) when its size field is below the 4-byte header. A full send
+    // queue closes the link as an error: its peer has not read for a long while.
     void send(const Packet* packet);
     template <typename Message>
     void send(const Message& message)
@@ -112,13 +115,14 @@ private:
     void readHandler(const boost::system::error_code& error, size_t bytes);
     bool frameReceivedBytes();
     bool refuseHeader(const PacketHeader& announced);
-    void dispatch(std::unique_ptr<Packet> packet);
+    bool dispatch(std::unique_ptr<Packet> packet);
 
     void startWrite();
     void writeSome();
     void writeHandler(const boost::system::error_code& error);
 
     void handleError(int32_t reason, const boost::system::error_code& error, const char* handlerName);
+    void closeOverBound(const char* waiting, size_t boundBytes);
     void closeSocket();
     void postClosedNotice();
 

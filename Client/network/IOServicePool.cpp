@@ -1,6 +1,6 @@
 #include "network/IOServicePool.h"
 
-#include <boost/bind/bind.hpp>
+#include "core/CrashReport.h"
 
 #include <stdexcept>
 
@@ -41,9 +41,11 @@ void IOServicePool::run()
     for (auto& service : services)
     {
         service->reset();
-        auto runLoop = static_cast<std::size_t (boost::asio::io_service::*)()>(&boost::asio::io_service::run);
         boost::shared_ptr<boost::asio::io_service> held(service);
-        threads.push_back(boost::shared_ptr<boost::thread>(new boost::thread(boost::bind(runLoop, held))));
+        threads.push_back(boost::shared_ptr<boost::thread>(new boost::thread([held] {
+            installCrashStackOnThisThread();
+            held->run();
+        })));
     }
 }
 

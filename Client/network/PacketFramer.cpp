@@ -35,9 +35,7 @@ PacketFramer::Cut PacketFramer::cut()
     const size_t length = std::max<size_t>(result.header.size, kPacketHeaderSize);
     if (receiveEnd - receiveStart < length)
         return result;
-    // Value-initialised: the record is zero past the packet's bytes.
-    result.packet = std::make_unique<Packet>();
-    std::memcpy(result.packet.get(), start, length);
+    result.packet = Packet::received(start, length);
     receiveStart += length;
     result.outcome = Cut::kPacket;
     return result;

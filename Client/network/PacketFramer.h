@@ -10,7 +10,7 @@
 
 // The bytes read from one link's stream and not yet framed, cut into packets: a header
 // (u16 size, u16 type) and the body, at most 2048 bytes in all. Reading in chunks frames
-// several packets per system call; each still gets its own record. Only the socket's
+// several packets per system call; each still gets its own record, of its own length. Only the socket's
 // thread touches it once reading has started.
 class PacketFramer
 {

@@ -10,7 +10,7 @@ bool SendQueue::push(const void* packet, size_t available)
     uint16_t sizeField;
     std::memcpy(&sizeField, packet, sizeof(sizeField));
     const size_t length = std::min<size_t>(sizeField, kMaxPacketSize);
-    if (length < kPacketHeaderSize || length > available)
+    if (length < kPacketHeaderSize || length > available || full())
         return false;
     if (count == slots.size())
         grow();

@@ -12,18 +12,24 @@
 // being written. Each record is a copy of one packet in a 2048-byte slot, and its length
 // is fixed when it is queued, from the bytes the caller handed over: a slot's earlier
 // contents never decide what is written. Slots are kept for reuse once written, so a link
-// that sends steadily allocates nothing per packet.
+// that sends steadily allocates nothing per packet. The queue is bounded: a peer that
+// never reads (while it sends pings to be echoed) cannot make it grow for ever.
 class SendQueue
 {
 public:
     using Record = std::array<uint8_t, kMaxPacketSize>;
+    // The memory the waiting records may hold; each holds a whole slot.
+    static constexpr size_t kMaxQueuedBytes = 4 * 1024 * 1024;
+    static constexpr size_t kMaxRecords = kMaxQueuedBytes / sizeof(Record);
 
     bool empty() const { return count == 0; }
     size_t size() const { return count; }
+    // No record more fits: the link's peer has not read for a long while.
+    bool full() const { return count >= kMaxRecords; }
 
     // Appends a copy of the packet, which starts with its header: min(size field, 2048)
     // bytes. Refused (false, nothing queued) when that is shorter than the header or more
-    // than the `available` bytes handed over.
+    // than the `available` bytes handed over, or when the queue is full.
     bool push(const void* packet, size_t available);
     Record& front() { return at(0); }
     // The record `index` places behind the front one.

@@ -426,7 +426,8 @@ public:
     virtual ~IMatchEffects() = default;
     // The effect presets work on this map from now on (forgetMap drops it).
     virtual void setPresetsMap(Map* map) = 0;
-    // Drops the effect presets' reference to the map that was left.
+    // Drops the effect presets' reference to the map that was left, and the decals' surfaces
+    // in its scene.
     virtual void forgetMap() = 0;
     // The current map's meshes that decals may lie on.
     virtual void addDecalMeshes() = 0;

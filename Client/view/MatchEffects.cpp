@@ -332,6 +332,13 @@ void MatchEffects::forgetMap()
 {
     if (particleManager)
         particleManager->map = nullptr;
+    // The rocks', ice's and boxes' selectors point at their nodes without holding them: they
+    // end with the scene they point into.
+    if (decalManager)
+    {
+        decalManager->getSelector()->removeAllTriangleSelectors();
+        decalManager->setTerrainNode(nullptr);
+    }
 }
 
 void MatchEffects::freezeParticleSystems()

@@ -63,6 +63,16 @@ void updateAbsolutePositions(irr::scene::ISceneNode* node)
         updateAbsolutePositions(child);
 }
 
+// The folder a map path must stay in: the media folder for a path into it, else the
+// working folder.
+fs::path allowedRootOf(const fs::path& requested)
+{
+    for (const fs::path& part : requested)
+        if (part != ".")
+            return part == "media" ? fs::path("media") : fs::path(".");
+    return fs::path(".");
+}
+
 // A static body that never moves and is never simulated.
 void makeStatic(physics::RigidBody* body)
 {
@@ -104,11 +114,16 @@ bool MapLoader::isAllowedMapPath(const stringc& path)
         if (part == "..")
             return false;
     std::error_code error;
-    const fs::path base = fs::canonical(fs::current_path(error), error);
+    const fs::path workingFolder = fs::current_path(error);
     if (error)
         return false;
-    // Symbolic links are followed: the file itself must lie under the working directory.
-    const fs::path target = fs::canonical(base / requested, error);
+    // Packagers install the media tree elsewhere and link it: a path into it must stay
+    // inside where the tree really is, the rest inside the working folder.
+    const fs::path base = fs::canonical(workingFolder / allowedRootOf(requested), error);
+    if (error)
+        return false;
+    // Symbolic links are followed: the file itself must lie under its base.
+    const fs::path target = fs::canonical(workingFolder / requested, error);
     if (error || !fs::is_regular_file(target, error))
         return false;
     auto mismatch = std::mismatch(base.begin(), base.end(), target.begin(), target.end());

@@ -40,7 +40,8 @@ public:
     MapLoader(const MapLoader&) = delete;
     MapLoader& operator=(const MapLoader&) = delete;
 
-    // Relative, free of "..", inside the working directory and a regular file.
+    // Relative, free of "..", a regular file, and really inside the working directory or,
+    // for a path into "media", inside where the media folder really is (it may be a link).
     static bool isAllowedMapPath(const irr::core::stringc& path);
 
     bool loadMap(std::unique_ptr<Map> map);

@@ -66,6 +66,12 @@ void MapScene::resetSceneLighting()
     scene->setShadowColor(irr::video::SColor(150, 0, 0, 0));
 }
 
+void MapScene::forgetScene()
+{
+    clearSpawnPositions();
+    replaceCollisionSelector();
+}
+
 void MapScene::replaceCollisionSelector()
 {
     collisionSelector = adoptRef(world.getDevice()->getSceneManager()->createMetaTriangleSelector());

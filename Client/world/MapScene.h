@@ -79,6 +79,9 @@ public:
     std::vector<SpawnPosition> getSpawnPositions() const { return spawnPositions; }
     void addSpawnPosition(const SpawnPosition& spawn) { spawnPositions.push_back(spawn); }
     void clearSpawnPositions() { spawnPositions.clear(); }
+    // The scene is cleared: its spawn positions go, and so does the collision selector,
+    // whose selectors point at nodes they do not hold (an empty one until the next map).
+    void forgetScene();
 
     // Before the engine device is closed: the collision selector and the node factory,
     // made by the device, go.

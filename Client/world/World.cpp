@@ -248,7 +248,7 @@ void World::clearTeams()
 void World::clear()
 {
     if (mapScene) // gone already when the World itself ends
-        mapScene->clearSpawnPositions();
+        mapScene->forgetScene();
     map.reset();
     if (matchEntities)
         matchEntities->clear();

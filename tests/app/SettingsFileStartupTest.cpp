@@ -10,7 +10,10 @@
 
 #include <chrono>
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
+#include <iterator>
 #include <linux/capability.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -215,4 +218,36 @@ TEST(SettingsFileAtStartup, AFileThatCannotBeReadOrWrittenIsReportedAndLeftAsItW
         EXPECT_EQ(folderSnapshot(dir.path()), before);
         chmod(dir.path().c_str(), 0700);
     }
+}
+
+// A settings file kept elsewhere and linked in, and a save that did not finish last time:
+// the start repairs the file the link names and keeps the link, and the leftovers of the
+// unfinished save (beside the link and beside the file) are gone.
+TEST(SettingsFileAtStartup, ALinkedFileStaysALinkAndLeftoversOfAnUnfinishedSaveGo)
+{
+    TempDir dir;
+    linkMedia(dir.path());
+    ASSERT_EQ(mkdir(dir.file("dotfiles").c_str(), 0700), 0);
+    ASSERT_TRUE(layWritableFile(dir.file("dotfiles/client.ini")));
+    ASSERT_EQ(symlink("dotfiles/client.ini", dir.file("client.ini").c_str()), 0);
+    const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    for (const char* leftover : {"dotfiles/client.ini.Ab12Cd", "client.ini.Qw34Er"})
+    {
+        writeWholeFile(dir.file(leftover), "[video]\r\n");
+        ASSERT_EQ(utimensat(AT_FDCWD, dir.file(leftover).c_str(), hourAgo, 0), 0);
+    }
+
+    const Outcome outcome = runClient(dir.path(), unrestricted);
+
+    ASSERT_TRUE(outcome.finished) << "hung: " << outcome.output;
+    EXPECT_EQ(outcome.exitCode, 0) << "init failed or crashed: " << outcome.output;
+    struct stat info = {};
+    ASSERT_EQ(lstat(dir.file("client.ini").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    const std::string saved = readWholeFile(dir.file("dotfiles/client.ini"));
+    EXPECT_NE(saved.find("stencil=false"), std::string::npos) << "repaired: " << saved;
+    EXPECT_NE(saved.find("music_volume=20"), std::string::npos) << "the user's own value kept: " << saved;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("dotfiles")), fs::directory_iterator()), 1)
+        << "only the settings file beside it";
+    EXPECT_EQ(access(dir.file("client.ini.Qw34Er").c_str(), F_OK), -1);
 }

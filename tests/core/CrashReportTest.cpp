@@ -1,4 +1,6 @@
 #include "core/CrashReport.h"
+#include "network/IOServicePool.h"
+#include "platform/sound/StreamThread.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +9,15 @@
 #include <cstdint>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+
+// The sanitizer gives every thread an alternate stack of its own; here only the program's
+// own stacks may be there, or a thread without one would pass unseen.
+extern "C" const char* __asan_default_options()
+{
+    return "use_sigaltstack=0";
+}
 
 namespace
 {
@@ -79,6 +89,31 @@ void throwUncaught()
 {
     throw std::runtime_error("nobody catches this");
 }
+volatile long gNeverReached = -1;
+
+// Recurses until the thread's stack runs out.
+long overflowTheStack(long depth)
+{
+    volatile char frame[512];
+    frame[0] = static_cast<char>(depth);
+    if (depth == gNeverReached)
+        return 0;
+    return overflowTheStack(depth + 1) + frame[0];
+}
+
+void overflowOnANetworkThread()
+{
+    IOServicePool pool(1);
+    pool.run();
+    pool.getIOService().post([] { overflowTheStack(0); });
+    pool.join();
+}
+
+void overflowOnTheSoundStreamThread()
+{
+    sound::StreamThread streaming([] { overflowTheStack(0); }, std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::seconds(30));
+}
 } // namespace
 
 TEST(CrashReport, WritesOnlyTheCrashLineAndEndsWithTheSignal)
@@ -112,4 +147,15 @@ TEST(CrashReport, FormatsAddressAndCodeAsPointers)
     close(pipeFds[0]);
     ASSERT_GT(got, 0);
     EXPECT_STREQ(buffer, "[1234] *Unhandled Exception* Address[0xdeadbeef] Code[0xb]\n");
+}
+
+// A stack overflow needs a stack to report on: every thread the program starts has one.
+TEST(CrashReport, WritesTheCrashLineForAStackOverflowOnEveryThreadTheProgramStarts)
+{
+    for (void (*crash)() : {&overflowOnANetworkThread, &overflowOnTheSoundStreamThread})
+    {
+        ChildResult result = runCrashingChild(crash);
+        EXPECT_TRUE(isCrashLine(result.output, "0xb")) << "output: " << result.output;
+        EXPECT_EQ(result.signal, SIGSEGV);
+    }
 }

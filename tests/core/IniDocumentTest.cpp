@@ -1,10 +1,17 @@
 #include "core/CIrrIniStub.h"
+#include "core/SettingsFilePath.h"
 #include "support/IniDocumentDump.h"
 #include "support/NullDeviceFixture.h"
 #include "support/TempDir.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <iterator>
 
 using irr::io::CIrrIniStub;
 
@@ -195,6 +202,66 @@ TEST_F(IniDocument, SaveFailsWithoutNameOrFileSystemAndWritesOwnerOnly)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     ini.setFileName(dir.file("no/such/dir/client.ini").c_str());
     EXPECT_FALSE(ini.save());
+}
+
+// A settings file kept elsewhere and linked in: the save goes to the file the link names,
+// through a temporary beside it, and the link stays.
+TEST_F(IniDocument, SavingThroughASymbolicLinkWritesTheFileItNamesAndKeepsTheLink)
+{
+    TempDir dir;
+    ASSERT_EQ(mkdir(dir.file("dotfiles").c_str(), 0700), 0);
+    writeWholeFile(dir.file("dotfiles/client.ini"), "[video]\r\nwidth=800\r\n");
+    ASSERT_EQ(symlink("dotfiles/client.ini", dir.file("middle.ini").c_str()), 0);
+    ASSERT_EQ(symlink(dir.file("middle.ini").c_str(), dir.file("client.ini").c_str()), 0);
+    CIrrIniStub ini(dir.file("client.ini").c_str());
+    ASSERT_TRUE(ini.load());
+    ini.setFileSystem(fileSystem);
+    ini.setValue("video", "width", "1024");
+    ASSERT_TRUE(ini.save());
+
+    struct stat info = {};
+    ASSERT_EQ(lstat(dir.file("client.ini").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(lstat(dir.file("middle.ini").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(readWholeFile(dir.file("dotfiles/client.ini")), "[video]\r\nwidth=1024\r\n\r\n");
+    EXPECT_EQ(SettingsFilePath::followLinks(dir.file("client.ini")), dir.file("dotfiles/client.ini"));
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dir.file("dotfiles")), std::filesystem::directory_iterator()),
+        1)
+        << "no temporary left beside the file";
+}
+
+// Only our own leftovers beside the settings file (and the file its link names) go, and
+// only once no save can still be writing them.
+TEST(SettingsFileTemporaries, TheStartRemovesOnlyStaleLeftoversOfASave)
+{
+    TempDir dir;
+    ASSERT_EQ(mkdir(dir.file("dotfiles").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("dotfiles/client.ini", dir.file("client.ini").c_str()), 0);
+    const struct
+    {
+        const char* name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {"dotfiles/client.ini.a1B2c3", true, true},  {"dotfiles/client.ini.Zz9yY8", false, false},
+        {"dotfiles/client.ini.bak", true, false},    {"dotfiles/client.ini.a1B2c3d", true, false},
+        {"dotfiles/client.ini.a1-2c3", true, false}, {"dotfiles/other.ini.a1B2c3", true, false},
+        {"client.ini.q1W2e3", true, true},
+    };
+    for (const auto& c : cases)
+    {
+        writeWholeFile(dir.file(c.name), "x");
+        const struct timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        if (c.old)
+        {
+            ASSERT_EQ(utimensat(AT_FDCWD, dir.file(c.name).c_str(), hourAgo, 0), 0);
+        }
+    }
+    SettingsFilePath::removeStaleTemporaries(dir.file("client.ini"));
+    for (const auto& c : cases)
+        EXPECT_EQ(access(dir.file(c.name).c_str(), F_OK) != 0, c.removed) << c.name;
 }
 
 TEST(IniDocumentWithoutFile, LoadsNothingFromAMissingOrEmptyFile)

@@ -1,7 +1,7 @@
 // The byte stream of a link, as any server could send it: a real Connection connected
 // over loopback to a socket of this harness, which writes the input into its end. The
-// link must cut out exactly the packets a reference framing finds (each one whole, zero
-// past its bytes), refuse a header above 2048 by closing, echo every ping of 4 bytes or
+// link must cut out exactly the packets a reference framing finds (each one whole, in a
+// record of its own length), refuse a header above 2048 by closing, echo every ping of 4 bytes or
 // more byte for byte and nothing else, and end once the stream ends. Whatever the bytes,
 // it never crashes, reads outside a packet, or hangs.
 #include "core/Logger.h"
@@ -180,11 +180,9 @@ void checkDelivered(const ReferenceFraming& expected, const Outcome& outcome)
     {
         const std::vector<uint8_t>& bytes = expected.packets[i];
         const uint8_t* record = reinterpret_cast<const uint8_t*>(outcome.delivered[i].get());
+        // A record holds only its packet's bytes: the sanitizer flags a read past them.
         if (std::memcmp(record, bytes.data(), bytes.size()) != 0)
             fail("a delivered packet differs from the bytes that arrived");
-        for (size_t at = bytes.size(); at < kMaxPacketSize; ++at)
-            if (record[at] != 0)
-                fail("a delivered packet is not zero past its bytes");
     }
 }
 

@@ -31,11 +31,6 @@ std::string raw(const std::string& hex)
     return "{\"raw\": \"" + hex + "\"}";
 }
 
-bool allZero(const uint8_t* bytes, size_t count)
-{
-    return std::all_of(bytes, bytes + count, [](uint8_t b) { return b == 0; });
-}
-
 class ConnectionPeerTest : public LinkFixture
 {
 protected:
@@ -48,7 +43,7 @@ protected:
 };
 } // namespace
 
-TEST_F(ConnectionPeerTest, DeliversABodilessPacketAndTheOneRightBehindItZeroFilledPastTheirBytes)
+TEST_F(ConnectionPeerTest, DeliversABodilessPacketAndTheOneRightBehindItEachInARecordOfItsLength)
 {
     // Size 4 type 1, then size 8 type 21 with body 42, in one write.
     PeerServer peer("game", onAccept(raw("04000100"
@@ -59,15 +54,14 @@ TEST_F(ConnectionPeerTest, DeliversABodilessPacketAndTheOneRightBehindItZeroFill
     ASSERT_EQ(connectResults.size(), 1u);
     EXPECT_FALSE(connectResults[0]);
 
+    // Each record holds its packet's bytes and no more: the sanitizer flags a read past them.
     EXPECT_EQ(received[0]->size, 4);
     EXPECT_EQ(received[0]->type, 1);
-    EXPECT_TRUE(allZero(received[0]->body, kMaxPacketBodySize));
     EXPECT_EQ(received[1]->size, 8);
     EXPECT_EQ(received[1]->type, 21);
     uint32_t id;
     std::memcpy(&id, received[1]->body, 4);
     EXPECT_EQ(id, 42u);
-    EXPECT_TRUE(allZero(received[1]->body + 4, kMaxPacketBodySize - 4));
     EXPECT_TRUE(link->isOpen());
     EXPECT_EQ(link->getRemoteAddress(), "127.0.0.1");
     EXPECT_EQ(link->getRemotePort(), peer.port());

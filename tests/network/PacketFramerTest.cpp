@@ -53,7 +53,7 @@ std::vector<std::unique_ptr<Packet>> frameInChunks(const std::vector<uint8_t>& s
 
 // However the stream is cut into reads (a byte at a time, through the middle of headers,
 // across the buffer's end where the rest is moved to its front), every packet comes out
-// whole, in order, its record zero past its bytes.
+// whole, in order, in a record of its own length.
 TEST(PacketFramer, EveryPacketComesOutWholeAndInOrderWhateverTheReads)
 {
     const uint16_t sizes[] = {0, 3, 4, 5, 2048, 17, 2047, 4, 1000, 2048, 2048, 9, 1500, 2048, 6};
@@ -76,9 +76,8 @@ TEST(PacketFramer, EveryPacketComesOutWholeAndInOrderWhateverTheReads)
         for (size_t i = 0; i < sent.size(); ++i)
         {
             const uint8_t* record = reinterpret_cast<const uint8_t*>(packets[i].get());
+            // The record holds exactly these bytes: the sanitizer flags a read past them.
             ASSERT_TRUE(std::equal(sent[i].begin(), sent[i].end(), record)) << "packet " << i;
-            ASSERT_TRUE(std::all_of(record + sent[i].size(), record + kMaxPacketSize, [](uint8_t b) { return b == 0; }))
-                << "packet " << i;
         }
     }
 }

@@ -35,6 +35,6 @@ private:
 // The generated run folder's media tree made visible in dir (a symbolic link).
 void linkMedia(const std::string& dir);
 // The same tree as a folder of links in dir, with media/maps copied: the game loads only a
-// map file that lies inside its working folder, and a map reached through a link to the
-// run folder does not.
+// map file that really lies inside its media folder, and a map reached through a link out
+// of it (to the run folder) does not.
 void linkMediaWithOwnMaps(const std::string& dir);

@@ -199,6 +199,32 @@ TEST_F(MapLoading, MapPathsOutsideTheRulesAreRefused)
         EXPECT_EQ(MapScene::isAllowedMapPath(c.path), c.allowed) << "'" << c.path << "'";
 }
 
+// Packagers install the media elsewhere and link it into the working folder: the maps in
+// it are allowed, while a way out of the installed tree is refused as before.
+TEST_F(MapLoading, MapPathsIntoALinkedMediaTreeStayInsideWhereItReallyIs)
+{
+    TempDir installed;
+    std::filesystem::create_directories("media/maps");
+    writeWholeFile("media/maps/good.map", "x");
+    writeWholeFile("beside.map", "x");
+    std::filesystem::create_symlink("../../beside.map", "media/maps/beside.map");
+    std::filesystem::create_symlink("/etc/hostname", "media/maps/escape.map");
+    TempDir working;
+    std::filesystem::create_symlink(installed.file("media"), "media");
+    writeWholeFile("top.map", "x");
+    std::filesystem::create_symlink("../../top.map", installed.file("media/maps/top.map"));
+    struct Case
+    {
+        const char* path;
+        bool allowed;
+    };
+    for (Case c :
+         {Case{"media/maps/good.map", true}, Case{"./media/maps/good.map", true}, Case{"top.map", true},
+          Case{"media/maps/beside.map", false}, Case{"media/maps/escape.map", false}, Case{"media/maps/top.map", false},
+          Case{"media/../beside.map", false}, Case{"media/maps/missing.map", false}})
+        EXPECT_EQ(MapScene::isAllowedMapPath(c.path), c.allowed) << "'" << c.path << "'";
+}
+
 TEST_F(MapLoading, RefusedPathLeavesTheMapWithoutTerrain)
 {
     LogCapture log;

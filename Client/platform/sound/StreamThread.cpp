@@ -1,5 +1,7 @@
 #include "platform/sound/StreamThread.h"
 
+#include "core/CrashReport.h"
+
 namespace sound
 {
 
@@ -20,6 +22,7 @@ StreamThread::~StreamThread()
 
 void StreamThread::run()
 {
+    installCrashStackOnThisThread();
     std::unique_lock<std::mutex> guard(lock);
     while (!stopping)
     {
