@@ -4,6 +4,7 @@
 #include "app/DeviceFactory.h"
 #include "app/DeviceOwner.h"
 #include "app/FrameLimiter.h"
+#include "app/FramePacing.h"
 #include "app/InputController.h"
 #include "app/ObjectGraph.h"
 #include "app/SoundController.h"
@@ -148,8 +149,9 @@ void Client::run()
     // A failed device restart leaves no device: the loop ends as after a failed start.
     while (deviceOwner->getDevice() && deviceOwner->getDevice()->run())
     {
-        // Asked each frame: a device restart may bring another driver.
-        limiter.setRate(deviceOwner->getFrameRateLimit());
+        // Asked each frame: a device restart may bring another driver, a map starts a match.
+        const double loopLimit = deviceOwner->getFrameRateLimit();
+        limiter.setRate(world->isActive() ? loopLimit : menuFrameRateLimit(loopLimit));
         // Network handlers run first so that this frame's update sees what they changed.
         if (!controller->pollNetwork())
             break;

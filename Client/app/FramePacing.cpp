@@ -31,6 +31,11 @@ double chooseFrameRateLimit(bool vsyncAsked, bool swapIntervalSet, double refres
     return refreshRate > 0.0 ? refreshRate : kDefaultRefreshRate;
 }
 
+double menuFrameRateLimit(double loopLimit)
+{
+    return loopLimit > 0.0 && loopLimit < kMenuFrameRate ? loopLimit : kMenuFrameRate;
+}
+
 bool swapIntervalSet()
 {
     Display* display = glXGetCurrentDisplay();

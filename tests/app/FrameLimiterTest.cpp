@@ -139,3 +139,16 @@ TEST(FramePacing, TheLoopIsLimitedOnlyWhenVsyncWasAskedForAndNotSet)
             << "vsync " << c.vsyncAsked << ", set " << c.intervalSet << ", refresh " << c.refreshRate;
     EXPECT_DOUBLE_EQ(kDefaultRefreshRate, 60.0);
 }
+
+// Without a match the menus draw at most 30 frames a second, whatever paces the loop.
+TEST(FramePacing, MenusWithoutAMatchDrawAtMostThirtyFramesASecond)
+{
+    const double cases[][2] = {
+        {0.0, 30.0}, // free or on vertical sync
+        {60.0, 30.0}, // the refresh rate under Xvfb
+        {144.0, 30.0}, //
+        {24.0, 24.0}, // a slower display keeps its own rate
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(menuFrameRateLimit(c[0]), c[1]) << "loop limit " << c[0];
+}
