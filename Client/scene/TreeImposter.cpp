@@ -22,9 +22,33 @@ io::path pictureName(const void* owner, u32 third)
     return name;
 }
 
-// The rendered target scaled down with a box filter into a mipmapped texture of its own:
-// far trees are drawn a few hundred pixels tall at most, and without mipmaps a large
-// picture shimmers as it shrinks.
+// A box filter averages thin needles and twigs with the clear background around them: a
+// pixel covered an eighth or more stays in the cut-out, in its own colour (the average is
+// divided by the coverage), or the alpha test would drop the far trees' leaves.
+void keepCoverage(video::IImage& picture)
+{
+    auto* pixels = static_cast<u32*>(picture.lock());
+    if (!pixels)
+        return;
+    const u32 count = picture.getDimension().Width * picture.getDimension().Height;
+    for (u32 i = 0; i < count; ++i)
+    {
+        const video::SColor colour(pixels[i]);
+        const u32 alpha = colour.getAlpha();
+        if (alpha < 32)
+        {
+            pixels[i] = 0;
+            continue;
+        }
+        auto lift = [alpha](u32 channel) { return core::min_<u32>(255u, channel * 255u / alpha); };
+        pixels[i] = video::SColor(255, lift(colour.getRed()), lift(colour.getGreen()), lift(colour.getBlue())).color;
+    }
+    picture.unlock();
+}
+
+// The rendered target scaled down into a texture of its own: far trees are drawn a few
+// hundred pixels tall at most. Without mipmaps, as the alpha test needs: smaller levels
+// would average the leaves away again.
 video::ITexture* copyToPicture(video::IVideoDriver* driver, video::ITexture* target, const io::path& name)
 {
     void* pixels = target->lock(video::ETLM_READ_ONLY);
@@ -38,8 +62,9 @@ video::ITexture* copyToPicture(video::IVideoDriver* driver, video::ITexture* tar
     if (!rendered || !picture)
         return nullptr;
     rendered->copyToScalingBoxFilter(picture.get(), 0, false);
+    keepCoverage(*picture);
     const bool mipMaps = driver->getTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS);
-    driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, true);
+    driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, false);
     video::ITexture* texture = driver->addTexture(name, picture.get());
     driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, mipMaps);
     return texture;

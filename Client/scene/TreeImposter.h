@@ -12,7 +12,7 @@ namespace scene
 // What a far tree is drawn as: three pictures of the tree, each taken from one third of
 // the circle around it, and one upright quad facing the camera that shows the picture of
 // the third the camera stands in. Each picture is rendered at RenderSize and kept as a
-// mipmapped texture of PictureSize. The pictures stay in the driver's video memory while
+// texture of PictureSize. The pictures stay in the driver's video memory while
 // this object holds them and leave it with this object: a tree's pictures must leave with
 // their tree, or every map adds more.
 class TreeImposter

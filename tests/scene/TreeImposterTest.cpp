@@ -116,7 +116,6 @@ TEST_F(TreeImposterTest, PicturesShowTheTreeAndLeaveTheSceneAsItWas)
         const u32 side = scene::TreeImposter::PictureSize;
         EXPECT_EQ(picture->getSize(), core::dimension2du(side, side));
         EXPECT_FALSE(picture->isRenderTarget()) << "copied out of the target, which is freed";
-        EXPECT_TRUE(picture->hasMipMaps());
         ASSERT_EQ(picture->getColorFormat(), video::ECF_A8R8G8B8);
         const u32 covered = coveredPixels(picture);
         EXPECT_GT(covered, side * side / 100u) << "picture " << i << " shows the tree";
