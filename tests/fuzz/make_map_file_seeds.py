@@ -8,10 +8,12 @@ them processing instructions and comments, which the engine's reader ends elsewh
 The output is the same on every run; the files are committed, this script only remakes them.
 """
 
-import os
 import struct
 import sys
 import zlib
+
+sys.dont_write_bytecode = True  # nothing written beside the sources
+import seed_files  # noqa: E402
 
 SCENE = """<?xml version="1.0"?>
 <irr_scene>
@@ -113,13 +115,5 @@ def seeds():
     }
 
 
-def main():
-    folder = sys.argv[1]
-    os.makedirs(folder, exist_ok=True)
-    for name, data in sorted(seeds().items()):
-        with open(os.path.join(folder, name), "wb") as file:
-            file.write(data)
-
-
 if __name__ == "__main__":
-    main()
+    seed_files.write(seeds())

@@ -18,9 +18,10 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
-sys.dont_write_bytecode = True  # nothing written beside the peer's sources
+sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, os.path.join(ROOT, "tools", "peer_server"))
 import packets  # noqa: E402  (the peer's catalogue)
+import seed_files  # noqa: E402
 
 FRAME_MS = 20
 MOST_FRAMES = 8
@@ -108,13 +109,5 @@ def seeds():
     return out
 
 
-def main():
-    folder = sys.argv[1]
-    os.makedirs(folder, exist_ok=True)
-    for name, data in sorted(seeds().items()):
-        with open(os.path.join(folder, name), "wb") as file:
-            file.write(data)
-
-
 if __name__ == "__main__":
-    main()
+    seed_files.write(seeds())
