@@ -5,10 +5,11 @@
 // update with physics, the game input and the View's render with its effects and HUD.
 //
 // Input: records one after another, each a u16 message type (little endian; a number that
-// names no message a server sends picks one of them by its remainder), a u8 count of
-// 20 ms frames to play before it (taken modulo 8), then the body of that message's exact
-// size (zero past the end of the input). A map status without a digest gets the path and
-// digest of the named map from the generated map index, as the replay streams do. Before
+// names no message a server sends picks one of them by its remainder), a u8 whose
+// remainder by 8 is one less than the 20 ms frames to play before it, then the body of that
+// message's exact size (zero past the end of the input). A map status without a digest gets
+// the path and digest of the named map from the generated map index, as the replay streams
+// do; map statuses after the second are left out. Before
 // each input the match is set up as above again: the remote players leave, a new match
 // starts on the map (loaded again only when an input changed it) and the players and tanks
 // come back; after it, the frames of half a second more.
@@ -23,6 +24,7 @@
 #include "world/Player.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +36,11 @@ namespace
 constexpr size_t kRecordHeaderSize = 3; // type and frames
 constexpr irr::u32 kMostFramesBefore = 8;
 constexpr irr::u32 kSettleMs = 500;
+// An input stays well within the runner's timeout: its messages arrive within 5 s of
+// virtual time (later ones in the last frame), and it loads the map at most twice (each
+// load takes a second or more).
+constexpr irr::u32 kMostInputMs = 5000;
+constexpr int kMostMapLoads = 2;
 
 // The match every input starts from, as a server sets it up (times in ms from now).
 const char* const kMapStatus = "0 MAP_STATUS server_name=Fuzz map_name=proving_ground max_players=16 time_limit=600 "
@@ -112,13 +119,15 @@ private:
     {
         static const std::vector<uint16_t> types = serverTypes();
         std::vector<StreamMessage> messages;
+        const irr::u32 lastMs = now() + kMostInputMs;
         irr::u32 atMs = now();
+        int mapLoads = 0;
         while (size >= kRecordHeaderSize)
         {
             uint16_t type = uint16_t(data[0] | data[1] << 8);
             if (packetSize(type, PacketDirection::FromServer) == 0)
                 type = types[type % types.size()];
-            atMs += kFrameMs * (1 + data[2] % kMostFramesBefore);
+            atMs = std::min(lastMs, atMs + kFrameMs * (1 + data[2] % kMostFramesBefore));
             data += kRecordHeaderSize;
             size -= kRecordHeaderSize;
             const size_t packetBytes = packetSize(type, PacketDirection::FromServer);
@@ -127,7 +136,8 @@ private:
             const uint16_t header[2] = {uint16_t(packetBytes), type};
             std::memcpy(message.bytes.data(), header, sizeof(header));
             std::memcpy(message.bytes.data() + kPacketHeaderSize, data, body);
-            messages.push_back(std::move(message));
+            if (type != PACKET_MAP_STATUS || ++mapLoads <= kMostMapLoads)
+                messages.push_back(std::move(message));
             data += body;
             size -= body;
         }
