@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -75,6 +76,7 @@ public:
         SetUp();
     }
     void TestBody() override {}
+    void end() { TearDown(); }
 
     void run(const uint8_t* data, size_t size)
     {
@@ -148,7 +150,14 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static WorldFuzzHarness* harness = new WorldFuzzHarness; // lives until exit, with its device
+    static WorldFuzzHarness* harness = nullptr; // lives until exit, with its device
+    if (!harness)
+    {
+        harness = new WorldFuzzHarness;
+        // Its sound device closes before OpenAL's own clean-up at exit, which otherwise may
+        // still find the device's mixer thread running and abort.
+        std::atexit([] { harness->end(); });
+    }
     harness->run(data, size);
     return 0;
 }

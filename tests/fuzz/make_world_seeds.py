@@ -98,6 +98,39 @@ HURTFUL = {
 }
 
 
+# Values at the ends of their ranges, which a live match must take without harm: huge
+# places, drives and rotations, the largest counts and ids, and numbers that are none.
+EDGES = {
+    "huge_values": """
+        0 TANK_RESPAWN player_id=7 position=3e38,3e38,-3e38
+        0 TANK_RESPAWN player_id=8 position=-3e38,11.5,3e38
+        100 TANK_STATE player_id=7 ping=50 hit_points=100 position=3e38,1e38,-3e38 rotation=1e38,1e38,1e38
+        100 TANK_STATE player_id=8 ping=4294967295 hit_points=4294967295 position=-3e38,11.5,3e38
+        100 TANK_MOVE player_id=9 position=1e20,1e20,1e20 left=3e38 right=3e38
+        100 TANK_AIM player_id=9 turret_rotation=3e38,3e38,3e38 barrel_rotation=-3e38,-3e38,-3e38
+        200 NEW_PROJECTILE player_id=8 projectile_id=1 position=3e38,3e38,3e38 direction=3e38,3e38,3e38
+        200 NEW_LAND_MINE player_id=8 mine_id=4294967295 position=3e38,-3e38,3e38
+        300 DAMAGE victim_id=7 attacker_id=8 source_id=1 position=3e38,3e38,3e38 damage=4294967295 weapon=2
+        300 NEW_POWER_UP power_up_id=4294967295 kind=3 position=3e38,3e38,3e38 rotation=3e38,1,1
+    """,
+    "not_numbers": """
+        0 TANK_RESPAWN player_id=8 position=nan,11.5,100
+        0 TANK_STATE player_id=7 ping=50 hit_points=100 position=inf,11.5,-inf
+        100 NEW_PROJECTILE player_id=9 projectile_id=3 position=268,14,100 direction=nan,nan,nan
+        100 TANK_MOVE player_id=9 position=268,11.5,100 left=nan right=inf
+    """,
+    "own_and_unknown_ids": """
+        0 PLAYER_IN_GAME name=Me player_id=7
+        0 PLAYER_IN_GAME name=Bot player_id=8
+        0 SET_TANK player_id=4294967295 armor=4294967295 platform=3 turret=3 primary=3 team_id=4294967295 alive=1
+        100 DELETE_TANK player_id=7
+        100 TANK_RESPAWN player_id=7 position=256,11.5,70
+        200 PLAYER_LEAVE player_id=7
+        200 SCORE killer_id=7 victim_id=7 weapon=4294967295
+    """,
+}
+
+
 def seeds():
     folder = os.path.join(ROOT, "tests", "replay", "streams")
     out = {}
@@ -106,6 +139,8 @@ def seeds():
             out["stream_" + name.replace(".stream", "")] = records_of(file.read(), index == 0)
     for name, text in HURTFUL.items():
         out["bad_" + name] = records_of(text, False)
+    for name, text in EDGES.items():
+        out["edge_" + name] = records_of(text, False)
     return out
 
 
