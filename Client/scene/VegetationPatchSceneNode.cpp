@@ -146,6 +146,13 @@ video::SColor VegetationPatchSceneNode::randomColor() const
 
 s32 VegetationPatchSceneNode::alphaForDistance(f32 distance)
 {
+    // Only distances inside the fade are converted: a camera far off the map (a server may
+    // put the own tank at any finite place) gives more than an s32 holds, and no distance at
+    // all (not a number) hides the patch.
+    if (!(distance < kFadeEnd))
+        return 0;
+    if (distance <= kFadeEnd - kFadeLength)
+        return 255;
     const s32 alpha = static_cast<s32>((distance - kFadeEnd) / -kFadeLength * 255.f);
     return core::clamp(alpha, 0, 255);
 }

@@ -19,7 +19,8 @@ public:
     irr::s32 getMaxHitPoints() const { return maxHitPoints; }
     void setMaxHitPoints(irr::s32 value) { maxHitPoints = value; }
 
-    // ceil(hit points * 100 / maximum), in single precision; 0 without a maximum.
+    // ceil(hit points * 100 / maximum), in single precision and held to the s32 range; 0
+    // without a maximum.
     irr::s32 getHealthPercent() const;
 
 private:

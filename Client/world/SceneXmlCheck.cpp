@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <cstring>
 #include <fstream>
 
 namespace
@@ -23,6 +24,11 @@ std::uint32_t unitAt(const std::string& bytes, std::size_t at, std::size_t width
         unit = (unit << 8) | byte;
     }
     return unit;
+}
+
+bool holdsAngleBracket(const char* text)
+{
+    return text && std::strpbrk(text, "<>") != nullptr;
 }
 
 void appendUtf8(std::uint32_t code, std::string& out)
@@ -99,12 +105,42 @@ void SceneXmlCheck::chooseEncoding()
     parser.reset(XML_ParserCreate(wide ? "UTF-8" : "ISO-8859-1"));
     if (!parser)
         problem = std::string("no XML parser");
+    else
+        watchMarkupTheEngineMisreads();
     if (encoding == Encoding::Bytes)
     {
         std::string bytes;
         bytes.swap(pending);
         parse(bytes.data(), bytes.size(), false);
     }
+}
+
+// The engine's reader ends a processing instruction at its first '>', and a comment or
+// doctype where its '<' and '>' balance, reading what follows as elements (where its
+// over-reads and huge allocations live). Expat ends them where XML does, so such markup
+// would pass this check and be read differently: it is refused. The leading declaration
+// is no processing instruction to expat, and holds no '>'.
+void SceneXmlCheck::watchMarkupTheEngineMisreads()
+{
+    XML_SetUserData(parser.get(), this);
+    XML_SetProcessingInstructionHandler(parser.get(), [](void* check, const XML_Char*, const XML_Char*) {
+        static_cast<SceneXmlCheck*>(check)->refuse("a processing instruction");
+    });
+    XML_SetCommentHandler(parser.get(), [](void* check, const XML_Char* text) {
+        if (holdsAngleBracket(text))
+            static_cast<SceneXmlCheck*>(check)->refuse("a comment that holds '<' or '>'");
+    });
+    XML_SetStartDoctypeDeclHandler(
+        parser.get(), [](void* check, const XML_Char*, const XML_Char* system, const XML_Char*, int hasInternalSubset) {
+            if (hasInternalSubset || holdsAngleBracket(system))
+                static_cast<SceneXmlCheck*>(check)->refuse("a doctype that holds '<' or '>'");
+        });
+}
+
+void SceneXmlCheck::refuse(const char* what)
+{
+    problem = std::string(what) + " at line " + std::to_string(XML_GetCurrentLineNumber(parser.get()));
+    XML_StopParser(parser.get(), XML_FALSE);
 }
 
 // Whole units of a wide text, turned into UTF-8; a part unit waits for the next piece, and
@@ -161,8 +197,9 @@ void SceneXmlCheck::parse(const char* data, std::size_t size, bool last)
         const bool end = last && piece == size;
         if (XML_Parse(parser.get(), data, int(piece), end ? XML_TRUE : XML_FALSE) == XML_STATUS_ERROR)
         {
-            problem = std::string(XML_ErrorString(XML_GetErrorCode(parser.get()))) + " at line " +
-                      std::to_string(XML_GetCurrentLineNumber(parser.get()));
+            if (!problem) // a handler's refusal stopped the parser: its reason stays
+                problem = std::string(XML_ErrorString(XML_GetErrorCode(parser.get()))) + " at line " +
+                          std::to_string(XML_GetCurrentLineNumber(parser.get()));
             return;
         }
         data += piece;

@@ -10,7 +10,9 @@ struct XML_ParserStruct;
 
 // Checks that a map scene is well-formed XML before the engine's XML reader sees it. That
 // reader runs past the end of its buffer on malformed input such as a tag that never
-// closes, so only what expat accepts is handed to it.
+// closes, so only what expat accepts is handed to it, and of that only what the engine
+// reads as expat does: no processing instruction but the leading declaration, no comment
+// or doctype that holds '<' or '>'.
 //
 // The text is read as the engine reads it: a byte order mark selects UTF-32 or UTF-16 in
 // either byte order (the engine writes its own scenes in UTF-32), a trailing part of a
@@ -45,6 +47,8 @@ private:
     };
 
     void chooseEncoding();
+    void watchMarkupTheEngineMisreads();
+    void refuse(const char* what);
     void parseWholeUnits(bool last);
     void parse(const char* data, std::size_t size, bool last);
     bool appendCharacter(std::uint32_t unit, std::string& utf8);

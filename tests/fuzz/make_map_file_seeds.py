@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of fuzz_map_files: small sound map archives and bare scenes, and
-the shapes that hang, crash or exhaust the engine's readers when nothing checks them.
+the shapes that hang, crash or exhaust the engine's readers when nothing checks them (among
+them processing instructions and comments, which the engine's reader ends elsewhere).
 
     python3 tests/fuzz/make_map_file_seeds.py tests/fuzz/corpus/fuzz_map_files
 
 The output is the same on every run; the files are committed, this script only remakes them.
 """
 
-import os
 import struct
 import sys
 import zlib
+
+sys.dont_write_bytecode = True  # nothing written beside the sources
+import seed_files  # noqa: E402
 
 SCENE = """<?xml version="1.0"?>
 <irr_scene>
@@ -82,6 +85,9 @@ def seeds():
     plain = (SCENE % "").encode()
     hill = png_gray(17, 17, lambda x, y: (x * 7 + y * 5) % 256)
     tag = b"<" + b"a" * 3000
+    # Well-formed to expat, but the engine's reader ends both at the first '>'.
+    instruction = b'<?p a><x b="1"?><irr_scene/>\n'
+    comment = b'<!-- a><x b="1"--><irr_scene/>\n'
     sound = archive([(b"m/m.irr", plain, False, False)])
     central = sound.find(b"PK\x01\x02")
     hidden = local_header(b"a", 1, 99, extra=b"\x01\x00")
@@ -90,6 +96,7 @@ def seeds():
     return {
         "scene_plain.irr": plain,
         "scene_utf32.irr": utf32(SCENE % ""),
+        "scene_comment.irr": (SCENE % "<!-- the marker alone -->\n").encode(),
         "map_stored.map": sound,
         "map_deflated_sizes_after_data.map": archive([(b"m/m.irr", utf32(SCENE % ""), True, True)]),
         "map_terrain.map": archive([(b"t/heightmap.png", hill, False, False),
@@ -101,16 +108,12 @@ def seeds():
         "bad_hidden_local_header.map": bytes(with_hidden),
         "bad_unterminated_tag.map": archive([(b"x/x.irr", tag, False, False)]),
         "bad_unterminated_tag.irr": tag,
+        "bad_instruction_holds_tag.irr": instruction,
+        "bad_instruction_holds_tag.map": archive([(b"m/scene.irr", instruction, False, False)]),
+        "bad_comment_holds_tag.irr": comment,
+        "bad_comment_holds_tag.map": archive([(b"m/scene.irr", comment, True, False)]),
     }
 
 
-def main():
-    folder = sys.argv[1]
-    os.makedirs(folder, exist_ok=True)
-    for name, data in sorted(seeds().items()):
-        with open(os.path.join(folder, name), "wb") as file:
-            file.write(data)
-
-
 if __name__ == "__main__":
-    main()
+    seed_files.write(seeds())

@@ -23,7 +23,9 @@ void fillMapFromIndex(std::vector<uint8_t>& bytes)
     std::memcpy(&status, bytes.data(), sizeof(status));
     if (status.mapDigest[0] != '\0')
         return;
-    const MapIndexEntry entry = mapIndexEntry(status.mapName);
+    // A name that fills its field has no terminator.
+    const MapIndexEntry entry =
+        mapIndexEntry(std::string(status.mapName, strnlen(status.mapName, sizeof(status.mapName))));
     std::strncpy(status.mapPath, entry.path.c_str(), sizeof(status.mapPath) - 1);
     std::strncpy(status.mapDigest, entry.md5.c_str(), sizeof(status.mapDigest) - 1);
     std::memcpy(bytes.data(), &status, sizeof(status));
@@ -45,7 +47,12 @@ void MatchReplay::TearDown()
 void MatchReplay::load(const std::string& streamName)
 {
     const std::string path = std::string(BRAKMOR_SOURCE_DIR) + "/tests/replay/streams/" + streamName;
-    pending = ServerStream::fromFile(path, MessageCatalogue::generated()).messages();
+    load(ServerStream::fromFile(path, MessageCatalogue::generated()).messages());
+}
+
+void MatchReplay::load(std::vector<StreamMessage> messages)
+{
+    pending = std::move(messages);
     next = 0;
 }
 

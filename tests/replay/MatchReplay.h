@@ -27,6 +27,8 @@ protected:
 
     // The stream of that name under tests/replay/streams, played from time 0.
     void load(const std::string& streamName);
+    // These messages instead, at their times since the start of the replay.
+    void load(std::vector<StreamMessage> messages);
     // Frames until the virtual time reached atMs (ms since the start of the replay).
     void playUntil(irr::u32 atMs);
     irr::u32 now() const { return clock->elapsedMs(); }

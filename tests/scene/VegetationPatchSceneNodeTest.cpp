@@ -109,7 +109,8 @@ TEST_F(VegetationPatchNodeTest, IsAVegetationNodeWithTheBlendParameterOfVertexAn
     }
 }
 
-// The camera on the X axis of a one-plant patch at the origin: alpha, material and drawing.
+// The camera on the X axis of a one-plant patch at the origin, as far as a camera off the
+// map: alpha, material and drawing.
 TEST_F(VegetationPatchNodeTest, FadesWithTheCameraDistance)
 {
     struct Case
@@ -122,7 +123,7 @@ TEST_F(VegetationPatchNodeTest, FadesWithTheCameraDistance)
     };
     const Case cases[] = {{50, 255, false, true, 255}, {101, 249, false, true, 255}, {102, 244, true, true, 244},
                           {125, 127, true, true, 127}, {147, 15, true, true, 15},    {148, 10, true, false, 15},
-                          {200, 0, true, false, 15}};
+                          {200, 0, true, false, 15},   {1.0e9f, 0, true, false, 15}};
     VegetationGroup group;
     addUprightQuad(group);
     VegetationPatchSceneNode* node = makeNode(group, {{0, 0, 0}});

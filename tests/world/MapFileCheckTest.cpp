@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,8 @@ TEST(MapArchiveCheck, BrokenOrHostileArchivesAreRefusedWithTheirReason)
         {"sizes after the data and no end record (31 bytes)", ZipBuilder::localHeader("a", 8, 0, 0, 0, 0),
          "not a consistent ZIP archive"},
         {"unterminated tag in the scene", unterminated, "'x/x.irr' is not well-formed XML"},
+        {"a processing instruction that holds a '>' in the scene",
+         ZipBuilder().add({"x/x.irr", "<?p a><x b=\"1\"?><irr_scene/>\n"}).bytes(), "a processing instruction"},
         {"no archive at all", std::string(300, 'Z'), "not a consistent ZIP archive"},
         {"empty file", "", "not a consistent ZIP archive"},
         {"encrypted entry", withFlag(1), "is encrypted"},
@@ -187,6 +190,8 @@ TEST(SceneXmlCheck, WellFormedTextInEveryEncodingTheEngineReadsPassesInAnyPieces
         utf16LittleEndian(kScene) + "x", // a part unit at the end is dropped
         std::string("\xFE\xFF\0<\0a\0/\0>", 10),
         std::string("\x00\x00\xFE\xFF\0\0\0<\0\0\0a\0\0\0/\0\0\0>", 20),
+        "<!-- a note --><a/><!---->",
+        "<!DOCTYPE a SYSTEM \"a.dtd\"><a/>",
     };
     for (const std::string& text : texts)
         for (std::size_t piece : {std::size_t(1), std::size_t(3), text.size()})
@@ -210,6 +215,34 @@ TEST(SceneXmlCheck, MalformedTextIsRefused)
     for (const std::string& text : texts)
         for (std::size_t piece : {std::size_t(1), std::size_t(5000)})
             EXPECT_TRUE(checkXml(text, piece).has_value()) << text << " in pieces of " << piece;
+}
+
+// Well-formed, but the engine's reader ends a processing instruction at its first '>' and
+// a comment or doctype where its '<' and '>' balance, and reads the rest as elements.
+TEST(SceneXmlCheck, MarkupTheEngineReadsOtherwiseIsRefused)
+{
+    struct Case
+    {
+        std::string text;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"<?p a><x b=\"1\"?><irr_scene/>", "a processing instruction"},
+        {"<irr_scene><?p?></irr_scene>", "a processing instruction"},
+        {"<?xml version=\"1.0\"?><irr_scene/><?p?>", "a processing instruction"},
+        {"<!-- a><x b=\"1\"--><irr_scene/>", "a comment"},
+        {"<irr_scene><!-- < --></irr_scene>", "a comment"},
+        {utf16LittleEndian("<!-- > --><a/>"), "a comment"},
+        {"<!DOCTYPE a [<!ELEMENT a ANY>]><a/>", "a doctype"},
+        {"<!DOCTYPE a SYSTEM \"x>y\"><a/>", "a doctype"},
+    };
+    for (const Case& c : cases)
+        for (std::size_t piece : {std::size_t(1), c.text.size()})
+        {
+            const std::optional<std::string> problem = checkXml(c.text, piece);
+            ASSERT_TRUE(problem.has_value()) << c.text << " in pieces of " << piece;
+            EXPECT_EQ(problem->rfind(c.reason, 0), 0u) << *problem;
+        }
 }
 
 TEST(SceneXmlCheck, UnreadableFileIsRefused)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using irr::core::vector3df;
 using irr::scene::ISceneNode;
 
@@ -219,14 +221,18 @@ TEST_F(TankPartNodes, PowerUpClonesCopyKindNameValueAndNodeButNotIdOrBody)
     node->drop();
 }
 
+// Beyond the s32 range, the percent stops at its ends: a server may send any hit points.
 TEST(Armor, HealthPercentRoundsUp)
 {
+    constexpr irr::s32 kMostS32 = std::numeric_limits<irr::s32>::max(),
+                       kLeastS32 = std::numeric_limits<irr::s32>::min();
     struct Case
     {
         irr::s32 hitPoints, maximum, percent;
     };
     for (Case c : {Case{1, 220, 1}, Case{0, 220, 0}, Case{220, 220, 100}, Case{219, 220, 100}, Case{50, 150, 34},
-                   Case{-5, 100, -5}, Case{10, 0, 0}})
+                   Case{-5, 100, -5}, Case{10, 0, 0}, Case{kMostS32, 100, kMostS32}, Case{kMostS32, 1, kMostS32},
+                   Case{kLeastS32, 100, kLeastS32}, Case{kLeastS32, 1, kLeastS32}})
     {
         Armor armor(c.maximum);
         armor.setHitPoints(c.hitPoints);

@@ -109,13 +109,14 @@ TEST_F(VegetationCache, AGroundGroupWithSomeColoursMissingStillLoads)
     EXPECT_EQ(countPlants(), 2u);
 }
 
-// The engine's reader runs past its buffer on a quote or a tag that never closes: such a
+// The engine's reader runs past its buffer on a quote or a tag that never closes, and reads
+// the inside of a processing instruction or comment that holds a '>' as elements: such a
 // cache plants nothing and says why.
 TEST_F(VegetationCache, AMalformedCacheIsRefusedBeforeTheReaderSeesIt)
 {
     for (const char* text : {"<n><g c=\"10 200 30><v p=\"1 0 1\"n=\"0 1 0\" /></g></n>",
                              "<?xml version=\"1.0\"?>\n<n>\n<g c=\"10 200 30\">\n<v p=\"1 0 1\"n=\"0 1 0",
-                             "<?xml version=\"1.0\"\n<n></n>"})
+                             "<?xml version=\"1.0\"\n<n></n>", "<?p a><v b=\"1\"?>", "<n><!-- a><v b=\"1\"--></n>"})
     {
         SCOPED_TRACE(text);
         writeWholeFile("cache.xml", text);
