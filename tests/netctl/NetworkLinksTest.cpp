@@ -180,8 +180,14 @@ TEST_F(NetworkLinksTest, ACancelAsTheConnectCompletesLeavesNoDeadLink)
     ServerListEntry entry = entryFor(game);
     network->connectToGameServer(&entry);
     ConnectionPtr link = network->getConnection();
-    // The host look-up runs in a poll; the connect itself completes on a network thread.
-    ASSERT_TRUE(pollUntil([&] { return link->isOpen(); }));
+    // The host look-up ends in a handler of the main service; the connect itself completes
+    // on a network thread. One handler at a time, so that nothing runs the connect notice.
+    boost::asio::io_service& main = Networking::getInstance()->getIOServicePool().getMainIOService();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!link->isOpen() && std::chrono::steady_clock::now() < deadline)
+        if (main.poll_one() == 0)
+            std::this_thread::yield();
+    ASSERT_TRUE(link->isOpen());
     while (link->isConnecting())
         std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(20)); // its connect notice waits

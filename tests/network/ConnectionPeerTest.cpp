@@ -49,11 +49,15 @@ protected:
         return link;
     }
 
-    // The host look-up ends in a poll; the socket then connects on a network thread, and
-    // this returns before another poll could run the connect notice.
+    // The host look-up ends in a handler of the main service; the socket then connects on
+    // a network thread. One handler at a time, so that no poll runs the connect notice.
     void waitForTheConnectToStart(const ConnectionPtr& link)
     {
-        ASSERT_TRUE(pollUntil([&] { return link->isOpen(); }));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!link->isOpen() && std::chrono::steady_clock::now() < deadline)
+            if (pool.getMainIOService().poll_one() == 0)
+                std::this_thread::yield();
+        ASSERT_TRUE(link->isOpen());
     }
 };
 } // namespace
