@@ -30,9 +30,9 @@ enum class TankPartList
 // The checks a handler makes between decoding a message into its struct and applying it:
 // ids against the World, part indices against the TankWorkshop catalogue, counts against
 // what one packet can carry. Each returns what it checked (a part index past its list
-// becomes entry 0) or throws PacketError naming the
-// type, the offset of the field at fault and the packet's size, so the dispatcher's one
-// catch logs the message with its bytes and drops it before anything was changed.
+// becomes entry 0) or throws PacketError naming the type, the offset of the field at fault
+// and the packet's size, so the dispatcher's one catch logs the message with its bytes and
+// drops it before anything was changed.
 // Every handler family uses these; a check that more than one handler needs goes here.
 class PacketValidator
 {
