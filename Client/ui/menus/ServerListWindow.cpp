@@ -34,11 +34,10 @@ void addColumn(irr::gui::IGUITable* table, const wchar_t* caption, s32 width, bo
 // column is active: only a reload of the table's own settings can say so.
 void makeNoColumnActive(irr::gui::IGUIEnvironment* environment, irr::gui::IGUITable* table)
 {
-    irr::io::IAttributes* settings = environment->getFileSystem()->createEmptyAttributes();
-    table->serializeAttributes(settings);
+    EngineRef<irr::io::IAttributes> settings = adoptRef(environment->getFileSystem()->createEmptyAttributes());
+    table->serializeAttributes(settings.get());
     settings->setAttribute("ActiveColumn", -1);
-    table->deserializeAttributes(settings);
-    settings->drop();
+    table->deserializeAttributes(settings.get());
 }
 } // namespace
 
