@@ -7,6 +7,8 @@
 
 #include <IGUIElement.h>
 #include <IGUIEnvironment.h>
+#include <IGUIFont.h>
+#include <IGUISkin.h>
 #include <IGUITable.h>
 
 #include <optional>
@@ -73,6 +75,17 @@ const std::optional<Setting> kBindingKeys[InputController::kBindingCount] = {
     Setting::kShootSecondary, Setting::kChangeCamera, Setting::kChangeTank, std::nullopt,
     Setting::kScreenshot,     Setting::kTextAreaSize, Setting::kDamageBox,  Setting::kChat,
     Setting::kTeamChat,       Setting::kStats,        Setting::kToggleHud};
+
+// Whether a release lands on the table's rows: not on its header (the engine's header row is
+// as high as a row, the skin font's height plus 2 pixels above and below) nor outside it.
+bool overTableRows(const irr::gui::IGUITable& table, irr::gui::IGUIEnvironment& gui, const irr::SEvent& release)
+{
+    const irr::core::vector2di point(release.MouseInput.X, release.MouseInput.Y);
+    const irr::core::recti& area = table.getAbsolutePosition();
+    irr::gui::IGUIFont* font = gui.getSkin() ? gui.getSkin()->getFont() : nullptr;
+    const irr::s32 headerHeight = font ? static_cast<irr::s32>(font->getDimension(L"A").Height) + 4 : 0;
+    return area.isPointInside(point) && point.Y >= area.UpperLeftCorner.Y + headerHeight;
+}
 } // namespace
 
 InputController::InputController()
@@ -238,7 +251,10 @@ void InputController::routeButton(irr::s32 id)
 }
 
 // A second click on the row that is already selected connects to that server; the first
-// click only selects it. The table sees the release first, so its selection is current.
+// click only selects it. This sees the release before the table does: cleared, the
+// selection shows after a replay of the release whether the click chose that row again. A
+// release on the header is left to the table alone: replayed, it would sort twice, and the
+// selection, cleared, would not follow its row.
 void InputController::serverListDoubleClick(const irr::SEvent& release)
 {
     const UserInterface& ui = *targets.userInterface;
@@ -246,11 +262,16 @@ void InputController::serverListDoubleClick(const irr::SEvent& release)
     if (!table || !ui.gui() || ui.menu().getCurrentMenuId() != kMenuStart || !ui.gui()->hasFocus(table))
         return;
     const irr::s32 selected = table->getSelected();
-    table->setSelected(-1);
-    if (selected < 0)
+    if (selected < 0 || !overTableRows(*table, *ui.gui(), release))
         return;
+    table->setSelected(-1);
     irr::SEvent copy = release;
     table->OnEvent(copy);
+    if (table->getSelected() < 0)
+    {
+        table->setSelected(selected); // the release chose no row (the scroll bar)
+        return;
+    }
     IMenuController* menu = targets.menus();
     if (menu && table->getSelected() == selected)
         menu->connectToSelectedServer();

@@ -56,6 +56,7 @@ struct PowerUpTexts
 {
     const wchar_t* local;
     const wchar_t* other; // none: other players see nothing
+    bool worthReading = false; // the own line lights the chat tab behind the damage tab
 };
 
 // Applies the effect of a power-up of that kind and value to the tank; returns the texts
@@ -100,7 +101,7 @@ PowerUpTexts applyPowerUp(Tank& tank, irr::s32 kind, irr::f32 value)
     }
     default: // PowerUp::REPAIR
         armor.setHitPoints(armor.getMaxHitPoints());
-        return {L"Tank repaired", L"[Tank Repair]"};
+        return {L"Tank repaired", L"[Tank Repair]", true};
     }
 }
 
@@ -111,7 +112,10 @@ void announcePowerUp(const Player& player, const PowerUpTexts& texts, const Worl
         auto line = std::make_unique<Line>(kNoTimeLimit);
         line->addText(L"[Power Up] ", irr::video::SColor(kPowerUpYellow));
         line->addText(texts.local, irr::video::SColor(kWhiteText));
-        ui.hud().getChatArea().addLine(std::move(line));
+        if (texts.worthReading)
+            addLineWorthReading(ui, std::move(line));
+        else
+            ui.hud().getChatArea().addLine(std::move(line));
         return;
     }
     if (!texts.other)

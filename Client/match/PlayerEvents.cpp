@@ -62,6 +62,14 @@ void recordDeath(Player& player, irr::u32 nowSec)
     player.setDeathTime(nowSec);
 }
 
+void addLineWorthReading(UserInterface& ui, std::unique_ptr<Line> line)
+{
+    IHud& hud = ui.hud();
+    if (hud.getTabState() != kTabChat)
+        hud.setTabState(kTabChatHighlighted);
+    hud.getChatArea().addLine(std::move(line));
+}
+
 void announceSuicide(const Player& player, const World& world, UserInterface& ui)
 {
     irr::video::ITexture* icon = suicideIcon(world);

@@ -40,6 +40,11 @@ irr::core::stringw widenText(const irr::core::stringc& text);
 // player, else the top colour of its name tag, else black.
 irr::video::SColor displayColour(const Player& player, const World& world);
 
+// A chat-area line the player wants to read (chat, team chat, a server line, the own
+// repair): while the damage tab is shown, the chat tab lights up to say it is there. The
+// other chat-area lines (joins, leaves, team changes) are added without it.
+void addLineWorthReading(UserInterface& ui, std::unique_ptr<Line> line);
+
 // A death at nowSec (calendar seconds): one more death time and death, and the player's
 // death time (from which the respawn countdown runs).
 void recordDeath(Player& player, irr::u32 nowSec);

@@ -60,7 +60,7 @@ void addChatLine(std::unique_ptr<Line> line, const Player& sender, const std::st
 {
     line->addText(widenText(sender.getName()), nameColour(sender, world));
     line->addText(irr::core::stringw(L": ") + widenText(text), irr::video::SColor(kWhiteText));
-    ui.hud().getChatArea().addLine(std::move(line));
+    addLineWorthReading(ui, std::move(line));
 }
 } // namespace
 
@@ -126,7 +126,7 @@ void SessionEvents::apply(const event::ServerLine& message) const
     if (message.player)
         line->addText(irr::core::stringw(L" [") + widenText(message.player->getName()) + L"]",
                       irr::video::SColor(kServerMagenta));
-    services.ui().hud().getChatArea().addLine(std::move(line));
+    addLineWorthReading(services.ui(), std::move(line));
     Logger::getInstance().log(0, "Server Message");
 }
 

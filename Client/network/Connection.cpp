@@ -39,8 +39,8 @@ void setLargestBufferSize(tcp::socket& socket)
 
 Connection::Connection(IOServicePool& pool)
     : pool(pool), resolver(pool.getMainIOService()), socket(pool.getIOService()), port(0), lastReceiveTime(0),
-      entryId(-1), player(nullptr), connecting(false), connectFailed(false), closeAfterSend(false), pendingReason(0),
-      closeReason(kNotClosed), reading(false)
+      entryId(-1), player(nullptr), connecting(false), connectFailed(false), closeAfterSend(false), opened(false),
+      pendingReason(0), closeReason(kNotClosed), reading(false)
 {
 }
 
@@ -153,12 +153,26 @@ void Connection::connectHandler(boost::system::error_code outcome)
         failConnect(reason ? reason : boost::asio::error::not_connected, true);
         return;
     }
-    if (!hasConnectCallback())
+    if (!open())
     {
-        startReadHeader();
+        failConnect(boost::asio::error::operation_aborted, true);
         return;
     }
+    if (!hasConnectCallback())
+        startReadHeader();
+}
+
+// The link counts as open from here: a close from now on posts its closed notice, and
+// always behind the connect notice, because both are posted under the mutex. False when
+// a close came first (the connect then ends as aborted, with no closed notice).
+bool Connection::open()
+{
+    Lock lock(mutex);
+    if (closeReason != kNotClosed)
+        return false;
+    opened = true;
     postConnect(pool.getMainIOService(), shared_from_this(), boost::system::error_code());
+    return true;
 }
 
 void Connection::failConnect(const boost::system::error_code& outcome, bool postCallback)
@@ -503,9 +517,10 @@ void Connection::closeSocket()
         error = closeError;
 }
 
-// Only a link with a closed callback asks for its shared pointer: the notice needs it.
+// Only a link that opened ends with a closed notice (one whose connect failed has had its
+// connect notice); only a link with a closed callback asks for its shared pointer.
 void Connection::postClosedNotice()
 {
-    if (hasClosedCallback())
+    if (opened && hasClosedCallback())
         postClosed(pool.getMainIOService(), shared_from_this());
 }

@@ -72,7 +72,9 @@ public:
     virtual void sendBytes(const void* packet, size_t available);
 
     // Closes the link with a reason (1 by the client). With closeAfterSend, the queued
-    // packets are written first. The closed callback is posted once, whatever the calls.
+    // packets are written first. A link whose connect succeeded posts its closed notice
+    // once, whatever the calls, after its connect notice; a link closed before its connect
+    // completed hears only of a failed (aborted) connect.
     void close(bool closeAfterSend, int32_t reason);
     // Starts reading packets; the owner calls it from its connect callback.
     void startReadHeader();
@@ -109,6 +111,7 @@ private:
     void connectNext();
     void connectHandler(boost::system::error_code error);
     void failConnect(const boost::system::error_code& error, bool postCallback);
+    bool open();
 
     void readSome();
     void continueReading();
@@ -139,6 +142,7 @@ private:
     bool connecting;
     bool connectFailed;
     bool closeAfterSend;
+    bool opened; // the connect succeeded: the end of the link is told by a closed notice
     int32_t pendingReason;
     std::atomic<int32_t> closeReason; // written under the mutex; the reader peeks without it
     boost::system::error_code error;

@@ -22,7 +22,9 @@ class LinkCallbacks
 public:
     // Told once when the connect attempt ends, on the main thread; an error means it failed.
     using ConnectCallback = std::function<void(const ConnectionPtr&, const boost::system::error_code&)>;
-    // Told exactly once when the link is closed, on the main thread.
+    // Told exactly once when a link that connected is closed, on the main thread, after
+    // the connect callback. Set it before the connect: a link may close before the connect
+    // callback has run.
     using ClosedCallback = std::function<void(const ConnectionPtr&)>;
     // Every received packet, on the main thread; the callback owns the packet.
     using PacketCallback = std::function<void(const ConnectionPtr&, std::unique_ptr<Packet>)>;

@@ -61,6 +61,12 @@ ConnectionPtr NetworkController::makeLink(LinkKind kind, int authServerId)
         if (guard.lock())
             onConnect(connected, error);
     });
+    // Set before the connect: a link may close between its connect and the poll that runs
+    // the connect notice, and its closed notice must still come.
+    link->setClosedCallback([this, guard](const ConnectionPtr& closed) {
+        if (guard.lock())
+            onConnectionClosed(closed);
+    });
     links[link].role = LinkRole{kind, authServerId};
     return link;
 }
@@ -243,18 +249,18 @@ void NetworkController::onConnected(const ConnectionPtr& link, const LinkRole& r
         if (guard.lock())
             onPacket(from, std::move(packet));
     });
-    link->setClosedCallback([this, guard](const ConnectionPtr& closed) {
-        if (guard.lock())
-            onConnectionClosed(closed);
-    });
+    if (link == current)
+        connecting = false;
+    // Closed before this notice ran (Cancel at the moment of the connect, a peer that hung
+    // up at once): its closed notice comes next and forgets it; nobody is given it.
+    if (link->getCloseReason() != Connection::kNotClosed)
+        return;
     link->startReadHeader();
     if (role.kind == LinkKind::StatusQuery)
     {
         context.ui().serverListWindow().setServerState(link->getEntryId(), kServerConnected);
         return;
     }
-    if (link == current)
-        connecting = false;
     onMainLinkConnected(link, role);
 }
 

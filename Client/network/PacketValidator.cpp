@@ -1,5 +1,7 @@
 #include "network/PacketValidator.h"
 
+#include "core/Logger.h"
+#include "network/PacketTypes.h"
 #include "world/Armor.h"
 #include "world/Player.h"
 #include "world/Tank.h"
@@ -96,11 +98,13 @@ PowerUp& PacketValidator::powerUp(const World& world, uint32_t id, size_t fieldO
 uint32_t PacketValidator::partIndex(TankPartList list, uint32_t index, size_t fieldOffset) const
 {
     const ListInfo info = listInfo(list);
-    if (index >= info.count)
-        fail(std::string("No ") + info.name + " with the index " + std::to_string(index) + " (the catalogue has " +
-                 std::to_string(info.count) + ")",
-             fieldOffset);
-    return index;
+    if (index < info.count)
+        return index;
+    // A server that knows a part this client lacks still has a player to show: the tank is
+    // built with the list's first entry rather than dropped.
+    Logger::getInstance().logf(1, "%s at +%zu: no %s with the index %u (the catalogue has %u), entry 0 is used",
+                               packetName(packetType), fieldOffset, info.name, index, info.count);
+    return 0;
 }
 
 void PacketValidator::require(bool condition, const char* problem, size_t fieldOffset) const

@@ -29,9 +29,10 @@ enum class TankPartList
 
 // The checks a handler makes between decoding a message into its struct and applying it:
 // ids against the World, part indices against the TankWorkshop catalogue, counts against
-// what one packet can carry. Each returns what it checked or throws PacketError naming the
-// type, the offset of the field at fault and the packet's size, so the dispatcher's one
-// catch logs the message with its bytes and drops it before anything was changed.
+// what one packet can carry. Each returns what it checked (a part index past its list
+// becomes entry 0) or throws PacketError naming the type, the offset of the field at fault
+// and the packet's size, so the dispatcher's one catch logs the message with its bytes and
+// drops it before anything was changed.
 // Every handler family uses these; a check that more than one handler needs goes here.
 class PacketValidator
 {
@@ -50,7 +51,8 @@ public:
     Projectile& projectile(const World& world, uint32_t id, size_t fieldOffset) const;
     LandMine& landMine(const World& world, uint32_t id, size_t fieldOffset) const;
     PowerUp& powerUp(const World& world, uint32_t id, size_t fieldOffset) const;
-    // An index inside its catalogue list; the same index, checked.
+    // An index inside its catalogue list as it is; one past its end gives 0 (the list's
+    // first entry) and a log line naming the field, not an error.
     uint32_t partIndex(TankPartList list, uint32_t index, size_t fieldOffset) const;
     // A check of a handler's own: throws `problem` unless the condition holds.
     void require(bool condition, const char* problem, size_t fieldOffset) const;

@@ -87,18 +87,22 @@ SetTank decodeSetTank(const Packet& packet)
     return message;
 }
 
-// Every index names an entry of its catalogue list (the barrel takes the turret's).
-void validateSetTank(const SetTank& message, const Packet& packet)
+// Every index names an entry of its catalogue list (the barrel takes the turret's); one
+// past the end of its list stands for the list's first entry.
+void choosePartEntries(SetTank& message, const Packet& packet)
 {
     const PacketValidator check(packet);
-    check.partIndex(TankPartList::Armor, message.parts.armor, offsetof(SetTankMessage, armor));
-    check.partIndex(TankPartList::Platform, message.parts.platform, offsetof(SetTankMessage, platform));
-    check.partIndex(TankPartList::Turret, message.parts.turret, offsetof(SetTankMessage, turret));
-    check.partIndex(TankPartList::PrimaryWeapon, message.parts.primaryWeapon, offsetof(SetTankMessage, primaryWeapon));
-    check.partIndex(TankPartList::SecondaryWeapon, message.parts.secondaryWeapon,
-                    offsetof(SetTankMessage, secondaryWeapon));
-    check.partIndex(TankPartList::Kit, message.parts.kit, offsetof(SetTankMessage, kit));
-    check.partIndex(TankPartList::Camouflage, message.parts.camouflage, offsetof(SetTankMessage, camouflage));
+    TankPartIndices& parts = message.parts;
+    parts.armor = check.partIndex(TankPartList::Armor, parts.armor, offsetof(SetTankMessage, armor));
+    parts.platform = check.partIndex(TankPartList::Platform, parts.platform, offsetof(SetTankMessage, platform));
+    parts.turret = check.partIndex(TankPartList::Turret, parts.turret, offsetof(SetTankMessage, turret));
+    parts.primaryWeapon =
+        check.partIndex(TankPartList::PrimaryWeapon, parts.primaryWeapon, offsetof(SetTankMessage, primaryWeapon));
+    parts.secondaryWeapon = check.partIndex(TankPartList::SecondaryWeapon, parts.secondaryWeapon,
+                                            offsetof(SetTankMessage, secondaryWeapon));
+    parts.kit = check.partIndex(TankPartList::Kit, parts.kit, offsetof(SetTankMessage, kit));
+    parts.camouflage =
+        check.partIndex(TankPartList::Camouflage, parts.camouflage, offsetof(SetTankMessage, camouflage));
 }
 
 Respawn decodeRespawn(const Packet& packet)
@@ -160,10 +164,10 @@ uint32_t decodePlayerId(const Packet& packet)
 void TankHandlers::onPacketSetTank(const Packet& packet, const ConnectionPtr&)
 {
     Logger::getInstance().log(0, "onPacketSetTank()");
-    const SetTank message = decodeSetTank(packet);
-    validateSetTank(message, packet);
+    SetTank message = decodeSetTank(packet);
     Player& player =
         PacketValidator(packet).player(context.state(), message.playerId, offsetof(SetTankMessage, playerId));
+    choosePartEntries(message, packet);
     context.events().apply(event::TankSet{&player, message.parts, message.teamId, message.alive});
 }
 

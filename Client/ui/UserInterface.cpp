@@ -58,10 +58,11 @@ public:
     irr::s32 setServerGameMode(irr::s32, irr::u16) override { return -1; }
     std::vector<ServerListEntry*> getServers() override { return {}; }
     std::size_t getServerCount() const override { return 0; }
-    void addServers(std::vector<ServerListEntry*>::const_iterator,
-                    std::vector<ServerListEntry*>::const_iterator) override
+    void addServers(std::vector<ServerListEntry*>::const_iterator, std::vector<ServerListEntry*>::const_iterator,
+                    irr::s32) override
     {
     }
+    irr::s32 getLastServerId() const override { return 0; }
     irr::gui::IGUITable* getTable() override { return nullptr; }
     ServerListEntry* getServer(irr::s32) const override { return nullptr; }
     ServerListEntry* getSelectedServer() const override { return nullptr; }

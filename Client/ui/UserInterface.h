@@ -208,9 +208,13 @@ public:
     virtual irr::s32 setServerGameMode(irr::s32 id, irr::u16 gameMode) = 0;
     virtual std::vector<ServerListEntry*> getServers() = 0;
     virtual std::size_t getServerCount() const = 0;
-    // Adds the given rows again as answered rows; the window keeps the row objects.
+    // Adds the rows of another window again as answered rows, with their ids; the ids of
+    // rows added later follow lastId, the last id that window gave. The caller keeps the
+    // row objects.
     virtual void addServers(std::vector<ServerListEntry*>::const_iterator first,
-                            std::vector<ServerListEntry*>::const_iterator last) = 0;
+                            std::vector<ServerListEntry*>::const_iterator last, irr::s32 lastId) = 0;
+    // The last id given to a row (0 before the first).
+    virtual irr::s32 getLastServerId() const = 0;
     // The table of rows, or none before the window is built.
     virtual irr::gui::IGUITable* getTable() = 0;
     // The entry with the id, or none.
@@ -219,7 +223,8 @@ public:
     virtual ServerListEntry* getSelectedServer() const = 0;
     // Removes the selected row and its entry.
     virtual void deleteSelectedServer() = 0;
-    // Orders the rows ascending by the active column (nothing before a header was clicked).
+    // Orders the rows ascending by the active column (no column is active, so nothing
+    // changes, before the player clicked a header).
     virtual void sortByActiveColumn() = 0;
     // Removes every row and its entry.
     virtual void clear() = 0;

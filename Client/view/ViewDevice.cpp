@@ -28,20 +28,29 @@ void drawLoadScreen(irr::video::IVideoDriver* driver)
     driver->endScene();
 }
 
-std::vector<ServerListEntry> copyServerRows(UserInterface& ui)
+// The server list outlives the windows: its rows in table order, and the last id given,
+// so that the rebuilt list goes on addressing every row as its status queries do.
+struct ServerRows
 {
     std::vector<ServerListEntry> rows;
+    irr::s32 lastId = 0;
+};
+
+ServerRows copyServerRows(UserInterface& ui)
+{
+    ServerRows copy;
     for (const ServerListEntry* row : ui.serverListWindow().getServers())
-        rows.push_back(*row);
-    return rows;
+        copy.rows.push_back(*row);
+    copy.lastId = ui.serverListWindow().getLastServerId();
+    return copy;
 }
 
-void restoreServerRows(UserInterface& ui, std::vector<ServerListEntry>& rows)
+void restoreServerRows(UserInterface& ui, ServerRows& copy)
 {
-    std::vector<ServerListEntry*> copies;
-    for (ServerListEntry& row : rows)
-        copies.push_back(&row);
-    ui.serverListWindow().addServers(copies.begin(), copies.end());
+    std::vector<ServerListEntry*> rows;
+    for (ServerListEntry& row : copy.rows)
+        rows.push_back(&row);
+    ui.serverListWindow().addServers(rows.begin(), rows.end(), copy.lastId);
 }
 } // namespace
 
@@ -58,7 +67,7 @@ void View::restartDeviceIfRequested()
     restartRequested = false;
     if (!lease.device || !deviceRenewer)
         return;
-    std::vector<ServerListEntry> rows = copyServerRows(userInterface);
+    ServerRows rows = copyServerRows(userInterface);
     cleanup();
     // The World's physics world holds its device. Kept, it would keep the old device (and its
     // window) alive past the new one's creation, and the old device takes the current GL

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
 irr::SEvent keyEvent(irr::EKEY_CODE key, bool down)
@@ -260,9 +262,10 @@ protected:
 
     // A press and a release over a row, as the engine delivers them: the receiver first,
     // then the GUI.
-    void clickRow(int row)
+    void clickRow(int row) { clickAt(rowHeight * (row + 1) + rowHeight / 2); }
+    void clickHeader() { clickAt(rowHeight / 2); }
+    void clickAt(irr::s32 y)
     {
-        const irr::s32 y = rowHeight * (row + 1) + rowHeight / 2;
         for (auto kind : {irr::EMIE_LMOUSE_PRESSED_DOWN, irr::EMIE_LMOUSE_LEFT_UP})
         {
             irr::SEvent event = mouseEvent(kind, 50, y);
@@ -304,4 +307,38 @@ TEST_F(ServerListClickTest, OutsideTheStartMenuOrWithoutFocusNothingConnects)
     input.OnEvent(mouseEvent(irr::EMIE_LMOUSE_LEFT_UP, 50, rowHeight * 2 + rowHeight / 2));
     EXPECT_EQ(table->getSelected(), 1) << "without focus the selection is left alone";
     EXPECT_FALSE(ui.journal.has("connectToSelectedServer"));
+}
+
+// A header click sorts by its column once, each click flipping the direction, and the
+// selection stays with its server: Connect, or a click on that row, still reaches it.
+TEST_F(ServerListClickTest, AHeaderClickSortsOnceAndTheSelectionStaysWithItsServer)
+{
+    const wchar_t* names[] = {L"charlie", L"alpha", L"bravo"};
+    for (int row = 0; row < 3; ++row)
+        table->setCellText(row, 0, names[row]);
+    table->setColumnOrdering(0, irr::gui::EGCO_FLIP_ASCENDING_DESCENDING);
+    table->setColumnWidth(0, 300); // the clicks at x 50 land on its header
+    clickRow(0);
+    ASSERT_EQ(table->getSelected(), 0);
+    const struct
+    {
+        irr::gui::EGUI_ORDERING_MODE ordering;
+        std::wstring order;
+    } clicks[] = {{irr::gui::EGOM_ASCENDING, L"alpha bravo charlie"},
+                  {irr::gui::EGOM_DESCENDING, L"charlie bravo alpha"}};
+    for (const auto& click : clicks)
+    {
+        SCOPED_TRACE(click.ordering);
+        clickHeader();
+        EXPECT_EQ(table->getActiveColumnOrdering(), click.ordering);
+        std::wstring order;
+        for (int row = 0; row < 3; ++row)
+            order += (row ? L" " : L"") + std::wstring(table->getCellText(row, 0));
+        EXPECT_EQ(order, click.order);
+        ASSERT_GE(table->getSelected(), 0);
+        EXPECT_EQ(std::wstring(table->getCellText(table->getSelected(), 0)), L"charlie");
+    }
+    EXPECT_FALSE(ui.journal.has("connectToSelectedServer")) << "a header click connects nowhere";
+    clickRow(table->getSelected());
+    EXPECT_EQ(ui.journal.count("connectToSelectedServer"), 1u);
 }

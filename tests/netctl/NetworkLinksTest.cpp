@@ -169,6 +169,42 @@ TEST_F(NetworkLinksTest, AGameLinkClosedByTheClientReturnsToTheStartMenuWithoutT
     EXPECT_TRUE(ui.journal.has("menu.showMenu 1"));
 }
 
+// Cancel on the loading screen just after the connect completed, before the poll runs its
+// notice: the link still ends with its closed notice, nobody is handed the dead link, and
+// the next connect goes ahead.
+TEST_F(NetworkLinksTest, ACancelAsTheConnectCompletesLeavesNoDeadLink)
+{
+    PeerServer game("game", R"({"auto": false})");
+    world->getLocalPlayer()->setId(7);
+    world->getLocalPlayer()->setName("tanker");
+    ServerListEntry entry = entryFor(game);
+    network->connectToGameServer(&entry);
+    ConnectionPtr link = network->getConnection();
+    // The host look-up ends in a handler of the main service; the connect itself completes
+    // on a network thread. One handler at a time, so that nothing runs the connect notice.
+    boost::asio::io_service& main = Networking::getInstance()->getIOServicePool().getMainIOService();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!link->isOpen() && std::chrono::steady_clock::now() < deadline)
+        if (main.poll_one() == 0)
+            std::this_thread::yield();
+    ASSERT_TRUE(link->isOpen());
+    while (link->isConnecting())
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // its connect notice waits
+    link->close(false, Connection::kClosedByClient);
+
+    ASSERT_TRUE(pollUntil([&] { return network->getLinkCount() == 0; })) << "the closed notice came";
+    EXPECT_FALSE(network->getConnection());
+    EXPECT_FALSE(network->isConnecting());
+    EXPECT_FALSE(world->getLocalPlayer()->getConnection());
+    EXPECT_TRUE(world->getPlayers().empty()) << "nobody joined over the dead link";
+    EXPECT_TRUE(ui.disconnectNotice.lines.empty());
+
+    connectToGame(game);
+    EXPECT_TRUE(network->getConnection()->isOpen());
+    EXPECT_EQ(world->getLocalPlayer()->getConnection(), network->getConnection());
+}
+
 TEST_F(NetworkLinksTest, ARefusedJoinShowsTheServersTextAndClosesTheLink)
 {
     PeerServer game("game", R"({"join_error": "Server is full"})");

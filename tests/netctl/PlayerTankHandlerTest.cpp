@@ -8,6 +8,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "support/LogCapture.h"
 #include "world/FixedWallClock.h"
+#include "world/TankWorkshop.h"
 
 #include <IBillboardTextSceneNode.h>
 #include <gtest/gtest.h>
@@ -488,4 +489,53 @@ TEST(PlayerAndTankMessages, NewAndRespawnedTanksFaceTheMiddleOfTheTerrain)
     body.rotateVect(forward);
     EXPECT_TRUE(forward.equals(vector3df(-1.f, 0.f, 0.f), 0.01f)) << forward.X << " " << forward.Z;
     EXPECT_EQ(tank.getBody()->getCollisionFlags(), 16);
+}
+
+// A part index this client's catalogue does not reach (a newer server's part, a camouflage
+// of 9 or more) still gives the player a tank: that part is the list's first entry, the
+// other parts are the ones the message names, and the log says which field stood outside.
+TEST(PlayerAndTankMessages, AnIndexOutsideItsListBuildsTheTankWithTheListsFirstEntry)
+{
+    struct Part
+    {
+        const char* field;
+        uint32_t SetTankMessage::*index;
+        uint32_t outside;
+        std::function<irr::s32(const Tank&)> built;
+    };
+    const TankWorkshop& catalogue = *TankWorkshop::getInstance();
+    const Part parts[] = {
+        {"armor", &SetTankMessage::armor, catalogue.getArmorCount(),
+         [](const Tank& t) { return t.getArmor()->getIndex(); }},
+        {"platform", &SetTankMessage::platform, catalogue.getPlatformCount(),
+         [](const Tank& t) { return t.getPlatform()->getIndex(); }},
+        {"turret", &SetTankMessage::turret, 0xFFFFFFFFu, [](const Tank& t) { return t.getTurret()->getIndex(); }},
+        {"primary weapon", &SetTankMessage::primaryWeapon, catalogue.getPrimaryWeaponCount(),
+         [](const Tank& t) { return t.getPrimaryWeapon()->getIndex(); }},
+        {"secondary weapon", &SetTankMessage::secondaryWeapon, catalogue.getSecondaryWeaponCount(),
+         [](const Tank& t) { return t.getSecondaryWeapon() ? t.getSecondaryWeapon()->getIndex() : -1; }},
+        {"kit", &SetTankMessage::kit, catalogue.getKitCount(),
+         [](const Tank& t) { return t.getKit() ? t.getKit()->getIndex() : -1; }},
+        {"camouflage", &SetTankMessage::camouflage, 9, [](const Tank& t) { return t.getCamouflage(); }},
+    };
+    for (const Part& outsidePart : parts)
+    {
+        SCOPED_TRACE(outsidePart.field);
+        MatchHarness h;
+        h.deliver(playerJoin(12, "Bot"));
+        SetTankMessage message = setTank(12);
+        for (const Part& part : parts)
+            message.*part.index = 1;
+        message.*outsidePart.index = outsidePart.outside;
+        LogCapture log;
+        h.deliver(message);
+
+        ASSERT_NE(h.player(12)->getTank(), nullptr) << "the tank is built, not dropped";
+        for (const Part& part : parts)
+            EXPECT_EQ(part.built(tankOf(h, 12)), &part == &outsidePart ? 0 : 1) << part.field;
+        EXPECT_TRUE(log.contains(std::string("no ") + outsidePart.field + " with the index " +
+                                 std::to_string(outsidePart.outside)))
+            << log.text();
+        EXPECT_TRUE(log.contains("entry 0 is used")) << log.text();
+    }
 }

@@ -395,6 +395,58 @@ TEST(ChatMessages, LinesNameTheirSenderInTheRightColours)
     }
 }
 
+// Only what a player wants to read lights the chat tab while the damage tab is shown: chat,
+// team chat, server lines and, among the own power-ups, the repair. Joins, leaves, team
+// changes and the other power-up lines go to the chat area without it; the shown chat tab
+// is never marked.
+TEST(ChatMessages, OnlyChatServerLinesAndTheOwnRepairHighlightTheChatTab)
+{
+    struct TabCase
+    {
+        std::string name;
+        std::function<void(MatchHarness&)> act;
+        irr::u32 fromDamageTab;
+        bool withSecondary = false;
+    };
+    std::vector<TabCase> cases = {
+        {"chat", [](MatchHarness& h) { h.deliver(chatText(PACKET_CHAT, kBot, "hi")); }, kTabChatHighlighted},
+        {"team chat", [](MatchHarness& h) { h.deliver(chatText(PACKET_TEAM_CHAT, kMe, "go")); }, kTabChatHighlighted},
+        {"server line", [](MatchHarness& h) { h.deliver(chatText(PACKET_SERVER_MESSAGE, 77, "restart")); },
+         kTabChatHighlighted},
+        {"join", [](MatchHarness& h) { h.deliver(playerJoin(20, "Newcomer")); }, kTabDamage},
+        {"team join by a new tank",
+         [](MatchHarness& h) {
+             const irr::u32 shown = h.ui.hud.tabState;
+             h.deliver(playerJoin(20, "Newcomer"));
+             h.ui.hud.chatArea.lines.clear();
+             h.ui.hud.tabState = shown;
+             h.deliver(setTank(20, 1));
+         },
+         kTabDamage},
+        {"leave", [](MatchHarness& h) { h.deliver(playerLeave(kBot, "bye")); }, kTabDamage},
+        {"team change", [](MatchHarness& h) { h.deliver(playerSwitchTeam(kBot, false)); }, kTabDamage},
+    };
+    for (const KindCase& kind : kindCases())
+        cases.push_back(
+            {std::string("own power-up: ") + kind.localText,
+             [kind](MatchHarness& h) { h.deliver(usePowerUp(0, kMe, static_cast<uint32_t>(kind.kind), false)); },
+             kind.kind == PowerUp::REPAIR ? kTabChatHighlighted : kTabDamage, kind.withSecondary});
+    for (const TabCase& c : cases)
+    {
+        for (const irr::u32 shown : {kTabDamage, kTabChat})
+        {
+            SCOPED_TRACE(c.name + (shown == kTabChat ? " on the chat tab" : " behind the damage tab"));
+            MatchHarness h;
+            twoTanks(h, c.withSecondary);
+            clearRecords(h);
+            h.ui.hud.tabState = shown;
+            c.act(h);
+            EXPECT_FALSE(h.ui.hud.chatArea.lines.empty()) << "the case adds a chat line";
+            EXPECT_EQ(h.ui.hud.tabState, shown == kTabChat ? kTabChat : c.fromDamageTab);
+        }
+    }
+}
+
 // The server's measure of the own ping is kept; beyond the s32 range it is the largest s32.
 TEST(PingMessage, TheLocalPlayersPingIsStoredWithinTheS32Range)
 {

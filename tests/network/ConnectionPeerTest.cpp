@@ -9,8 +9,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace
@@ -39,6 +42,17 @@ protected:
         ConnectionPtr link = makeLink(startReading);
         EXPECT_TRUE(link->connect("127.0.0.1", static_cast<uint16_t>(peer.port())));
         return link;
+    }
+
+    // The host look-up ends in a handler of the main service; the socket then connects on
+    // a network thread. One handler at a time, so that no poll runs the connect notice.
+    void waitForTheConnectToStart(const ConnectionPtr& link)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!link->isOpen() && std::chrono::steady_clock::now() < deadline)
+            if (pool.getMainIOService().poll_one() == 0)
+                std::this_thread::yield();
+        ASSERT_TRUE(link->isOpen());
     }
 };
 } // namespace
@@ -179,6 +193,57 @@ TEST_F(ConnectionPeerTest, AResetAndALocalCloseTogetherGiveOneClosedNotice)
         ASSERT_TRUE(pollUntil([&] { return closedNotices > noticesBefore; }));
         pollFor(50);
         EXPECT_EQ(closedNotices, noticesBefore + 1) << "link " << i;
+    }
+}
+
+// Wherever a close falls around the connect, the owner hears of the connect first, and a
+// link that opened ends with exactly one closed notice; one closed before it opened hears
+// only of a failed connect. The closed callback is set before the connect, as owners do.
+TEST_F(ConnectionPeerTest, ACloseAroundTheConnectGivesTheConnectNoticeThenOneClosedNoticeIfItOpened)
+{
+    PeerServer peer("game", script("\"on_accept\": []"));
+    using Notices = std::vector<std::string>;
+    const Notices openedThenClosed = {"connected", "closed"};
+    const Notices failedOnly = {"failed"};
+    const struct
+    {
+        const char* moment;
+        std::function<void(const ConnectionPtr&)> waitForIt;
+        std::vector<Notices> allowed;
+    } cases[] = {
+        {"while the host is looked up", [](const ConnectionPtr&) {}, {failedOnly}},
+        {"as the connect completes",
+         [this](const ConnectionPtr& link) {
+             waitForTheConnectToStart(link);
+             while (link->isConnecting())
+                 std::this_thread::yield();
+         },
+         {openedThenClosed, failedOnly}},
+        {"after the connect, before the poll runs its notice",
+         [this](const ConnectionPtr& link) {
+             waitForTheConnectToStart(link);
+             while (link->isConnecting())
+                 std::this_thread::yield();
+             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+         },
+         {openedThenClosed}},
+        {"after the connect notice ran",
+         [this](const ConnectionPtr&) { ASSERT_TRUE(pollUntil([&] { return connected(); })); },
+         {openedThenClosed}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.moment);
+        notices.clear();
+        connectResults.clear();
+        ConnectionPtr link = connectTo(peer);
+        c.waitForIt(link);
+        link->close(false, Connection::kClosedByClient);
+        ASSERT_TRUE(pollUntil([&] { return connected(); }));
+        pollFor(50);
+        EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), notices), c.allowed.end())
+            << ::testing::PrintToString(notices);
+        EXPECT_FALSE(link->isOpen());
     }
 }
 

@@ -35,6 +35,7 @@ protected:
         link->setConnectCallback(
             [this, startReading](const ConnectionPtr& connected, const boost::system::error_code& error) {
                 connectResults.push_back(error);
+                notices.push_back(error ? "failed" : "connected");
                 if (onConnect)
                     onConnect(connected, error);
                 if (!error && startReading)
@@ -42,7 +43,10 @@ protected:
             });
         link->setPacketCallback(
             [this](const ConnectionPtr&, std::unique_ptr<Packet> packet) { received.push_back(std::move(packet)); });
-        link->setClosedCallback([this](const ConnectionPtr&) { ++closedNotices; });
+        link->setClosedCallback([this](const ConnectionPtr&) {
+            ++closedNotices;
+            notices.push_back("closed");
+        });
         links.push_back(link);
         return link;
     }
@@ -74,6 +78,8 @@ protected:
     std::vector<boost::system::error_code> connectResults;
     std::vector<std::unique_ptr<Packet>> received;
     int closedNotices = 0;
+    // "connected", "failed" and "closed", in the order the main thread was told them.
+    std::vector<std::string> notices;
     std::function<void(const ConnectionPtr&, const boost::system::error_code&)> onConnect;
 };
 

@@ -1,6 +1,7 @@
 #include "network/PacketValidator.h"
 
 #include "network/PacketTypes.h"
+#include "support/LogCapture.h"
 #include "support/NullDeviceFixture.h"
 #include "world/Player.h"
 #include "world/TankWorkshop.h"
@@ -10,6 +11,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -54,29 +56,40 @@ TEST_F(PacketValidatorTest, FindsListedPlayersByTheirWireIdAndRefusesOthersNamin
     EXPECT_NE(std::string(error.what()).find("No player with the id 8"), std::string::npos) << error.what();
 }
 
-TEST_F(PacketValidatorTest, TakesEveryPartIndexInsideItsCatalogueListAndNoOther)
+TEST_F(PacketValidatorTest, KeepsAPartIndexInsideItsListAndGivesEntryZeroForOneOutsideNamingTheField)
 {
     const TankWorkshop& workshop = *TankWorkshop::getInstance();
     const struct
     {
         TankPartList list;
+        const char* name;
         uint32_t count;
     } lists[] = {
-        {TankPartList::Armor, workshop.getArmorCount()},
-        {TankPartList::Platform, workshop.getPlatformCount()},
-        {TankPartList::Turret, workshop.getTurretCount()},
-        {TankPartList::PrimaryWeapon, workshop.getPrimaryWeaponCount()},
-        {TankPartList::SecondaryWeapon, workshop.getSecondaryWeaponCount()},
-        {TankPartList::Kit, workshop.getKitCount()},
-        {TankPartList::Camouflage, TankWorkshop::kCamouflageCount},
+        {TankPartList::Armor, "armor", workshop.getArmorCount()},
+        {TankPartList::Platform, "platform", workshop.getPlatformCount()},
+        {TankPartList::Turret, "turret", workshop.getTurretCount()},
+        {TankPartList::PrimaryWeapon, "primary weapon", workshop.getPrimaryWeaponCount()},
+        {TankPartList::SecondaryWeapon, "secondary weapon", workshop.getSecondaryWeaponCount()},
+        {TankPartList::Kit, "kit", workshop.getKitCount()},
+        {TankPartList::Camouflage, "camouflage", TankWorkshop::kCamouflageCount},
     };
     for (const auto& entry : lists)
     {
+        SCOPED_TRACE(entry.name);
         ASSERT_GT(entry.count, 0u);
+        LogCapture log;
         EXPECT_EQ(check.partIndex(entry.list, 0, 8), 0u);
         EXPECT_EQ(check.partIndex(entry.list, entry.count - 1, 8), entry.count - 1);
-        EXPECT_EQ(errorOf([&] { check.partIndex(entry.list, entry.count, 12); }).offset(), 12u);
-        EXPECT_THROW(check.partIndex(entry.list, 0xffffffffu, 12), PacketError);
+        EXPECT_EQ(log.text(), "") << "an index inside its list is not worth a line";
+        EXPECT_EQ(check.partIndex(entry.list, entry.count, 12), 0u);
+        EXPECT_EQ(check.partIndex(entry.list, 0xffffffffu, 12), 0u);
+        const std::string logged = log.text();
+        EXPECT_NE(logged.find("at +12: no " + std::string(entry.name) + " with the index " +
+                              std::to_string(entry.count) + " (the catalogue has " + std::to_string(entry.count) +
+                              "), entry 0 is used"),
+                  std::string::npos)
+            << logged;
+        EXPECT_NE(logged.find("with the index 4294967295"), std::string::npos) << logged;
     }
 }
 

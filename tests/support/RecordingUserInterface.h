@@ -138,10 +138,11 @@ public:
         return result;
     }
     size_t getServerCount() const override { return rows.size(); }
-    void addServers(std::vector<ServerListEntry*>::const_iterator,
-                    std::vector<ServerListEntry*>::const_iterator) override
+    void addServers(std::vector<ServerListEntry*>::const_iterator, std::vector<ServerListEntry*>::const_iterator,
+                    irr::s32) override
     {
     }
+    irr::s32 getLastServerId() const override { return nextId - 1; }
     irr::gui::IGUITable* getTable() override { return table; }
     ServerListEntry* getServer(irr::s32 id) const override
     {

@@ -71,6 +71,16 @@ protected:
     LoginWindow* login() { return start()->getLoginWindow(); }
     RegisterWindow* registration() { return start()->getRegisterWindow(); }
     ServerListWindow* servers() { return start()->getServerListWindow(); }
+    // The input controller joined to the rest as the program joins it.
+    void wireInput(InputController& input)
+    {
+        ObjectGraph graph;
+        graph.controller = controller.get();
+        graph.world = world.get();
+        graph.view = &view;
+        graph.input = &input;
+        graph.wire();
+    }
     std::string stored(const char* key)
     {
         std::string value = Config::getInstance()->open()->getValue("authentication", key);
@@ -271,6 +281,135 @@ TEST_F(MenusTest, RefreshQueriesOnlyWhileTheListIsShown)
     EXPECT_EQ(servers()->getServer(id)->state, kServerNotQueried);
 }
 
+// Play (and the login that goes on to the list) shows the rows sorted by the column whose
+// header the player clicked. Before any header click no column is active: the rows stay in
+// the order they came, whatever their states.
+TEST_F(MenusTest, PlaySortsTheServerListOnlyByAColumnThePlayerChose)
+{
+    ServerListWindow* list = servers();
+    irr::gui::IGUITable* table = list->getTable();
+    const auto names = [table] {
+        std::wstring shown;
+        for (irr::s32 row = 0; row < table->getRowCount(); ++row)
+            shown += (row ? L" " : L"") + std::wstring(table->getCellText(row, 1));
+        return shown;
+    };
+    list->setServerState(list->addServer(1, "Charlie", "h"), kServerUnreachable); // "X"
+    list->setServerState(list->addServer(2, "Alpha", "h"), kServerAnswered); // "V": first by state
+    world->getLocalPlayer()->setId(1); // logged in
+    EXPECT_EQ(table->getActiveColumn(), -1);
+    menuController->play();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(names(), L"Charlie Alpha");
+
+    table->setActiveColumn(1, true); // the player clicks "Servers": ascending,
+    table->setActiveColumn(1, true); // and again: descending
+    EXPECT_EQ(names(), L"Charlie Alpha");
+    list->addServer(3, "Bravo", "h");
+    menuController->play();
+    EXPECT_EQ(names(), L"Alpha Bravo Charlie");
+}
+
+// A row keeps its id through a sort, a deletion and the list built again after a device
+// restart, so that a status answer still on its way finds its own row; an id is never
+// given twice.
+TEST_F(MenusTest, ARowKeepsItsIdThroughASortADeletionAndARebuiltList)
+{
+    ServerListWindow* list = servers();
+    irr::gui::IGUITable* table = list->getTable();
+    const irr::s32 charlie = list->addServer(1, "Charlie", "h");
+    const irr::s32 alpha = list->addServer(2, "Alpha", "h");
+    list->addServer(3, "Bravo", "h");
+    const irr::s32 delta = list->addServer(4, "Delta", "h");
+    table->setSelected(list->findRow(delta));
+    list->deleteSelectedServer();
+    table->setActiveColumn(1, true); // sorted by name
+    EXPECT_EQ(list->setServerState(charlie, kServerAnswered), 2);
+    EXPECT_EQ(std::wstring(table->getCellText(2, 1)), L"Charlie");
+
+    std::vector<ServerListEntry*> rows = list->getServers();
+    ServerListWindow* rebuilt =
+        keptByParent(new ServerListWindow(device->getGUIEnvironment(), start(), irr::core::recti(0, 0, 700, 400)));
+    rebuilt->addServers(rows.begin(), rows.end(), list->getLastServerId());
+    ASSERT_EQ(rebuilt->getServerCount(), 3u);
+    for (const ServerListEntry* row : rows)
+    {
+        ASSERT_NE(rebuilt->getServer(row->id), nullptr) << row->name.c_str();
+        EXPECT_EQ(rebuilt->getServer(row->id)->name, row->name);
+    }
+    const irr::s32 alphaRow = rebuilt->setServerState(alpha, kServerUnreachable);
+    EXPECT_EQ(std::wstring(rebuilt->getTable()->getCellText(alphaRow, 1)), L"Alpha");
+    EXPECT_EQ(rebuilt->setServerState(delta, kServerAnswered), -1) << "the deleted row stays gone";
+    EXPECT_EQ(rebuilt->addServer(5, "Echo", "h"), delta + 1);
+    rebuilt->remove();
+}
+
+// After a click the Refresh button counts down "Refresh (5)" to "Refresh (1)", refusing
+// clicks, and reads "Refresh" again and takes clicks once 5 s have passed.
+TEST_F(MenusTest, RefreshCountsDownFiveSecondsThenTakesClicksAgain)
+{
+    // The clicks go the program's way: the device's receiver, then the GUI, whose button
+    // click the input controller routes to the menu controller.
+    InputController input;
+    wireInput(input);
+    struct ReceiverGuard
+    {
+        irr::IrrlichtDevice* device;
+        ~ReceiverGuard() { device->setEventReceiver(nullptr); }
+    } receiver{device};
+    device->setEventReceiver(&input);
+
+    ServerListWindow* list = servers();
+    list->show();
+    const irr::s32 id = list->addServer(1, "s", "127.0.0.1");
+    irr::gui::IGUIButton* refresh = list->getRefreshButton();
+    irr::gui::IGUIElement* face = *refresh->getChildren().begin(); // the engine button drawn
+    irr::gui::IGUIEnvironment* gui = device->getGUIEnvironment();
+    const irr::core::vector2di middle = refresh->getAbsolutePosition().getCenter();
+    const auto click = [&] {
+        for (auto kind : {irr::EMIE_LMOUSE_PRESSED_DOWN, irr::EMIE_LMOUSE_LEFT_UP})
+        {
+            irr::SEvent event{};
+            event.EventType = irr::EET_MOUSE_INPUT_EVENT;
+            event.MouseInput.Event = kind;
+            event.MouseInput.X = middle.X;
+            event.MouseInput.Y = middle.Y;
+            device->postEventFromUser(event);
+        }
+    };
+    const auto shownAt = [&](irr::u32 secondsAfterClick) {
+        now = 5000 + secondsAfterClick;
+        gui->drawAll();
+        return std::wstring(face->getText());
+    };
+
+    click();
+    EXPECT_EQ(list->getServer(id)->state, kServerQuerying) << "the click refreshed the list";
+    const struct
+    {
+        irr::u32 after;
+        const wchar_t* text;
+        bool enabled;
+    } steps[] = {
+        {0, L"Refresh (5)", false}, {1, L"Refresh (4)", false}, {4, L"Refresh (1)", false}, {5, L"Refresh", true}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.after);
+        EXPECT_EQ(shownAt(step.after), step.text);
+        EXPECT_EQ(refresh->isEnabled(), step.enabled);
+        if (!step.enabled)
+        {
+            list->setServerState(id, kServerAnswered);
+            click();
+            EXPECT_EQ(list->getServer(id)->state, kServerAnswered) << "no refresh while counting down";
+        }
+    }
+    list->setServerState(id, kServerAnswered);
+    click();
+    EXPECT_EQ(list->getServer(id)->state, kServerQuerying);
+    EXPECT_EQ(shownAt(5), L"Refresh (5)") << "a new countdown from the second click";
+}
+
 TEST_F(MenusTest, LoginRefusesEmptyFieldsWithTheirMessages)
 {
     login()->show();
@@ -411,12 +550,7 @@ TEST_F(MenusTest, CleanupRemovesTheMenus)
 TEST_F(MenusTest, HoldersWiredOnceActOnTheUserInterfaceBuiltAfterARestart)
 {
     InputController input;
-    ObjectGraph graph;
-    graph.controller = controller.get();
-    graph.world = world.get();
-    graph.view = &view;
-    graph.input = &input;
-    graph.wire();
+    wireInput(input);
     EngineRef<StartMenu> oldStart = shareRef(start());
     oldStart->getAddServerWindow()->show();
 

@@ -78,10 +78,12 @@ protected:
 TEST_F(DeviceRestartTest, ARestartKeepsTheServerRowsAndBuildsANewUserInterface)
 {
     IServerListWindow& list = view->getUserInterface().serverListWindow();
+    list.addServer(20009, "Gone", "127.0.0.1");
+    list.deleteSelectedServer(); // the new row is the selected one
     const irr::s32 queried = list.addServer(20010, "Valley", "127.0.0.1");
     list.setServerPlayers(queried, 5, 16);
     list.setServerMap(queried, "valley");
-    list.addServer(20011, "", "10.0.0.2"); // added by hand, never answered
+    const irr::s32 byHand = list.addServer(20011, "", "10.0.0.2"); // never answered
     int listened = 0;
     wireRestart([&listened] { ++listened; });
     const Menu* oldMenu = view->getMenu();
@@ -108,6 +110,11 @@ TEST_F(DeviceRestartTest, ARestartKeepsTheServerRowsAndBuildsANewUserInterface)
     EXPECT_STREQ(rows[0]->mapName.c_str(), "valley");
     EXPECT_STREQ(rows[1]->host.c_str(), "10.0.0.2");
     EXPECT_EQ(rows[1]->state, kServerAnswered);
+    // Status answers on their way still find their rows, and no id is given twice.
+    IServerListWindow& rebuilt = view->getUserInterface().serverListWindow();
+    EXPECT_EQ(rows[0]->id, queried);
+    EXPECT_EQ(rows[1]->id, byHand);
+    EXPECT_EQ(rebuilt.addServer(20012, "", "10.0.0.3"), byHand + 1);
     // Nothing but this test holds the old device: closed, it ends with its window. The
     // World's physics, lighting and map node factory live on the new one.
     EXPECT_EQ(old->getReferenceCount(), 1);

@@ -316,7 +316,9 @@ TEST_F(HudTest, TogglingTheTextAreaSizeTwiceComesBackSmallerByTheChatBox)
     }
 }
 
-TEST_F(HudTest, TabsFollowSwapsChatAndLinesArrivingBehindTheDamageTab)
+// A line added behind the damage tab leaves the tabs as they are (the handlers decide which
+// lines light the chat tab); a highlight stays until the chat tab is shown again.
+TEST_F(HudTest, TabsFollowSwapsChatAndTheHighlightHandlersGive)
 {
     hud().show();
     ITextArea& chat = view->getUserInterface().hud().getChatArea();
@@ -330,7 +332,8 @@ TEST_F(HudTest, TabsFollowSwapsChatAndLinesArrivingBehindTheDamageTab)
     const TabStep steps[] = {
         {"chat line on the chat tab", kTabChat, true, false},
         {"swap", kTabDamage, false, true},
-        {"chat line behind the damage tab", kTabChatHighlighted, false, true},
+        {"line behind the damage tab", kTabDamage, false, true},
+        {"highlight", kTabChatHighlighted, false, true},
         {"another line", kTabChatHighlighted, false, true},
         {"swap", kTabChat, true, false},
         {"swap", kTabDamage, false, true},
@@ -344,6 +347,8 @@ TEST_F(HudTest, TabsFollowSwapsChatAndLinesArrivingBehindTheDamageTab)
             hud().getChat().swapTabs();
         else if (step == "open team chat")
             hud().getChat().openChat(2);
+        else if (step == "highlight")
+            view->getUserInterface().hud().setTabState(kTabChatHighlighted);
         else
             chat.addLine(chatLine(L"line"));
         EXPECT_EQ(hud().getTabState(), s.tab);

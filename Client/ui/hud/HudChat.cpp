@@ -73,8 +73,6 @@ void HudChat::hideBox()
 
 void HudChat::ChatAreaFace::addLine(std::unique_ptr<Line> line)
 {
-    if (chat.tabState != kTabChat)
-        chat.tabState = kTabChatHighlighted;
     chat.chatArea->addLine(std::move(line));
 }
 

@@ -47,8 +47,8 @@ public:
     bool getShowFps() const { return showFps; }
     void setShowFps(bool on) { showFps = on; }
 
-    // The chat area as handlers see it: every line added while another tab is shown
-    // highlights the chat tab.
+    // The chat area as handlers see it. A line added leaves the tabs alone: the handlers
+    // decide which lines light the chat tab (IHud::setTabState).
     ITextArea& getChatFace() { return chatFace; }
     irr::u32 getTabState() const { return tabState; }
     void setTabState(irr::u32 state) { tabState = state; }

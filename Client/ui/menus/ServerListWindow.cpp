@@ -4,6 +4,8 @@
 #include "core/Logger.h"
 #include "ui/widgets/CGUICountDownButton.h"
 
+#include <IAttributes.h>
+#include <IFileSystem.h>
 #include <IGUIButton.h>
 #include <IGUIEnvironment.h>
 #include <IGUITable.h>
@@ -26,6 +28,17 @@ void addColumn(irr::gui::IGUITable* table, const wchar_t* caption, s32 width, bo
     table->setColumnWidth(column, width);
     table->setColumnOrdering(column, sortable ? irr::gui::EGCO_FLIP_ASCENDING_DESCENDING : irr::gui::EGCO_NONE);
 }
+
+// The engine makes the first column added the active one, drawn with a sort arrow, and
+// sorts by it when asked to sort by the active column. Until the player clicks a header no
+// column is active: only a reload of the table's own settings can say so.
+void makeNoColumnActive(irr::gui::IGUIEnvironment* environment, irr::gui::IGUITable* table)
+{
+    EngineRef<irr::io::IAttributes> settings = adoptRef(environment->getFileSystem()->createEmptyAttributes());
+    table->serializeAttributes(settings.get());
+    settings->setAttribute("ActiveColumn", -1);
+    table->deserializeAttributes(settings.get());
+}
 } // namespace
 
 ServerListWindow::ServerListWindow(irr::gui::IGUIEnvironment* environment, irr::gui::IGUIElement* parent,
@@ -40,6 +53,7 @@ ServerListWindow::ServerListWindow(irr::gui::IGUIEnvironment* environment, irr::
     addColumn(table, L"Game modus", 140, true);
     addColumn(table, L"Players", 80, true);
     addColumn(table, L"Map", 145, true);
+    makeNoColumnActive(environment, table);
     table->setResizableColumns(false);
     table->setDrawFlags(irr::gui::EGTDF_ACTIVE_ROW);
 
@@ -119,6 +133,11 @@ irr::video::SColor ServerListWindow::stateColour(s32 state)
 
 s32 ServerListWindow::addServer(irr::u16 port, const irr::core::stringc& name, const irr::core::stringc& host)
 {
+    return addRow(nextId + 1, port, name, host);
+}
+
+s32 ServerListWindow::addRow(s32 id, irr::u16 port, const irr::core::stringc& name, const irr::core::stringc& host)
+{
     if (entries.size() >= kMaxServerListRows)
     {
         Logger::getInstance().logf(1, "Server list is full; %s:%u not added", host.c_str(),
@@ -126,7 +145,8 @@ s32 ServerListWindow::addServer(irr::u16 port, const irr::core::stringc& name, c
         return -1;
     }
     std::unique_ptr<ServerListEntry> entry(new ServerListEntry);
-    entry->id = ++nextId;
+    entry->id = id;
+    nextId = std::max(nextId, id);
     entry->name = name;
     if (entry->name.empty())
     {
@@ -148,7 +168,7 @@ s32 ServerListWindow::addServer(irr::u16 port, const irr::core::stringc& name, c
     table->setCellText(row, 0, stateSymbol(kServerNotQueried), stateColour(kServerNotQueried));
     table->setSelected(row);
     entries.push_back(std::move(entry));
-    return nextId;
+    return id;
 }
 
 ServerListEntry* ServerListWindow::entryOfRow(s32 row) const
@@ -241,12 +261,17 @@ std::vector<ServerListEntry*> ServerListWindow::getServers()
 }
 
 void ServerListWindow::addServers(std::vector<ServerListEntry*>::const_iterator first,
-                                  std::vector<ServerListEntry*>::const_iterator last)
+                                  std::vector<ServerListEntry*>::const_iterator last, s32 lastId)
 {
+    // The rows keep their ids, and new rows continue after the last id the other window
+    // gave: a status answer still on its way finds its row, and never another one.
+    nextId = std::max(nextId, lastId);
     for (; first != last; ++first)
     {
         const ServerListEntry& copy = **first;
-        const s32 id = addServer(copy.port, copy.name, copy.host);
+        const s32 id = addRow(copy.id, copy.port, copy.name, copy.host);
+        if (id < 0)
+            continue;
         setServerState(id, kServerAnswered);
         setServerPlayers(id, copy.players, copy.maxPlayers);
         setServerMap(id, copy.mapName);

@@ -38,7 +38,8 @@ public:
     std::vector<ServerListEntry*> getServers() override;
     std::size_t getServerCount() const override { return entries.size(); }
     void addServers(std::vector<ServerListEntry*>::const_iterator first,
-                    std::vector<ServerListEntry*>::const_iterator last) override;
+                    std::vector<ServerListEntry*>::const_iterator last, irr::s32 lastId) override;
+    irr::s32 getLastServerId() const override { return nextId; }
     irr::gui::IGUITable* getTable() override { return table; }
     irr::gui::IGUIButton* getRefreshButton() const { return refreshButton; }
 
@@ -52,6 +53,7 @@ public:
     static irr::video::SColor stateColour(irr::s32 state);
 
 private:
+    irr::s32 addRow(irr::s32 id, irr::u16 port, const irr::core::stringc& name, const irr::core::stringc& host);
     ServerListEntry* entryOfRow(irr::s32 row) const;
     void removeRow(irr::s32 row);
 
