@@ -10,7 +10,7 @@ packages=(
   libboost-dev libboost-thread-dev libboost-regex-dev libboost-system-dev
   libopenal-dev libsndfile1-dev
   libfreetype-dev fonts-dejavu-core zlib1g-dev libzip-dev libexpat1-dev
-  libx11-dev libxrandr-dev libgl1-mesa-dri libgl-dev
+  libx11-dev libxrandr-dev libxrender-dev libxfixes-dev libgl1-mesa-dri libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmeshoptimizer-dev
   clang libclang-rt-dev clang-format
   xvfb xauth xdotool x11-utils

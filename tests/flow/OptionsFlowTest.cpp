@@ -44,7 +44,7 @@ struct MenuScreen
     {
         return onPage({box.x, pageBottom + row * kListRowHeight + kListRowHeight / 2});
     }
-    static constexpr int kListRowHeight = 22; // the skin's font and 2 pixels above and below
+    static constexpr int kListRowHeight = 18; // the skin's 14-pixel font and 2 pixels above and below
 };
 
 enum Tab

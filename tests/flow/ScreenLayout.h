@@ -59,13 +59,13 @@ constexpr ScreenRegion kRegisterError = kRegisterWindow.region(100, 30, kRegiste
 constexpr ScreenRegion kLoginUserNameBox = kLoginWindow.region(101, 81, 299, 99);
 constexpr ScreenRegion kLoginPasswordBox = kLoginWindow.region(101, 121, 299, 139);
 
-// Server list (700 x 400): a table at (5, 30) with a 24-pixel header and 22-pixel rows
-// (the skin's font, the HUD's 18-pixel Lucida, and 2 pixels above and below), the state
+// Server list (700 x 400): a table at (5, 30) with a 20-pixel header and 18-pixel rows
+// (the skin's font, the HUD's 14-pixel Lucida, and 2 pixels above and below), the state
 // symbol in a 25-pixel first column, the name in the second.
 constexpr CentredWindow kServerList = {700, 400};
 constexpr int kTableTop = kServerList.top() + 30;
-constexpr int kFirstRowTop = kTableTop + 24;
-constexpr int kRowHeight = 22;
+constexpr int kRowHeight = 18;
+constexpr int kFirstRowTop = kTableTop + kRowHeight + 2;
 constexpr Point kAddServerButton = kServerList.bottomButton(10, 110);
 constexpr Point kRefreshButton =
     kServerList.bottomButton(kServerList.clientWidth() - 250, kServerList.clientWidth() - 150);

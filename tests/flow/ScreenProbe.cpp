@@ -109,6 +109,20 @@ std::vector<bool> mask(const X11Display::Image& image, const ScreenRegion& regio
     return result;
 }
 
+bool sameInk(const std::vector<bool>& a, const std::vector<bool>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    size_t differing = 0;
+    size_t ink = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        differing += a[i] != b[i] ? 1 : 0;
+        ink += a[i] ? 1 : 0;
+    }
+    return differing <= std::max<size_t>(3, ink / 20);
+}
+
 bool savePng(const X11Display::Image& image, const std::string& path)
 {
     if (image.width <= 0 || image.height <= 0)

@@ -41,6 +41,10 @@ double matchPicture(const X11Display::Image& image, const std::string& picturePa
 // Which pixels of a region pass the test, as a mask: two regions of the same size
 // showing the same text give the same mask whatever lies behind the text.
 std::vector<bool> mask(const X11Display::Image& image, const ScreenRegion& region, const PixelTest& test);
+// Whether two masks show the same text: a glyph's soft edge over a translucent panel may
+// fall on either side of the test where the picture behind the panel differs, so up to
+// one in twenty of the ink's pixels may differ (another text differs in far more).
+bool sameInk(const std::vector<bool>& a, const std::vector<bool>& b);
 
 // The picture as a PNG, written through the engine's image writer (no other tool needed).
 bool savePng(const X11Display::Image& image, const std::string& path);

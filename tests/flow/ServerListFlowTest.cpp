@@ -98,7 +98,7 @@ TEST_F(ServerListFlowTest, RefreshAndAddServerQueryGameServersAndTheirRowsTurnAn
     ASSERT_TRUE(waitForScreen(
         [](const X11Display::Image& image) {
             return serverListShowsRows(image, 4) && rowSymbolIs(image, 3, isPureGreen) &&
-                   mask(image, layout::nameCell(3), isBright) == mask(image, layout::nameCell(0), isBright);
+                   sameInk(mask(image, layout::nameCell(3), isBright), mask(image, layout::nameCell(0), isBright));
         },
         "added"))
         << "the added row is answered and named after the server's status, like the refreshed one\n"

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <chrono>
 #include <cstdio>
@@ -148,6 +149,35 @@ std::pair<int, int> X11Display::pointer()
     unsigned int buttons = 0;
     XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY, &buttons);
     return {x, y};
+}
+
+void X11Display::movePointer(unsigned long window, int x, int y)
+{
+    if (!display)
+        return;
+    XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
+    XSync(display, False);
+}
+
+X11Display::CursorImage X11Display::cursorImage()
+{
+    CursorImage result;
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!display || !XFixesQueryExtension(display, &eventBase, &errorBase))
+        return result;
+    XFixesCursorImage* cursor = XFixesGetCursorImage(display);
+    if (!cursor)
+        return result;
+    result.width = cursor->width;
+    result.height = cursor->height;
+    result.hotX = cursor->xhot;
+    result.hotY = cursor->yhot;
+    // Xlib hands each 32-bit pixel in an unsigned long.
+    for (size_t i = 0; i < static_cast<size_t>(cursor->width) * cursor->height; ++i)
+        result.argb.push_back(static_cast<uint32_t>(cursor->pixels[i]));
+    XFree(cursor);
+    return result;
 }
 
 X11Display::Image X11Display::captureScreen()

@@ -40,6 +40,18 @@ public:
     void focus(unsigned long window);
     // Where the pointer is on the screen; (-1, -1) without a display.
     std::pair<int, int> pointer();
+    // Puts the pointer at (x, y) inside the window, as a moved mouse would.
+    void movePointer(unsigned long window, int x, int y);
+    // The cursor X shows at the pointer now (XFixes): premultiplied ARGB, one word a pixel.
+    struct CursorImage
+    {
+        int width = 0;
+        int height = 0;
+        int hotX = 0;
+        int hotY = 0;
+        std::vector<uint32_t> argb;
+    };
+    CursorImage cursorImage();
 
     struct Image
     {

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace
 {
@@ -107,6 +108,47 @@ TEST_F(MenuScreenTest, StartMenuShowsItsPictureAndButtons)
     // The background picture covers the screen: the middle is not the black clear colour.
     const uint8_t* middle = image.pixel(640, 300);
     EXPECT_GT(middle[0] + middle[1] + middle[2], 0);
+}
+
+// The menus show the game's cursor picture, not the system arrow, also after a match hid
+// the cursor and a menu brought it back.
+TEST_F(MenuScreenTest, MenusShowTheGamesCursorPicture)
+{
+    ASSERT_TRUE(display.isOpen());
+    irr::video::IImage* picture = device->getVideoDriver()->createImageFromFile("media/textures/menu/cursor.png");
+    ASSERT_NE(picture, nullptr);
+    const irr::core::dimension2du size = picture->getDimension();
+    std::vector<uint32_t> expected;
+    for (irr::u32 y = 0; y < size.Height; ++y)
+        for (irr::u32 x = 0; x < size.Width; ++x)
+        {
+            const irr::video::SColor c = picture->getPixel(x, y);
+            const uint32_t a = c.getAlpha();
+            expected.push_back(a << 24 | (c.getRed() * a / 255) << 16 | (c.getGreen() * a / 255) << 8 |
+                               c.getBlue() * a / 255);
+        }
+    picture->drop();
+    const unsigned long window = display.waitForWindow("ui screen test", 5000);
+    ASSERT_NE(window, 0u);
+
+    for (irr::u32 menuId : {kMenuStart, kMenuOptions})
+    {
+        SCOPED_TRACE(menuId);
+        view.getMenu()->hideMenu(); // the match hides the cursor
+        view.getMenu()->showMenu(menuId);
+        frame();
+        display.movePointer(window, 200, 200);
+        const X11Display::CursorImage cursor = display.cursorImage();
+        ASSERT_EQ(cursor.width, static_cast<int>(size.Width));
+        ASSERT_EQ(cursor.height, static_cast<int>(size.Height));
+        EXPECT_EQ(cursor.hotX, 0);
+        EXPECT_EQ(cursor.hotY, 0);
+        size_t wrong = 0;
+        for (size_t i = 0; i < expected.size(); ++i)
+            for (int shift = 0; shift < 32; shift += 8)
+                wrong += std::abs(int(cursor.argb[i] >> shift & 0xFF) - int(expected[i] >> shift & 0xFF)) > 2;
+        EXPECT_EQ(wrong, 0u);
+    }
 }
 
 TEST_F(MenuScreenTest, WindowsOfTheStartFlowDrawInTheirOwnBoxOverTheMenu)

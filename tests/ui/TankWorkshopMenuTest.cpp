@@ -187,18 +187,54 @@ TEST_F(TankWorkshopMenuTest, NavigationWrapsInEveryCategoryAndMovesTheTurretWith
     workshop().previousCategory();
     EXPECT_EQ(workshop().getCurrentCategory(), 4u) << "Down from the platforms reaches the kits";
 
+    // A stored gun apart from its turret moves in step, wrapping within its own list.
     TankPartIndices apart = parts(0, 0, 0, 3, 0);
     apart.primaryWeapon = 2;
     select(apart);
     workshop().nextCategory(); // platform
     workshop().nextCategory(); // armor
     workshop().nextCategory(); // turret
-    const irr::u32 expected[][2] = {{1, 3}, {2, 4}, {0, 0}};
+    const irr::u32 expected[][2] = {{1, 0}, {2, 1}, {0, 0}};
     for (const auto& step : expected)
     {
         workshop().nextPart();
         EXPECT_EQ(workshop().getSelectedParts().turret, step[0]);
         EXPECT_EQ(workshop().getSelectedParts().primaryWeapon, step[1]);
+    }
+}
+
+TEST_F(TankWorkshopMenuTest, TurretAndGunStayWithinTheirListsInEveryOrderOfKeys)
+{
+    showWorkshop();
+    const irr::u32 turrets = catalogue().getTurretCount();
+    const irr::u32 guns = catalogue().getPrimaryWeaponCount();
+    struct Case
+    {
+        irr::u32 turret, gun;
+        const char* keys; // R next part, L previous part
+        irr::u32 turretAfter, gunAfter;
+    } cases[] = {
+        {1, 0, "L", 0, guns - 1}, // the stored pair [tank] turret=1, primary_weapon=0
+        {0, 0, "L", turrets - 1, turrets - 1 < guns ? turrets - 1 : 0},
+        {0, 2, "LLLRRRRRLRLL", 0, 0},
+        {2, 0, "LRLRRRLLLLLLR", 2, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.keys);
+        TankPartIndices start = parts(0, 0, c.turret, 3, 0);
+        start.primaryWeapon = c.gun;
+        select(start);
+        while (workshop().getCurrentCategory() != TankWorkshopSelection::kTurret)
+            workshop().nextCategory();
+        for (const char* key = c.keys; *key; ++key)
+        {
+            *key == 'R' ? workshop().nextPart() : workshop().previousPart();
+            ASSERT_LT(workshop().getSelectedParts().turret, turrets);
+            ASSERT_LT(workshop().getSelectedParts().primaryWeapon, guns);
+        }
+        EXPECT_EQ(workshop().getSelectedParts().turret, c.turretAfter);
+        EXPECT_EQ(workshop().getSelectedParts().primaryWeapon, c.gunAfter);
     }
 }
 

@@ -160,29 +160,66 @@ TEST_F(TextAreaTest, KeepsABoundedNumberOfLinesDroppingTheOldest)
     EXPECT_EQ(area->getLayout().getLines().back()->getTexts()[0], stringw(299));
 }
 
-TEST_F(TextAreaTest, ShowsTheNewestRowsAndAWheelScrollHoldsUntilTheNextRelayout)
+TEST_F(TextAreaTest, ShowsTheNewestRowsUntilTheReaderScrollsBackAndFollowsThemWhenBackDown)
 {
     area->setSize(400, 400);
     area->setMaxLines(5);
     for (int i = 0; i < 20; ++i)
         area->addLine(textLine(stringw(i).c_str()));
-    area->updateLayout();
+    area->draw();
     EXPECT_EQ(area->getLayout().getScrollOffset(), 15);
     EXPECT_EQ(rows().front(), L"15");
 
     area->scroll(3);
     EXPECT_EQ(area->getLayout().getScrollOffset(), 12);
     EXPECT_EQ(rows().front(), L"12");
-    area->updateLayout(); // auto-scroll follows the newest lines again
-    EXPECT_EQ(area->getLayout().getScrollOffset(), 15);
+    // The draws that follow, and new lines arriving meanwhile, leave the window where it is.
+    area->draw();
+    area->addLine(textLine(L"20"));
+    area->draw();
+    EXPECT_EQ(area->getLayout().getScrollOffset(), 12);
+    EXPECT_EQ(rows().front(), L"12");
+    area->setMaxLines(5); // a resize scrolls by 0: the window stays as well
+    area->draw();
+    EXPECT_EQ(rows().front(), L"12");
+
+    // Back down to the newest line, the window follows new lines again.
+    area->scroll(-1);
+    area->draw();
+    EXPECT_EQ(rows().front(), L"13");
+    area->scroll(-3);
+    area->addLine(textLine(L"21"));
+    area->draw();
+    EXPECT_EQ(area->getLayout().getScrollOffset(), 17);
+    EXPECT_EQ(rows().back(), L"21");
 
     area->setAutoScroll(false);
     area->scroll(100);
     EXPECT_EQ(area->getLayout().getScrollOffset(), 0);
-    area->updateLayout();
+    area->draw();
     EXPECT_EQ(rows().front(), L"0");
     area->scroll(-100);
-    EXPECT_EQ(area->getLayout().getScrollOffset(), 15);
+    EXPECT_EQ(area->getLayout().getScrollOffset(), 17);
+}
+
+TEST_F(TextAreaTest, HeldWindowKeepsItsLinesWhileTheOldestAreDropped)
+{
+    area->setSize(400, 400);
+    area->setMaxLines(5);
+    area->setMaxStoredLines(20);
+    for (int i = 0; i < 20; ++i)
+        area->addLine(textLine(stringw(i).c_str()));
+    area->draw();
+    area->scroll(5); // lines 10 to 14
+    for (int i = 20; i < 23; ++i)
+        area->addLine(textLine(stringw(i).c_str()));
+    area->draw();
+    EXPECT_EQ(rows().front(), L"10");
+    area->clear(); // a cleared area follows its new lines
+    for (int i = 0; i < 8; ++i)
+        area->addLine(textLine(stringw(i).c_str()));
+    area->draw();
+    EXPECT_EQ(rows().back(), L"7");
 }
 
 TEST_F(TextAreaTest, ScrollWithFewLinesStartsFromTheFirst)

@@ -59,6 +59,36 @@ TEST_F(WorkshopActionsTest, CreateTankRefusesWhileTheDriveRuns)
     EXPECT_EQ(assembleSounds(), 0);
 }
 
+// The drive shows the tank that was accepted, and that tank is the one sent when it ends:
+// no key or button of the workshop changes it meanwhile (a 15-point tank stayed 15 points).
+TEST_F(WorkshopActionsTest, SelectionIsFixedOnceCreateTankIsAccepted)
+{
+    select(parts(2, 2, 1, 3, 0)); // exactly 15
+    menuController->createTank();
+    ASSERT_TRUE(workshop().isAssembling());
+    const auto accepted = workshop().getSelectedParts().inMessageOrder();
+    const irr::u32 category = workshop().getCurrentCategory();
+    void (MenuController::*const actions[])() = {&MenuController::nextPart, &MenuController::previousPart,
+                                                 &MenuController::nextCategory, &MenuController::previousCategory,
+                                                 &MenuController::randomTank};
+    sounds.played.clear();
+    for (auto action : actions)
+    {
+        (menuController->*action)();
+        (menuController->*action)();
+    }
+    menuController->selectCamouflage(static_cast<irr::s32>((accepted[6] + 1) % 9));
+    EXPECT_EQ(workshop().getSelectedParts().inMessageOrder(), accepted);
+    EXPECT_EQ(workshop().getCurrentCategory(), category);
+    EXPECT_EQ(workshop().getPointsUsed(), 15u);
+    EXPECT_TRUE(sounds.played.empty());
+
+    // Shown again (the tank was destroyed), the workshop browses as before.
+    showWorkshop();
+    menuController->nextPart();
+    EXPECT_NE(workshop().getSelectedParts().inMessageOrder(), accepted);
+}
+
 TEST_F(WorkshopActionsTest, EachActionPlaysItsSoundAndTheCurrentCamouflageNone)
 {
     struct Case

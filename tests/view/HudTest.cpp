@@ -423,14 +423,23 @@ TEST_F(HudTest, WheelScrollsTheShownArea)
             line->addText(L"line", irr::video::SColor(0xFFFFFFFF));
             area->addLine(std::move(line));
         }
-    hud().getChat().getChatTextArea()->updateLayout();
-    hud().getChat().getDamageTextArea()->updateLayout();
+    // Each scroll is checked after the frames that draw it (the GUI draws the shown area):
+    // the draw must not undo it.
+    auto drawFrames = [this] {
+        for (int frame = 0; frame < 2; ++frame)
+            gui()->drawAll();
+    };
+    drawFrames();
     hud().getChat().scrollTextArea(3);
+    drawFrames();
     EXPECT_EQ(hud().getChat().getChatTextArea()->getLayout().getScrollOffset(), 11);
-    EXPECT_EQ(hud().getChat().getDamageTextArea()->getLayout().getScrollOffset(), 14);
     hud().getChat().swapTabs();
+    drawFrames();
+    EXPECT_EQ(hud().getChat().getDamageTextArea()->getLayout().getScrollOffset(), 14);
     hud().getChat().scrollTextArea(1);
+    drawFrames();
     EXPECT_EQ(hud().getChat().getDamageTextArea()->getLayout().getScrollOffset(), 13);
+    EXPECT_EQ(hud().getChat().getChatTextArea()->getLayout().getScrollOffset(), 11);
 }
 
 TEST_F(HudTest, NetworkCodeReachesCrosshairMinimapScoreTableAndCentreThroughIHud)

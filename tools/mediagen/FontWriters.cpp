@@ -90,9 +90,10 @@ std::string escapeXml(unsigned code)
 void writeImageFont(irr::IrrlichtDevice* device, const std::string& pngPath, const std::string& fontFile, int pixelSize)
 {
     Glyphs glyphs(fontFile, pixelSize);
-    // One free row on top keeps the marker pixel clear of ink; the row below the box holds
-    // the lower-right markers.
-    int boxHeight = 1 + glyphs.lineHeight();
+    // One free row on top keeps the marker pixel clear of ink; below it the rows are as
+    // high as the ink, so that the panels' texts fit their boxes. The row below the box
+    // holds the lower-right markers.
+    int boxHeight = 1 + glyphs.inkLineHeight();
     std::vector<Placed> boxes;
     for (unsigned code = firstChar; code <= lastChar; ++code)
     {
@@ -107,7 +108,7 @@ void writeImageFont(irr::IrrlichtDevice* device, const std::string& pngPath, con
     for (const Placed& box : boxes)
     {
         const Glyphs::Glyph& glyph = glyphs.glyph(box.code);
-        int baseline = box.y + 1 + glyphs.ascender();
+        int baseline = box.y + 1 + glyphs.inkAscender();
         inkGlyph(canvas, glyph, box.x + std::max(0, glyph.left), baseline - glyph.top, box.y + 1, box.y + boxHeight);
         canvas.at(box.x, box.y) = topLeft;
         canvas.at(box.x + box.width, box.y + boxHeight) = lowerRight;
@@ -134,7 +135,8 @@ int xmlBoxWidth(const Glyphs::Glyph& glyph)
 void writeXmlFont(irr::IrrlichtDevice* device, const std::string& xmlPath, const std::string& fontFile, int pixelSize)
 {
     Glyphs glyphs(fontFile, pixelSize);
-    int lineHeight = glyphs.lineHeight();
+    // Rows as high as the ink: the panels' texts fit the boxes they are given.
+    int lineHeight = glyphs.inkLineHeight();
     std::vector<Placed> boxes;
     for (unsigned code = firstChar; code <= lastChar; ++code)
     {
@@ -154,7 +156,7 @@ void writeXmlFont(irr::IrrlichtDevice* device, const std::string& xmlPath, const
     for (const Placed& box : boxes)
     {
         const Glyphs::Glyph& glyph = glyphs.glyph(box.code);
-        inkGlyph(canvas, glyph, box.x + std::max(0, glyph.left), box.y + glyphs.ascender() - glyph.top, box.y,
+        inkGlyph(canvas, glyph, box.x + std::max(0, glyph.left), box.y + glyphs.inkAscender() - glyph.top, box.y,
                  box.y + lineHeight);
         // No under- or overhang: the text areas advance by a glyph's width plus the font's
         // kerning for the pair, which adds the hangs a second time.

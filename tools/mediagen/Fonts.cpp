@@ -32,7 +32,9 @@ void addXmlFont(MediaRegistry& registry, const std::string& stem, int pixelSize)
 
 void registerFonts(MediaRegistry& registry)
 {
-    addImageFont(registry, "media/fonts/fontlucida.png", 13);
+    // The GUI's own font: the options' widest labels (" Master        Volume", "Post Process
+    // Effects") fit the 127 pixels a 150-pixel check box leaves right of its square.
+    addImageFont(registry, "media/fonts/fontlucida.png", 12);
     addImageFont(registry, "media/fonts/fontlucida_rtt.png", 13);
     addImageFont(registry, "media/fonts/fontlucida_rtt2.png", 14);
     addXmlFont(registry, "media/fonts/stencil", 19);

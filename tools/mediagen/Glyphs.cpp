@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -54,6 +55,23 @@ const Glyphs::Glyph& Glyphs::glyph(unsigned code)
                 result.coverage[static_cast<size_t>(y) * result.width + x] = bitmap.buffer[y * bitmap.pitch + x];
     }
     return cache.emplace(code, std::move(result)).first->second;
+}
+
+int Glyphs::inkAscender()
+{
+    int top = 0;
+    for (unsigned code = 32; code <= 126; ++code)
+        if (glyph(code).height > 0)
+            top = std::max(top, glyph(code).top);
+    return top;
+}
+
+int Glyphs::inkDescender()
+{
+    int below = 0;
+    for (unsigned code = 32; code <= 126; ++code)
+        below = std::max(below, glyph(code).height - glyph(code).top);
+    return below;
 }
 
 int Glyphs::textWidth(const std::string& text)

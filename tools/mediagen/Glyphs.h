@@ -33,6 +33,12 @@ public:
     int ascender() const { return ascent; }
     int descender() const { return descent; } // pixels below the baseline, positive
     int lineHeight() const { return ascent + descent; }
+    // How far the ink of the printable ASCII glyphs reaches above and below the baseline:
+    // the face's own ascender and descender leave room for accents these fonts never
+    // carry, which would space the rows of a text a fifth wider than their ink needs.
+    int inkAscender();
+    int inkDescender();
+    int inkLineHeight() { return inkAscender() + inkDescender(); }
     int capHeight() { return glyph('H').top; }
 
     int textWidth(const std::string& text);

@@ -3,6 +3,7 @@
 #include "core/BuildConfig.h"
 #include "core/EngineRef.h"
 #include "core/Logger.h"
+#include "core/WindowCursor.h"
 #include "ui/IViewHost.h"
 #include "ui/ScreenRect.h"
 #include "ui/menus/AddServerWindow.h"
@@ -26,11 +27,14 @@
 #include <IGUISkin.h>
 #include <IGUISpriteBank.h>
 #include <IGUIStaticText.h>
+#include <IImage.h>
 #include <IVideoDriver.h>
 #include <IrrlichtDevice.h>
 
 namespace
 {
+const char* const kCursorPath = "media/textures/menu/cursor.png";
+
 irr::gui::ICursorControl* cursorOf(const IViewHost* view)
 {
     irr::IrrlichtDevice* device = view ? view->getDevice() : nullptr;
@@ -83,20 +87,40 @@ void Menu::addVersionAndLogo()
         logo = Environment->addImage(irr::core::recti(0, 0, 0, 0), this, -1, nullptr, true);
 }
 
+Menu::~Menu() = default;
+
 void Menu::replaceCursor()
 {
-    // The cursor image joins the GUI's banks so that a cursor that can take a sprite
-    // shows it. The engine's X11 cursor control converts sprites by freeing an array
-    // with the wrong deallocator, so on X11 the system arrow stays.
+    // The cursor image joins the GUI's banks so that a cursor that can take a sprite shows
+    // it. The engine's X11 cursor control cannot take one safely (it frees the converted
+    // image with the wrong deallocator), so on X11 the menus make an X cursor of their own
+    // from the same picture.
     irr::gui::IGUISpriteBank* bank = Environment->addEmptySpriteBank("Cursor Sprite Bank");
-    irr::video::ITexture* cursor = Environment->getVideoDriver()->getTexture("media/textures/menu/cursor.png");
+    irr::video::IVideoDriver* driver = Environment->getVideoDriver();
+    irr::video::ITexture* cursor = driver->getTexture(kCursorPath);
     if (!bank || !cursor)
         return;
     const irr::s32 sprite = bank->addTextureAsSprite(cursor);
     irr::gui::ICursorControl* control = cursorOf(view);
-    if (!control || view->getDevice()->getType() == irr::EIDT_X11)
+    if (!control)
         return;
-    control->changeIcon(irr::gui::ECI_NORMAL, irr::gui::SCursorSprite(bank, sprite, irr::core::position2di(0, 0)));
+    if (view->getDevice()->getType() != irr::EIDT_X11)
+    {
+        control->changeIcon(irr::gui::ECI_NORMAL, irr::gui::SCursorSprite(bank, sprite, irr::core::position2di(0, 0)));
+        return;
+    }
+    EngineRef<irr::video::IImage> picture = adoptRef(driver->createImageFromFile(kCursorPath));
+    windowCursor = std::make_unique<WindowCursor>(view->getDevice(), picture.get());
+    if (control->isVisible())
+        windowCursor->show();
+}
+
+void Menu::showCursor()
+{
+    if (irr::gui::ICursorControl* cursor = cursorOf(view))
+        cursor->setVisible(true);
+    if (windowCursor)
+        windowCursor->show();
 }
 
 IMenuView* Menu::getMenuView(irr::u32 menuId) const
@@ -148,8 +172,7 @@ void Menu::showMenu(irr::u32 menuId)
     if (menuId == kMenuTankWorkshop && view && view->getFader())
         view->getFader()->setColor(irr::video::SColor(0xFF000000), irr::video::SColor(0x00000000));
     currentMenuId = menuId;
-    if (irr::gui::ICursorControl* cursor = cursorOf(view))
-        cursor->setVisible(true);
+    showCursor();
     setVisible(true);
     setEnabled(true);
     applySkinColours();

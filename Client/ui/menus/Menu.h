@@ -4,6 +4,8 @@
 
 #include <IGUIElement.h>
 
+#include <memory>
+
 class CreditsMenu;
 class IMenuView;
 class InGameMenu;
@@ -13,6 +15,7 @@ class OptionsMenu;
 class StartMenu;
 class TankWorkshopMenu;
 class IViewHost;
+class WindowCursor;
 
 namespace irr
 {
@@ -30,6 +33,7 @@ class Menu : public irr::gui::IGUIElement, public IMenu
 {
 public:
     Menu(IViewHost* owner, irr::gui::IGUIEnvironment* environment);
+    ~Menu() override;
 
     void showMenu(irr::u32 menuId) override;
     void hideMenu() override;
@@ -58,6 +62,8 @@ private:
     void buildMenus();
     void addVersionAndLogo();
     void replaceCursor();
+    // The engine's cursor made visible, with the game's picture where the engine cannot show it.
+    void showCursor();
     void showSharedDecoration(bool shown);
 
     irr::u32 currentMenuId = kMenuNone;
@@ -71,4 +77,5 @@ private:
     CreditsMenu* creditsMenu = nullptr;
     irr::gui::IGUIStaticText* version = nullptr;
     irr::gui::IGUIImage* logo = nullptr;
+    std::unique_ptr<WindowCursor> windowCursor; // on X11 only
 };

@@ -11,6 +11,23 @@ irr::u32 withinList(irr::u32 index, irr::u32 count)
 {
     return index < count ? index : 0;
 }
+
+irr::u32 nextInList(irr::u32 index, irr::u32 count)
+{
+    return index + 1 < count ? index + 1 : 0;
+}
+
+irr::u32 previousInList(irr::u32 index, irr::u32 count)
+{
+    if (count == 0)
+        return 0;
+    return index > 0 && index <= count ? index - 1 : count - 1;
+}
+
+irr::u32 gunCount()
+{
+    return TankWorkshop::getInstance()->getPrimaryWeaponCount();
+}
 } // namespace
 
 TankWorkshopSelection::TankWorkshopSelection() : parts(readStored()) {}
@@ -72,21 +89,28 @@ void TankWorkshopSelection::previousCategory()
     category = category == 0 ? 4 : category - 1;
 }
 
-// The turret's gun moves with it in step, even when the stored pair started apart.
+// The turret's gun moves with it in step, even when the stored pair started apart, but
+// within its own list: a wrap of the turret puts the gun back beside it, and a gun that
+// reaches the end of its list wraps on its own, so it never names a gun that is not there.
 void TankWorkshopSelection::nextPart()
 {
     irr::u32& index = indexIn(category);
     const bool wraps = !(index < categoryCount(category) - 1);
-    if (category == kTurret)
-        parts.primaryWeapon = wraps ? 0 : parts.primaryWeapon + 1;
     index = wraps ? 0 : index + 1;
+    if (category == kTurret)
+        parts.primaryWeapon = wraps ? gunBesideTurret() : nextInList(parts.primaryWeapon, gunCount());
 }
 
 void TankWorkshopSelection::previousPart()
 {
     irr::u32& index = indexIn(category);
-    const irr::u32 last = categoryCount(category) - 1;
+    const bool wraps = index == 0;
+    index = wraps ? categoryCount(category) - 1 : index - 1;
     if (category == kTurret)
-        parts.primaryWeapon = index > 0 ? parts.primaryWeapon - 1 : last;
-    index = index > 0 ? index - 1 : last;
+        parts.primaryWeapon = wraps ? gunBesideTurret() : previousInList(parts.primaryWeapon, gunCount());
+}
+
+irr::u32 TankWorkshopSelection::gunBesideTurret() const
+{
+    return withinList(parts.turret, gunCount());
 }

@@ -5,7 +5,8 @@
 #include <irrTypes.h>
 
 // What the tank workshop has chosen: the seven part indices and the category being browsed.
-// Browsing wraps around each catalogue list; the turret's gun moves with the turret.
+// Browsing wraps around each catalogue list; the turret's gun moves with the turret and
+// stays within its own list.
 class TankWorkshopSelection
 {
 public:
@@ -45,6 +46,8 @@ public:
 
 private:
     irr::u32& indexIn(irr::u32 carousel);
+    // The gun of the turret's own index, or the first when the gun list is shorter.
+    irr::u32 gunBesideTurret() const;
 
     TankPartIndices parts;
     irr::u32 category = kArmor;

@@ -22,8 +22,24 @@ TankWorkshopMenu* WorkshopActions::workshop() const
     return menu ? menu->getTankWorkshopMenu() : nullptr;
 }
 
+// Once Create Tank is accepted the selection is what the drive shows and what is sent
+// when it ends: the keys and buttons that would change it do nothing until the workshop
+// is shown again.
+TankWorkshopMenu* WorkshopActions::openWorkshop() const
+{
+    TankWorkshopMenu* menuView = workshop();
+    return menuView && !menuView->isAssembling() ? menuView : nullptr;
+}
+
+bool WorkshopActions::selectionFixed() const
+{
+    return workshop() && !openWorkshop();
+}
+
 void WorkshopActions::randomTank()
 {
+    if (selectionFixed())
+        return;
     context.playMenuSound(ISoundController::changePartSound);
     if (!workshop())
         return;
@@ -33,6 +49,8 @@ void WorkshopActions::randomTank()
 
 void WorkshopActions::nextPart()
 {
+    if (selectionFixed())
+        return;
     context.playMenuSound(ISoundController::changePartSound);
     if (workshop())
         workshop()->nextPart();
@@ -40,6 +58,8 @@ void WorkshopActions::nextPart()
 
 void WorkshopActions::previousPart()
 {
+    if (selectionFixed())
+        return;
     context.playMenuSound(ISoundController::changePartSound);
     if (workshop())
         workshop()->previousPart();
@@ -47,6 +67,8 @@ void WorkshopActions::previousPart()
 
 void WorkshopActions::nextCategory()
 {
+    if (selectionFixed())
+        return;
     context.playMenuSound(ISoundController::upDownLevelSound);
     if (workshop())
         workshop()->nextCategory();
@@ -54,6 +76,8 @@ void WorkshopActions::nextCategory()
 
 void WorkshopActions::previousCategory()
 {
+    if (selectionFixed())
+        return;
     context.playMenuSound(ISoundController::upDownLevelSound);
     if (workshop())
         workshop()->previousCategory();
@@ -61,7 +85,7 @@ void WorkshopActions::previousCategory()
 
 void WorkshopActions::selectCamouflage(irr::s32 index)
 {
-    if (!workshop() || index < 0 || index >= static_cast<irr::s32>(TankWorkshop::kCamouflageCount))
+    if (!openWorkshop() || index < 0 || index >= static_cast<irr::s32>(TankWorkshop::kCamouflageCount))
         return;
     const irr::u32 camouflage = static_cast<irr::u32>(index);
     if (camouflage == workshop()->getSelectedParts().camouflage)

@@ -22,6 +22,10 @@ public:
 
 private:
     TankWorkshopMenu* workshop() const;
+    // The workshop while its selection may change; none during an assembly.
+    TankWorkshopMenu* openWorkshop() const;
+    // An assembly has begun: the selection stays as it was accepted.
+    bool selectionFixed() const;
 
     const MenuActionContext& context;
 };

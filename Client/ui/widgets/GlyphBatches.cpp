@@ -22,7 +22,8 @@ void GlyphBatches::clear()
 void GlyphBatches::placeText(irr::gui::IGUIFont* rowFont, const irr::core::stringw& text, irr::video::SColor colour,
                              irr::core::position2di at)
 {
-    placedPieces.push_back(PlacedPiece{at, text, nullptr});
+    placedPieces.push_back(
+        PlacedPiece{at, text, nullptr, rowFont ? rowFont->getDimension(text.c_str()) : irr::core::dimension2du()});
     if (!rowFont || text.empty())
         return;
     irr::gui::IGUISpriteBank* bank = nullptr;
@@ -60,7 +61,7 @@ void GlyphBatches::placeText(irr::gui::IGUIFont* rowFont, const irr::core::strin
 
 void GlyphBatches::placeImage(irr::video::ITexture* image, irr::core::position2di at)
 {
-    placedPieces.push_back(PlacedPiece{at, irr::core::stringw(), image});
+    placedPieces.push_back(PlacedPiece{at, irr::core::stringw(), image, image->getOriginalSize()});
     auto batch = std::find_if(imageBatches.begin(), imageBatches.end(),
                               [&](const ImageBatch& candidate) { return candidate.texture == image; });
     if (batch == imageBatches.end())

@@ -34,6 +34,7 @@ public:
         irr::core::position2di position;
         irr::core::stringw text; // empty for an image
         irr::video::ITexture* image;
+        irr::core::dimension2du size; // the font's box of the text, or the image's own size
     };
 
     void clear();

@@ -61,6 +61,7 @@ void TextLayout::clear()
     displayLines.clear();
     batches.clear();
     scrollOffset = -1;
+    followNewest = true;
 }
 
 void TextLayout::scroll(s32 delta, const irr::core::recti& box)
@@ -80,6 +81,10 @@ void TextLayout::scroll(s32 delta, const irr::core::recti& box)
         if (sourceCount >= rows && offset > sourceCount - rows)
             offset = sourceCount - rows;
         scrollOffset = static_cast<s32>(std::min<int64_t>(offset, INT32_MAX));
+        // A window moved away from the newest lines stays where the reader put it; brought
+        // back down to them, it follows the new lines again.
+        if (delta != 0)
+            followNewest = sourceCount >= rows ? offset == sourceCount - rows : delta < 0;
     }
     layOut(false, box);
 }
@@ -100,7 +105,11 @@ void TextLayout::dropOldestBeyondBound()
 {
     if (lines.size() <= maxStoredLines)
         return;
-    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(lines.size() - maxStoredLines));
+    const size_t dropped = lines.size() - maxStoredLines;
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(dropped));
+    // A window the reader holds keeps showing the same lines while older ones go.
+    if (!followNewest && scrollOffset > 0)
+        scrollOffset = static_cast<s32>(std::max<int64_t>(0, static_cast<int64_t>(scrollOffset) - dropped));
 }
 
 irr::gui::IGUIFont* TextLayout::fontOf(const Line& line) const
@@ -121,7 +130,7 @@ bool TextLayout::removeExpiredLines()
 void TextLayout::layOut(bool follow, const irr::core::recti& box)
 {
     const size_t count = lines.size();
-    if (autoScroll && follow && (maxLines < count || maxLines < displayLines.size()))
+    if (autoScroll && follow && followNewest && (maxLines < count || maxLines < displayLines.size()))
         scrollOffset = static_cast<s32>(static_cast<int64_t>(count) - maxLines);
     displayLines.clear();
 

@@ -28,6 +28,8 @@ public:
     void setLines(std::vector<std::unique_ptr<Line>> newLines);
     void clear();
     // Positive delta moves the window towards older lines; the rows are laid out again in box.
+    // Auto-scroll leaves a window moved off the newest lines where it is until a scroll
+    // brings it back down to them (or the area is cleared).
     void scroll(irr::s32 delta, const irr::core::recti& box);
 
     void setMaxLines(irr::u32 count) { maxLines = count; }
@@ -58,7 +60,8 @@ public:
     bool hasPendingExpiry() const { return pendingExpiry; }
     // Whether any line had expired and went.
     bool removeExpiredLines();
-    // The window's rows wrapped into box; with follow, auto-scroll keeps the newest in view.
+    // The window's rows wrapped into box; with follow, auto-scroll keeps the newest in view
+    // unless the reader scrolled away from them.
     void layOut(bool follow, const irr::core::recti& box);
     // The window's rows placed into box as glyph and image batches.
     void place(const irr::core::recti& box);
@@ -80,6 +83,7 @@ private:
     irr::u32 maxLines = 10;
     irr::u32 maxStoredLines = defaultMaxStoredLines;
     irr::s32 scrollOffset = -1;
+    bool followNewest = true; // auto-scroll applies: no scroll left the newest lines
     irr::s32 lineSpacing = 0;
     bool pendingExpiry = false;
 };
