@@ -98,7 +98,7 @@ TEST_F(HudScreenTest, PictureSizedElementsTakeTheirPicturesSizes)
     EXPECT_EQ(hud().getGauges().getPanelBackgroundRect(), recti(1280 - 345, 720 - 215, 1280, 720));
 }
 
-TEST_F(HudScreenTest, BarOf116By22UsesARenderTargetOf118By24)
+TEST_F(HudScreenTest, BarsAndTheMinimapUseRenderTargetsOfTheSizeTheyShow)
 {
     giveLocalTank();
     hud().show();
@@ -108,8 +108,9 @@ TEST_F(HudScreenTest, BarOf116By22UsesARenderTargetOf118By24)
     EXPECT_EQ(target->getSize(), irr::core::dimension2du(118, 24));
     ASSERT_NE(hud().getGauges().getPrimaryReloadBar()->getRenderTarget(), nullptr);
     EXPECT_EQ(hud().getGauges().getPrimaryReloadBar()->getRenderTarget()->getSize(), irr::core::dimension2du(22, 102));
+    // The minimap's disc is shown 146 pixels wide: its target is the next power of two.
     ASSERT_NE(hud().getMiniMap()->getRenderTarget(), nullptr);
-    EXPECT_EQ(hud().getMiniMap()->getRenderTarget()->getSize(), irr::core::dimension2du(1024, 1024));
+    EXPECT_EQ(hud().getMiniMap()->getRenderTarget()->getSize(), irr::core::dimension2du(256, 256));
 }
 
 TEST_F(HudScreenTest, RenderTargetsLeaveTheDriverWhenReplacedOrGone)

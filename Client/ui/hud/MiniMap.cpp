@@ -27,7 +27,19 @@ namespace
 {
 constexpr f32 kPi = 3.14159265f;
 constexpr f64 kPi64 = 3.14159265358979323846;
-constexpr u32 kRenderTargetSide = 1024;
+constexpr s32 kDiscMargin = 27;
+
+// The disc's render target: the next power of two at or above the size the disc is shown
+// at, so that it is never drawn smaller than it shows. A 1024-pixel square, filled every
+// frame for a disc of 146 pixels, took a software renderer 18-22 ms a frame.
+u32 discTargetSide(const irr::core::recti& element)
+{
+    const s32 shown = std::max(element.getWidth(), element.getHeight()) - 2 * kDiscMargin;
+    u32 side = 64;
+    while (side < 1024 && static_cast<s32>(side) < shown)
+        side *= 2;
+    return side;
+}
 
 // The transforms of the frame, saved and set to the identity for drawing in clip space.
 class IdentityTransforms
@@ -76,8 +88,11 @@ MiniMap::MiniMap(World* worldIn, IViewHost* viewIn, irr::gui::IGUIEnvironment* e
       driver(shareRef(environment->getVideoDriver()))
 {
     if (driver->queryFeature(irr::video::EVDF_RENDER_TO_TARGET))
-        renderTarget = driver->addRenderTargetTexture(irr::core::dimension2du(kRenderTargetSide, kRenderTargetSide),
-                                                      renderTargetName, irr::video::ECF_UNKNOWN);
+    {
+        const u32 side = discTargetSide(rectangle);
+        renderTarget = driver->addRenderTargetTexture(irr::core::dimension2du(side, side), renderTargetName,
+                                                      irr::video::ECF_UNKNOWN);
+    }
     overlayTexture = driver->getTexture("media/textures/hud/minimap/overlay.png");
     tankTexture = driver->getTexture("media/textures/hud/minimap/tank.png");
     barrelTexture = driver->getTexture("media/textures/hud/minimap/barrel.png");
@@ -328,9 +343,9 @@ void MiniMap::drawDisc()
     driver->setRenderTarget(nullptr, false, false, irr::video::SColor(0x00000000));
     const irr::core::recti& box = AbsoluteRect;
     driver->draw2DImage(renderTarget,
-                        irr::core::recti(box.UpperLeftCorner.X + 27, box.UpperLeftCorner.Y + 27,
-                                         box.LowerRightCorner.X - 27, box.LowerRightCorner.Y - 27),
-                        irr::core::recti(0, 0, kRenderTargetSide, kRenderTargetSide), nullptr, nullptr, true);
+                        irr::core::recti(box.UpperLeftCorner.X + kDiscMargin, box.UpperLeftCorner.Y + kDiscMargin,
+                                         box.LowerRightCorner.X - kDiscMargin, box.LowerRightCorner.Y - kDiscMargin),
+                        wholeImage(renderTarget), nullptr, nullptr, true);
 }
 
 void MiniMap::drawBlip(const Blip& blip)
