@@ -161,24 +161,6 @@ bool isSmoke(const uint8_t* rgb)
     return high <= 150 && high - low <= 30;
 }
 
-// The share (0..1) of the region's pixels that turned red against a capture before: the
-// damage flash lays a translucent red over the whole screen, so red rises by a good part
-// of what it lacked of full while green and blue do not.
-double reddened(const X11Display::Image& before, const X11Display::Image& after, const ScreenRegion& region)
-{
-    int turned = 0;
-    int pixels = 0;
-    for (int y = region.top; y < region.bottom; y += 4)
-        for (int x = region.left; x < region.right; x += 4, ++pixels)
-        {
-            const uint8_t* a = before.pixel(x, y);
-            const uint8_t* b = after.pixel(x, y);
-            const bool redder = b[0] >= a[0] + (255 - a[0]) / 5 && b[1] <= a[1] && b[2] <= a[2];
-            turned += redder && b[0] > a[0] ? 1 : 0;
-        }
-    return pixels ? static_cast<double>(turned) / pixels : 0.0;
-}
-
 bool isServerMagenta(const uint8_t* rgb)
 {
     return rgb[0] > 220 && rgb[1] > 130 && rgb[1] < 200 && rgb[2] > 220;
@@ -269,20 +251,16 @@ TEST_F(FightFlowTest, ShotsKillsWrecksMinesCratesAndLinesOfAFightShow)
         << countPixels(kill, layout::kChatArea, isPureRed) << "; smoke " << countPixels(kill, aboveTag(tag), isSmoke);
     saveForDocs(kill, "combat_kill");
 
-    // Bot fires back: the own tank is hit (the red flash), killed, and the kill camera
-    // takes over.
-    const X11Display::Image beforeHit = capture();
+    // Bot fires back: the own tank is killed, and the kill camera takes over. (The red flash
+    // of the hit lasts a few frames, which a capture on a loaded machine misses: the replay
+    // of this fight checks it on virtual time.)
     ASSERT_TRUE(holdButton("3", 74));
     ASSERT_TRUE(waitForSent(74, 1)) << game->output();
-    X11Display::Image flash;
-    EXPECT_TRUE(waitForScreen(
-        [&](const X11Display::Image& image) { return reddened(beforeHit, image, layout::kOpenScene) > 0.5; },
-        "red-flash", &flash))
-        << "share turned red " << reddened(beforeHit, flash, layout::kOpenScene);
+    X11Display::Image killCamera;
+    EXPECT_TRUE(waitForScreen([&](const X11Display::Image& image) { return !showsFirstPersonView(freeCamera, image); },
+                              "kill-camera", &killCamera));
     const std::time_t killedBy = std::time(nullptr);
     // The kill camera swings from behind the wreck towards it: the scene moves.
-    const X11Display::Image killCamera = capture();
-    keepScreen(killCamera, "kill-camera");
     saveForDocs(killCamera, "combat_kill_camera");
     X11Display::Image swung;
     EXPECT_TRUE(waitForScreen([&](const X11Display::Image& image) { return sceneChange(killCamera, image) > 0.2; },

@@ -13,6 +13,7 @@
 #include "world/Tank.h"
 #include "world/Team.h"
 
+#include <IGUIInOutFader.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -122,6 +123,11 @@ TEST_F(FightReplayTest, AfterTheOwnDeathTheKillCameraRunsThenTheSpectatorFollows
     const std::vector<std::string> killAnimators = attachedAnimators();
     EXPECT_NE(std::find(killAnimators.begin(), killAnimators.end(), "kill"), killAnimators.end())
         << ::testing::PrintToString(killAnimators);
+    // The hit flashes the screen red, fading to clear within 750 ms.
+    EXPECT_FALSE(view->getFader()->isReady());
+    EXPECT_EQ(view->getFader()->getColor(), irr::video::SColor(0x00FF0000));
+    playUntil(kOwnTankKilledMs + 900);
+    EXPECT_TRUE(view->getFader()->isReady());
 
     // Then the spectator takes over, following Bot.
     playUntil(kOwnTankKilledMs + kKillCameraMs - 200);
