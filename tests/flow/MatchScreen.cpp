@@ -119,10 +119,26 @@ int horizonRow(const X11Display::Image& image)
     return rows[2];
 }
 
+namespace
+{
+// Halfway up to the horizon the maps' skies are lit, clear or overcast; the loading screen,
+// whose orange logo sits where a horizon would, is dark there.
+bool litSkyAbove(const X11Display::Image& image, int horizon)
+{
+    int lit = 0;
+    for (int column = 0; column < 5; ++column)
+    {
+        const uint8_t* c = image.pixel(layout::kScreenWidth / 2 - 200 + column * 100, horizon / 2);
+        lit += c[0] + c[1] + c[2] > 250 ? 1 : 0;
+    }
+    return lit >= 3;
+}
+} // namespace
+
 bool showsMapCamera(const X11Display::Image& image)
 {
     const int horizon = horizonRow(image);
-    return horizon >= 230 && horizon <= 310;
+    return horizon >= 230 && horizon <= 430 && litSkyAbove(image, horizon);
 }
 
 bool showsFirstPersonView(const X11Display::Image& freeCamera, const X11Display::Image& image)

@@ -42,8 +42,10 @@ bool showsChatCursor(const X11Display::Image& image);
 // middle of the screen (name tags, tanks and clouds above the horizon do not end the sky).
 int horizonRow(const X11Display::Image& image);
 
-// The map's own camera, high above the first base of proving_ground and looking across
-// the map: the horizon some 90 rows above the middle of the screen.
+// A map's own camera, high above its first base and looking across the map: the horizon
+// between some 130 rows above the middle of the screen (proving_ground, the valley) and a
+// little below it (the tundra's hills), under a lit sky. The loading screen, whose logo
+// sits where a horizon would, is not one.
 bool showsMapCamera(const X11Display::Image& image);
 
 // The view from the own turret: level with the ground, so the horizon lies much lower on
