@@ -7,9 +7,9 @@
 #include <cctype>
 #include <csignal>
 #include <cstdint>
+#include <future>
 #include <stdexcept>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 // The sanitizer gives every thread an alternate stack of its own; here only the program's
@@ -111,8 +111,10 @@ void overflowOnANetworkThread()
 
 void overflowOnTheSoundStreamThread()
 {
+    // The overflow ends the process, crash line or not: nothing else ends this wait.
+    std::promise<void> overflowed;
     sound::StreamThread streaming([] { overflowTheStack(0); }, std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::seconds(30));
+    overflowed.get_future().wait();
 }
 } // namespace
 
