@@ -7,6 +7,8 @@
 #include "ui/hud/Crosshair.h"
 #include "ui/hud/GameStats.h"
 #include "ui/hud/HUD.h"
+#include "ui/hud/HudChat.h"
+#include "ui/hud/HudGauges.h"
 #include "ui/hud/MiniMap.h"
 #include "ui/hud/ProgressBar.h"
 #include "ui/hud/TankDirection.h"
@@ -344,3 +346,69 @@ TEST_F(HudFrameTest, DrawingEveryStateOnTheNullDriverIsSafe)
 }
 
 } // namespace
+
+namespace
+{
+// The score table over the lower corners: what it would cover gives way while it shows and
+// comes back as it was, with the tab picked under it.
+class ShortScreenHudFrameTest : public HudFrameTest
+{
+public:
+    ShortScreenHudFrameTest() { screenSize = {800, 600}; }
+};
+
+bool gaugesShown(HUD& hud)
+{
+    return hud.getGauges().getHealthBar()->isVisible() && hud.getMiniMap()->isVisible();
+}
+} // namespace
+
+TEST_F(ShortScreenHudFrameTest, ChatCornerAndGaugesGiveWayToTheScoreTableAndComeBack)
+{
+    startMatch(1000);
+    giveTank();
+    HudChat& chat = hud().getChat();
+    frame(1010);
+    ASSERT_TRUE(chat.getChatTextArea()->isVisible());
+    ASSERT_TRUE(gaugesShown(hud()));
+
+    hud().setScoreTableVisible(true);
+    frame(1011);
+    EXPECT_FALSE(chat.getChatTextArea()->isVisible());
+    EXPECT_FALSE(chat.getDamageTextArea()->isVisible());
+    EXPECT_FALSE(gaugesShown(hud()));
+
+    chat.swapTabs(); // picked while covered: still hidden, and what comes back
+    EXPECT_EQ(chat.getTabState(), static_cast<irr::u32>(kTabDamage));
+    EXPECT_FALSE(chat.getDamageTextArea()->isVisible());
+    hud().getChatArea().addLine(std::make_unique<Line>(0));
+    frame(1012);
+    EXPECT_FALSE(chat.getDamageTextArea()->isVisible());
+
+    hud().setScoreTableVisible(false);
+    frame(1013);
+    EXPECT_TRUE(chat.getDamageTextArea()->isVisible());
+    EXPECT_FALSE(chat.getChatTextArea()->isVisible());
+    EXPECT_TRUE(gaugesShown(hud()));
+    EXPECT_FALSE(chat.isCovered());
+}
+
+TEST_F(HudFrameTest, AtTheDefaultScreenOnlyTheLargeChatAreaMeetsTheScoreTable)
+{
+    startMatch(1000);
+    giveTank();
+    HudChat& chat = hud().getChat();
+    hud().setScoreTableVisible(true);
+    frame(1010);
+    EXPECT_TRUE(chat.getChatTextArea()->isVisible());
+    EXPECT_TRUE(gaugesShown(hud()));
+
+    chat.toggleTextAreaSize();
+    frame(1011);
+    EXPECT_FALSE(chat.getChatTextArea()->isVisible());
+    EXPECT_TRUE(gaugesShown(hud()));
+
+    chat.toggleTextAreaSize();
+    frame(1012);
+    EXPECT_TRUE(chat.getChatTextArea()->isVisible());
+}

@@ -62,7 +62,7 @@ HUD::HUD(IViewHost* viewIn, World* worldIn, irr::gui::IGUIEnvironment* environme
     miniMap = keptByParent(new MiniMap(world, view, Environment, this,
                                        irr::core::recti(width - 205, height - 205, width - 5, height - 5)));
     notices = std::make_unique<HudNotices>(Environment, this, width, height);
-    frame = std::make_unique<HudFrame>(world, *gauges, *notices, *gameStats, *miniMap);
+    frame = std::make_unique<HudFrame>(world, *gauges, *notices, *chat, *gameStats, *miniMap);
     bringToFront(gameStats);
     HUD::hide();
 }

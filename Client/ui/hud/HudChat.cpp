@@ -82,11 +82,16 @@ void HudChat::ChatAreaFace::clear()
 }
 void HudChat::ChatAreaFace::setVisible(bool visible)
 {
-    chat.chatArea->setVisible(visible);
+    if (!chat.covered)
+        chat.chatArea->setVisible(visible);
+    else if (visible)
+        chat.areaUnderCover = chat.chatArea;
+    else if (chat.areaUnderCover == chat.chatArea)
+        chat.areaUnderCover = nullptr;
 }
 bool HudChat::ChatAreaFace::isVisible() const
 {
-    return chat.chatArea->isVisible();
+    return chat.chatAreaShown();
 }
 
 void HudChat::toggleTextAreaSize()
@@ -107,19 +112,26 @@ void HudChat::toggleTextAreaSize()
     chatBox->setRelativePosition(irr::core::recti(5, screenHeight - 25, width, screenHeight - 5));
 }
 
+bool HudChat::chatAreaShown() const
+{
+    return covered ? areaUnderCover == chatArea : chatArea->isVisible();
+}
+
 void HudChat::swapTabs()
 {
-    if (chatArea->isVisible())
+    if (chatAreaShown())
     {
         tabState = kTabDamage;
         chatArea->setVisible(false);
         damageArea->setVisible(true);
         chatBox->setVisible(false);
+        keepCovered();
         return;
     }
     tabState = kTabChat;
     chatArea->setVisible(true);
     damageArea->setVisible(false);
+    keepCovered();
 }
 
 void HudChat::openChat(s32 mode)
@@ -127,6 +139,7 @@ void HudChat::openChat(s32 mode)
     tabState = kTabChat;
     chatArea->setVisible(true);
     damageArea->setVisible(false);
+    keepCovered();
     chatBox->setVisible(true);
     chatBox->setEnabled(true);
     chatBox->setID(mode);
@@ -153,7 +166,9 @@ HudChat::ChatEntry HudChat::closeChat()
 
 void HudChat::scrollTextArea(s32 delta)
 {
-    (chatArea->isVisible() ? chatArea : damageArea)->scroll(delta);
+    TextArea* shown = covered ? areaUnderCover : chatArea->isVisible() ? chatArea : damageArea;
+    if (shown)
+        shown->scroll(delta);
 }
 
 // The tab picture stands on the chat area's upper-left corner (a pixel further left on
@@ -163,7 +178,7 @@ void HudChat::drawTab()
     irr::video::ITexture* tab = tabState == kTabDamage            ? damageTabTexture
                                 : tabState == kTabChatHighlighted ? chatHighlightTabTexture
                                                                   : chatTabTexture;
-    if (!tab)
+    if (!tab || covered)
         return;
     irr::video::IVideoDriver* driver = environment->getVideoDriver();
     const irr::core::position2di areaCorner = chatArea->getRelativePosition().UpperLeftCorner;
@@ -171,4 +186,38 @@ void HudChat::drawTab()
     const irr::core::position2di corner(areaCorner.X - shift,
                                         areaCorner.Y - static_cast<s32>(tab->getOriginalSize().Height));
     driver->draw2DImage(tab, corner, hudparts::wholeImage(tab), nullptr, irr::video::SColor(0xFFFFFFFF), true);
+}
+
+irr::core::recti HudChat::cornerRect() const
+{
+    irr::core::recti corner = chatArea->getRelativePosition();
+    if (chatTabTexture)
+        corner.UpperLeftCorner.Y -= static_cast<s32>(chatTabTexture->getOriginalSize().Height);
+    return corner;
+}
+
+void HudChat::setCovered(bool on)
+{
+    if (on == covered)
+        return;
+    if (on)
+    {
+        covered = true;
+        keepCovered();
+        return;
+    }
+    covered = false;
+    if (areaUnderCover)
+        areaUnderCover->setVisible(true);
+    areaUnderCover = nullptr;
+}
+
+void HudChat::keepCovered()
+{
+    if (!covered)
+        return;
+    if (chatArea->isVisible() || damageArea->isVisible())
+        areaUnderCover = chatArea->isVisible() ? chatArea : damageArea;
+    chatArea->setVisible(false);
+    damageArea->setVisible(false);
 }

@@ -59,8 +59,15 @@ public:
     // A line being typed when the HUD went away is still there when it comes back.
     void reopenBoxWithText();
     void hideBox();
-    // The tab picture over the chat area's upper-left corner.
+    // The tab picture over the chat area's upper-left corner; none while covered.
     void drawTab();
+
+    // The corner from the tab's top to the areas' bottom edge.
+    irr::core::recti cornerRect() const;
+    // On short screens the score table stands over the corner: the areas give way while it
+    // shows and come back as they were, tab and lines kept.
+    void setCovered(bool covered);
+    bool isCovered() const { return covered; }
 
 private:
     class ChatAreaFace final : public ITextArea
@@ -77,6 +84,10 @@ private:
     };
 
     void addChatBox(irr::s32 screenHeight);
+    // What the tabs and the chat box just showed is what comes back when the cover goes.
+    void keepCovered();
+    // The chat area is shown, or would be without the cover.
+    bool chatAreaShown() const;
 
     irr::gui::IGUIEnvironment* environment;
     TextArea* chatArea = nullptr;
@@ -87,5 +98,7 @@ private:
     irr::video::ITexture* chatHighlightTabTexture = nullptr;
     irr::u32 tabState = kTabChat;
     bool showFps = false;
+    bool covered = false;
+    TextArea* areaUnderCover = nullptr;
     ChatAreaFace chatFace{*this};
 };

@@ -3,6 +3,7 @@
 #include "ui/UiClock.h"
 #include "ui/hud/Crosshair.h"
 #include "ui/hud/GameStats.h"
+#include "ui/hud/HudChat.h"
 #include "ui/hud/HudGauges.h"
 #include "ui/hud/HudNotices.h"
 #include "ui/hud/MiniMap.h"
@@ -15,9 +16,9 @@
 using irr::s64;
 using irr::u32;
 
-HudFrame::HudFrame(World* worldIn, HudGauges& gaugesIn, HudNotices& noticesIn, GameStats& gameStatsIn,
+HudFrame::HudFrame(World* worldIn, HudGauges& gaugesIn, HudNotices& noticesIn, HudChat& chatIn, GameStats& gameStatsIn,
                    MiniMap& miniMapIn)
-    : world(worldIn), gauges(gaugesIn), notices(noticesIn), gameStats(gameStatsIn), miniMap(miniMapIn)
+    : world(worldIn), gauges(gaugesIn), notices(noticesIn), chat(chatIn), gameStats(gameStatsIn), miniMap(miniMapIn)
 {
 }
 
@@ -40,6 +41,19 @@ void HudFrame::decide()
         notices.getCenterTextArea()->setVisible(false);
         notices.getPowerUpTextArea()->setVisible(false);
     }
+    giveWayToScoreTable();
+}
+
+// With the small chat area the score table stands clear of the lower corners from 1024 x 768
+// up; where it would cover one (shorter screens, the large chat area) what it covers gives
+// way while it shows, so neither is read through the other.
+void HudFrame::giveWayToScoreTable()
+{
+    const irr::core::recti table = gameStats.getRelativePosition();
+    const bool shown = gameStats.isVisible();
+    chat.setCovered(shown && table.isRectCollided(chat.cornerRect()));
+    if (shown && (gauges.panelMeets(table) || miniMap.getRelativePosition().isRectCollided(table)))
+        hideTankGauges();
 }
 
 // The match timer's first three seconds; computed on unsigned seconds like the timer.

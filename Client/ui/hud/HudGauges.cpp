@@ -132,6 +132,21 @@ void HudGauges::setVisible(bool visible)
         element->setVisible(visible);
 }
 
+// The speed is written in the 25 pixels above the health bar.
+bool HudGauges::panelMeets(const irr::core::recti& area) const
+{
+    irr::core::recti healthAndSpeed = healthBar->getRelativePosition();
+    healthAndSpeed.UpperLeftCorner.Y -= 25;
+    if (healthAndSpeed.isRectCollided(area))
+        return true;
+    for (const irr::gui::IGUIElement* element : {static_cast<const irr::gui::IGUIElement*>(primaryReloadBar),
+                                                 static_cast<const irr::gui::IGUIElement*>(secondaryReloadBar),
+                                                 static_cast<const irr::gui::IGUIElement*>(tankDirection)})
+        if (element->getRelativePosition().isRectCollided(area))
+            return true;
+    return false;
+}
+
 void HudGauges::showFor(const Tank& tank, bool withCrosshair)
 {
     crosshair->setVisible(withCrosshair);

@@ -33,6 +33,9 @@ public:
     // The gauges of a living tank, fed with its values; the crosshair only when asked for.
     void showFor(const Tank& tank, bool withCrosshair);
 
+    // Whether the area lies over anything the panel shows: bars, direction gauge, speed.
+    bool panelMeets(const irr::core::recti& area) const;
+
     void drawPanel();
     // The speed and the kit icon on the panel.
     void drawReadouts(const Tank& tank);
