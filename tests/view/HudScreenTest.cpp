@@ -215,3 +215,25 @@ TEST_F(HudScreenTest, HeldScoreTableDarkensItsPanelAndShowsTheRows)
 }
 
 } // namespace
+
+// The disc's target keeps the map image until the map under it moves: painted over behind
+// the minimap's back, the paint shows until the tank moves, then the map image is back.
+TEST_F(HudScreenTest, MinimapDiscIsRenderedAgainOnlyWhenTheMapUnderItMoves)
+{
+    Tank& tank = giveLocalTank();
+    hud().setTrackedPlayer(world->getLocalPlayer());
+    hud().setMapTexture(solidTexture("map image", irr::video::SColor(0xFFE000E0)));
+    hud().show();
+    frames(3);
+    irr::video::ITexture* target = hud().getMiniMap()->getRenderTarget();
+    ASSERT_NE(target, nullptr);
+    driver->setRenderTarget(target, true, false, irr::video::SColor(0xFF00FF00));
+    driver->setRenderTarget(nullptr, false, false, irr::video::SColor(0));
+    const recti insideTheFrame(1115, 600, 1145, 630);
+    EXPECT_GT(share(screen(2), insideTheFrame, green), 0.8) << "unchanged: the target is not rendered again";
+
+    irr::scene::ISceneNode* platform = tank.getPlatform()->getNode();
+    platform->setPosition(platform->getPosition() + irr::core::vector3df(1.f, 0.f, 0.f));
+    platform->updateAbsolutePosition();
+    EXPECT_GT(share(screen(2), insideTheFrame, magenta), 0.8) << "moved: the disc shows the map again";
+}

@@ -149,6 +149,7 @@ void MiniMap::buildDisc()
 void MiniMap::setMapTexture(irr::video::ITexture* texture)
 {
     disc->Material.setTexture(0, texture);
+    discStale = true;
 }
 
 irr::video::ITexture* MiniMap::getMapTexture() const
@@ -230,6 +231,7 @@ void MiniMap::setDiscTextureCoordinates(f32 centreU, f32 centreV, f32 spanU, f32
         disc->Vertices[k].TCoords.set(centreU + std::sin(angle) * spanU, centreV - std::cos(angle) * spanV);
     }
     disc->setDirty();
+    discStale = true;
 }
 
 irr::core::position2di MiniMap::centre() const
@@ -329,18 +331,24 @@ void MiniMap::draw()
 
 // The unit disc fills the render target, which is then shown inside the frame. Without a
 // render target or a map image there is no disc. Only the colour is cleared: the disc draws
-// without a depth test, so the target's depth is never read.
+// without a depth test, so the target's depth is never read. The target keeps the disc
+// until the map under it moves: a switch of targets in the middle of a frame is dear on a
+// software renderer, which must finish the scene drawn so far first.
 void MiniMap::drawDisc()
 {
     if (!renderTarget || !getMapTexture())
         return;
-    driver->setRenderTarget(renderTarget, true, false, irr::video::SColor(0x00000000));
+    if (discStale)
     {
-        IdentityTransforms clipSpace(driver.get());
-        driver->setMaterial(disc->Material);
-        driver->drawMeshBuffer(disc.get());
+        driver->setRenderTarget(renderTarget, true, false, irr::video::SColor(0x00000000));
+        {
+            IdentityTransforms clipSpace(driver.get());
+            driver->setMaterial(disc->Material);
+            driver->drawMeshBuffer(disc.get());
+        }
+        driver->setRenderTarget(nullptr, false, false, irr::video::SColor(0x00000000));
+        discStale = false;
     }
-    driver->setRenderTarget(nullptr, false, false, irr::video::SColor(0x00000000));
     const irr::core::recti& box = AbsoluteRect;
     driver->draw2DImage(renderTarget,
                         irr::core::recti(box.UpperLeftCorner.X + kDiscMargin, box.UpperLeftCorner.Y + kDiscMargin,

@@ -83,6 +83,8 @@ public:
     irr::video::ITexture* getRenderTarget() const { return renderTarget; }
     const irr::core::vector3df& getLastPosition() const { return lastPosition; }
     irr::f32 getLastHeading() const { return lastHeading; }
+    // The render target no longer shows the disc as it is: the next draw renders it again.
+    bool isDiscStale() const { return discStale; }
 
     void draw() override;
 
@@ -105,6 +107,7 @@ private:
     IViewHost* view;
     EngineRef<irr::video::IVideoDriver> driver;
     irr::video::ITexture* renderTarget = nullptr;
+    bool discStale = true;
     irr::video::ITexture* overlayTexture = nullptr;
     irr::video::ITexture* tankTexture = nullptr;
     irr::video::ITexture* barrelTexture = nullptr;

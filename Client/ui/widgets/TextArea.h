@@ -94,6 +94,7 @@ protected:
 
 private:
     bool usesRenderTarget() const;
+    bool showsNothing() const;
     // The layout box less the scroll bar when it shows.
     irr::core::recti textBox() const;
     void relayout();

@@ -71,12 +71,20 @@ void TextArea::drawContent(const irr::core::recti& box)
     }
 }
 
+// An area without lines, background or border (the kill feed between kills) leaves the
+// screen as it is: nothing is blended over it.
+bool TextArea::showsNothing() const
+{
+    return layout.getLines().empty() && !backgroundTexture && backgroundColor.getAlpha() == 0 && borderWidth == 0;
+}
+
 void TextArea::draw()
 {
     if (!IsVisible)
         return;
     updateLayout();
-    if (renderTarget && usesRenderTarget())
+    const bool blank = showsNothing();
+    if (!blank && renderTarget && usesRenderTarget())
     {
         const s32 border = static_cast<s32>(borderWidth);
         const irr::core::dimension2du size = renderTarget->getSize();
@@ -84,7 +92,7 @@ void TextArea::draw()
                             irr::core::recti(0, 0, static_cast<s32>(size.Width), static_cast<s32>(size.Height)),
                             nullptr, irr::video::SColor(0xFFFFFFFF), true);
     }
-    else if (!usesRenderTarget())
+    else if (!blank && !usesRenderTarget())
     {
         drawContent(layoutBox());
     }
