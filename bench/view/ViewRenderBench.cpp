@@ -1,7 +1,8 @@
 // One frame of the match view, with 16 tanks on the largest generated map at 1280x720, beside
 // a bare frame of the same scene (begin, scene, GUI, end). The match frame runs twice in the
-// same process: with the HUD hidden (/0) and with the HUD shown (/1: score table held, the
-// minimap with all 16 tanks as blips, bars fed from the local tank). Process CPU time per
+// same process: with the HUD hidden (/0), with the HUD shown as a match is played (/2: the
+// minimap with all 16 tanks as blips, bars fed from the local tank, chat and kill lines) and
+// the same with the score table held over it (/1). Process CPU time per
 // frame, so the renderer's own threads (llvmpipe under Xvfb) count. The tank workshop's frame
 // (the hangar with its preview tank and carousels instead of the match) runs last, on the
 // same window and default settings. Run it inside an X server:
@@ -12,6 +13,7 @@
 #include "core/DefaultSettings.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "ui/Line.h"
 #include "ui/hud/HUD.h"
 #include "ui/hud/MiniMap.h"
 #include "ui/menus/Menu.h"
@@ -77,6 +79,7 @@ struct Match
         view->applyWindShader();
         view->getMenu()->hideMenu();
         followLocalTankOnTheMinimap();
+        addHudLines();
         // A fixed view over the tanks: no mode animator, so the mouse does not turn it.
         view->getCameraDirector().setCameraMode(kCameraNone);
         aimCamera();
@@ -123,16 +126,39 @@ struct Match
         hud->setTrackedPlayer(world->getLocalPlayer());
     }
 
-    void showHud(bool shown)
+    enum class HudShown
+    {
+        none,
+        withScoreTable,
+        asPlayed
+    };
+
+    // A match's usual lines: a few chat lines and a kill (lifetime 0: they stay).
+    void addHudLines()
     {
         HUD* hud = view->getHud();
-        if (!shown)
+        for (const wchar_t* text :
+             {L"Alpha joined team Red", L"Bravo joined team Blue", L"tanker: hello", L"[TEAM] tanker: left flank"})
+            hud->getChatArea().addLine(whiteLine(text));
+        hud->getKillFeedArea().addLine(whiteLine(L"Alpha  >  Bravo"));
+    }
+    static std::unique_ptr<Line> whiteLine(const wchar_t* text)
+    {
+        auto line = std::make_unique<Line>(0);
+        line->addText(text, irr::video::SColor(0xFFFFFFFF));
+        return line;
+    }
+
+    void showHud(HudShown shown)
+    {
+        HUD* hud = view->getHud();
+        if (shown == HudShown::none)
         {
             hud->hide();
             return;
         }
         hud->show();
-        hud->setScoreTableVisible(true);
+        hud->setScoreTableVisible(shown == HudShown::withScoreTable);
         for (int i = 0; i < 3; ++i) // the post-render pass shows the gauges for the next frame
             view->render();
         const std::size_t blips = hud->getMiniMap()->collectBlips().size();
@@ -172,7 +198,7 @@ void BM_ViewRenderFrame(benchmark::State& state)
         state.SkipWithError("no match scene");
         return;
     }
-    m->showHud(state.range(0) != 0);
+    m->showHud(static_cast<Match::HudShown>(state.range(0)));
     for (auto _ : state)
     {
         m->device->run(); // the frame loop's event pass
@@ -209,7 +235,7 @@ void BM_WorkshopFrame(benchmark::State& state)
         state.SkipWithError("no match scene");
         return;
     }
-    m->showHud(false);
+    m->showHud(Match::HudShown::none);
     m->view->getMenu()->showMenu(kMenuTankWorkshop);
     for (int i = 0; i < 3; ++i) // the hangar is built and its textures uploaded
         m->view->render();
@@ -228,6 +254,7 @@ BENCHMARK(BM_ViewRenderFrame)
     ->ArgName("hud")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->MinTime(5.0);
