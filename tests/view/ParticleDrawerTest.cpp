@@ -212,7 +212,7 @@ TEST_F(ParticleDrawerTest, FrameQuadsEqualTheQuadsBuiltOneByOne)
         const std::vector<irr::video::S3DVertex> fromFrame(vertices, vertices + 4 * drawer->getDrawCount());
         for (irr::u32 i = 0; i < drawer->getDrawCount(); ++i)
         {
-            const Particle& p = *drawer->getLiveParticles().at(i);
+            const Particle& p = drawer->getLiveParticles().at(i);
             drawer->buildQuad(i, p, irr::scene::particle::normalized(p.position - camera->getAbsolutePosition()),
                               camera->getViewMatrix());
         }
@@ -268,7 +268,7 @@ TEST_F(ParticleDrawerTest, NewParticleIsDrawnAsMadeAndAgedFromTheNextUpdate)
     drawer.addAffector(nullptr);
     const irr::core::matrix4 at = irr::core::matrix4().setTranslation(vector3df(3.f, 0.f, 0.f));
     drawer.update(false, nullptr, at, 1000, 0.1f);
-    const Particle& p = *drawer.getLiveParticles().at(0);
+    const Particle& p = drawer.getLiveParticles().at(0);
     EXPECT_TRUE(near(p.position, vector3df(3.f, 0.f, 0.f)));
     EXPECT_EQ(p.age, 0.f);
     EXPECT_EQ(p.colour.color, 0xFF0000FFu);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/EngineRef.h"
-#include "view/particles/FreeParticleList.h"
 #include "view/particles/IParticleDrawer.h"
 #include "view/particles/IPsysAffector.h"
+#include "view/particles/ParticleArray.h"
 #include "view/particles/ParticleBufferPool.h"
 #include "view/particles/ParticleMath.h"
 
@@ -20,8 +20,7 @@ namespace scene
 namespace particle
 {
 
-// What the three drawer kinds share: the particle records and their free list, the
-// affectors, the texture frames, the emitter and a mesh buffer of four vertices and six
+// What the three drawer kinds share: the particle records, the affectors, the texture frames, the emitter and a mesh buffer of four vertices and six
 // 16-bit indices per particle slot. Mesh buffers outlive their drawers in the device's
 // pool and only grow, so effects made one after another reuse them.
 class CParticleDrawer : public IParticleDrawer
@@ -56,7 +55,7 @@ public:
     const core::array<SParticleUV>& getUVCoords() const { return Frames; }
     const std::vector<EngineRef<IPsysAffector>>& getAffectors() const { return Affectors; }
     const ParticleArray& getLiveParticles() const { return Live; }
-    std::size_t getFreeParticleCount() const { return Free.size(); }
+    std::size_t getFreeParticleCount() const { return Live.getSpareCount(); }
     u32 getDrawCount() const { return DrawCount; }
     const SMeshBuffer* getMeshBuffer() const { return MeshBuffer.get(); }
 
@@ -118,7 +117,6 @@ private:
     video::SMaterial Material;
     EngineRef<IPsysEmitter> Emitter;
     ParticleArray Live;
-    FreeParticleList Free;
     std::vector<EngineRef<IPsysAffector>> Affectors;
     core::array<SParticleUV> Frames;
     u32 DrawCount = 0;
@@ -126,8 +124,8 @@ private:
 };
 
 // One pass rather than one for ageing and one for quads: each record is then read from
-// memory once a frame. Each particle's steps touch only that particle, so the result is the
-// same as ageing all of them first.
+// memory once a frame, and the dead are dropped in the same pass. Each particle's steps touch
+// only that particle, so the result is the same as ageing all of them first.
 template <class MakeQuad>
 void CParticleDrawer::ageAndBuildWith(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform,
                                       u32 timeMs, f32 dt, MakeQuad&& makeQuad)
@@ -144,26 +142,20 @@ void CParticleDrawer::ageAndBuildWith(bool localSpace, ICameraSceneNode* camera,
 
     // Built in a local and stored at the end, so the loop keeps it out of memory.
     core::aabbox3df box = Box;
-    std::size_t kept = 0;
     Particle inNodeFrame;
-    for (Particle* particle : Live)
-    {
-        if (particle->age >= particle->life && dt != 0.f)
-        {
-            Free.pushBack(particle);
-            continue;
-        }
+    Live.sweep([&](Particle& particle, std::size_t kept) {
+        if (particle.age >= particle.life && dt != 0.f)
+            return false;
         // One made in this update is drawn as it was made.
-        if (particle->startTime != timeMs)
-            age(*particle, timeMs, dt);
-        Live[kept] = particle;
+        if (particle.startTime != timeMs)
+            age(particle, timeMs, dt);
 
         // In local space the quad is built from a copy carried into the node's frame; in
         // world space the record itself is what is drawn.
-        const Particle* shown = particle;
+        const Particle* shown = &particle;
         if (localSpace)
         {
-            inNodeFrame = *particle;
+            inNodeFrame = particle;
             transform.rotateVect(inNodeFrame.position);
             if (type == EPDT_TRAIL)
                 transform.rotateVect(inNodeFrame.velocity);
@@ -179,11 +171,10 @@ void CParticleDrawer::ageAndBuildWith(bool localSpace, ICameraSceneNode* camera,
             box.reset(boxPoint);
         else
             box.addInternalPoint(boxPoint);
-        ++kept;
-    }
+        return true;
+    });
     Box = box;
-    Live.resize(kept);
-    DrawCount = static_cast<u32>(kept);
+    DrawCount = static_cast<u32>(Live.size());
 }
 
 } // namespace particle

@@ -2,12 +2,9 @@
 
 #include "view/particles/SParticleUV.h"
 
-#include <IReferenceCounted.h>
 #include <SColor.h>
 #include <dimension2d.h>
 #include <vector3d.h>
-
-#include <vector>
 
 namespace irr
 {
@@ -16,11 +13,10 @@ namespace scene
 namespace particle
 {
 
-// One particle. Records are recycled through their drawer's free list, so a running effect
-// allocates none; a default record has every field 0 and the whole texture.
-class Particle : public IReferenceCounted
+// One particle: a plain record, held by value in its drawer's ParticleArray. A default record
+// has every field 0 and the whole texture.
+struct Particle
 {
-public:
     core::dimension2df size;
     core::dimension2df growth; // added to size per second
     core::dimension2df startSize;
@@ -39,9 +35,6 @@ public:
     f32 life = 0.f; // seconds
     f32 age = 0.f; // seconds
 };
-
-// Particles of a drawer in creation order; the drawer holds one reference to each.
-using ParticleArray = std::vector<Particle*>;
 
 } // namespace particle
 } // namespace scene
