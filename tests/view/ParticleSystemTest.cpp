@@ -177,7 +177,7 @@ const std::vector<NodeCase>& nodeCases()
              frame(node, 1100);
              node->setPosition(vector3df(50.f, 0.f, 0.f));
              frame(node, 1200);
-             EXPECT_TRUE(near(live(node).at(0)->position, vector3df(5.f, 0.f, 0.f)));
+             EXPECT_TRUE(near(live(node).at(0).position, vector3df(5.f, 0.f, 0.f)));
              EXPECT_NEAR(node->getBoundingBox().MinEdge.X, -45.f, 1e-4f) << "the box is relative to the node";
          }},
         {"a frame time of 0 neither ages, moves nor kills",
@@ -194,8 +194,8 @@ const std::vector<NodeCase>& nodeCases()
              for (irr::u32 t = 1100; t < 2000; t += 100)
                  frame(node, t);
              ASSERT_EQ(live(node).size(), 1u);
-             EXPECT_EQ(live(node)[0]->age, 0.f) << "created in the 1050 frame, not aged since";
-             EXPECT_TRUE(near(live(node)[0]->position, vector3df()));
+             EXPECT_EQ(live(node)[0].age, 0.f) << "created in the 1050 frame, not aged since";
+             EXPECT_TRUE(near(live(node)[0].position, vector3df()));
              node->setFrozen(false);
              frame(node, 2060);
              frame(node, 2120);

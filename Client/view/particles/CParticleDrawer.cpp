@@ -82,6 +82,8 @@ void CParticleDrawer::reallocate(u32 n)
         n = static_cast<u32>(Live.size());
     n = std::min(n, kMaxParticles);
     Live.reserve(n);
+    if (Directions.size() < n)
+        Directions.resize(n);
 
     core::array<video::S3DVertex>& vertices = MeshBuffer->Vertices;
     core::array<u16>& indices = MeshBuffer->Indices;

@@ -11,6 +11,7 @@
 #include <ICameraSceneNode.h>
 #include <irrArray.h>
 
+#include <type_traits>
 #include <vector>
 
 namespace irr
@@ -60,12 +61,14 @@ public:
     const SMeshBuffer* getMeshBuffer() const { return MeshBuffer.get(); }
 
 protected:
+    // The four vertices of quad `index`.
+    video::S3DVertex* quadVertices(u32 index) { return MeshBuffer->Vertices.pointer() + 4 * index; }
     // Writes the four corners of quad `index`, in corner order, with the particle's colour,
     // the normal -dir and the particle's texture corners.
     void writeQuad(u32 index, const Particle& particle, const core::vector3df& dir, const core::vector3df& corner0,
                    const core::vector3df& corner1, const core::vector3df& corner2, const core::vector3df& corner3)
     {
-        video::S3DVertex* v = MeshBuffer->Vertices.pointer() + 4 * index;
+        video::S3DVertex* v = quadVertices(index);
         const core::vector3df normal = -dir;
         // Read once: the compiler cannot tell that the vertex writes leave the record alone.
         const video::SColor colour = particle.colour;
@@ -117,15 +120,19 @@ private:
     video::SMaterial Material;
     EngineRef<IPsysEmitter> Emitter;
     ParticleArray Live;
+    // Each live particle's view direction in the frame's pass; as long as the records.
+    std::vector<core::vector3df> Directions;
     std::vector<EngineRef<IPsysAffector>> Affectors;
     core::array<SParticleUV> Frames;
     u32 DrawCount = 0;
     core::aabbox3df Box{-1.f, -1.f, -1.f, 1.f, 1.f, 1.f};
 };
 
-// One pass rather than one for ageing and one for quads: each record is then read from
-// memory once a frame, and the dead are dropped in the same pass. Each particle's steps touch
-// only that particle, so the result is the same as ageing all of them first.
+// Two passes, the ageing with each particle's view direction and then the quads, rather than
+// one: each loop is then short enough for the processor to work on several particles at once,
+// where a single long loop waits on each particle's square root. The dead are dropped in the
+// first. Each particle's steps touch only that particle, so the order of the work between
+// particles changes nothing.
 template <class MakeQuad>
 void CParticleDrawer::ageAndBuildWith(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform,
                                       u32 timeMs, f32 dt, MakeQuad&& makeQuad)
@@ -139,42 +146,57 @@ void CParticleDrawer::ageAndBuildWith(bool localSpace, ICameraSceneNode* camera,
     const E_PARTICLE_DRAWER_TYPE type = getDrawerType();
     const core::vector3df nodeRotation =
         localSpace && type == EPDT_ORIENTED ? transform.getRotationDegrees() : core::vector3df();
-
-    // Built in a local and stored at the end, so the loop keeps it out of memory.
-    core::aabbox3df box = Box;
+    // In local space the quad is built from a copy carried into the node's frame; in world
+    // space the record itself is what is drawn.
     Particle inNodeFrame;
+    const auto shown = [&](const Particle& particle) -> const Particle& {
+        inNodeFrame = particle;
+        transform.rotateVect(inNodeFrame.position);
+        if (type == EPDT_TRAIL)
+            transform.rotateVect(inNodeFrame.velocity);
+        if (type == EPDT_ORIENTED)
+            inNodeFrame.rotation += nodeRotation;
+        return inNodeFrame;
+    };
+
+    core::vector3df* const directions = Directions.data();
     Live.sweep([&](Particle& particle, std::size_t kept) {
         if (particle.age >= particle.life && dt != 0.f)
             return false;
         // One made in this update is drawn as it was made.
         if (particle.startTime != timeMs)
             age(particle, timeMs, dt);
-
-        // In local space the quad is built from a copy carried into the node's frame; in
-        // world space the record itself is what is drawn.
-        const Particle* shown = &particle;
+        core::vector3df position = particle.position;
         if (localSpace)
-        {
-            inNodeFrame = particle;
-            transform.rotateVect(inNodeFrame.position);
-            if (type == EPDT_TRAIL)
-                transform.rotateVect(inNodeFrame.velocity);
-            if (type == EPDT_ORIENTED)
-                inNodeFrame.rotation += nodeRotation;
-            shown = &inNodeFrame;
-        }
-        const u32 index = static_cast<u32>(kept);
-        makeQuad(index, *shown, normalized(shown->position - cameraPosition));
-
-        const core::vector3df boxPoint = localSpace ? shown->position : shown->position - translation;
-        if (index == 0)
-            box.reset(boxPoint);
-        else
-            box.addInternalPoint(boxPoint);
+            transform.rotateVect(position);
+        directions[kept] = normalized(position - cameraPosition);
         return true;
     });
+
+    // Built in a local and stored at the end, so the loop keeps it out of memory.
+    core::aabbox3df box = Box;
+    const u32 count = static_cast<u32>(Live.size());
+    // A loop for each space: the world's, the one that matters, then keeps all it needs in
+    // registers.
+    const auto buildAll = [&](auto inLocalSpace) {
+        for (u32 index = 0; index < count; ++index)
+        {
+            const Particle& particle = decltype(inLocalSpace)::value ? shown(Live[index]) : Live[index];
+            makeQuad(index, particle, directions[index]);
+            const core::vector3df boxPoint =
+                decltype(inLocalSpace)::value ? particle.position : particle.position - translation;
+            if (index == 0)
+                box.reset(boxPoint);
+            else
+                box.addInternalPoint(boxPoint);
+        }
+    };
+    if (localSpace)
+        buildAll(std::true_type());
+    else
+        buildAll(std::false_type());
     Box = box;
-    DrawCount = static_cast<u32>(Live.size());
+    DrawCount = count;
 }
 
 } // namespace particle
