@@ -1,5 +1,7 @@
 #include "view/particles/CBillboardParticleDrawer.h"
 
+#include "view/particles/ParticleMath.h"
+
 #include <S3DVertex.h>
 #include <quaternion.h>
 
@@ -19,19 +21,6 @@ namespace
 static_assert(sizeof(video::S3DVertex) == 36 && offsetof(video::S3DVertex, Normal) == 12 &&
                   offsetof(video::S3DVertex, Color) == 24 && offsetof(video::S3DVertex, TCoords) == 28,
               "the quad is written as floats in the engine's vertex layout");
-
-// x, y, z and 0.
-inline __m128 lanesOf(const core::vector3df& v)
-{
-    return _mm_movelh_ps(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&v.X)), _mm_load_ss(&v.Z));
-}
-
-inline core::vector3df vectorOf(__m128 lanes)
-{
-    alignas(16) f32 f[4];
-    _mm_store_ps(f, lanes);
-    return core::vector3df(f[0], f[1], f[2]);
-}
 
 core::vector3df viewRightOf(const core::matrix4& view)
 {
@@ -58,8 +47,7 @@ __attribute__((noinline)) void turnAboutViewRay(f32 angle, const core::vector3df
 }
 } // namespace
 
-// The arithmetic of writeQuad with p ± r ± u, four lanes at a time: each lane does what the
-// scalar code does to its coordinate, so the vertices are the same to the bit. A vertex is
+// The arithmetic of writeQuad with p ± r ± u, four lanes at a time (lanesOf). A vertex is
 // written as its position (whose spare lane the next store overwrites), its normal with the
 // colour, and its texture corner.
 inline void CBillboardParticleDrawer::writeBillboard(u32 index, const Particle& particle, const core::vector3df& dir,

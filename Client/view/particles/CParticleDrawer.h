@@ -89,8 +89,7 @@ protected:
     // code so that the loop calls no virtual function per particle.
     virtual void ageAndBuild(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform, u32 timeMs,
                              f32 dt) = 0;
-    // Moves dead particles to the free list, ages the others and writes their quads, as
-    // seen from the camera, with makeQuad(index, particle, dir), and the box around them.
+    // Drops the dead particles, ages the others and writes their quads, as seen from the camera, with makeQuad(index, particle, dir), and the box around them.
     template <class MakeQuad>
     void ageAndBuildWith(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform, u32 timeMs, f32 dt,
                          MakeQuad&& makeQuad);
@@ -102,10 +101,11 @@ protected:
 
 private:
     void emitParticles(bool localSpace, const core::matrix4& transform, u32 timeMs, f32 dt);
-    void age(Particle& particle, u32 timeMs, f32 dt)
+    // `affect`: whether dt is not 0 and there are affectors, worked out once a frame.
+    void age(Particle& particle, u32 timeMs, f32 dt, bool affect)
     {
         particle.age += dt;
-        if (dt != 0.f)
+        if (affect)
         {
             for (const EngineRef<IPsysAffector>& affector : Affectors)
                 affector->affect(particle, timeMs, dt);
@@ -160,12 +160,13 @@ void CParticleDrawer::ageAndBuildWith(bool localSpace, ICameraSceneNode* camera,
     };
 
     core::vector3df* const directions = Directions.data();
+    const bool affect = dt != 0.f && !Affectors.empty();
     Live.sweep([&](Particle& particle, std::size_t kept) {
         if (particle.age >= particle.life && dt != 0.f)
             return false;
         // One made in this update is drawn as it was made.
         if (particle.startTime != timeMs)
-            age(particle, timeMs, dt);
+            age(particle, timeMs, dt, affect);
         core::vector3df position = particle.position;
         if (localSpace)
             transform.rotateVect(position);
@@ -173,8 +174,11 @@ void CParticleDrawer::ageAndBuildWith(bool localSpace, ICameraSceneNode* camera,
         return true;
     });
 
-    // Built in a local and stored at the end, so the loop keeps it out of memory.
-    core::aabbox3df box = Box;
+    // Kept in registers by the loop, and widened lane by lane as addInternalPoint would:
+    // min(p, edge) and max(p, edge) give the edge when they are equal or p is not a number.
+    __m128 boxMin = lanesOf(Box.MinEdge);
+    __m128 boxMax = lanesOf(Box.MaxEdge);
+    const __m128 offset = lanesOf(translation);
     const u32 count = static_cast<u32>(Live.size());
     // A loop for each space: the world's, the one that matters, then keeps all it needs in
     // registers.
@@ -183,19 +187,25 @@ void CParticleDrawer::ageAndBuildWith(bool localSpace, ICameraSceneNode* camera,
         {
             const Particle& particle = decltype(inLocalSpace)::value ? shown(Live[index]) : Live[index];
             makeQuad(index, particle, directions[index]);
-            const core::vector3df boxPoint =
-                decltype(inLocalSpace)::value ? particle.position : particle.position - translation;
+            const __m128 position = lanesOf(particle.position);
+            const __m128 boxPoint = decltype(inLocalSpace)::value ? position : _mm_sub_ps(position, offset);
             if (index == 0)
-                box.reset(boxPoint);
+            {
+                boxMin = boxPoint;
+                boxMax = boxPoint;
+            }
             else
-                box.addInternalPoint(boxPoint);
+            {
+                boxMin = _mm_min_ps(boxPoint, boxMin);
+                boxMax = _mm_max_ps(boxPoint, boxMax);
+            }
         }
     };
     if (localSpace)
         buildAll(std::true_type());
     else
         buildAll(std::false_type());
-    Box = box;
+    Box = core::aabbox3df(vectorOf(boxMin), vectorOf(boxMax));
     DrawCount = count;
 }
 

@@ -17,23 +17,25 @@ namespace particle
 // has every field 0 and the whole texture.
 struct Particle
 {
-    core::dimension2df size;
-    core::dimension2df growth; // added to size per second
-    core::dimension2df startSize;
+    // The fields the frame reads first, so that a frame touches as few cache lines as it can;
+    // those read only when a particle is made or by the affectors at the end.
+    f32 age = 0.f; // seconds
+    f32 life = 0.f; // seconds
+    u32 startTime = 0; // ms
     core::vector3df position; // world, or node-local in local space
     core::vector3df velocity; // units per second
-    core::vector3df startVelocity;
+    core::dimension2df size;
+    core::dimension2df growth; // added to size per second
     // Euler degrees for oriented quads; x is an angle in radians for billboards; the
     // fallback direction of trails.
     core::vector3df rotation;
-    core::vector3df initialRotation;
     core::vector3df rotationSpeed; // added to rotation per second
-    SParticleUV uv;
     video::SColor colour{0};
+    SParticleUV uv;
     video::SColor startColour{0};
-    u32 startTime = 0; // ms
-    f32 life = 0.f; // seconds
-    f32 age = 0.f; // seconds
+    core::vector3df startVelocity;
+    core::dimension2df startSize;
+    core::vector3df initialRotation;
 };
 
 } // namespace particle
