@@ -21,9 +21,10 @@ namespace scene
 namespace particle
 {
 
-// What the three drawer kinds share: the particle records, the affectors, the texture frames, the emitter and a mesh buffer of four vertices and six
-// 16-bit indices per particle slot. Mesh buffers outlive their drawers in the device's
-// pool and only grow, so effects made one after another reuse them.
+// What the three drawer kinds share: the particle records, the affectors, the texture frames,
+// the emitter and a mesh buffer of four vertices and six 16-bit indices per particle slot.
+// Mesh buffers outlive their drawers in the device's pool and only grow, so effects made one
+// after another reuse them.
 class CParticleDrawer : public IParticleDrawer
 {
 public:
@@ -89,7 +90,8 @@ protected:
     // code so that the loop calls no virtual function per particle.
     virtual void ageAndBuild(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform, u32 timeMs,
                              f32 dt) = 0;
-    // Drops the dead particles, ages the others and writes their quads, as seen from the camera, with makeQuad(index, particle, dir), and the box around them.
+    // Drops the dead particles, ages the others and writes their quads, as seen from the
+    // camera, with makeQuad(index, particle, dir), and the box around them.
     template <class MakeQuad>
     void ageAndBuildWith(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform, u32 timeMs, f32 dt,
                          MakeQuad&& makeQuad);
