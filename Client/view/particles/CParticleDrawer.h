@@ -163,18 +163,26 @@ void CParticleDrawer::ageAndBuildWith(bool localSpace, ICameraSceneNode* camera,
 
     core::vector3df* const directions = Directions.data();
     const bool affect = dt != 0.f && !Affectors.empty();
-    Live.sweep([&](Particle& particle, std::size_t kept) {
-        if (particle.age >= particle.life && dt != 0.f)
-            return false;
-        // One made in this update is drawn as it was made.
-        if (particle.startTime != timeMs)
-            age(particle, timeMs, dt, affect);
-        core::vector3df position = particle.position;
-        if (localSpace)
-            transform.rotateVect(position);
-        directions[kept] = normalized(position - cameraPosition);
-        return true;
-    });
+    // Each pass has a loop for each space: the world's, the one that matters, then keeps all
+    // it needs in registers.
+    const auto ageAndAim = [&](auto inLocalSpace) {
+        Live.sweep([&](Particle& particle, std::size_t kept) {
+            if (particle.age >= particle.life && dt != 0.f)
+                return false;
+            // One made in this update is drawn as it was made.
+            if (particle.startTime != timeMs)
+                age(particle, timeMs, dt, affect);
+            core::vector3df position = particle.position;
+            if (decltype(inLocalSpace)::value)
+                transform.rotateVect(position);
+            directions[kept] = normalized(position - cameraPosition);
+            return true;
+        });
+    };
+    if (localSpace)
+        ageAndAim(std::true_type());
+    else
+        ageAndAim(std::false_type());
 
     // Kept in registers by the loop, and widened lane by lane as addInternalPoint would:
     // min(p, edge) and max(p, edge) give the edge when they are equal or p is not a number.
@@ -182,8 +190,6 @@ void CParticleDrawer::ageAndBuildWith(bool localSpace, ICameraSceneNode* camera,
     __m128 boxMax = lanesOf(Box.MaxEdge);
     const __m128 offset = lanesOf(translation);
     const u32 count = static_cast<u32>(Live.size());
-    // A loop for each space: the world's, the one that matters, then keeps all it needs in
-    // registers.
     const auto buildAll = [&](auto inLocalSpace) {
         for (u32 index = 0; index < count; ++index)
         {
