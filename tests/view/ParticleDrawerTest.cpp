@@ -14,7 +14,10 @@
 #include "view/particles/ParticleBufferPool.h"
 #include "view/particles/ParticleMath.h"
 
+#include <quaternion.h>
+
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,6 +114,66 @@ TEST_F(ParticleDrawerTest, BillboardFacesTheCameraAndTurnsAboutTheViewRay)
         EXPECT_NEAR(corner.Z, 0.f, 1e-4f);
         EXPECT_NEAR(std::fabs(corner.X), 2.f, 1e-4f) << "the 4 units of height now lie across";
         EXPECT_NEAR(std::fabs(corner.Y), 1.f, 1e-4f);
+    }
+}
+
+// The billboard's quads are computed four lanes at a time; every vertex must still be, to the
+// bit, what the engine's vector arithmetic gives, so that the effects look as they always did.
+TEST_F(ParticleDrawerTest, BillboardVerticesAreTheVectorArithmeticToTheBit)
+{
+    struct Case
+    {
+        vector3df position;
+        dimension2df size;
+        float angle;
+    };
+    const Case cases[] = {
+        {vector3df(1.5f, -2.25f, 3.f), dimension2df(2.f, 0.75f), 0.f},
+        {vector3df(1.5f, -2.25f, 3.f), dimension2df(2.f, 0.75f), 0.7f},
+        {vector3df(-4.1f, 7.3f, -0.2f), dimension2df(0.3f, 5.5f), -2.1f},
+    };
+    irr::scene::ICameraSceneNode* camera = addCamera(smgr, vector3df(3.f, 4.f, -12.f), vector3df(0.f, 1.f, 0.f));
+    const irr::core::matrix4& view = camera->getViewMatrix();
+    CBillboardParticleDrawer drawer;
+    drawer.reallocate(1);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("angle " + std::to_string(c.angle));
+        Particle p = particleAt(c.position, c.size);
+        p.rotation.X = c.angle;
+        p.colour = irr::video::SColor(0x80FF4020);
+        p.uv = irr::scene::particle::SParticleUV(irr::core::vector2df(0.1f, 0.2f), irr::core::vector2df(0.3f, 0.2f),
+                                                 irr::core::vector2df(0.1f, 0.45f), irr::core::vector2df(0.3f, 0.45f));
+        const vector3df dir = irr::scene::particle::normalized(p.position - camera->getAbsolutePosition());
+        drawer.buildQuad(0, p, dir, view);
+
+        vector3df right = vector3df(view[0], view[4], view[8]) * (p.size.Width * 0.5f);
+        vector3df up = vector3df(view[1], view[5], view[9]) * (p.size.Height * 0.5f);
+        if (c.angle != 0.f)
+        {
+            const float s = std::sin(c.angle * 0.5f);
+            const irr::core::matrix4 turn =
+                irr::core::quaternion(dir.X * s, dir.Y * s, dir.Z * s, std::cos(c.angle * 0.5f)).getMatrix();
+            turn.rotateVect(right);
+            turn.rotateVect(up);
+        }
+        const vector3df& at = p.position;
+        const Corners expected = {at + right - up, at - right - up, at + right + up, at - right + up};
+        const irr::video::S3DVertex* v =
+            static_cast<const irr::video::S3DVertex*>(drawer.getMeshBuffer()->getVertices());
+        for (int i = 0; i < 4; ++i)
+        {
+            SCOPED_TRACE("corner " + std::to_string(i));
+            EXPECT_EQ(v[i].Pos.X, expected[i].X);
+            EXPECT_EQ(v[i].Pos.Y, expected[i].Y);
+            EXPECT_EQ(v[i].Pos.Z, expected[i].Z);
+            EXPECT_EQ(v[i].Normal.X, -dir.X);
+            EXPECT_EQ(v[i].Normal.Y, -dir.Y);
+            EXPECT_EQ(v[i].Normal.Z, -dir.Z);
+            EXPECT_EQ(v[i].Color.color, 0x80FF4020u);
+            EXPECT_EQ(v[i].TCoords.X, p.uv.Corners[i].X);
+            EXPECT_EQ(v[i].TCoords.Y, p.uv.Corners[i].Y);
+        }
     }
 }
 
@@ -212,7 +275,7 @@ TEST_F(ParticleDrawerTest, FrameQuadsEqualTheQuadsBuiltOneByOne)
         const std::vector<irr::video::S3DVertex> fromFrame(vertices, vertices + 4 * drawer->getDrawCount());
         for (irr::u32 i = 0; i < drawer->getDrawCount(); ++i)
         {
-            const Particle& p = *drawer->getLiveParticles().at(i);
+            const Particle& p = drawer->getLiveParticles().at(i);
             drawer->buildQuad(i, p, irr::scene::particle::normalized(p.position - camera->getAbsolutePosition()),
                               camera->getViewMatrix());
         }
@@ -268,7 +331,7 @@ TEST_F(ParticleDrawerTest, NewParticleIsDrawnAsMadeAndAgedFromTheNextUpdate)
     drawer.addAffector(nullptr);
     const irr::core::matrix4 at = irr::core::matrix4().setTranslation(vector3df(3.f, 0.f, 0.f));
     drawer.update(false, nullptr, at, 1000, 0.1f);
-    const Particle& p = *drawer.getLiveParticles().at(0);
+    const Particle& p = drawer.getLiveParticles().at(0);
     EXPECT_TRUE(near(p.position, vector3df(3.f, 0.f, 0.f)));
     EXPECT_EQ(p.age, 0.f);
     EXPECT_EQ(p.colour.color, 0xFF0000FFu);

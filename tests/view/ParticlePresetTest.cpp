@@ -384,9 +384,9 @@ TEST_F(ParticlePresetTest, FrozenSystemsStopWhereTheyAre)
         {
             for (irr::u32 d = 0; d < node->getDrawerCount(); ++d)
             {
-                for (const irr::scene::particle::Particle* p :
+                for (const irr::scene::particle::Particle& p :
                      static_cast<CParticleDrawer*>(node->getDrawer(d))->getLiveParticles())
-                    positions.push_back(p->position);
+                    positions.push_back(p.position);
             }
         }
         return positions;

@@ -114,7 +114,7 @@ const std::vector<NodeCase>& nodeCases()
              createEmitter(*node->addBillboardDrawer(), v);
              frame(node, 1000);
              frame(node, 1100);
-             const Particle& p = *live(node).at(0);
+             const Particle& p = live(node).at(0);
              EXPECT_NEAR(p.size.Width, 2.f * kSqrt3, 1e-4f);
              EXPECT_NEAR(p.size.Height, 3.f * kSqrt3, 1e-4f);
              EXPECT_NEAR(p.growth.Width, kSqrt3, 1e-4f);
@@ -135,7 +135,7 @@ const std::vector<NodeCase>& nodeCases()
              createEmitter(*node->addBillboardDrawer(), v);
              frame(node, 1000);
              frame(node, 1100);
-             const Particle& p = *live(node).at(0);
+             const Particle& p = live(node).at(0);
              // The scale (2, 3, 4) replaces the diagonal of the quarter turn about z: M takes
              // x to (2, 1, 0) and y to (-1, 3, 0), so (1, 1, 0) becomes (1, 4, 0). The turn
              // multiplied by the scale would give (-3, 2, 0).
@@ -158,7 +158,7 @@ const std::vector<NodeCase>& nodeCases()
              createEmitter(*node->addBillboardDrawer(), v);
              frame(node, 1000);
              frame(node, 1100);
-             const Particle& p = *live(node).at(0);
+             const Particle& p = live(node).at(0);
              EXPECT_TRUE(near(p.position, vector3df()));
              EXPECT_NEAR(p.size.Width, kSqrt3, 1e-4f) << "the identity emits, so the node's scale is not in it";
              frame(node, 2100);
@@ -177,7 +177,7 @@ const std::vector<NodeCase>& nodeCases()
              frame(node, 1100);
              node->setPosition(vector3df(50.f, 0.f, 0.f));
              frame(node, 1200);
-             EXPECT_TRUE(near(live(node).at(0)->position, vector3df(5.f, 0.f, 0.f)));
+             EXPECT_TRUE(near(live(node).at(0).position, vector3df(5.f, 0.f, 0.f)));
              EXPECT_NEAR(node->getBoundingBox().MinEdge.X, -45.f, 1e-4f) << "the box is relative to the node";
          }},
         {"a frame time of 0 neither ages, moves nor kills",
@@ -194,8 +194,8 @@ const std::vector<NodeCase>& nodeCases()
              for (irr::u32 t = 1100; t < 2000; t += 100)
                  frame(node, t);
              ASSERT_EQ(live(node).size(), 1u);
-             EXPECT_EQ(live(node)[0]->age, 0.f) << "created in the 1050 frame, not aged since";
-             EXPECT_TRUE(near(live(node)[0]->position, vector3df()));
+             EXPECT_EQ(live(node)[0].age, 0.f) << "created in the 1050 frame, not aged since";
+             EXPECT_TRUE(near(live(node)[0].position, vector3df()));
              node->setFrozen(false);
              frame(node, 2060);
              frame(node, 2120);
@@ -306,7 +306,7 @@ TEST_F(ParticleSystemTest, ParticleValuesFollowTheDrawOrder)
 
     gameSrand(99);
     drawer->update(false, nullptr, node->getAbsoluteTransformation(), 1000, 0.1f);
-    const Particle& p = *concrete(drawer).getLiveParticles().at(0);
+    const Particle& p = concrete(drawer).getLiveParticles().at(0);
     EXPECT_FLOAT_EQ(p.life, static_cast<float>(life) / 1000.f);
     EXPECT_NEAR(p.size.Width, (1.f + t) * kSqrt3, 1e-4f);
     EXPECT_NEAR(p.size.Height, (1.f + 2.f * t) * kSqrt3, 1e-4f);

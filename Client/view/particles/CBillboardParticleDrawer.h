@@ -2,6 +2,8 @@
 
 #include "view/particles/CParticleDrawer.h"
 
+#include <emmintrin.h>
+
 namespace irr
 {
 namespace scene
@@ -23,9 +25,10 @@ protected:
                      f32 dt) override;
 
 private:
-    // The quad from the view's right and up axes, which are the same for every particle.
-    void writeBillboard(u32 index, const Particle& particle, const core::vector3df& dir,
-                        const core::vector3df& viewRight, const core::vector3df& viewUp);
+    // The quad from the view's right and up axes (x, y, z, 0), which are the same for every
+    // particle.
+    void writeBillboard(u32 index, const Particle& particle, const core::vector3df& dir, __m128 viewRight,
+                        __m128 viewUp);
 };
 
 } // namespace particle

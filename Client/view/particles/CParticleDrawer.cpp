@@ -25,9 +25,6 @@ CParticleDrawer::CParticleDrawer(ParticleBufferPool* pool)
 
 CParticleDrawer::~CParticleDrawer()
 {
-    // The live records go back to the free list, which lets them go with the drawer.
-    for (Particle* particle : Live)
-        Free.pushBack(particle);
     if (Pool)
         Pool->giveBack(std::move(MeshBuffer));
 }
@@ -85,8 +82,8 @@ void CParticleDrawer::reallocate(u32 n)
         n = static_cast<u32>(Live.size());
     n = std::min(n, kMaxParticles);
     Live.reserve(n);
-    while (Live.size() + Free.size() < n)
-        Free.pushBack(new Particle());
+    if (Directions.size() < n)
+        Directions.resize(n);
 
     core::array<video::S3DVertex>& vertices = MeshBuffer->Vertices;
     core::array<u16>& indices = MeshBuffer->Indices;
@@ -114,13 +111,13 @@ void CParticleDrawer::emitParticles(bool localSpace, const core::matrix4& transf
     if (!Emitter->isBurst())
     {
         if (Live.size() < kMaxParticles)
-            Emitter->emit(emitting, Live, Free, timeMs, dt, Frames);
+            Emitter->emit(emitting, Live, timeMs, dt, Frames);
         return;
     }
     // A full drawer leaves the rest of the burst for the frames in which records free up.
     const u32 burst = Emitter->getParameters().maxParticles;
     while (Emitter->getEmittedCount() < burst && Live.size() < kMaxParticles)
-        Emitter->emit(emitting, Live, Free, timeMs, dt, Frames);
+        Emitter->emit(emitting, Live, timeMs, dt, Frames);
 }
 
 void CParticleDrawer::update(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform, u32 timeMs,

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/EngineRef.h"
-#include "view/particles/FreeParticleList.h"
 #include "view/particles/IParticleDrawer.h"
 #include "view/particles/IPsysAffector.h"
+#include "view/particles/ParticleArray.h"
 #include "view/particles/ParticleBufferPool.h"
 #include "view/particles/ParticleMath.h"
 
@@ -11,6 +11,7 @@
 #include <ICameraSceneNode.h>
 #include <irrArray.h>
 
+#include <type_traits>
 #include <vector>
 
 namespace irr
@@ -20,10 +21,10 @@ namespace scene
 namespace particle
 {
 
-// What the three drawer kinds share: the particle records and their free list, the
-// affectors, the texture frames, the emitter and a mesh buffer of four vertices and six
-// 16-bit indices per particle slot. Mesh buffers outlive their drawers in the device's
-// pool and only grow, so effects made one after another reuse them.
+// What the three drawer kinds share: the particle records, the affectors, the texture frames,
+// the emitter and a mesh buffer of four vertices and six 16-bit indices per particle slot.
+// Mesh buffers outlive their drawers in the device's pool and only grow, so effects made one
+// after another reuse them.
 class CParticleDrawer : public IParticleDrawer
 {
 public:
@@ -56,17 +57,19 @@ public:
     const core::array<SParticleUV>& getUVCoords() const { return Frames; }
     const std::vector<EngineRef<IPsysAffector>>& getAffectors() const { return Affectors; }
     const ParticleArray& getLiveParticles() const { return Live; }
-    std::size_t getFreeParticleCount() const { return Free.size(); }
+    std::size_t getFreeParticleCount() const { return Live.getSpareCount(); }
     u32 getDrawCount() const { return DrawCount; }
     const SMeshBuffer* getMeshBuffer() const { return MeshBuffer.get(); }
 
 protected:
+    // The four vertices of quad `index`.
+    video::S3DVertex* quadVertices(u32 index) { return MeshBuffer->Vertices.pointer() + 4 * index; }
     // Writes the four corners of quad `index`, in corner order, with the particle's colour,
     // the normal -dir and the particle's texture corners.
     void writeQuad(u32 index, const Particle& particle, const core::vector3df& dir, const core::vector3df& corner0,
                    const core::vector3df& corner1, const core::vector3df& corner2, const core::vector3df& corner3)
     {
-        video::S3DVertex* v = MeshBuffer->Vertices.pointer() + 4 * index;
+        video::S3DVertex* v = quadVertices(index);
         const core::vector3df normal = -dir;
         // Read once: the compiler cannot tell that the vertex writes leave the record alone.
         const video::SColor colour = particle.colour;
@@ -87,8 +90,8 @@ protected:
     // code so that the loop calls no virtual function per particle.
     virtual void ageAndBuild(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform, u32 timeMs,
                              f32 dt) = 0;
-    // Moves dead particles to the free list, ages the others and writes their quads, as
-    // seen from the camera, with makeQuad(index, particle, dir), and the box around them.
+    // Drops the dead particles, ages the others and writes their quads, as seen from the
+    // camera, with makeQuad(index, particle, dir), and the box around them.
     template <class MakeQuad>
     void ageAndBuildWith(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform, u32 timeMs, f32 dt,
                          MakeQuad&& makeQuad);
@@ -100,10 +103,11 @@ protected:
 
 private:
     void emitParticles(bool localSpace, const core::matrix4& transform, u32 timeMs, f32 dt);
-    void age(Particle& particle, u32 timeMs, f32 dt)
+    // `affect`: whether dt is not 0 and there are affectors, worked out once a frame.
+    void age(Particle& particle, u32 timeMs, f32 dt, bool affect)
     {
         particle.age += dt;
-        if (dt != 0.f)
+        if (affect)
         {
             for (const EngineRef<IPsysAffector>& affector : Affectors)
                 affector->affect(particle, timeMs, dt);
@@ -118,16 +122,19 @@ private:
     video::SMaterial Material;
     EngineRef<IPsysEmitter> Emitter;
     ParticleArray Live;
-    FreeParticleList Free;
+    // Each live particle's view direction in the frame's pass; as long as the records.
+    std::vector<core::vector3df> Directions;
     std::vector<EngineRef<IPsysAffector>> Affectors;
     core::array<SParticleUV> Frames;
     u32 DrawCount = 0;
     core::aabbox3df Box{-1.f, -1.f, -1.f, 1.f, 1.f, 1.f};
 };
 
-// One pass rather than one for ageing and one for quads: each record is then read from
-// memory once a frame. Each particle's steps touch only that particle, so the result is the
-// same as ageing all of them first.
+// Two passes, the ageing with each particle's view direction and then the quads, rather than
+// one: each loop is then short enough for the processor to work on several particles at once,
+// where a single long loop waits on each particle's square root. The dead are dropped in the
+// first. Each particle's steps touch only that particle, so the order of the work between
+// particles changes nothing.
 template <class MakeQuad>
 void CParticleDrawer::ageAndBuildWith(bool localSpace, ICameraSceneNode* camera, const core::matrix4& transform,
                                       u32 timeMs, f32 dt, MakeQuad&& makeQuad)
@@ -141,49 +148,73 @@ void CParticleDrawer::ageAndBuildWith(bool localSpace, ICameraSceneNode* camera,
     const E_PARTICLE_DRAWER_TYPE type = getDrawerType();
     const core::vector3df nodeRotation =
         localSpace && type == EPDT_ORIENTED ? transform.getRotationDegrees() : core::vector3df();
-
-    // Built in a local and stored at the end, so the loop keeps it out of memory.
-    core::aabbox3df box = Box;
-    std::size_t kept = 0;
+    // In local space the quad is built from a copy carried into the node's frame; in world
+    // space the record itself is what is drawn.
     Particle inNodeFrame;
-    for (Particle* particle : Live)
-    {
-        if (particle->age >= particle->life && dt != 0.f)
-        {
-            Free.pushBack(particle);
-            continue;
-        }
-        // One made in this update is drawn as it was made.
-        if (particle->startTime != timeMs)
-            age(*particle, timeMs, dt);
-        Live[kept] = particle;
+    const auto shown = [&](const Particle& particle) -> const Particle& {
+        inNodeFrame = particle;
+        transform.rotateVect(inNodeFrame.position);
+        if (type == EPDT_TRAIL)
+            transform.rotateVect(inNodeFrame.velocity);
+        if (type == EPDT_ORIENTED)
+            inNodeFrame.rotation += nodeRotation;
+        return inNodeFrame;
+    };
 
-        // In local space the quad is built from a copy carried into the node's frame; in
-        // world space the record itself is what is drawn.
-        const Particle* shown = particle;
-        if (localSpace)
-        {
-            inNodeFrame = *particle;
-            transform.rotateVect(inNodeFrame.position);
-            if (type == EPDT_TRAIL)
-                transform.rotateVect(inNodeFrame.velocity);
-            if (type == EPDT_ORIENTED)
-                inNodeFrame.rotation += nodeRotation;
-            shown = &inNodeFrame;
-        }
-        const u32 index = static_cast<u32>(kept);
-        makeQuad(index, *shown, normalized(shown->position - cameraPosition));
+    core::vector3df* const directions = Directions.data();
+    const bool affect = dt != 0.f && !Affectors.empty();
+    // Each pass has a loop for each space: the world's, the one that matters, then keeps all
+    // it needs in registers.
+    const auto ageAndAim = [&](auto inLocalSpace) {
+        Live.sweep([&](Particle& particle, std::size_t kept) {
+            if (particle.age >= particle.life && dt != 0.f)
+                return false;
+            // One made in this update is drawn as it was made.
+            if (particle.startTime != timeMs)
+                age(particle, timeMs, dt, affect);
+            core::vector3df position = particle.position;
+            if (decltype(inLocalSpace)::value)
+                transform.rotateVect(position);
+            directions[kept] = normalized(position - cameraPosition);
+            return true;
+        });
+    };
+    if (localSpace)
+        ageAndAim(std::true_type());
+    else
+        ageAndAim(std::false_type());
 
-        const core::vector3df boxPoint = localSpace ? shown->position : shown->position - translation;
-        if (index == 0)
-            box.reset(boxPoint);
-        else
-            box.addInternalPoint(boxPoint);
-        ++kept;
-    }
-    Box = box;
-    Live.resize(kept);
-    DrawCount = static_cast<u32>(kept);
+    // Kept in registers by the loop, and widened lane by lane as addInternalPoint would:
+    // min(p, edge) and max(p, edge) give the edge when they are equal or p is not a number.
+    __m128 boxMin = lanesOf(Box.MinEdge);
+    __m128 boxMax = lanesOf(Box.MaxEdge);
+    const __m128 offset = lanesOf(translation);
+    const u32 count = static_cast<u32>(Live.size());
+    const auto buildAll = [&](auto inLocalSpace) {
+        for (u32 index = 0; index < count; ++index)
+        {
+            const Particle& particle = decltype(inLocalSpace)::value ? shown(Live[index]) : Live[index];
+            makeQuad(index, particle, directions[index]);
+            const __m128 position = lanesOf(particle.position);
+            const __m128 boxPoint = decltype(inLocalSpace)::value ? position : _mm_sub_ps(position, offset);
+            if (index == 0)
+            {
+                boxMin = boxPoint;
+                boxMax = boxPoint;
+            }
+            else
+            {
+                boxMin = _mm_min_ps(boxPoint, boxMin);
+                boxMax = _mm_max_ps(boxPoint, boxMax);
+            }
+        }
+    };
+    if (localSpace)
+        buildAll(std::true_type());
+    else
+        buildAll(std::false_type());
+    Box = core::aabbox3df(vectorOf(boxMin), vectorOf(boxMax));
+    DrawCount = count;
 }
 
 } // namespace particle

@@ -26,13 +26,6 @@ s32 drawAngle(s32 maximum)
         return 0;
     return gameRand() % (2 * maximum) - maximum;
 }
-
-// A recycled record: every field is written by createParticle.
-Particle* takeRecord(FreeParticleList& free)
-{
-    Particle* record = free.popFront();
-    return record ? record : new Particle();
-}
 } // namespace
 
 CParticleEmitter::CParticleEmitter(const EmitterParameters& parameters)
@@ -67,11 +60,11 @@ bool CParticleEmitter::canEmit(f32 dt)
     return false;
 }
 
-void CParticleEmitter::emit(const core::matrix4& transform, ParticleArray& live, FreeParticleList& free, u32 timeMs,
-                            f32 dt, const core::array<SParticleUV>& frames)
+void CParticleEmitter::emit(const core::matrix4& transform, ParticleArray& live, u32 timeMs, f32 dt,
+                            const core::array<SParticleUV>& frames)
 {
     if (canEmit(dt) && Region)
-        createParticle(Region->getPoint(transform), transform, live, free, timeMs, frames);
+        createParticle(Region->getPoint(transform), transform, live, timeMs, frames);
 }
 
 core::vector3df CParticleEmitter::turnDirection(const core::vector3df& direction) const
@@ -92,7 +85,7 @@ core::vector3df CParticleEmitter::turnDirection(const core::vector3df& direction
 }
 
 void CParticleEmitter::createParticle(const core::vector3df& point, const core::matrix4& transform, ParticleArray& live,
-                                      FreeParticleList& free, u32 timeMs, const core::array<SParticleUV>& frames)
+                                      u32 timeMs, const core::array<SParticleUV>& frames)
 {
     const EmitterParameters& p = Parameters;
     const core::vector3df scale = transform.getScale();
@@ -120,7 +113,8 @@ void CParticleEmitter::createParticle(const core::vector3df& point, const core::
     core::vector3df rotationSpeed;
     m.rotateVect(rotationSpeed, p.rotationSpeed);
 
-    Particle* particle = takeRecord(free);
+    // A recycled record: every field is written here.
+    Particle* particle = &live.append();
     particle->position = point;
     particle->velocity = velocity;
     particle->startVelocity = velocity;
@@ -139,7 +133,6 @@ void CParticleEmitter::createParticle(const core::vector3df& point, const core::
         particle->uv = SParticleUV();
     else
         particle->uv = frames[static_cast<u32>(gameRand()) % frames.size()];
-    live.push_back(particle);
 }
 
 } // namespace particle

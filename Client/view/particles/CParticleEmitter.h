@@ -23,10 +23,10 @@ public:
     CParticleEmitter(const CParticleEmitter&) = delete;
     CParticleEmitter& operator=(const CParticleEmitter&) = delete;
 
-    void emit(const core::matrix4& transform, ParticleArray& live, FreeParticleList& free, u32 timeMs, f32 dt,
+    void emit(const core::matrix4& transform, ParticleArray& live, u32 timeMs, f32 dt,
               const core::array<SParticleUV>& frames) override;
-    void createParticle(const core::vector3df& point, const core::matrix4& transform, ParticleArray& live,
-                        FreeParticleList& free, u32 timeMs, const core::array<SParticleUV>& frames) override;
+    void createParticle(const core::vector3df& point, const core::matrix4& transform, ParticleArray& live, u32 timeMs,
+                        const core::array<SParticleUV>& frames) override;
 
     // Whether a particle may be made now; counts it and, in rate mode, the time.
     bool canEmit(f32 dt);

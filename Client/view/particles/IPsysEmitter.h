@@ -1,7 +1,6 @@
 #pragma once
 
-#include "view/particles/FreeParticleList.h"
-#include "view/particles/Particle.h"
+#include "view/particles/ParticleArray.h"
 #include "view/particles/SParticleUV.h"
 
 #include <IReferenceCounted.h>
@@ -47,10 +46,11 @@ public:
     ~IPsysEmitter() override = default;
 
     // Creates at most one particle from the emitting transformation.
-    virtual void emit(const core::matrix4& transform, ParticleArray& live, FreeParticleList& free, u32 timeMs, f32 dt,
+    virtual void emit(const core::matrix4& transform, ParticleArray& live, u32 timeMs, f32 dt,
                       const core::array<SParticleUV>& frames) = 0;
+    // Appends the particle to `live`, into a spare record when there is one.
     virtual void createParticle(const core::vector3df& point, const core::matrix4& transform, ParticleArray& live,
-                                FreeParticleList& free, u32 timeMs, const core::array<SParticleUV>& frames) = 0;
+                                u32 timeMs, const core::array<SParticleUV>& frames) = 0;
 
     const EmitterParameters& getParameters() const { return Parameters; }
     bool isBurst() const { return Parameters.minParticlesPerSecond == 0; }

@@ -3,9 +3,7 @@
 #include <vector3d.h>
 
 #include <cmath>
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
+#include <emmintrin.h>
 
 namespace irr
 {
@@ -18,12 +16,8 @@ namespace particle
 // Newton step, a fraction of the cost of a square root and a division.
 inline f32 reciprocalSquareRoot(f32 x)
 {
-#if defined(__SSE__)
     const f32 estimate = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(x)));
     return estimate * (1.5f - 0.5f * x * estimate * estimate);
-#else
-    return 1.f / std::sqrt(x);
-#endif
 }
 
 // The vector scaled to length 1, left as it is when of length 0. Every quad needs one or
@@ -35,6 +29,20 @@ inline core::vector3df normalized(const core::vector3df& v)
     if (lengthSQ == 0.f)
         return v;
     return v * reciprocalSquareRoot(lengthSQ);
+}
+
+// The vector in four lanes: x, y, z and 0. Each lane of an SSE operation then does what the
+// engine's vector code does to that coordinate, to the bit.
+inline __m128 lanesOf(const core::vector3df& v)
+{
+    return _mm_movelh_ps(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&v.X)), _mm_load_ss(&v.Z));
+}
+
+inline core::vector3df vectorOf(__m128 lanes)
+{
+    alignas(16) f32 f[4];
+    _mm_store_ps(f, lanes);
+    return core::vector3df(f[0], f[1], f[2]);
 }
 
 } // namespace particle
