@@ -8,6 +8,7 @@
 #include "world/World.h"
 
 #include <irrlicht.h>
+#include <malloc.h>
 
 MapScene::MapScene(World& world) : world(world), terrainBounds(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
 {
@@ -70,6 +71,19 @@ void MapScene::forgetScene()
 {
     clearSpawnPositions();
     replaceCollisionSelector();
+}
+
+// The driver keeps a hardware copy of every static buffer it drew (the terrain's, the
+// vegetation's batches) and holds the buffer with it until 20000 frames passed without it:
+// each visit to a map would keep the previous visit's. A map's build frees and allocates
+// many large blocks: without the trim glibc keeps the freed ones, and each visit adds.
+void MapScene::clearScene()
+{
+    forgetScene();
+    irr::IrrlichtDevice* device = world.getDevice();
+    device->getSceneManager()->clear();
+    device->getVideoDriver()->removeAllHardwareBuffers();
+    malloc_trim(0);
 }
 
 void MapScene::replaceCollisionSelector()
