@@ -55,10 +55,11 @@ fi
 
 work="$(mktemp -d /tmp/valley_visits.XXXXXX)"
 game_pid=""
-peers_pid=""
+peers_in=""
+# The peers stop when their input closes (a signal would wait for play-local's reader).
 finish() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$peers_pid" ] && kill "$peers_pid" 2>/dev/null || true
+  [ -n "$peers_in" ] && exec {peers_in}>&-
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -134,7 +135,7 @@ measure() {
     read -r rss hwm <<<"$figures"
     echo "$label: visit $visit: VmRSS $rss MiB, VmHWM $hwm MiB ($settle s after the map was created)"
     # The game's own line of that visit, where it writes one: its caches and heap.
-    caches=$(grep -F "Map memory:" "$log" | sed -n "${visit}s/.*Map memory: //p")
+    caches=$( (grep -F "Map memory:" "$log" || true) | sed -n "${visit}s/.*Map memory: //p")
     [ -z "$caches" ] || echo "$label: visit $visit: when the map was created: $caches"
   done
   kill "$game_pid"
@@ -144,7 +145,6 @@ measure() {
 
 exec {peers_in}> >(exec bash "$root/scripts/play-local.sh" --peers-only --run-dir "$media_dir" \
   --match-seconds "$match_seconds" >"$work/peers.out" 2>"$work/peers.err")
-peers_pid=$!
 if ! wait_for 60 grep -q "^game .* valley " "$work/peers.out"; then
   echo "valley_visits: the peers did not start: $(cat "$work/peers.err")" >&2
   exit 1
@@ -159,10 +159,9 @@ for i in "${!games[@]}"; do
 done
 
 echo
-echo "VmRSS MiB per visit ($settle s after the map was created; third/first; highest VmHWM):"
+echo "VmRSS MiB per visit ($settle s after the map was created; last/first; highest VmHWM):"
 for label in "${labels[@]}"; do
   awk -v label="$label" '{rss[NR] = $1; if ($2 > hwm) hwm = $2}
     END {line = label ":"; for (i = 1; i <= NR; ++i) line = line " " rss[i];
          printf "%s  (%.1f%%; VmHWM %d)\n", line, 100 * rss[NR] / rss[1], hwm}' "$work/$label.figures"
 done
-exec {peers_in}>&-
