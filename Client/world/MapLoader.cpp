@@ -20,8 +20,6 @@
 #include <CDynamicMeshBuffer.h>
 #include <irrlicht.h>
 
-#include <malloc.h>
-
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -48,18 +46,6 @@ long long nowSec()
 {
     using namespace std::chrono;
     return duration_cast<seconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-// What the caches hold once a map is built, and the heap in use: a visit to the same map
-// again must not add to them (the end-to-end run bench/e2e/valley_visits.sh prints the
-// line of each visit).
-void logMapMemory(irr::IrrlichtDevice* device)
-{
-    const struct mallinfo2 heap = mallinfo2();
-    Logger::getInstance().logf(1, "Map memory: %u textures, %u meshes in the caches; %zu MiB of heap in use",
-                               device->getVideoDriver()->getTextureCount(),
-                               device->getSceneManager()->getMeshCache()->getMeshCount(),
-                               (heap.uordblks + heap.hblkhd) >> 20);
 }
 
 bool hasExtension(const stringc& path, const char* extension)
@@ -367,7 +353,7 @@ bool MapLoader::createMap(const stringc& path)
     log.logf(0, "- Create octree: %d sec", int(t8 - t7));
     log.logf(0, "Total: %d sec", int(t8 - t0));
     log.log(1, "Finished creating new map");
-    logMapMemory(world.getDevice());
+    world.getMapScene().logMemory("when the map was created");
     return true;
 }
 

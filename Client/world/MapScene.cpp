@@ -1,5 +1,6 @@
 #include "world/MapScene.h"
 
+#include "core/Logger.h"
 #include "scene/CustomSceneNodeFactory.h"
 #include "world/Map.h"
 #include "world/MapLoader.h"
@@ -84,6 +85,18 @@ void MapScene::clearScene()
     device->getSceneManager()->clear();
     device->getVideoDriver()->removeAllHardwareBuffers();
     malloc_trim(0);
+    logMemory("when the scene was cleared");
+}
+
+// The end-to-end run bench/e2e/valley_visits.sh prints these lines of each visit.
+void MapScene::logMemory(const char* moment) const
+{
+    irr::IrrlichtDevice* device = world.getDevice();
+    const struct mallinfo2 heap = mallinfo2();
+    Logger::getInstance().logf(1, "Map memory %s: %u textures, %u meshes in the caches; %zu MiB of heap in use", moment,
+                               device->getVideoDriver()->getTextureCount(),
+                               device->getSceneManager()->getMeshCache()->getMeshCount(),
+                               (heap.uordblks + heap.hblkhd) >> 20);
 }
 
 void MapScene::replaceCollisionSelector()

@@ -7,12 +7,13 @@
 # the valley's server (xdotool clicks its row and Connect) and stays for every map status
 # that follows. SETTLE seconds after each "Finished creating new map" line of the game, the
 # run reads the game's resident set (VmRSS) and its peak (VmHWM) from /proc and prints one
-# line per visit (and the game's own "Map memory" line of the visit: its caches and heap in
-# use when the map was created); each game given with --game runs in turn, and the table at the end shows
-# them side by side (e.g. the build of main beside the build of a branch).
+# line per visit, with the game's own "Map memory" lines of that visit where it writes them
+# (its caches and heap in use once the previous scene was cleared and once the map was made). Each game given with --game runs
+# in turn; the table at the end shows them side by side (the build of main beside a branch's).
 #
 #   bash bench/e2e/valley_visits.sh [--game BINARY]... [--visits N] [--settle SECONDS]
 #                                   [--match-seconds SECONDS] [--media RUN_DIR]
+#   cmake --build build --target valley_visits      (this build's game, the defaults)
 #
 # The game defaults to build/run/brakmor of this tree (a Release build measures what a
 # player gets: cmake -DCMAKE_BUILD_TYPE=Release -DBRAKMOR_SANITIZE=OFF), the media to that
@@ -109,7 +110,7 @@ join_valley() {
 # measure GAME LABEL: one run of the game over the visits; prints a line per visit and
 # keeps the figures in $work/LABEL.
 measure() {
-  local binary=$1 label=$2 visit figures rss hwm caches
+  local binary=$1 label=$2 visit figures rss hwm caches moment
   local dir="$work/$label"
   mkdir -p "$dir"
   ln -s "$media_dir/media" "$dir/media"
@@ -134,9 +135,12 @@ measure() {
     echo "$figures" >>"$work/$label.figures"
     read -r rss hwm <<<"$figures"
     echo "$label: visit $visit: VmRSS $rss MiB, VmHWM $hwm MiB ($settle s after the map was created)"
-    # The game's own line of that visit, where it writes one: its caches and heap.
-    caches=$( (grep -F "Map memory:" "$log" || true) | sed -n "${visit}s/.*Map memory: //p")
-    [ -z "$caches" ] || echo "$label: visit $visit: when the map was created: $caches"
+    # The game's own lines of that visit, where it writes them: its caches and heap once the
+    # previous scene was cleared and once the map was created.
+    for moment in "when the scene was cleared" "when the map was created"; do
+      caches=$( (grep -F "Map memory $moment:" "$log" || true) | sed -n "${visit}s/.*: //p")
+      [ -z "$caches" ] || echo "$label: visit $visit: $moment: $caches"
+    done
   done
   kill "$game_pid"
   wait "$game_pid" 2>/dev/null || true
