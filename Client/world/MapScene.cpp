@@ -76,8 +76,9 @@ void MapScene::forgetScene()
 
 // The driver keeps a hardware copy of every static buffer it drew (the terrain's, the
 // vegetation's batches) and holds the buffer with it until 20000 frames passed without it:
-// each visit to a map would keep the previous visit's. A map's build frees and allocates
-// many large blocks: without the trim glibc keeps the freed ones, and each visit adds.
+// each visit to a map would keep the previous visit's. Of the blocks the old scene freed,
+// glibc would keep some for itself; the trim hands them back (3 to 8 MiB of the resident
+// set at a later visit to the valley).
 void MapScene::clearScene()
 {
     forgetScene();
