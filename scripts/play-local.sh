@@ -8,25 +8,28 @@
 # (F1 gives it up and opens the tank workshop, whose tank the peer then sends back and
 # respawns on one of the map's spawn points). The peers fight as game servers do: a shell
 # lands (its explosion, and damage to the tank it hits), the secondary weapon shows, and
-# the bots fire at the player now and then. The match ends after 5 minutes with the statistics and
-# starts again on the same map 10 s later. The game is built first when needed (as
+# the bots fire at the player now and then. The match ends after 5 minutes (--match-seconds)
+# with the statistics and starts again on the same map 10 s later. The game is built first when needed (as
 # scripts/run-game.sh builds it) and started against them; the peers stop when it exits.
 #
 #   bash scripts/play-local.sh
-#   bash scripts/play-local.sh [--peers-only] [--run-dir DIR]
+#   bash scripts/play-local.sh [--peers-only] [--run-dir DIR] [--match-seconds N]
 #
 # --peers-only starts the peers without the game, prints one line per peer ("auth PORT",
 # "game PORT MAP NAME") and keeps them until its standard input ends. --run-dir names
 # another run folder (the game and media/maps/index.txt, which lists the maps) than
-# build/release/run, which is built when needed.
+# build/release/run, which is built when needed. --match-seconds sets how long a match lasts
+# (300), so that a run sees the map announced again sooner (bench/e2e/valley_visits.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 run_dir="$root/build/release/run"
 peers_only=false
+match_ms=300000
 while [ $# -gt 0 ]; do
   case "$1" in
     --peers-only) peers_only=true ;;
     --run-dir) run_dir="$(cd "$2" && pwd)"; shift ;;
+    --match-seconds) match_ms=$(($2 * 1000)); shift ;;
     *) echo "play-local: unknown argument '$1'" >&2; exit 2 ;;
   esac
   shift
@@ -89,14 +92,14 @@ match_script() {
   local map=$1 name=$2 mode=$3 spawn=$4 path1=$5 path2=$6 team1=0 team2=0
   [ "$mode" = 1 ] && team1=1 team2=2
   cat <<EOF
-{"map": "$map", "map_status": {"server_name": "$name", "game_mode": $mode, "time_limit": 300}, "fight": true,
+{"map": "$map", "map_status": {"server_name": "$name", "game_mode": $mode, "time_limit": $((match_ms / 1000))}, "fight": true,
  "bots": [
   {"id": 1001, "name": "Alpha Bot", "kills": 3, "deaths": 1, "team": $team1,
    "tank": [1, 1, 1, 1, 3, 0, 2], "speed": 6, "path": $path1},
   {"id": 1002, "name": "Bravo Bot", "kills": 1, "deaths": 2, "team": $team2,
    "tank": [0, 0, 0, 0, 3, 0, 5], "speed": 5, "path": $path2}],
  "local_tank": {"after_ms": 3000, "tank": [2, 2, 2, 2, 3, 0, 1], "spawn": $spawn},
- "events": [{"at_ms": 300000, "send": 5002}, {"at_ms": 310000, "send": 102}]}
+ "events": [{"at_ms": $match_ms, "send": 5002}, {"at_ms": $((match_ms + 10000)), "send": 102}]}
 EOF
 }
 

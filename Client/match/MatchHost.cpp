@@ -137,9 +137,11 @@ void MatchHost::startMatch(const event::MapAnnounced& map)
     }
     services.ui().hud().setScoreTableVisible(false);
     clearPreviousMap();
-    // A new physics world and an empty scene with a new camera.
+    // A new physics world and an empty scene with a new camera; the effects let go of the
+    // old terrain at once, not only when the new map's is there.
     world.setPhysicsWorld(world.makePhysicsWorld());
-    world.getDevice()->getSceneManager()->clear();
+    services.ui().effects().forgetMap();
+    world.getMapScene().clearScene();
     services.ui().camera().createCamera();
     loadMap(map);
     setUpMatchView();
@@ -246,8 +248,8 @@ void MatchHost::leaveGame()
     World& world = services.world();
     world.clear();
     world.setPhysicsWorld(world.makePhysicsWorld());
-    if (irr::IrrlichtDevice* device = world.getDevice())
-        device->getSceneManager()->clear();
+    if (world.getDevice())
+        world.getMapScene().clearScene();
     ISoundController* sound = services.sound();
     if (sound)
         sound->releaseSounds();

@@ -353,6 +353,7 @@ bool MapLoader::createMap(const stringc& path)
     log.logf(0, "- Create octree: %d sec", int(t8 - t7));
     log.logf(0, "Total: %d sec", int(t8 - t0));
     log.log(1, "Finished creating new map");
+    world.getMapScene().logMemory("when the map was created");
     return true;
 }
 

@@ -82,6 +82,12 @@ public:
     // The scene is cleared: its spawn positions go, and so does the collision selector,
     // whose selectors point at nodes they do not hold (an empty one until the next map).
     void forgetScene();
+    // Before the next map (or the menus): the scene's nodes go, forgotten as above, and so
+    // does what the video driver kept of them; the heap they freed goes back to the system.
+    void clearScene();
+    // One line of what the caches hold and the heap in use at that moment of a map: a
+    // visit to the same map again must not add to them.
+    void logMemory(const char* moment) const;
 
     // Before the engine device is closed: the collision selector and the node factory,
     // made by the device, go.

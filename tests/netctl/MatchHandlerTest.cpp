@@ -123,6 +123,7 @@ std::vector<MatchCase> matchCases()
                                                                      "view.setCameraMode 4",
                                                                      "view.render",
                                                                      "hud.scoreTable hidden",
+                                                                     "view.forgetMap",
                                                                      "view.createCamera",
                                                                      "view.addCameraCollision",
                                                                      "view.addDecalMeshes",

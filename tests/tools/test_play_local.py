@@ -61,11 +61,14 @@ class Link:
 
 class PlayLocalPeersTest(unittest.TestCase):
     def setUp(self):
+        self.addCleanup(self.stop)
+        self.start()
+
+    def start(self, *options):
         self.stderr = ""
         self.script = subprocess.Popen(
-            ["bash", SCRIPT, "--peers-only", "--run-dir", os.getcwd()],
+            ["bash", SCRIPT, "--peers-only", "--run-dir", os.getcwd()] + list(options),
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        self.addCleanup(self.stop)
         self.lines = self.read_lines(4)
 
     def read_lines(self, count):
@@ -172,6 +175,19 @@ class PlayLocalPeersTest(unittest.TestCase):
             shell = self.next_of(game, 72, lambda f: f["player_id"] == 5)
             end = self.next_of(game, 73, lambda f: f["projectile_id"] == shell["projectile_id"])
             self.assertAlmostEqual(end["position"][1], respawn["position"][1] - 1.5, delta=0.5)
+
+    def test_shorter_matches_end_and_announce_the_map_again(self):
+        self.stop()
+        self.start("--match-seconds", "1")
+        port, map_name, _ = self.game_servers()[1]
+        with Link(port) as game:
+            game.packet()
+            game.send(packets.build(10, {"player_id": 5, "name": "newcomer"}))
+            status = packets.parse(game.packet())
+            self.assertEqual((status["map_name"], status["time_limit"]), (map_name, 1))
+            game.send(packets.build(18, {"player_id": 5}))
+            self.next_of(game, 5002, lambda f: True)
+            self.assertEqual(self.next_of(game, 102, lambda f: True)["map_name"], map_name)
 
     @staticmethod
     def next_of(link, type_, wanted):

@@ -13,6 +13,7 @@
 #include "app/ObjectGraph.h"
 #include "core/Config.h"
 #include "core/DefaultSettings.h"
+#include "core/EngineRef.h"
 #include "network/NetworkController.h"
 #include "network/Networking.h"
 #include "network/PacketTypes.h"
@@ -129,7 +130,13 @@ protected:
         entry.host = "127.0.0.1";
         entry.port = static_cast<irr::u16>(peer.port());
         controller->getNetworkController()->connectToGameServer(&entry);
-        ASSERT_TRUE(runUntil([&] { return countOfType(peer, PACKET_MAP_LOADED) == 1; }));
+        playMap(peer, 1);
+    }
+
+    // Until the count-th map loaded message went to the peer, then a few frames of that map.
+    void playMap(const PeerServer& peer, size_t count)
+    {
+        ASSERT_TRUE(runUntil([&] { return countOfType(peer, PACKET_MAP_LOADED) == count; }));
         ASSERT_TRUE(runUntil([n = 0]() mutable { return ++n > 5; })) << "a few frames of the match";
     }
 
@@ -181,5 +188,27 @@ TEST_F(MatchRestartTest, AMapADisconnectARestartAndASecondMapRunClean)
     EXPECT_GT(nodesOfType(scene, irr::scene::ESNT_REALISTIC_WATER), 0u);
     EXPECT_GT(nodesOfType(scene, irr::scene::ESNT_CLOUD), 0u);
     EXPECT_EQ(world->getPhysicsWorld()->getDevice(), owner->getDevice());
+}
+
+// The server announces the map it runs again: the second visit holds what the first held,
+// no more. The driver keeps a hardware copy of each static buffer it drew, and the buffer
+// with it, until it went unused for 20000 frames: the first visit's terrain stayed there.
+TEST_F(MatchRestartTest, TheSameMapAgainKeepsNothingOfTheFirstVisit)
+{
+    PeerServer peer("game", R"({"map": "proving_ground", "events": [{"at_ms": 2000, "send": 102}]})");
+    ASSERT_TRUE(peer.running());
+    playMatch(peer);
+    irr::IrrlichtDevice* device = owner->getDevice();
+    auto* terrain =
+        static_cast<irr::scene::ITerrainSceneNode*>(device->getSceneManager()->getSceneNodeFromName("terrain"));
+    ASSERT_NE(terrain, nullptr);
+    const EngineRef<irr::scene::IMeshBuffer> firstTerrain = shareRef(terrain->getRenderBuffer());
+    const irr::u32 textures = device->getVideoDriver()->getTextureCount();
+    const irr::u32 meshes = device->getSceneManager()->getMeshCache()->getMeshCount();
+
+    playMap(peer, 2);
+    EXPECT_EQ(firstTerrain->getReferenceCount(), 1) << "only the test holds the first visit's terrain";
+    EXPECT_EQ(device->getVideoDriver()->getTextureCount(), textures);
+    EXPECT_EQ(device->getSceneManager()->getMeshCache()->getMeshCount(), meshes);
 }
 } // namespace
