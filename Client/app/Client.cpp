@@ -14,6 +14,7 @@
 #include "core/DesktopMode.h"
 #include "core/DisplayConnection.h"
 #include "core/Logger.h"
+#include "core/ProcessFigures.h"
 #include "core/ScopedSettings.h"
 #include "core/SettingsFilePath.h"
 #include "core/Timer.h"
@@ -96,7 +97,6 @@ bool Client::init()
             return false;
 
         soundController->loadAudioSettings(settings.get());
-        preloadTankPartMeshes(lease.device->getSceneManager());
     }
     controller->getMenuController()->showStartMenu();
     return true;
@@ -146,6 +146,7 @@ void Client::run()
     Timer timer;
     timer.getElapsedMs(); // the first reading measures from an arbitrary origin
     FrameLimiter limiter;
+    bool firstFrameLogged = false;
     // A failed device restart leaves no device: the loop ends as after a failed start.
     while (deviceOwner->getDevice() && deviceOwner->getDevice()->run())
     {
@@ -164,6 +165,12 @@ void Client::run()
         // Between frames, never inside one: a packet handler draws frames of its own while
         // a map loads, and a restart there would rebuild the objects it is working on.
         view->restartDeviceIfRequested();
+        if (!firstFrameLogged)
+        {
+            // The start-up's cost as the player sees it: the first frame is the start menu's.
+            Logger::getInstance().log(1, "Start menu drawn " + processfigures::describe());
+            firstFrameLogged = true;
+        }
         limiter.endFrame();
     }
     if (deviceOwner->getDevice())

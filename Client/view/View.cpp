@@ -96,7 +96,6 @@ void View::init(const DeviceLease& device)
 
     cameraDirector->start();
     effects->createManagers();
-    lighting->compileShaders();
     loadVideoSettings();
     menu->showMenu(kMenuStart);
 }

@@ -84,6 +84,19 @@ TEST_F(ViewScreenTest, ShaderMaterialsCompileFromTheGeneratedGlsl)
     EXPECT_EQ(driver->getMaterialRendererCount(), renderers);
 }
 
+// The start menu draws with no shader of ours: the bump shader is compiled when a map's
+// start first asks for it, once per device.
+TEST_F(ViewScreenTest, TheBumpShaderIsCompiledWhenAMapFirstNeedsItNotWithTheView)
+{
+    const irr::u32 renderersAtStart = driver->getMaterialRendererCount();
+    view->fixSceneBumpMaps();
+    EXPECT_EQ(driver->getMaterialRendererCount(), renderersAtStart + 1);
+    view->fixSceneBumpMaps();
+    view->fixWorkshopBumpMaps();
+    EXPECT_EQ(driver->getMaterialRendererCount(), renderersAtStart + 1);
+    EXPECT_EQ(view->getLighting().getBumpMaterial(), static_cast<irr::s32>(renderersAtStart));
+}
+
 TEST_F(ViewScreenTest, EveryVegetationPatchTakesTheWindMaterials)
 {
     VegetationGroup group;
