@@ -6,6 +6,10 @@
 # bare_engine_window, whose line gives the same figures for the engine's window alone.
 #
 #   DISPLAY=:NN bench/app/startup_to_menu.sh build/run [WORK_DIR]
+#
+# Start the X server with -noreset (Xvfb :NN -noreset ...): a server that resets when its
+# last client leaves refuses connections for a moment after each run, which the game waits
+# out and the bare window does not.
 set -u
 run=$(cd "$1" && pwd)
 work=${2:-$(mktemp -d)}
