@@ -14,8 +14,10 @@
 #include "core/DesktopMode.h"
 #include "core/DisplayConnection.h"
 #include "core/Logger.h"
+#include "core/ProcessFigures.h"
 #include "core/ScopedSettings.h"
 #include "core/SettingsFilePath.h"
+#include "core/TexturesWithoutMipMaps.h"
 #include "core/Timer.h"
 #include "network/NetworkController.h"
 #include "network/Networking.h"
@@ -32,6 +34,12 @@ namespace
 {
 const char* const kLoadScreen = "media/textures/menu/load_screen.jpg";
 constexpr irr::u32 kInactiveSleepMs = 200;
+
+// The start-up's cost as the player sees it: the first frame is the start menu's.
+void logStartMenuDrawn()
+{
+    Logger::getInstance().log(1, "Start menu drawn " + processfigures::describe());
+}
 } // namespace
 
 Client::Client() : startupDisplay(std::make_unique<DisplayConnection>()), deviceOwner(std::make_unique<DeviceOwner>())
@@ -96,7 +104,6 @@ bool Client::init()
             return false;
 
         soundController->loadAudioSettings(settings.get());
-        preloadTankPartMeshes(lease.device->getSceneManager());
     }
     controller->getMenuController()->showStartMenu();
     return true;
@@ -125,7 +132,11 @@ void Client::drawLoadingScreen()
 {
     irr::video::IVideoDriver* driver = deviceOwner->getDevice()->getVideoDriver();
     irr::gui::IGUIEnvironment* gui = deviceOwner->getDevice()->getGUIEnvironment();
-    irr::video::ITexture* texture = driver->getTexture(kLoadScreen);
+    irr::video::ITexture* texture = nullptr;
+    {
+        const TexturesWithoutMipMaps drawnIn2d(driver);
+        texture = driver->getTexture(kLoadScreen);
+    }
     driver->beginScene(true, true, irr::video::SColor(0xff000000));
     if (texture)
     {
@@ -146,6 +157,7 @@ void Client::run()
     Timer timer;
     timer.getElapsedMs(); // the first reading measures from an arbitrary origin
     FrameLimiter limiter;
+    bool firstFrame = true;
     // A failed device restart leaves no device: the loop ends as after a failed start.
     while (deviceOwner->getDevice() && deviceOwner->getDevice()->run())
     {
@@ -157,13 +169,21 @@ void Client::run()
             break;
         float deltaMs = timer.getElapsedMs();
         controller->update(deltaMs);
-        if (deviceOwner->getDevice()->isWindowActive())
+        const bool active = deviceOwner->getDevice()->isWindowActive();
+        if (active)
             runActiveFrame(deltaMs);
         else
             runInactiveFrame();
         // Between frames, never inside one: a packet handler draws frames of its own while
         // a map loads, and a restart there would rebuild the objects it is working on.
         view->restartDeviceIfRequested();
+        if (firstFrame)
+            logStartMenuDrawn();
+        firstFrame = false;
+        // After the frame, not before it: a window that starts without the focus (no window
+        // manager has given it yet) shows its start menu at once.
+        if (!active)
+            pauseWhileInactive();
         limiter.endFrame();
     }
     if (deviceOwner->getDevice())
@@ -180,14 +200,12 @@ void Client::runActiveFrame(float deltaMs)
 
 void Client::runInactiveFrame()
 {
-    // An inactive window renders about five frames a second and keeps the sound silent.
+    // An inactive window keeps the sound silent; the pause after the frame keeps its rate low.
     if (soundController->hasAudioManager())
     {
         soundController->updateEngineOnly();
         soundController->silenceListener();
     }
-    deviceOwner->getDevice()->yield();
-    deviceOwner->getDevice()->sleep(kInactiveSleepMs);
     inputController->endFrame();
     // One frame with the camera in mode 4 (nobody steers it), then the mode it had, so that
     // the tank camera is back when the window becomes active again.
@@ -195,6 +213,16 @@ void Client::runInactiveFrame()
     view->getCameraDirector().suspendCamera();
     view->render();
     view->getCameraDirector().resumeCamera(mode);
+}
+
+// An inactive window renders about five frames a second.
+void Client::pauseWhileInactive()
+{
+    if (irr::IrrlichtDevice* device = deviceOwner->getDevice())
+    {
+        device->yield();
+        device->sleep(kInactiveSleepMs);
+    }
 }
 
 void Client::shutdown()

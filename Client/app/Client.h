@@ -42,6 +42,7 @@ private:
     void rewireAfterRestart();
     void runActiveFrame(float deltaMs);
     void runInactiveFrame();
+    void pauseWhileInactive();
 
     // Open from the first desktop query until the game window exists (see DisplayConnection).
     std::unique_ptr<DisplayConnection> startupDisplay;

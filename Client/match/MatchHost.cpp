@@ -10,6 +10,7 @@
 #include "world/Game.h"
 #include "world/Map.h"
 #include "world/Player.h"
+#include "world/TankBuilder.h"
 #include "world/Team.h"
 #include "world/WallClock.h"
 #include "world/World.h"
@@ -144,6 +145,9 @@ void MatchHost::startMatch(const event::MapAnnounced& map)
     world.getMapScene().clearScene();
     services.ui().camera().createCamera();
     loadMap(map);
+    // Behind the loading screen, not at start-up: the tanks the match is about to build
+    // find their reduced levels in the mesh cache (a later match finds them there already).
+    preloadTankPartMeshes(world.getDevice()->getSceneManager());
     setUpMatchView();
     world.getPhysicsWorld()->setPaused(false);
     services.ui().hud().setMapTexture(miniMapImage(world));

@@ -145,26 +145,34 @@ Lighting::Lighting(UserInterface& userInterface, const Weather& weather, const V
 // The shader materials that still hold the callbacks hold their own references.
 Lighting::~Lighting() = default;
 
+// A new device starts without shader materials of ours: the engine's until each is first
+// needed (the bump shader at the first map or night vision, the wind at the first map), so
+// the start menu does not wait for a compile it never draws with.
 void Lighting::useDevice(irr::scene::ISceneManager* scene, irr::video::IVideoDriver* videoDriver)
 {
     sceneManager = scene;
     driver = videoDriver;
-}
-
-void Lighting::compileShaders()
-{
     bumpMaterial = irr::video::EMT_NORMAL_MAP_SOLID;
+    bumpMaterialCompiled = false;
     windOpaqueMaterial = irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF;
     windBlendedMaterial = irr::video::EMT_ONETEXTURE_BLEND;
     windMaterialsCompiled = false;
+}
+
+irr::s32 Lighting::getBumpMaterial()
+{
+    if (bumpMaterialCompiled)
+        return bumpMaterial;
+    bumpMaterialCompiled = true;
     irr::video::IGPUProgrammingServices* services = glslServices(driver);
     if (!services || !driver->queryFeature(irr::video::EVDF_VERTEX_SHADER_2_0) ||
         !driver->queryFeature(irr::video::EVDF_PIXEL_SHADER_2_0))
-        return;
+        return bumpMaterial;
     const irr::s32 compiled = services->addHighLevelShaderMaterialFromFiles(
         kBumpVertexShader, "main", irr::video::EVST_VS_2_0, kBumpPixelShader, "main", irr::video::EPST_PS_2_0,
         bumpCallback.get(), irr::video::EMT_SOLID, 0);
     bumpMaterial = compiledOr(compiled, irr::video::EMT_NORMAL_MAP_SOLID, "bump");
+    return bumpMaterial;
 }
 
 void Lighting::updateBumpLights(irr::scene::ISceneManager* scene, bool mainScene)
@@ -250,10 +258,11 @@ void Lighting::fixBumpMaps(irr::scene::ISceneManager* scene)
     // The parts on the tanks' joints too (armor, turret, barrel).
     irr::core::array<irr::scene::ISceneNode*> nodes;
     irr::scene::collectNodesOfType(scene->getRootSceneNode(), irr::scene::ESNT_ANY, nodes);
+    const auto bump = static_cast<irr::video::E_MATERIAL_TYPE>(getBumpMaterial());
     for (u32 i = 0; i < nodes.size(); ++i)
-        forEachMaterial(nodes[i], [this](u32, irr::video::SMaterial& material) {
+        forEachMaterial(nodes[i], [bump](u32, irr::video::SMaterial& material) {
             if (material.MaterialType == irr::video::EMT_NORMAL_MAP_SOLID)
-                material.MaterialType = static_cast<irr::video::E_MATERIAL_TYPE>(bumpMaterial);
+                material.MaterialType = bump;
         });
     // Tanks that just got the bump material go back to their flat night-vision colours.
     if (nightVision)
@@ -303,6 +312,8 @@ void Lighting::setTankNightVision(const Tank& tank, bool on, SColor flatColour)
         tank.getTurret()->getBarrel() ? tank.getTurret()->getBarrel()->getNode() : nullptr;
     irr::scene::ISceneNode* secondaryNode = tank.getSecondaryWeapon() ? tank.getSecondaryWeapon()->getNode() : nullptr;
     irr::scene::ISceneNode* const nodes[] = {platformNode, armorNode, turretNode, barrelNode, secondaryNode};
+    // Compiled only when the bump-mapped look comes back.
+    const irr::s32 bump = on ? irr::video::EMT_SOLID : getBumpMaterial();
     for (irr::scene::ISceneNode* node : nodes)
         forEachMaterial(node, [&](u32, irr::video::SMaterial& material) {
             if (on)
@@ -315,7 +326,7 @@ void Lighting::setTankNightVision(const Tank& tank, bool on, SColor flatColour)
             }
             else
             {
-                material.MaterialType = static_cast<irr::video::E_MATERIAL_TYPE>(bumpMaterial);
+                material.MaterialType = static_cast<irr::video::E_MATERIAL_TYPE>(bump);
                 material.EmissiveColor = SColor(0x00000000);
                 material.DiffuseColor = SColor(0xFFFFFFFF);
             }

@@ -41,10 +41,9 @@ public:
     Lighting& operator=(const Lighting&) = delete;
 
     void setWorld(World* value) { world = value; }
+    // A new device starts with the engine's materials; ours are compiled on it when first
+    // needed.
     void useDevice(irr::scene::ISceneManager* scene, irr::video::IVideoDriver* videoDriver);
-    // A new device starts without shader materials of ours: the fallbacks, then the bump
-    // shader compiled on it.
-    void compileShaders();
     // Feeds the bump shader's four lights from the scene's light nodes.
     void updateBumpLights(irr::scene::ISceneManager* scene, bool mainScene);
     // The workshop's lights are fed again at the next update (the camera changed).
@@ -59,7 +58,9 @@ public:
     // Makes the wind materials (once per device) and starts their clock.
     void applyWindShader();
 
-    irr::s32 getBumpMaterial() const { return bumpMaterial; }
+    // The bump shader's material, compiled on the device at the first call; the engine's
+    // normal-map material where it does not compile.
+    irr::s32 getBumpMaterial();
     irr::s32 getWindOpaqueMaterial() const { return windOpaqueMaterial; }
     irr::s32 getWindBlendedMaterial() const { return windBlendedMaterial; }
     BumpShaderCallback& getBumpCallback() { return *bumpCallback; }
@@ -81,6 +82,7 @@ private:
     EngineRef<BumpShaderCallback> bumpCallback;
     EngineRef<VegetationShaderCallback> vegetationCallback;
     irr::s32 bumpMaterial;
+    bool bumpMaterialCompiled = false;
     irr::s32 windOpaqueMaterial;
     irr::s32 windBlendedMaterial;
     bool windMaterialsCompiled = false;

@@ -5,6 +5,7 @@
 #include "core/Logger.h"
 #include "core/ScopedSettings.h"
 #include "core/SettingsSchema.h"
+#include "core/TexturesWithoutMipMaps.h"
 #include "ui/hud/HUD.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/TankWorkshopMenu.h"
@@ -88,15 +89,18 @@ void View::init(const DeviceLease& device)
     // Created first, so drawn below everything else; the tint lies right above it.
     fader = gui->addInOutFader(nullptr, nullptr, -1);
     tint = keptByParent(new ScreenTint(gui));
-    hud = keptByParent(new HUD(this, world, gui));
-    hud->setVisible(false);
-    menu = keptByParent(new Menu(this, gui));
+    {
+        // Their pictures are drawn in 2D only (the workshop's hangar is built later).
+        const TexturesWithoutMipMaps drawnIn2d(driver);
+        hud = keptByParent(new HUD(this, world, gui));
+        hud->setVisible(false);
+        menu = keptByParent(new Menu(this, gui));
+    }
     attachUserInterface();
     handDeviceToParts();
 
     cameraDirector->start();
     effects->createManagers();
-    lighting->compileShaders();
     loadVideoSettings();
     menu->showMenu(kMenuStart);
 }

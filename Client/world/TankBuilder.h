@@ -126,5 +126,6 @@ private:
 
 // Builds the reduced level-of-detail meshes of every armor, platform, turret and barrel
 // model into the engine's mesh cache, so that assemblies during a match find them ready.
-// The program calls it once at start-up with the device's scene manager.
+// The match host calls it with the device's scene manager as each match starts; meshes
+// and levels already in the cache are not loaded or reduced again.
 void preloadTankPartMeshes(irr::scene::ISceneManager* sceneManager);

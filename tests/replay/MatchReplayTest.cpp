@@ -12,6 +12,7 @@
 #include "world/Platform.h"
 #include "world/Player.h"
 #include "world/Tank.h"
+#include "world/TankWorkshop.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,37 @@ protected:
         return tank && tank->getPlatform()->getNode()->isVisible();
     }
 };
+
+// The start-up leaves the tank parts' reduced levels out; the match start builds them,
+// before the first tank of the match asks for them.
+TEST_F(MatchReplayTest, TheMapLoadBuildsTheTankPartsReducedLevelsBeforeTheFirstTank)
+{
+    irr::scene::IMeshCache* cache = smgr->getMeshCache();
+    const TankWorkshop& catalogue = *TankWorkshop::getInstance();
+    std::vector<std::string> levels;
+    for (irr::u32 set = 0; set < catalogue.getTurretCount(); ++set)
+        for (const PartInfo* entry :
+             {catalogue.getArmor(set), catalogue.getPlatform(set), catalogue.getTurret(set), catalogue.getBarrel(set)})
+        {
+            // The levels are named after the model's name in the cache (loading the model
+            // itself reduces nothing).
+            const irr::io::path name = cache->getMeshName(smgr->getMesh(entry->modelPath)).getPath();
+            for (int level = 1; level <= 4; ++level)
+                levels.push_back(std::string(name.c_str()) + "_LOD=" + std::to_string(level) +
+                                 "_Distance=" + std::to_string(40 * (level + 1)));
+        }
+    auto cached = [&] {
+        size_t count = 0;
+        for (const std::string& level : levels)
+            count += cache->isMeshLoaded(level.c_str()) ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(cached(), 0u);
+    playUntil(kBotsSetMs - 40);
+    ASSERT_NE(world->getMap(), nullptr);
+    EXPECT_EQ(player(kBotId), nullptr) << "no tank of the match yet";
+    EXPECT_EQ(cached(), levels.size());
+}
 
 TEST_F(MatchReplayTest, FromTheJoinToTheNextMap)
 {

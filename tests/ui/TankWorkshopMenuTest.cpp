@@ -121,6 +121,21 @@ TEST_F(TankWorkshopMenuTest, TheHangarSceneHoldsTheCarouselAndPreviewCopiesOfEve
     EXPECT_EQ(noKit->getType(), irr::scene::ESNT_EMPTY);
 }
 
+// The start menu never shows the hangar: its models and textures are loaded when the
+// workshop is first shown, and the shown workshop has its preview tank.
+TEST_F(TankWorkshopMenuTest, TheHangarIsLoadedWhenTheWorkshopIsFirstShownNotWithTheMenus)
+{
+    irr::video::IVideoDriver* driver = device->getVideoDriver();
+    const irr::u32 meshesAtStart = device->getSceneManager()->getMeshCache()->getMeshCount();
+    const irr::u32 texturesAtStart = driver->getTextureCount();
+    showWorkshop();
+    EXPECT_GT(device->getSceneManager()->getMeshCache()->getMeshCount(), meshesAtStart);
+    EXPECT_GT(driver->getTextureCount(), texturesAtStart);
+    ASSERT_NE(node("WORKSHOP_TANK"), nullptr);
+    EXPECT_FALSE(node("WORKSHOP_TANK")->getChildren().empty()) << "the preview tank stands in the hangar";
+    EXPECT_TRUE(node("WORKSHOP_PARTS")->isVisible());
+}
+
 TEST_F(TankWorkshopMenuTest, StoredSelectionIsValidatedKeyByKey)
 {
     struct Case

@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace
 {
@@ -82,6 +83,41 @@ TEST_F(ViewScreenTest, ShaderMaterialsCompileFromTheGeneratedGlsl)
     const irr::u32 renderers = driver->getMaterialRendererCount();
     view->applyWindShader();
     EXPECT_EQ(driver->getMaterialRendererCount(), renderers);
+}
+
+// The start menu draws with no shader of ours: the bump shader is compiled when a map's
+// start first asks for it, once per device.
+TEST_F(ViewScreenTest, TheBumpShaderIsCompiledWhenAMapFirstNeedsItNotWithTheView)
+{
+    const irr::u32 renderersAtStart = driver->getMaterialRendererCount();
+    view->fixSceneBumpMaps();
+    EXPECT_EQ(driver->getMaterialRendererCount(), renderersAtStart + 1);
+    view->fixSceneBumpMaps();
+    view->fixWorkshopBumpMaps();
+    EXPECT_EQ(driver->getMaterialRendererCount(), renderersAtStart + 1);
+    EXPECT_EQ(view->getLighting().getBumpMaterial(), static_cast<irr::s32>(renderersAtStart));
+}
+
+// The menus' and the HUD's pictures are drawn in 2D only: they are made without mip levels
+// (on a software renderer making those was most of the start-up's texture time); a scene's
+// texture loaded afterwards has them as before.
+TEST_F(ViewScreenTest, MenuAndHudPicturesHaveNoMipLevelsWhileSceneTexturesKeepThem)
+{
+    frames(1); // the start menu's picture is loaded when first drawn
+    int pictures = 0;
+    for (irr::u32 i = 0; i < driver->getTextureCount(); ++i)
+    {
+        irr::video::ITexture* texture = driver->getTextureByIndex(i);
+        const std::string name = texture->getName().getPath().c_str();
+        if (name.find("textures/menu/") == std::string::npos && name.find("textures/hud/") == std::string::npos)
+            continue;
+        ++pictures;
+        EXPECT_FALSE(texture->hasMipMaps()) << name;
+    }
+    EXPECT_GT(pictures, 10);
+    irr::video::ITexture* sceneTexture = driver->getTexture("media/textures/weather/sun/mesh.png");
+    ASSERT_NE(sceneTexture, nullptr);
+    EXPECT_TRUE(sceneTexture->hasMipMaps());
 }
 
 TEST_F(ViewScreenTest, EveryVegetationPatchTakesTheWindMaterials)

@@ -1,6 +1,7 @@
 #include "ui/menus/IMenuView.h"
 
 #include "core/Logger.h"
+#include "core/TexturesWithoutMipMaps.h"
 #include "ui/ScreenRect.h"
 
 #include <IGUIEnvironment.h>
@@ -48,6 +49,9 @@ void IMenuView::setPictureWhenFirstDrawn(irr::gui::IGUIImage* image, const char*
 
 void IMenuView::loadWaitingPictures()
 {
+    if (waitingPictures.empty())
+        return;
+    const TexturesWithoutMipMaps drawnIn2d(Environment->getVideoDriver());
     for (WaitingPicture& waiting : waitingPictures)
     {
         irr::video::ITexture* texture = Environment->getVideoDriver()->getTexture(waiting.path.c_str());

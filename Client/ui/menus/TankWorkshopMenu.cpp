@@ -9,8 +9,19 @@
 
 TankWorkshopMenu::TankWorkshopMenu(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment* environment,
                                    irr::scene::ISceneManager* deviceScene, CollisionModelStore* collisionModels)
-    : IMenuView(parent, environment)
+    : IMenuView(parent, environment), deviceScene(deviceScene), collisionModels(collisionModels)
 {
+    panels = std::make_unique<TankWorkshopPanels>(environment, this, selection);
+}
+
+// The hangar's scene (the hangar model, its lights and two copies of every part with their
+// textures) is the largest thing the menus hold and the start menu never shows it: it is
+// built when the workshop is first asked for it.
+TankWorkshopHangar* TankWorkshopMenu::builtHangar()
+{
+    if (hangar || hangarAttempted)
+        return hangar.get();
+    hangarAttempted = true;
     EngineRef<irr::scene::ISceneManager> sceneManager;
     if (deviceScene && collisionModels)
         sceneManager = adoptRef(deviceScene->createNewSceneManager(false));
@@ -18,7 +29,7 @@ TankWorkshopMenu::TankWorkshopMenu(irr::gui::IGUIElement* parent, irr::gui::IGUI
         hangar = std::make_unique<TankWorkshopHangar>(std::move(sceneManager), *collisionModels, selection);
     else
         Logger::getInstance().log(1, "The tank workshop has no scene manager: the hangar stays empty");
-    panels = std::make_unique<TankWorkshopPanels>(environment, this, selection);
+    return hangar.get();
 }
 
 // The widgets go with the element; the scene (and with it every node) and the drive go with
@@ -30,9 +41,10 @@ irr::f32 TankWorkshopMenu::cameraAspect(irr::u32 width, irr::u32 height)
     return TankWorkshopHangar::cameraAspect(width, height);
 }
 
-irr::scene::ISceneManager* TankWorkshopMenu::getSceneManager() const
+irr::scene::ISceneManager* TankWorkshopMenu::getSceneManager()
 {
-    return hangar ? hangar->getSceneManager() : nullptr;
+    TankWorkshopHangar* built = builtHangar();
+    return built ? built->getSceneManager() : nullptr;
 }
 
 TextArea* TankWorkshopMenu::getPartInfoArea() const
@@ -90,7 +102,7 @@ bool TankWorkshopMenu::isAssembling() const
 
 void TankWorkshopMenu::startAssembly()
 {
-    irr::scene::ISceneNode* tank = hangar ? hangar->previewTank() : nullptr;
+    irr::scene::ISceneNode* tank = builtHangar() ? hangar->previewTank() : nullptr;
     if (!tank)
         return;
     hangar->addHeadLights();
@@ -142,7 +154,7 @@ void TankWorkshopMenu::setCamouflage(irr::u32 camouflage)
 
 void TankWorkshopMenu::refresh()
 {
-    if (hangar)
+    if (builtHangar())
         hangar->hideCarousels();
     panels->placeArrows(selection.getCategory());
     for (irr::u32 category = 0; category < TankWorkshopSelection::kCategoryCount; ++category)
@@ -174,7 +186,7 @@ void TankWorkshopMenu::show()
 {
     IMenuView::show();
     tankCreated = false;
-    if (!hangar)
+    if (!builtHangar())
         return;
     hangar->setPartsVisible(true);
     refresh();

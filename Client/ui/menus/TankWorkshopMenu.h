@@ -36,7 +36,8 @@ public:
     static constexpr irr::u32 kAssemblyTravelMs = 3000;
 
     // The hangar gets a scene manager of its own beside the device's (sharing its mesh
-    // cache) and the device's collision models; without either it stays empty.
+    // cache) and the device's collision models; without either it stays empty. It is built
+    // when first needed: shown, refreshed or asked for its scene manager.
     TankWorkshopMenu(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment* environment,
                      irr::scene::ISceneManager* deviceScene, CollisionModelStore* collisionModels);
     ~TankWorkshopMenu() override;
@@ -64,7 +65,8 @@ public:
     void setSelectedParts(const TankPartIndices& parts) { selection.setParts(parts); }
     irr::u32 getCurrentCategory() const { return selection.getCategory(); }
     // None when the workshop could not make a scene manager (the hangar stays empty).
-    irr::scene::ISceneManager* getSceneManager() const;
+    // Builds the hangar if it is not built yet.
+    irr::scene::ISceneManager* getSceneManager();
     irr::scene::TankAnimator* getAssemblyAnimator() const { return assemblyAnimator.get(); }
     // Only for a test that stands in for the drive.
     void setAssemblyAnimator(irr::scene::TankAnimator* animator);
@@ -90,12 +92,16 @@ public:
     static TankPartIndices readStoredSelection() { return TankWorkshopSelection::readStored(); }
 
 private:
+    TankWorkshopHangar* builtHangar();
     void updateCategory(irr::u32 category);
     void resetPreviewTank();
 
     TankWorkshopSelection selection;
-    // Before the panels: the hangar's scene is built first.
+    // Borrowed to build the hangar: the menus end with the device.
+    irr::scene::ISceneManager* deviceScene = nullptr;
+    CollisionModelStore* collisionModels = nullptr;
     std::unique_ptr<TankWorkshopHangar> hangar;
+    bool hangarAttempted = false;
     std::unique_ptr<TankWorkshopPanels> panels;
     EngineRef<irr::scene::TankAnimator> assemblyAnimator;
     bool tankCreated = false;
