@@ -9,6 +9,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "scene/CBatchingMesh.h"
 #include "scene/CustomSceneNodeFactory.h"
+#include "scene/TreePictureTarget.h"
 #include "scene/TreeSceneNode.h"
 #include "world/MapArchiveCheck.h"
 #include "world/SceneUserDataSerializer.h"
@@ -368,8 +369,12 @@ void MapLoader::buildScenery()
     scene->getSceneNodesFromType(irr::scene::ESNT_TREE, trees);
     for (irr::u32 i = 0; i < trees.size(); ++i)
         nodes.push_back(trees[i]);
-    for (irr::u32 i = 0; i < nodes.size(); ++i)
-        addScenery(static_cast<irr::scene::IMeshSceneNode*>(nodes[i]), *batch);
+    {
+        // The trees' pictures are all taken in one render target.
+        const irr::scene::TreePictureTarget pictures(trees.empty() ? nullptr : world.getDevice()->getVideoDriver());
+        for (irr::u32 i = 0; i < nodes.size(); ++i)
+            addScenery(static_cast<irr::scene::IMeshSceneNode*>(nodes[i]), *batch);
+    }
     batch->recalculateBoundingBox();
     batch->finalize();
     irr::scene::ISceneNode* holder = scene->addEmptySceneNode(scene->getRootSceneNode(), -1);

@@ -26,6 +26,7 @@ class ITerrainSceneNode;
 
 class Map;
 class UnavailableNodeTypeFactory;
+class VegetationLoader;
 class World;
 
 // Builds a map for the World: mounts the map archive, loads its scene with the map's user
@@ -70,9 +71,11 @@ private:
     void buildScenery();
     void addScenery(irr::scene::IMeshSceneNode* node, irr::scene::CBatchingMesh& batch);
     void prepareTree(irr::scene::TreeSceneNode* tree) const;
-    // Vegetation (MapLoaderVegetation.cpp): quality and patch size, then the planting.
+    // Vegetation (MapLoaderVegetation.cpp): quality and patch size, then the planting (the
+    // last map's put back, or from the map's files).
     void setVegetationQuality(irr::s32 quality);
     void plantVegetation();
+    void plantFromMapFiles(VegetationLoader& loader, irr::scene::ITerrainSceneNode* terrain);
 
     World& world;
     irr::s32 vegetationQuality = 0; // "vegetation_LOD" of the settings; 0 means none

@@ -49,6 +49,8 @@ void MapScene::releaseDevice()
 {
     nodeFactory.reset();
     collisionSelector.reset();
+    // The kept vegetation nodes and the catalogue's meshes belong to the old device.
+    vegetationLoader->clear();
 }
 
 void MapScene::attachToDevice()
