@@ -13,11 +13,13 @@ namespace
 constexpr f32 kYawStep = 3.f;
 constexpr f32 kSector = 120.f;
 
-// Each picture's own name in the driver's texture cache, which keeps one texture per name.
-io::path pictureName(const void* owner, u32 third)
+// Each picture's own name in the driver's texture cache, which keeps one texture per name:
+// numbered, since pictures handed from tree to tree outlive the imposter that took them.
+io::path pictureName(u32 third)
 {
+    static u32 taken = 0;
     char name[64];
-    std::snprintf(name, sizeof name, "TreePicture-%p-%u", owner, third);
+    std::snprintf(name, sizeof name, "TreePicture-%u-%u", ++taken, third);
     return name;
 }
 
@@ -128,6 +130,17 @@ void TreeImposter::releasePictures()
     PictureDriver.reset();
 }
 
+void TreeImposter::takePicturesFrom(TreeImposter& other)
+{
+    if (&other == this)
+        return;
+    releasePictures();
+    Textures = other.Textures;
+    PictureDriver = std::move(other.PictureDriver);
+    other.Textures.clear();
+    other.Material.setTexture(0, nullptr);
+}
+
 void TreeImposter::takePictures(ISceneNode& tree, video::IVideoDriver* driver)
 {
     releasePictures();
@@ -146,7 +159,7 @@ void TreeImposter::takePictures(ISceneNode& tree, video::IVideoDriver* driver)
             break;
         tree.getSceneManager()->drawAll();
         driver->setRenderTarget(nullptr, true, true, video::SColor(0, 0, 0, 0));
-        video::ITexture* picture = copyToPicture(driver, target, pictureName(this, i));
+        video::ITexture* picture = copyToPicture(driver, target, pictureName(i));
         if (!picture)
             break;
         Textures.push_back(picture);

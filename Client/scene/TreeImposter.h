@@ -39,6 +39,8 @@ public:
     // driver has no render target or texture left for them.
     void takePictures(ISceneNode& tree, video::IVideoDriver* driver);
     void releasePictures();
+    // Takes over the other's pictures (and the driver holding them), leaving it none.
+    void takePicturesFrom(TreeImposter& other);
     // The quad starts with the first picture, until it first faces a camera.
     void showFirstPicture();
     bool hasPicture() const { return Material.getTexture(0) != nullptr; }

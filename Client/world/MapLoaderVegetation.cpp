@@ -33,19 +33,6 @@ void MapLoader::setVegetationQuality(irr::s32 quality)
     }
 }
 
-namespace
-{
-// The planting of one map file at one quality: the archive's digest (same digest, same
-// terrain, image, cache and ground texture), the scene's folder and the loader's settings.
-std::string plantingKey(const Map* map, const VegetationLoader& loader)
-{
-    if (!map || map->getHash().empty())
-        return {};
-    return std::string(map->getHash().c_str()) + "|" + map->getScenePath().c_str() + "|" +
-           std::to_string(loader.quality) + "|" + std::to_string(loader.patchSize);
-}
-} // namespace
-
 // Only a joined player (id other than 0) on a map with a terrain gets vegetation. The last
 // map's planting is put back when it is this map's; otherwise it is planted from the files.
 void MapLoader::plantVegetation()
@@ -57,7 +44,10 @@ void MapLoader::plantVegetation()
     irr::scene::ISceneNode* node = world.getDevice()->getSceneManager()->getSceneNodeFromName("terrain");
     if (!node || node->getType() != irr::scene::ESNT_TERRAIN)
         return;
-    const std::string key = plantingKey(world.getMap(), *loader);
+    // One map file (same digest: same terrain, image, cache and ground texture) at one quality.
+    const std::string key = mapFileKey.empty() ? std::string()
+                                               : mapFileKey + "|" + std::to_string(loader->quality) + "|" +
+                                                     std::to_string(loader->patchSize);
     if (loader->replant(key))
         return;
     plantFromMapFiles(*loader, static_cast<irr::scene::ITerrainSceneNode*>(node));

@@ -257,7 +257,7 @@ void BM_JoinValley(benchmark::State& state)
         state.PauseTiming();
         r->leave();
         if (state.range(0) == 0)
-            r->world->getMapScene().getVegetationLoader()->forgetPlanting();
+            r->world->getMapScene().forgetKeptMap();
         r->timeline.lines.clear();
         state.ResumeTiming();
         const Clock::time_point start = Clock::now();
@@ -382,5 +382,5 @@ void BM_JoinBaseline(benchmark::State& state)
 // one thread's work, and the driver's own threads count in both.
 BENCHMARK(BM_JoinBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 // The first join of the valley (nothing kept of an earlier one), then a next one (the
-// planting kept from the last).
+// planting and the trees' pictures kept from the last).
 BENCHMARK(BM_JoinValley)->ArgName("next")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
