@@ -10,66 +10,100 @@ namespace scene
 
 namespace
 {
-const char* const kTargetName = "TreePictureTarget";
 constexpr f32 kYawStep = 3.f;
 constexpr f32 kSector = 120.f;
 
-// Each picture's own name in the driver's texture cache, which keeps one texture per name.
-io::path pictureName(const void* owner, u32 third)
+// Each picture's own name in the driver's texture cache, which keeps one texture per name:
+// numbered, since pictures handed from tree to tree outlive the imposter that took them.
+io::path pictureName(u32 third)
 {
+    static u32 taken = 0;
     char name[64];
-    std::snprintf(name, sizeof name, "TreePicture-%p-%u", owner, third);
+    std::snprintf(name, sizeof name, "TreePicture-%u-%u", ++taken, third);
     return name;
 }
 
 // A box filter averages thin needles and twigs with the clear background around them: a
 // pixel covered an eighth or more stays in the cut-out, in its own colour (the average is
 // divided by the coverage), or the alpha test would drop the far trees' leaves.
-void keepCoverage(video::IImage& picture)
+u32 keepCoverage(u32 averaged)
 {
-    auto* pixels = static_cast<u32*>(picture.lock());
-    if (!pixels)
-        return;
-    const u32 count = picture.getDimension().Width * picture.getDimension().Height;
-    for (u32 i = 0; i < count; ++i)
-    {
-        const video::SColor colour(pixels[i]);
-        const u32 alpha = colour.getAlpha();
-        if (alpha < 32)
-        {
-            pixels[i] = 0;
-            continue;
-        }
-        auto lift = [alpha](u32 channel) { return core::min_<u32>(255u, channel * 255u / alpha); };
-        pixels[i] = video::SColor(255, lift(colour.getRed()), lift(colour.getGreen()), lift(colour.getBlue())).color;
-    }
-    picture.unlock();
+    const video::SColor colour(averaged);
+    const u32 alpha = colour.getAlpha();
+    if (alpha < 32)
+        return 0;
+    auto lift = [alpha](u32 channel) { return core::min_<u32>(255u, channel * 255u / alpha); };
+    return video::SColor(255, lift(colour.getRed()), lift(colour.getGreen()), lift(colour.getBlue())).color;
 }
 
 // The rendered target scaled down into a texture of its own: far trees are drawn a few
 // hundred pixels tall at most. Without mipmaps, as the alpha test needs: smaller levels
-// would average the leaves away again.
+// would average the leaves away again. Read where the locked target lies: a copy of its
+// megabyte, and the engine's filter reading it pixel by pixel, cost more than the shot.
 video::ITexture* copyToPicture(video::IVideoDriver* driver, video::ITexture* target, const io::path& name)
 {
+    const core::dimension2du side(TreeImposter::PictureSize, TreeImposter::PictureSize);
+    const EngineRef<video::IImage> picture = adoptRef(driver->createImage(video::ECF_A8R8G8B8, side));
     void* pixels = target->lock(video::ETLM_READ_ONLY);
-    if (!pixels)
+    if (!pixels || !picture)
+    {
+        if (pixels)
+            target->unlock();
         return nullptr;
-    const EngineRef<video::IImage> rendered =
-        adoptRef(driver->createImageFromData(video::ECF_A8R8G8B8, target->getSize(), pixels, false, false));
+    }
+    auto* shrunk = static_cast<u32*>(picture->lock());
+    const bool usual = target->getSize() == core::dimension2du(TreeImposter::RenderSize, TreeImposter::RenderSize) &&
+                       target->getColorFormat() == video::ECF_A8R8G8B8;
+    if (usual)
+        TreeImposter::shrinkPicture(static_cast<const u32*>(pixels), shrunk);
+    else // a driver that gave a target of another size or format: the engine's filter
+    {
+        const EngineRef<video::IImage> rendered =
+            adoptRef(driver->createImageFromData(target->getColorFormat(), target->getSize(), pixels, true, false));
+        rendered->copyToScalingBoxFilter(picture.get(), 0, false);
+        for (u32 i = 0; i < side.Width * side.Height; ++i)
+            shrunk[i] = keepCoverage(shrunk[i]);
+    }
+    picture->unlock();
     target->unlock();
-    const EngineRef<video::IImage> picture = adoptRef(driver->createImage(
-        video::ECF_A8R8G8B8, core::dimension2du(TreeImposter::PictureSize, TreeImposter::PictureSize)));
-    if (!rendered || !picture)
-        return nullptr;
-    rendered->copyToScalingBoxFilter(picture.get(), 0, false);
-    keepCoverage(*picture);
     const bool mipMaps = driver->getTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS);
     driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, false);
     video::ITexture* texture = driver->addTexture(name, picture.get());
     driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, mipMaps);
     return texture;
 }
+
+// The target a picture run renders into: the one a TreePictureTarget holds for a run of
+// trees, or one made for this tree alone (made: true, and freed after it).
+video::ITexture* pictureTarget(video::IVideoDriver* driver, bool& made)
+{
+    made = false;
+    if (video::ITexture* held = driver->findTexture(TreeImposter::TargetName))
+        if (held->isRenderTarget())
+            return held;
+    made = true;
+    return driver->addRenderTargetTexture(core::dimension2du(TreeImposter::RenderSize, TreeImposter::RenderSize),
+                                          TreeImposter::TargetName, video::ECF_A8R8G8B8);
+}
 } // namespace
+
+// The engine's box filter for this halving (IImage::copyToScalingBoxFilter, no bias): each
+// channel of a 2x2 block summed and shifted down by two; then the coverage rule.
+void TreeImposter::shrinkPicture(const u32* rendered, u32* picture)
+{
+    for (u32 y = 0; y < PictureSize; ++y)
+        for (u32 x = 0; x < PictureSize; ++x)
+        {
+            const u32* top = rendered + (2 * y) * RenderSize + 2 * x;
+            const u32 block[4] = {top[0], top[1], top[RenderSize], top[RenderSize + 1]};
+            u32 sums[4] = {0, 0, 0, 0}; // alpha, red, green, blue
+            for (u32 pixel : block)
+                for (u32 c = 0; c < 4; ++c)
+                    sums[c] += (pixel >> (24 - 8 * c)) & 0xFFu;
+            const u32 averaged = (sums[0] >> 2) << 24 | (sums[1] >> 2) << 16 | (sums[2] >> 2) << 8 | (sums[3] >> 2);
+            picture[y * PictureSize + x] = keepCoverage(averaged);
+        }
+}
 
 TreeImposter::TreeImposter()
 {
@@ -96,14 +130,26 @@ void TreeImposter::releasePictures()
     PictureDriver.reset();
 }
 
+void TreeImposter::takePicturesFrom(TreeImposter& other)
+{
+    if (&other == this)
+        return;
+    releasePictures();
+    Textures = other.Textures;
+    PictureDriver = std::move(other.PictureDriver);
+    other.Textures.clear();
+    other.Material.setTexture(0, nullptr);
+}
+
 void TreeImposter::takePictures(ISceneNode& tree, video::IVideoDriver* driver)
 {
     releasePictures();
     PictureDriver = shareRef(driver);
-    // One target for the three shots, freed once they are copied out: render targets are
-    // neither mipmapped nor small, and a map holds dozens of trees.
-    video::ITexture* target =
-        driver->addRenderTargetTexture(core::dimension2du(RenderSize, RenderSize), kTargetName, video::ECF_A8R8G8B8);
+    // One target for the three shots, freed once they are copied out (render targets are
+    // neither mipmapped nor small, and a map holds dozens of trees), unless a run of trees
+    // holds it for all of them.
+    bool made = false;
+    video::ITexture* target = pictureTarget(driver, made);
     for (u32 i = 0; target && i < 3; ++i)
     {
         tree.setRotation(core::vector3df(0.f, 360.f - (f32(i) + 0.5f) * kSector, 0.f));
@@ -113,12 +159,12 @@ void TreeImposter::takePictures(ISceneNode& tree, video::IVideoDriver* driver)
             break;
         tree.getSceneManager()->drawAll();
         driver->setRenderTarget(nullptr, true, true, video::SColor(0, 0, 0, 0));
-        video::ITexture* picture = copyToPicture(driver, target, pictureName(this, i));
+        video::ITexture* picture = copyToPicture(driver, target, pictureName(i));
         if (!picture)
             break;
         Textures.push_back(picture);
     }
-    if (target)
+    if (target && made)
         driver->removeTexture(target);
     tree.setRotation(core::vector3df(0.f, 0.f, 0.f));
     tree.updateAbsolutePosition();

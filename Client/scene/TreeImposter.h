@@ -21,6 +21,13 @@ public:
     // The pictures are rendered at this size, and kept at this one.
     static constexpr u32 RenderSize = 512;
     static constexpr u32 PictureSize = 256;
+    // The render target's name in the driver's texture cache (see TreePictureTarget).
+    static constexpr const char* TargetName = "TreePictureTarget";
+
+    // A picture from a rendered shot, both A8R8G8B8 without padding (RenderSize and
+    // PictureSize pixels a side): halved by a box filter, then every pixel covered enough
+    // made opaque in its own colour, the rest cleared.
+    static void shrinkPicture(const u32* rendered, u32* picture);
 
     TreeImposter();
     ~TreeImposter() { releasePictures(); }
@@ -32,6 +39,8 @@ public:
     // driver has no render target or texture left for them.
     void takePictures(ISceneNode& tree, video::IVideoDriver* driver);
     void releasePictures();
+    // Takes over the other's pictures (and the driver holding them), leaving it none.
+    void takePicturesFrom(TreeImposter& other);
     // The quad starts with the first picture, until it first faces a camera.
     void showFirstPicture();
     bool hasPicture() const { return Material.getTexture(0) != nullptr; }

@@ -250,6 +250,18 @@ void TreeSceneNode::createImposters()
     Material.setTexture(1, bumpTexture);
 }
 
+bool TreeSceneNode::takeImpostersFrom(TreeSceneNode& earlier)
+{
+    if (&earlier == this || !earlier.Imposter.hasPicture())
+        return false;
+    Imposter.takePicturesFrom(earlier.Imposter);
+    Imposter.showFirstPicture();
+    updateImposter();
+    Material.Lighting = true;
+    Material.MaterialType = video::EMT_NORMAL_MAP_SOLID;
+    return true;
+}
+
 // The tree is drawn detailed, lit and without its bump map, whatever the distances say.
 void TreeSceneNode::takePictures(video::IVideoDriver* driver)
 {

@@ -57,6 +57,9 @@ public:
     // Renders the three pictures; nothing when the driver cannot render into a texture or
     // the tree has no height.
     void createImposters();
+    // Takes the pictures of an earlier node of the same tree, drawn as createImposters
+    // leaves it; false, taking nothing, when that one has none.
+    bool takeImpostersFrom(TreeSceneNode& earlier);
     // Turns the picture's quad to the active camera.
     void updateImposter();
 

@@ -9,11 +9,13 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "scene/CBatchingMesh.h"
 #include "scene/CustomSceneNodeFactory.h"
+#include "scene/TreePictureTarget.h"
 #include "scene/TreeSceneNode.h"
 #include "world/MapArchiveCheck.h"
 #include "world/SceneUserDataSerializer.h"
 #include "world/SceneXmlCheck.h"
 #include "world/UnavailableNodeTypeFactory.h"
+#include "world/VegetationLoader.h"
 #include "world/World.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
@@ -317,6 +319,10 @@ bool MapLoader::createMap(const stringc& path)
     const long long t0 = nowSec();
     prepareScene();
     const SceneFile scene = findScene(path);
+    const Map* map = world.getMap();
+    mapFileKey = scene.found && map && !map->getHash().empty()
+                     ? std::string(map->getHash().c_str()) + "|" + map->getScenePath().c_str()
+                     : std::string();
     const long long t1 = nowSec();
     readSettings();
     world.getMapScene().terrainBounds = irr::core::aabbox3df(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f);
@@ -367,10 +373,20 @@ void MapLoader::buildScenery()
     scene->getSceneNodesFromType(irr::scene::ESNT_MESH, nodes);
     irr::core::array<irr::scene::ISceneNode*> trees;
     scene->getSceneNodesFromType(irr::scene::ESNT_TREE, trees);
+    const irr::u32 firstTree = nodes.size();
+    std::vector<EngineRef<irr::scene::TreeSceneNode>> grown;
     for (irr::u32 i = 0; i < trees.size(); ++i)
+    {
         nodes.push_back(trees[i]);
-    for (irr::u32 i = 0; i < nodes.size(); ++i)
-        addScenery(static_cast<irr::scene::IMeshSceneNode*>(nodes[i]), *batch);
+        grown.push_back(shareRef(static_cast<irr::scene::TreeSceneNode*>(trees[i])));
+    }
+    {
+        // The trees' pictures are all taken in one render target.
+        const irr::scene::TreePictureTarget pictures(trees.empty() ? nullptr : world.getDevice()->getVideoDriver());
+        for (irr::u32 i = 0; i < nodes.size(); ++i)
+            addScenery(static_cast<irr::scene::IMeshSceneNode*>(nodes[i]), *batch, i - firstTree);
+    }
+    keptTrees.keep(mapFileKey, std::move(grown));
     batch->recalculateBoundingBox();
     batch->finalize();
     irr::scene::ISceneNode* holder = scene->addEmptySceneNode(scene->getRootSceneNode(), -1);
@@ -380,14 +396,15 @@ void MapLoader::buildScenery()
         world.getMapScene().collisionSelector->addTriangleSelector(octree.get());
 }
 
-void MapLoader::addScenery(irr::scene::IMeshSceneNode* node, irr::scene::CBatchingMesh& batch)
+// A tree's index among the map's trees (unused for other nodes) finds its kept pictures.
+void MapLoader::addScenery(irr::scene::IMeshSceneNode* node, irr::scene::CBatchingMesh& batch, size_t treeIndex)
 {
     irr::scene::IMesh* mesh = node->getMesh();
     if (!mesh)
         return;
     applyFiltering(node);
     if (node->getType() == irr::scene::ESNT_TREE)
-        prepareTree(static_cast<irr::scene::TreeSceneNode*>(node));
+        prepareTree(static_cast<irr::scene::TreeSceneNode*>(node), treeIndex);
     const stringc name = node->getName();
     if (name == "realistic_water")
         return;
@@ -404,12 +421,20 @@ void MapLoader::addScenery(irr::scene::IMeshSceneNode* node, irr::scene::CBatchi
 }
 
 // Near the camera the detailed tree, up to the tree distance the reduced one, beyond it the
-// pictures taken now.
-void MapLoader::prepareTree(irr::scene::TreeSceneNode* tree) const
+// pictures: those of the same tree on the last join of this map, else taken now.
+void MapLoader::prepareTree(irr::scene::TreeSceneNode* tree, size_t index) const
 {
     tree->FarDistance = treeDistance;
     tree->NearDistance = std::min(treeDistance, treeDistance * 0.25f);
-    tree->createImposters();
+    if (!keptTrees.handTo(mapFileKey, index, *tree))
+        tree->createImposters();
+}
+
+void MapLoader::forgetKeptMap()
+{
+    keptTrees.forget();
+    if (VegetationLoader* loader = world.getMapScene().getVegetationLoader())
+        loader->forgetPlanting();
 }
 
 void MapLoader::createTerrainBody(irr::scene::ITerrainSceneNode* terrain)

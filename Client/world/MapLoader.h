@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/EngineRef.h"
+#include "world/KeptTreePictures.h"
 
 #include <irrString.h>
 #include <irrTypes.h>
 
 #include <memory>
+#include <string>
 
 namespace irr
 {
@@ -26,6 +28,7 @@ class ITerrainSceneNode;
 
 class Map;
 class UnavailableNodeTypeFactory;
+class VegetationLoader;
 class World;
 
 // Builds a map for the World: mounts the map archive, loads its scene with the map's user
@@ -48,6 +51,9 @@ public:
     bool createMap(const irr::core::stringc& path);
     void createTerrainBody(irr::scene::ITerrainSceneNode* terrain);
     void createInvisibleWalls(irr::scene::ITerrainSceneNode* terrain);
+    // Lets go of what is kept of the last map for its next join: its trees with their
+    // pictures, its planted vegetation. Before the device goes, and for a first join.
+    void forgetKeptMap();
 
 private:
     struct SceneFile
@@ -68,11 +74,13 @@ private:
     void buildTerrain();
     void applyFiltering(irr::scene::ISceneNode* node) const;
     void buildScenery();
-    void addScenery(irr::scene::IMeshSceneNode* node, irr::scene::CBatchingMesh& batch);
-    void prepareTree(irr::scene::TreeSceneNode* tree) const;
-    // Vegetation (MapLoaderVegetation.cpp): quality and patch size, then the planting.
+    void addScenery(irr::scene::IMeshSceneNode* node, irr::scene::CBatchingMesh& batch, size_t treeIndex);
+    void prepareTree(irr::scene::TreeSceneNode* tree, size_t index) const;
+    // Vegetation (MapLoaderVegetation.cpp): quality and patch size, then the planting (the
+    // last map's put back, or from the map's files).
     void setVegetationQuality(irr::s32 quality);
     void plantVegetation();
+    void plantFromMapFiles(VegetationLoader& loader, irr::scene::ITerrainSceneNode* terrain);
 
     World& world;
     irr::s32 vegetationQuality = 0; // "vegetation_LOD" of the settings; 0 means none
@@ -80,4 +88,8 @@ private:
     // Settings that cannot be opened draw trees in full up to this distance.
     static constexpr irr::f32 kTreeDistanceWithoutSettings = 300.f;
     irr::f32 treeDistance = kTreeDistanceWithoutSettings;
+    // The map file being built: its archive's digest and scene folder (empty: not a map
+    // archive, nothing is kept for it). What is kept of the last map is its own only.
+    std::string mapFileKey;
+    KeptTreePictures keptTrees;
 };

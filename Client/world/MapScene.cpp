@@ -51,6 +51,14 @@ void MapScene::releaseDevice()
 {
     nodeFactory.reset();
     collisionSelector.reset();
+    // What is kept of the last map, and the catalogue's meshes, belong to the old device.
+    mapLoader->forgetKeptMap();
+    vegetationLoader->clear();
+}
+
+void MapScene::forgetKeptMap()
+{
+    mapLoader->forgetKeptMap();
 }
 
 void MapScene::attachToDevice()

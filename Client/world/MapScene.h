@@ -92,6 +92,8 @@ public:
     // Before the engine device is closed: the collision selector and the node factory,
     // made by the device, go.
     void releaseDevice();
+    // Lets go of what is kept of the last map for its next join (see MapLoader).
+    void forgetKeptMap();
     // After the new device is made: the scene's lighting, the selector, the factory and the
     // vegetation catalogue again, on the World's device.
     void attachToDevice();

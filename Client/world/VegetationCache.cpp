@@ -142,6 +142,7 @@ bool VegetationLoader::keepByQuality() const
 
 void VegetationLoader::loadFromXml(const irr::io::path& path)
 {
+    lastMade.clear();
     Logger& log = Logger::getInstance();
     irr::IrrlichtDevice* engine = getDevice();
     if (engine)
@@ -201,7 +202,7 @@ void VegetationLoader::loadFromXml(const irr::io::path& path)
 }
 
 // One node per group of the patch that has instances and plants to draw; the scene holds it.
-int VegetationLoader::makeNodes(const VegetationPatch& patch) const
+int VegetationLoader::makeNodes(const VegetationPatch& patch)
 {
     irr::scene::ISceneManager* scene = getDevice()->getSceneManager();
     int made = 0;
@@ -211,6 +212,7 @@ int VegetationLoader::makeNodes(const VegetationPatch& patch) const
             continue;
         EngineRef<irr::scene::VegetationPatchSceneNode> node = adoptRef(new irr::scene::VegetationPatchSceneNode(
             scene->getRootSceneNode(), patch.groups[g], patch.positions[g], patch.normals[g], patch.colors[g]));
+        lastMade.push_back(node);
         ++made;
     }
     return made;

@@ -66,11 +66,30 @@ void VegetationLoader::moveToDevice(irr::IrrlichtDevice* newDevice)
 
 void VegetationLoader::clear()
 {
+    lastMade.clear();
+    planted.forget();
     currentGroup = nullptr;
     groups.clear();
     shadowedGroups.clear();
     terrain = nullptr;
     terrainImage = nullptr;
+}
+
+bool VegetationLoader::replant(const std::string& key)
+{
+    irr::IrrlichtDevice* engine = getDevice();
+    const int nodes = engine ? planted.restore(key, engine->getSceneManager()->getRootSceneNode()) : 0;
+    if (nodes == 0)
+        return false;
+    Logger::getInstance().log(1, "Loading vegetation from the last planting of this map..");
+    Logger::getInstance().logf(0, "Patches with Vegetation: %d", nodes);
+    return true;
+}
+
+void VegetationLoader::keepPlanting(const std::string& key)
+{
+    planted.keep(key, std::move(lastMade));
+    lastMade.clear();
 }
 
 const VegetationGroup* VegetationLoader::findGroup(irr::u32 color) const

@@ -2,12 +2,14 @@
 
 #include "core/EngineRef.h"
 #include "scene/VegetationGroup.h"
+#include "world/PlantedVegetation.h"
 #include "world/VegetationPatch.h"
 
 #include <irrlicht.h>
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 // The vegetation catalogue (groups of plant kinds keyed by their colour in a map's
@@ -44,6 +46,14 @@ public:
     // Plants the image's groups over the terrain, makes the patch nodes and writes the
     // cache. Nothing without both; the image stays the caller's.
     void loadFromImage(irr::video::IImage* image, irr::scene::ITerrainSceneNode* terrainNode);
+    // The last planting kept under the key (see PlantedVegetation) is put back in the
+    // scene: true. False when none was kept under it: the caller plants.
+    bool replant(const std::string& key);
+    // Keeps the nodes the last reading or planting made, under the key (empty: keeps none).
+    void keepPlanting(const std::string& key);
+    void forgetPlanting() { planted.forget(); }
+    const PlantedVegetation& getPlanted() const { return planted; }
+
     // Turns the cell reference points of each of the patch's groups into instances.
     void plantPatch(VegetationPatch& patch);
     // The unit normal of the terrain triangle under the point; (0, 0, 0) on a miss.
@@ -76,7 +86,7 @@ private:
     PatchTable gatherCells(irr::video::IImage& image, irr::s32 nx, irr::s32 nz) const;
     void plantCandidate(VegetationPatch& patch, size_t index, irr::f32 x, irr::f32 z,
                         std::vector<irr::core::vector3df>& planted) const;
-    int makeNodes(const VegetationPatch& patch) const;
+    int makeNodes(const VegetationPatch& patch);
     bool keepByQuality() const;
 
     irr::IrrlichtDevice* device;
@@ -88,4 +98,6 @@ private:
     // Groups whose key was taken already: their entries are read but never planted.
     std::vector<std::unique_ptr<VegetationGroup>> shadowedGroups;
     VegetationGroup* currentGroup = nullptr;
+    std::vector<EngineRef<irr::scene::ISceneNode>> lastMade; // by the last reading or planting
+    PlantedVegetation planted; // borrows the groups: forgotten before they go
 };

@@ -48,6 +48,7 @@ bool strictlyInside(irr::f32 value, irr::f32 low, irr::f32 high)
 
 void VegetationLoader::loadFromImage(irr::video::IImage* image, irr::scene::ITerrainSceneNode* terrainNode)
 {
+    lastMade.clear();
     if (!image || !terrainNode)
         return;
     terrain = terrainNode;

@@ -1,6 +1,7 @@
 #include "BenchDevice.h"
 
 #include "core/Config.h"
+#include "core/DefaultSettings.h"
 
 #include <unistd.h>
 
@@ -19,6 +20,19 @@ irr::IrrlichtDevice* benchDevice()
         return irr::createDeviceEx(params);
     }();
     return device;
+}
+
+irr::IrrlichtDevice* openBenchWindow(const std::string& name)
+{
+    std::filesystem::current_path(BRAKMOR_RUN_DIR);
+    const auto settings = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()) + ".ini");
+    Config::setFileName(settings.c_str());
+    Config::getInstance()->setDefaults(createDefaultSettingsDocument(DesktopMode{1280, 720, 24}));
+    irr::SIrrlichtCreationParameters parameters;
+    parameters.DriverType = irr::video::EDT_OPENGL;
+    parameters.WindowSize = irr::core::dimension2du(1280, 720);
+    parameters.LoggingLevel = irr::ELL_ERROR;
+    return irr::createDeviceEx(parameters);
 }
 
 std::string largestGeneratedMap()

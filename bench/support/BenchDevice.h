@@ -8,5 +8,10 @@
 // service pointed at a private file. One per process; never dropped before exit.
 irr::IrrlichtDevice* benchDevice();
 
+// An OpenGL window of 1280x720 for a benchmark that draws, working in the run folder, with
+// the default settings of that desktop in a private file named after the benchmark. The
+// caller drops it; null without an X server.
+irr::IrrlichtDevice* openBenchWindow(const std::string& name);
+
 // The largest ".map" file in media/maps (relative to the run folder).
 std::string largestGeneratedMap();

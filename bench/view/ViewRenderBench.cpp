@@ -9,8 +9,6 @@
 //   tests/support/with_xvfb.sh build/rel/bench/view/view_bench
 #include "BenchDevice.h"
 
-#include "core/Config.h"
-#include "core/DefaultSettings.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "ui/Line.h"
@@ -29,11 +27,8 @@
 #include <benchmark/benchmark.h>
 #include <irrlicht.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -51,16 +46,7 @@ struct Match
 
     bool build()
     {
-        std::filesystem::current_path(BRAKMOR_RUN_DIR);
-        const auto settings =
-            std::filesystem::temp_directory_path() / ("view-bench-" + std::to_string(getpid()) + ".ini");
-        Config::setFileName(settings.c_str());
-        Config::getInstance()->setDefaults(createDefaultSettingsDocument(DesktopMode{1280, 720, 24}));
-        irr::SIrrlichtCreationParameters parameters;
-        parameters.DriverType = irr::video::EDT_OPENGL;
-        parameters.WindowSize = irr::core::dimension2du(1280, 720);
-        parameters.LoggingLevel = irr::ELL_ERROR;
-        device = irr::createDeviceEx(parameters);
+        device = openBenchWindow("view-bench");
         if (!device)
             return false;
         world = std::make_unique<World>(device);

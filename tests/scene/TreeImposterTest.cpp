@@ -5,12 +5,14 @@
 #include "scene/CBillboardGroupSceneNode.h"
 #include "scene/CustomSceneNodeFactory.h"
 #include "scene/ShaderMaterials.h"
+#include "scene/TreePictureTarget.h"
 #include "scene/TreeSceneNode.h"
 
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,74 @@ u32 coveredPixels(video::ITexture* picture)
         covered += (pixels[i] >> 24) != 0 ? 1 : 0;
     picture->unlock();
     return covered;
+}
+
+std::vector<u32> pixelsOf(video::ITexture* picture)
+{
+    const auto* pixels = static_cast<const u32*>(picture->lock(video::ETLM_READ_ONLY));
+    std::vector<u32> copy;
+    if (pixels)
+        copy.assign(pixels, pixels + picture->getSize().Width * picture->getSize().Height);
+    picture->unlock();
+    return copy;
+}
+
+// The pictures shrink their shot as the engine's box filter did, then keep what is covered
+// an eighth or more, opaque in its own colour: the far trees look as they did.
+TEST_F(TreeImposterTest, ShrinkingAShotIsTheEngineBoxFilterThenTheCoverageRule)
+{
+    const u32 render = scene::TreeImposter::RenderSize, side = scene::TreeImposter::PictureSize;
+    EngineRef<video::IImage> shot = adoptRef(driver->createImage(video::ECF_A8R8G8B8, {render, render}));
+    std::mt19937 random(7);
+    auto* source = static_cast<u32*>(shot->lock());
+    for (u32 i = 0; i < render * render; ++i)
+        source[i] = random() & (i % 5 == 0 ? 0x1FFFFFFFu : 0xFFFFFFFFu); // some nearly clear
+    std::vector<u32> shrunk(side * side);
+    scene::TreeImposter::shrinkPicture(source, shrunk.data());
+    shot->unlock();
+    EngineRef<video::IImage> filtered = adoptRef(driver->createImage(video::ECF_A8R8G8B8, {side, side}));
+    shot->copyToScalingBoxFilter(filtered.get(), 0, false);
+    u32 cleared = 0;
+    for (u32 y = 0; y < side; ++y)
+        for (u32 x = 0; x < side; ++x)
+        {
+            const video::SColor average = filtered->getPixel(x, y);
+            const u32 a = average.getAlpha();
+            auto lift = [a](u32 c) { return std::min<u32>(255u, c * 255u / a); };
+            const u32 expected =
+                a < 32 ? 0u
+                       : video::SColor(255, lift(average.getRed()), lift(average.getGreen()), lift(average.getBlue()))
+                             .color;
+            ASSERT_EQ(shrunk[y * side + x], expected) << x << ", " << y;
+            cleared += expected == 0 ? 1 : 0;
+        }
+    EXPECT_GT(cleared, 0u) << "the random shot has clear blocks too";
+}
+
+// A map's trees take their pictures in one target held for all of them: the same pictures
+// as in a target of their own, and the target leaves the driver with its holder.
+TEST_F(TreeImposterTest, TreesTakeTheSamePicturesInOneHeldTarget)
+{
+    TreeSceneNode* tree = oak(30.f, 300.f);
+    tree->createImposters();
+    ASSERT_EQ(tree->getImposter().getTextures().size(), 3u);
+    std::vector<std::vector<u32>> alone;
+    for (u32 i = 0; i < 3; ++i)
+        alone.push_back(pixelsOf(tree->getImposter().getTextures()[i]));
+    EXPECT_EQ(driver->findTexture(scene::TreeImposter::TargetName), nullptr);
+    {
+        const scene::TreePictureTarget held(driver);
+        ASSERT_NE(held.getTarget(), nullptr);
+        TreeSceneNode* other = oak(30.f, 300.f);
+        tree->createImposters();
+        other->createImposters();
+        EXPECT_EQ(driver->findTexture(scene::TreeImposter::TargetName), held.getTarget());
+        EXPECT_EQ(other->getImposter().getTextures().size(), 3u);
+        ASSERT_EQ(tree->getImposter().getTextures().size(), 3u);
+        for (u32 i = 0; i < 3; ++i)
+            EXPECT_EQ(pixelsOf(tree->getImposter().getTextures()[i]), alone[i]) << "picture " << i;
+    }
+    EXPECT_EQ(driver->findTexture(scene::TreeImposter::TargetName), nullptr);
 }
 
 // Three pictures of the tree alone, and the scene as it was: no node more or fewer, ids

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <set>
 
 namespace
 {
@@ -44,11 +46,18 @@ protected:
         world->getLocalPlayer()->setId(localId);
         return world->getMapScene().loadMap(std::make_unique<Map>("test", name, 600, 8, false));
     }
-    irr::u32 patchNodes() const
+    irr::u32 patchNodes() const { return static_cast<irr::u32>(patches().size()); }
+    std::set<irr::scene::ISceneNode*> patches() const
     {
         irr::core::array<irr::scene::ISceneNode*> nodes;
         smgr->getSceneNodesFromType(irr::scene::VegetationPatchSceneNode::Type, nodes);
-        return nodes.size();
+        return std::set<irr::scene::ISceneNode*>(nodes.pointer(), nodes.pointer() + nodes.size());
+    }
+    // What a map status does before the next map: the scene empties.
+    void clearScene()
+    {
+        smgr->clear();
+        fs::remove("vegetation.xml");
     }
 
     std::unique_ptr<TempDir> dir;
@@ -98,6 +107,72 @@ TEST_F(VegetationMapLoading, QualitySetsThePatchSize)
         ASSERT_TRUE(load("media/maps/tundra.map", quality, 0));
         EXPECT_EQ(world->getMapScene().getVegetationLoader()->quality, quality);
         EXPECT_EQ(world->getMapScene().getVegetationLoader()->patchSize, size);
+    }
+}
+
+TEST_F(VegetationMapLoading, TheNextJoinOfTheSameMapPutsItsPlantingBack)
+{
+    ASSERT_TRUE(load("media/maps/valley.map", 3, 7));
+    const std::set<irr::scene::ISceneNode*> planted = patches();
+    ASSERT_FALSE(planted.empty());
+    std::vector<irr::core::aabbox3df> boxes;
+    std::vector<EngineRef<irr::scene::ISceneNode>> held; // nodes planted anew come elsewhere
+    for (irr::scene::ISceneNode* node : planted)
+    {
+        boxes.push_back(node->getBoundingBox());
+        held.push_back(shareRef(node));
+    }
+    clearScene();
+    ASSERT_EQ(patchNodes(), 0u);
+
+    LogCapture log;
+    ASSERT_TRUE(load("media/maps/valley.map", 3, 7));
+    EXPECT_TRUE(log.contains("Loading vegetation from the last planting of this map.."));
+    EXPECT_FALSE(log.contains("Loading vegetation from Image.."));
+    // The very nodes, with the same plants, stand in the new scene.
+    EXPECT_EQ(patches(), planted);
+    size_t i = 0;
+    for (irr::scene::ISceneNode* node : planted)
+    {
+        EXPECT_EQ(node->getParent(), smgr->getRootSceneNode());
+        EXPECT_EQ(node->getBoundingBox(), boxes[i++]);
+    }
+    // Nothing was planted, so the working directory's cache was not written again.
+    EXPECT_FALSE(fs::exists("vegetation.xml"));
+}
+
+// What stands between two joins of the valley and makes the second plant anew: a planting
+// is kept for its own map file at its own quality only, one map's worth, and never past the
+// catalogue it borrows.
+TEST_F(VegetationMapLoading, AnotherQualityMapOrCatalogueMakesTheNextJoinPlantAnew)
+{
+    struct Case
+    {
+        const char* what;
+        int quality;
+        std::function<void()> between;
+    };
+    const Case cases[] = {
+        {"another quality", 2, [] {}},
+        {"another map between", 3,
+         [this] {
+             ASSERT_TRUE(load("media/maps/proving_ground.map", 3, 7));
+             clearScene();
+         }},
+        {"the catalogue read again", 3,
+         [this] { world->getMapScene().getVegetationLoader()->preload(VegetationLoader::kDefinitionsPath); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(load("media/maps/valley.map", 3, 7));
+        clearScene();
+        c.between();
+        LogCapture log;
+        ASSERT_TRUE(load("media/maps/valley.map", c.quality, 7));
+        EXPECT_TRUE(log.contains("Loading vegetation from Image.."));
+        EXPECT_GT(patchNodes(), 0u);
+        clearScene();
     }
 }
 
