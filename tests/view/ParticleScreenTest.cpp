@@ -9,7 +9,6 @@
 
 #include <irrlicht.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -24,14 +23,21 @@ class ParticleScreenTest : public OpenGlSceneFixture
 protected:
     void setUpScene() override { lookAlongZ(); }
 
-    // Frames for `ms` of the device's time, and at least three (a node's first frame only
-    // records the time), so that the emitters have made particles on a slow machine too.
+    // Frames 17 ms apart on the stopped engine clock for `ms` of its time, and at least three
+    // (a node's first frame only records the time): a loaded machine sees the same frames of
+    // each effect as a quiet one, not a late one after its particles died.
     void framesFor(int ms)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        for (int frame = 0; (frame < 3 || std::chrono::steady_clock::now() < end) && device->run(); ++frame)
+        irr::ITimer* timer = device->getTimer();
+        if (!timer->isStopped())
+            timer->stop();
+        for (int frame = 0; (frame < 3 || frame * kFrameMs < ms) && device->run(); ++frame)
+        {
+            timer->setTime(timer->getTime() + kFrameMs);
             view->render();
+        }
     }
+    static constexpr int kFrameMs = 17;
 
     // Pixels of the screen that differ from the same pixel of `background` by more than
     // noise in any channel.
