@@ -47,6 +47,9 @@ ScreenRegion aroundTag(const TagBlob& tag)
 constexpr ScreenRegion kBehindTank = {layout::kScreenWidth / 2 - 80, layout::kScreenHeight - 55,
                                       layout::kScreenWidth / 2 + 80, layout::kScreenHeight};
 
+// Of its 8,800 pixels, more than this many dark with prints: a trail, not a stray shadow.
+constexpr int kEnoughPrints = 1000;
+
 // Greys, which neither the sky (blue over red) nor the grass (green over little blue) show,
 // even in the own tank's shadow: the track prints' dark grey, the smoke's darker one.
 bool isGrey(const uint8_t* rgb, int brightest)
@@ -137,23 +140,30 @@ TEST_F(EffectsFlowTest, DamagedTankSmokesAndDrivingTankLeavesFadingTrackPrints)
     ASSERT_TRUE(waitForNewView(turretView, "standing", &standing)) << "the camera swung behind the tank";
     const int groundBefore = countPixels(standing, kBehindTank, isTrackPrint);
 
-    // W held: the tank drives off and rolls out; once it stands, the prints behind it
-    // (8 s, then a fade of 5 s) are still there, and later gone.
+    // W held: the tank drives off and rolls out, leaving prints behind it, which stay 8 s
+    // and then fade in 5 s: once it stands, they are gone.
     const size_t movesBefore = ofType(*gamePeer, 51).size();
     ASSERT_TRUE(xdotool::run({"keydown", "w"}));
     ASSERT_TRUE(waitForStateReports(30)) << game->output(); // 3 s of the game's driving
     ASSERT_TRUE(xdotool::run({"keyup", "w"}));
     // The key let go sends the stop; the tank rolls out and the camera behind it comes to rest.
     ASSERT_TRUE(waitUntil([&] { return ofType(*gamePeer, 51).size() >= movesBefore + 2; })) << game->output();
-    X11Display::Image drove;
-    EXPECT_TRUE(waitForStillScene("drove", &drove)) << "the tank stands again";
-    const int prints = countPixels(drove, kBehindTank, isTrackPrint);
+    // The most prints seen behind it while it rolls out: how long the scene takes to come to
+    // rest depends on the machine, and the prints begin to fade 8 s after they are laid.
+    int prints = 0;
+    EXPECT_TRUE(waitForScreen(
+        [&](const X11Display::Image& image) {
+            prints = std::max(prints, countPixels(image, kBehindTank, isTrackPrint));
+            return prints > kEnoughPrints;
+        },
+        "printed"));
+    EXPECT_TRUE(waitForStillScene("drove")) << "the tank stands again";
     X11Display::Image faded;
     EXPECT_TRUE(waitForScreen(
         [&](const X11Display::Image& image) { return countPixels(image, kBehindTank, isTrackPrint) < prints / 10; },
         "faded", &faded));
     const int left = countPixels(faded, kBehindTank, isTrackPrint);
-    EXPECT_GT(prints, 1000) << "before driving " << groundBefore << ", after " << prints << ", faded " << left;
+    EXPECT_GT(prints, kEnoughPrints) << "before driving " << groundBefore << ", after " << prints << ", faded " << left;
     EXPECT_LT(groundBefore, prints / 10);
     EXPECT_LT(left, prints / 10);
 }
