@@ -7,6 +7,7 @@
 #include "core/SettingsSchema.h"
 #include "platform/physics/BvhTriangleMeshShape.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/TriangleBvh.h"
 #include "scene/CBatchingMesh.h"
 #include "scene/CustomSceneNodeFactory.h"
 #include "scene/TreePictureTarget.h"
@@ -24,6 +25,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -433,6 +435,8 @@ void MapLoader::prepareTree(irr::scene::TreeSceneNode* tree, size_t index) const
 void MapLoader::forgetKeptMap()
 {
     keptTrees.forget();
+    terrainKey.clear();
+    terrainBvh.reset();
     if (VegetationLoader* loader = world.getMapScene().getVegetationLoader())
         loader->forgetPlanting();
 }
@@ -442,6 +446,26 @@ void MapLoader::createTerrainBody(irr::scene::ITerrainSceneNode* terrain)
     if (!terrain)
         return;
     world.getMapScene().terrainBounds = terrain->getBoundingBox();
+    physics::PhysicsWorld* physicsWorld = world.getPhysicsWorld();
+    auto shape = physics::BvhTriangleMeshShape::fromBvh(terrain, terrainBvhOf(terrain));
+    if (physicsWorld && shape)
+    {
+        // The body stands at the terrain's position, unrotated: the triangles carry the scale.
+        physics::RigidBody* body = physicsWorld->addRigidBody(std::move(shape), kTerrainGroup, kStaticMask);
+        irr::core::matrix4 place;
+        place.setTranslation(terrain->getAbsolutePosition());
+        if (body)
+            body->setWorldTransform(place);
+    }
+    irr::scene::ISceneManager* scene = world.getDevice()->getSceneManager();
+    EngineRef<irr::scene::ITriangleSelector> selector = adoptRef(scene->createTerrainTriangleSelector(terrain, 0));
+    terrain->setTriangleSelector(selector.get());
+    world.getMapScene().collisionSelector->addTriangleSelector(selector.get());
+}
+
+// The terrain's full-detail triangles, in world scale.
+std::unique_ptr<btTriangleMesh> MapLoader::terrainTriangles(irr::scene::ITerrainSceneNode* terrain)
+{
     irr::scene::CDynamicMeshBuffer buffer(irr::video::EVT_2TCOORDS, irr::video::EIT_32BIT);
     terrain->getMeshBufferForLOD(buffer, 0);
     const vector3df scale = terrain->getScale();
@@ -459,21 +483,33 @@ void MapLoader::createTerrainBody(irr::scene::ITerrainSceneNode* terrain)
         };
         triangles->addTriangle(corner(a), corner(b), corner(c), false);
     }
-    physics::PhysicsWorld* physicsWorld = world.getPhysicsWorld();
-    auto shape = physics::BvhTriangleMeshShape::fromTriangles(terrain, std::move(triangles));
-    if (physicsWorld && shape)
+    return triangles;
+}
+
+// The terrain's triangles with their hierarchy: those of the last join when it was the same
+// map file with a terrain of the same size and scale, else built now and kept for the next
+// join of this map. The digest of the map's archive covers its height map and the scene's
+// terrain attributes, which make the triangles.
+std::shared_ptr<const physics::TriangleBvh> MapLoader::terrainBvhOf(irr::scene::ITerrainSceneNode* terrain)
+{
+    std::string key;
+    if (!mapFileKey.empty())
     {
-        // The body stands at the terrain's position, unrotated: the triangles carry the scale.
-        physics::RigidBody* body = physicsWorld->addRigidBody(std::move(shape), kTerrainGroup, kStaticMask);
-        irr::core::matrix4 place;
-        place.setTranslation(terrain->getAbsolutePosition());
-        if (body)
-            body->setWorldTransform(place);
+        const vector3df scale = terrain->getScale();
+        const irr::core::aabbox3df box = terrain->getBoundingBox();
+        const irr::scene::IMesh* mesh = terrain->getMesh();
+        const irr::u32 vertices = mesh && mesh->getMeshBufferCount() > 0 ? mesh->getMeshBuffer(0)->getVertexCount() : 0;
+        char shape[256];
+        std::snprintf(shape, sizeof shape, "|%a %a %a|%u|%a %a %a %a %a %a", scale.X, scale.Y, scale.Z, vertices,
+                      box.MinEdge.X, box.MinEdge.Y, box.MinEdge.Z, box.MaxEdge.X, box.MaxEdge.Y, box.MaxEdge.Z);
+        key = mapFileKey + shape;
     }
-    irr::scene::ISceneManager* scene = world.getDevice()->getSceneManager();
-    EngineRef<irr::scene::ITriangleSelector> selector = adoptRef(scene->createTerrainTriangleSelector(terrain, 0));
-    terrain->setTriangleSelector(selector.get());
-    world.getMapScene().collisionSelector->addTriangleSelector(selector.get());
+    if (!key.empty() && key == terrainKey && terrainBvh)
+        return terrainBvh;
+    std::shared_ptr<const physics::TriangleBvh> bvh = physics::TriangleBvh::build(terrainTriangles(terrain), "terrain");
+    terrainKey = bvh ? key : std::string();
+    terrainBvh = terrainKey.empty() ? nullptr : bvh;
+    return bvh;
 }
 
 // A box around the terrain, open at the bottom, its faces turned inwards: it keeps tanks

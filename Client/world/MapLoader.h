@@ -26,6 +26,12 @@ class ITerrainSceneNode;
 } // namespace scene
 } // namespace irr
 
+namespace physics
+{
+class TriangleBvh;
+} // namespace physics
+
+class btTriangleMesh;
 class Map;
 class UnavailableNodeTypeFactory;
 class VegetationLoader;
@@ -52,7 +58,8 @@ public:
     void createTerrainBody(irr::scene::ITerrainSceneNode* terrain);
     void createInvisibleWalls(irr::scene::ITerrainSceneNode* terrain);
     // Lets go of what is kept of the last map for its next join: its trees with their
-    // pictures, its planted vegetation. Before the device goes, and for a first join.
+    // pictures, its planted vegetation, its terrain's collision triangles. Before the
+    // device goes, and for a first join.
     void forgetKeptMap();
 
 private:
@@ -72,6 +79,8 @@ private:
     void readTreeSettings(const irr::io::IrrIni& settings);
     void fixClouds();
     void buildTerrain();
+    static std::unique_ptr<btTriangleMesh> terrainTriangles(irr::scene::ITerrainSceneNode* terrain);
+    std::shared_ptr<const physics::TriangleBvh> terrainBvhOf(irr::scene::ITerrainSceneNode* terrain);
     void applyFiltering(irr::scene::ISceneNode* node) const;
     void buildScenery();
     void addScenery(irr::scene::IMeshSceneNode* node, irr::scene::CBatchingMesh& batch, size_t treeIndex);
@@ -92,4 +101,8 @@ private:
     // archive, nothing is kept for it). What is kept of the last map is its own only.
     std::string mapFileKey;
     KeptTreePictures keptTrees;
+    // The last terrain's collision triangles and their hierarchy, under the map file and
+    // terrain they were built for (empty: none kept).
+    std::string terrainKey;
+    std::shared_ptr<const physics::TriangleBvh> terrainBvh;
 };

@@ -4,6 +4,7 @@
 #include "platform/physics/BvhTriangleMeshShape.h"
 #include "platform/physics/GImpactMeshShape.h"
 #include "platform/physics/MeshTriangles.h"
+#include "platform/physics/TriangleBvh.h"
 #include "support/LogCapture.h"
 
 #include <limits>
@@ -122,6 +123,38 @@ TEST_F(MeshShapeTest, TriangleMeshesAreStaticAndBadValuesAreRefused)
     EXPECT_TRUE(body->getBulletBody()->isStaticObject());
     EXPECT_TRUE(log.contains("cannot move"));
     EXPECT_TRUE(log.contains("refused"));
+}
+
+// One hierarchy behind two bodies, its builder's share gone: each body still finds the
+// triangles where they are, and the hierarchy lives as long as the last body that reads it.
+TEST_F(MeshShapeTest, BodiesMadeFromOneSharedHierarchyEachCollideWithItsTriangles)
+{
+    auto triangles = std::make_unique<btTriangleMesh>(true, true);
+    triangles->addTriangle(btVector3(0, 0, 0), btVector3(0, 0, 10), btVector3(10, 0, 0), false);
+    triangles->addTriangle(btVector3(10, 0, 0), btVector3(0, 0, 10), btVector3(10, 0, 10), false);
+    std::shared_ptr<physics::TriangleBvh> shared = physics::TriangleBvh::build(std::move(triangles), "a floor");
+    ASSERT_NE(shared, nullptr);
+    physics::RigidBody* low = world->addRigidBody(physics::BvhTriangleMeshShape::fromBvh(nullptr, shared));
+    physics::RigidBody* high = world->addRigidBody(physics::BvhTriangleMeshShape::fromBvh(nullptr, shared));
+    ASSERT_NE(low, nullptr);
+    ASSERT_NE(high, nullptr);
+    irr::core::matrix4 raised;
+    raised.setTranslation(vector3df(0.f, 5.f, 0.f));
+    high->setWorldTransform(raised);
+    shared.reset();
+
+    const physics::RayHit first = world->rayTest(vector3df(3.f, 20.f, 4.f), vector3df(3.f, -20.f, 4.f));
+    ASSERT_EQ(first.body, high);
+    EXPECT_NEAR(first.point.Y, 5.f, 1e-3f);
+    world->removeCollisionObject(high, false);
+    const physics::RayHit second = world->rayTest(vector3df(3.f, 20.f, 4.f), vector3df(3.f, -20.f, 4.f));
+    ASSERT_EQ(second.body, low);
+    EXPECT_NEAR(second.point.Y, 0.f, 1e-3f);
+
+    LogCapture log;
+    EXPECT_EQ(physics::TriangleBvh::build(std::make_unique<btTriangleMesh>(), "nothing"), nullptr);
+    EXPECT_EQ(physics::BvhTriangleMeshShape::fromBvh(nullptr, nullptr), nullptr);
+    EXPECT_TRUE(log.contains("no collision shape"));
 }
 
 } // namespace

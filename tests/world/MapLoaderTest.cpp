@@ -4,12 +4,15 @@
 #include "core/RendererName.h"
 #include "platform/physics/BoxShape.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/ZipBuilder.h"
 #include "world/SceneUserDataSerializer.h"
 #include "world/World.h"
 
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -26,6 +29,43 @@ const char* const kProvingGround = "media/maps/proving_ground.map";
 class MapLoading : public MapWorldFixture
 {
 protected:
+    const physics::RigidBody* terrainBody() const
+    {
+        irr::scene::ISceneNode* terrain = smgr->getSceneNodeFromName("terrain");
+        const btCollisionObjectArray& objects = world->getPhysicsWorld()->getBulletWorld()->getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+        {
+            const auto* body = static_cast<const physics::RigidBody*>(objects[i]->getUserPointer());
+            if (body && body->getNode() == terrain)
+                return body;
+        }
+        return nullptr;
+    }
+
+    // A unit box dropped off the centre of the terrain, so the drop tests a real slope rather
+    // than one flat triangle, comes to rest on the ground where the height map says.
+    void expectBoxRestsOnTheTerrain()
+    {
+        auto* terrain = static_cast<irr::scene::ITerrainSceneNode*>(smgr->getSceneNodeFromName("terrain"));
+        ASSERT_NE(terrain, nullptr);
+        const irr::core::aabbox3df bounds = world->getMapScene().getTerrainBounds();
+        const float x = bounds.MinEdge.X + (bounds.MaxEdge.X - bounds.MinEdge.X) * 0.37f;
+        const float z = bounds.MinEdge.Z + (bounds.MaxEdge.Z - bounds.MinEdge.Z) * 0.61f;
+        // Dropped from under the walls' lid, which closes the box at the terrain's top.
+        irr::scene::ISceneNode* box =
+            smgr->addCubeSceneNode(1.f, nullptr, -1, vector3df(x, terrain->getHeight(x, z) + 8.f, z));
+        physics::RigidBody* body = world->getPhysicsWorld()->addRigidBody(physics::BoxShape::create(box, 5.f), 8, 350);
+        ASSERT_NE(body, nullptr);
+        for (int frame = 0; frame < 900; ++frame)
+            world->getPhysicsWorld()->update(1000.f / 60.f);
+        const vector3df rest = body->getPosition();
+        EXPECT_NEAR(rest.X, x, 2.f);
+        EXPECT_NEAR(rest.Z, z, 2.f);
+        EXPECT_LT(body->getLinearVelocity().getLength(), 0.05f);
+        // A unit cube resting on a gentle slope: its centre is about half a unit above the ground.
+        EXPECT_NEAR(rest.Y - terrain->getHeight(rest.X, rest.Z), 0.5f, 0.35f);
+    }
+
     bool hasDefaultBounds() const
     {
         return world->getMapScene().getTerrainBounds() == irr::core::aabbox3df(-1, -1, -1, 1, 1, 1);
@@ -89,25 +129,45 @@ TEST_F(MapLoading, EachMissingNodeTypeIsReportedOncePerLoad)
 TEST_F(MapLoading, BodyDroppedOnTheTerrainComesToRestAtItsHeight)
 {
     ASSERT_TRUE(load(kProvingGround));
-    auto* terrain = static_cast<irr::scene::ITerrainSceneNode*>(smgr->getSceneNodeFromName("terrain"));
-    ASSERT_NE(terrain, nullptr);
-    const irr::core::aabbox3df bounds = world->getMapScene().getTerrainBounds();
-    // Off the centre, so the drop tests a real slope rather than one flat triangle.
-    const float x = bounds.MinEdge.X + (bounds.MaxEdge.X - bounds.MinEdge.X) * 0.37f;
-    const float z = bounds.MinEdge.Z + (bounds.MaxEdge.Z - bounds.MinEdge.Z) * 0.61f;
-    // Dropped from under the walls' lid, which closes the box at the terrain's top.
-    irr::scene::ISceneNode* box =
-        smgr->addCubeSceneNode(1.f, nullptr, -1, vector3df(x, terrain->getHeight(x, z) + 8.f, z));
-    physics::RigidBody* body = world->getPhysicsWorld()->addRigidBody(physics::BoxShape::create(box, 5.f), 8, 350);
-    ASSERT_NE(body, nullptr);
-    for (int frame = 0; frame < 900; ++frame)
-        world->getPhysicsWorld()->update(1000.f / 60.f);
-    const vector3df rest = body->getPosition();
-    EXPECT_NEAR(rest.X, x, 2.f);
-    EXPECT_NEAR(rest.Z, z, 2.f);
-    EXPECT_LT(body->getLinearVelocity().getLength(), 0.05f);
-    // A unit cube resting on a gentle slope: its centre is about half a unit above the ground.
-    EXPECT_NEAR(rest.Y - terrain->getHeight(rest.X, rest.Z), 0.5f, 0.35f);
+    expectBoxRestsOnTheTerrain();
+}
+
+// The next join of the same map makes its terrain body from the triangles and hierarchy the
+// last join built; another map between builds its own, and each terrain still holds a box up
+// where its height map says.
+TEST_F(MapLoading, TheNextJoinOfAMapMakesItsTerrainBodyFromTheKeptHierarchy)
+{
+    struct Join
+    {
+        const char* path;
+        bool sameHierarchyAsTheLast;
+    };
+    const Join joins[] = {
+        {kProvingGround, false},
+        {kProvingGround, true},
+        {"media/maps/valley.map", false},
+        {kProvingGround, false},
+    };
+    const btOptimizedBvh* last = nullptr;
+    for (const Join& join : joins)
+    {
+        SCOPED_TRACE(join.path);
+        // As a map status does: a new physics world, the scene emptied, then the map loaded.
+        world->setPhysicsWorld(world->makePhysicsWorld());
+        smgr->clear();
+        ASSERT_TRUE(load(join.path));
+        const physics::RigidBody* body = terrainBody();
+        ASSERT_NE(body, nullptr);
+        auto* shape = static_cast<btBvhTriangleMeshShape*>(body->getCollisionShape()->getBulletShape());
+        const btOptimizedBvh* hierarchy = shape->getOptimizedBvh();
+        ASSERT_NE(hierarchy, nullptr);
+        if (join.sameHierarchyAsTheLast)
+        {
+            EXPECT_EQ(hierarchy, last);
+        }
+        last = hierarchy;
+        expectBoxRestsOnTheTerrain();
+    }
 }
 
 // Triangles wind so that the engine's plane normal points into the box; nothing closes the

@@ -34,9 +34,26 @@ std::unique_ptr<BvhTriangleMeshShape> BvhTriangleMeshShape::fromTriangles(irr::s
     return std::unique_ptr<BvhTriangleMeshShape>(new BvhTriangleMeshShape(node, std::move(bvh), std::move(triangles)));
 }
 
+std::unique_ptr<BvhTriangleMeshShape> BvhTriangleMeshShape::fromBvh(irr::scene::ISceneNode* node,
+                                                                    std::shared_ptr<const TriangleBvh> bvh)
+{
+    if (!bvh)
+    {
+        Logger::getInstance().logf(1, "Physics: no triangles for %s, no collision shape made",
+                                   node ? node->getName() : "a BVH shape");
+        return nullptr;
+    }
+    // Not built: the shape reads the shared hierarchy, which it does not own.
+    auto shape = std::make_unique<btBvhTriangleMeshShape>(bvh->getTriangles(), true, false);
+    shape->setOptimizedBvh(bvh->getHierarchy());
+    return std::unique_ptr<BvhTriangleMeshShape>(
+        new BvhTriangleMeshShape(node, std::move(shape), nullptr, std::move(bvh)));
+}
+
 BvhTriangleMeshShape::BvhTriangleMeshShape(irr::scene::ISceneNode* node, std::unique_ptr<btCollisionShape> shape,
-                                           std::unique_ptr<btTriangleMesh> triangles)
-    : CollisionShape(node, 0.f, std::move(shape), std::move(triangles))
+                                           std::unique_ptr<btTriangleMesh> triangles,
+                                           std::shared_ptr<const TriangleBvh> bvh)
+    : CollisionShape(node, 0.f, std::move(shape), std::move(triangles), nullptr, std::move(bvh))
 {
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/physics/CollisionShape.h"
+#include "platform/physics/TriangleBvh.h"
+
+#include <memory>
 
 namespace physics
 {
@@ -23,9 +26,14 @@ public:
     static std::unique_ptr<BvhTriangleMeshShape> fromTriangles(irr::scene::ISceneNode* node,
                                                                std::unique_ptr<btTriangleMesh> triangles);
 
+    // From triangles and a hierarchy built before, shared with the other shapes made from
+    // them; as fromTriangles otherwise. Null, with a log line, for no hierarchy.
+    static std::unique_ptr<BvhTriangleMeshShape> fromBvh(irr::scene::ISceneNode* node,
+                                                         std::shared_ptr<const TriangleBvh> bvh);
+
 private:
     BvhTriangleMeshShape(irr::scene::ISceneNode* node, std::unique_ptr<btCollisionShape> shape,
-                         std::unique_ptr<btTriangleMesh> triangles);
+                         std::unique_ptr<btTriangleMesh> triangles, std::shared_ptr<const TriangleBvh> bvh = nullptr);
 };
 
 } // namespace physics

@@ -26,9 +26,10 @@ float checkedMass(float mass)
 } // namespace
 
 CollisionShape::CollisionShape(irr::scene::ISceneNode* node, float mass, std::unique_ptr<btCollisionShape> bulletShape,
-                               std::unique_ptr<btTriangleMesh> triangles, std::unique_ptr<btCollisionShape> child)
+                               std::unique_ptr<btTriangleMesh> triangles, std::unique_ptr<btCollisionShape> child,
+                               std::shared_ptr<const void> shared)
     : node(shareRef(node)), mass(checkedMass(mass)), triangles(std::move(triangles)), child(std::move(child)),
-      shape(std::move(bulletShape))
+      shared(std::move(shared)), shape(std::move(bulletShape))
 {
 }
 

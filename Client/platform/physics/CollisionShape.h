@@ -42,10 +42,11 @@ public:
 
 protected:
     // `triangles` and `child` are objects that `bulletShape` reads; the shape keeps
-    // them alive and destroys them after it.
+    // them alive and destroys them after it. `shared`: what it reads that other shapes
+    // read too; the shape holds a share until after it is destroyed.
     CollisionShape(irr::scene::ISceneNode* node, float mass, std::unique_ptr<btCollisionShape> bulletShape,
                    std::unique_ptr<btTriangleMesh> triangles = nullptr,
-                   std::unique_ptr<btCollisionShape> child = nullptr);
+                   std::unique_ptr<btCollisionShape> child = nullptr, std::shared_ptr<const void> shared = nullptr);
 
 private:
     EngineRef<irr::scene::ISceneNode> node;
@@ -53,6 +54,7 @@ private:
     // Declared before `shape` so that they are destroyed after it.
     std::unique_ptr<btTriangleMesh> triangles;
     std::unique_ptr<btCollisionShape> child;
+    std::shared_ptr<const void> shared;
     std::unique_ptr<btCollisionShape> shape;
 };
 
