@@ -447,7 +447,9 @@ void MapLoader::createTerrainBody(irr::scene::ITerrainSceneNode* terrain)
         return;
     world.getMapScene().terrainBounds = terrain->getBoundingBox();
     physics::PhysicsWorld* physicsWorld = world.getPhysicsWorld();
-    auto shape = physics::BvhTriangleMeshShape::fromBvh(terrain, terrainBvhOf(terrain));
+    // A terrain without triangles is logged once, where its hierarchy would be built.
+    std::shared_ptr<const physics::TriangleBvh> bvh = terrainBvhOf(terrain);
+    auto shape = bvh ? physics::BvhTriangleMeshShape::fromBvh(terrain, std::move(bvh)) : nullptr;
     if (physicsWorld && shape)
     {
         // The body stands at the terrain's position, unrotated: the triangles carry the scale.
