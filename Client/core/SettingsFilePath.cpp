@@ -17,6 +17,10 @@ namespace
 constexpr int kMostLinksFollowed = 40;
 // A save writes its temporary and renames it within moments: one this old is left over.
 constexpr time_t kStaleAfterSec = 60;
+// A save's temporary is hidden and carries a mark nobody types by hand, so that a copy the
+// user made beside the file ("client.ini.backup", "client.ini.241214") is never taken
+// for one: ".client.ini.brakmor-save-" and mkstemp's six letters or digits.
+constexpr const char* kTemporaryMark = ".brakmor-save-";
 constexpr size_t kTemporarySuffixLength = 6;
 
 std::string folderOf(const std::string& path)
@@ -25,13 +29,20 @@ std::string folderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// A name save() gives its temporary: the file's name, a dot, six letters or digits.
+std::string temporaryPrefix(const std::string& fileName)
+{
+    return "." + fileName + kTemporaryMark;
+}
+
+// A name save() gives its temporary: the marked prefix and six letters or digits. Leftovers
+// of older saves, named "client.ini." and six characters, cannot be told from a user's own
+// copy and are left alone.
 bool isTemporaryName(const std::string& name, const std::string& fileName)
 {
-    if (name.size() != fileName.size() + 1 + kTemporarySuffixLength ||
-        name.compare(0, fileName.size(), fileName) != 0 || name[fileName.size()] != '.')
+    const std::string prefix = temporaryPrefix(fileName);
+    if (name.size() != prefix.size() + kTemporarySuffixLength || name.compare(0, prefix.size(), prefix) != 0)
         return false;
-    for (size_t i = fileName.size() + 1; i < name.size(); ++i)
+    for (size_t i = prefix.size(); i < name.size(); ++i)
         if (!std::isalnum(static_cast<unsigned char>(name[i])))
             return false;
     return true;
@@ -62,7 +73,8 @@ std::string SettingsFilePath::followLinks(const std::string& path)
 
 std::string SettingsFilePath::temporaryPattern(const std::string& target)
 {
-    return target + "." + std::string(kTemporarySuffixLength, 'X');
+    const std::string folder = folderOf(target);
+    return folder + temporaryPrefix(target.substr(folder.size())) + std::string(kTemporarySuffixLength, 'X');
 }
 
 // Beside the link too: a save before saves went through links made them there.
@@ -87,7 +99,7 @@ void SettingsFilePath::removeStaleTemporariesBeside(const std::string& file)
         const std::string candidate = folder + entry->d_name;
         if (isTemporaryName(entry->d_name, fileName) && isStaleOwnFile(candidate, now) &&
             std::remove(candidate.c_str()) == 0)
-            Logger::getInstance().logf(0, "Removed %s, left over by a save that did not finish", candidate.c_str());
+            Logger::getInstance().logf(1, "Removed %s, left over by a save that did not finish", candidate.c_str());
     }
     ::closedir(listing);
 }

@@ -13,12 +13,12 @@ public:
     // relative link counts from the link's folder); the path itself when it is no link, or
     // when the links go round in a loop.
     static std::string followLinks(const std::string& path);
-    // The pattern of the temporaries save() makes beside the file: mkstemp's six
-    // characters after the file's name and a dot.
+    // The pattern of the temporaries save() makes beside the file: a hidden name marked as
+    // the game's own (".client.ini.brakmor-save-"), then mkstemp's six characters.
     static std::string temporaryPattern(const std::string& target);
     // Removes the temporaries save() left beside the file the path ends at (and beside the
-    // link): only files of this user, named after the file, and old enough that no save of
-    // another running client can still be writing them.
+    // link): only files of this user with the temporaries' marked name, and old enough that
+    // no save of another running client can still be writing them.
     static void removeStaleTemporaries(const std::string& path);
 
 private:

@@ -43,6 +43,8 @@ enum class Setting : std::size_t
     kPostprocessEffects,
     kDecalLevel,
     kParticleEffectsLevel,
+    kTreeMediumDetailDistance,
+    kTreeHighDetailDistance,
     kTreeDetailDistance,
     kVegetationLod,
     // audio
@@ -118,7 +120,12 @@ inline constexpr SettingDefinition kSettingsSchema[] = {
     {Setting::kPostprocessEffects, kVideoSection, "postprocess_effects", SettingDefault::kText, "true"},
     {Setting::kDecalLevel, kVideoSection, "decal_level", SettingDefault::kText, "1"},
     {Setting::kParticleEffectsLevel, kVideoSection, "particle_effects_level", SettingDefault::kText, "1"},
-    // The distance the options' list gives at first ("Low"): nearer trees show their leaves.
+    // Two keys every client.ini holds, though nothing reads them: files written by other
+    // clients carry them too.
+    {Setting::kTreeMediumDetailDistance, kVideoSection, "tree_medium_detail_distance", SettingDefault::kText, "150"},
+    {Setting::kTreeHighDetailDistance, kVideoSection, "tree_high_detail_distance", SettingDefault::kText, "10"},
+    // The distance of the "Low" preset, which the options' list shows selected at first (its
+    // second entry, after "Very Low"): nearer trees show their leaves.
     {Setting::kTreeDetailDistance, kVideoSection, "tree_detail_distance", SettingDefault::kText, "50"},
     {Setting::kVegetationLod, kVideoSection, "vegetation_LOD", SettingDefault::kText, "1"},
 

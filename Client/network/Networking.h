@@ -2,17 +2,11 @@
 
 #include "network/IOServicePool.h"
 
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/shared_ptr.hpp>
-
 #include <cstdint>
-#include <string>
 
-class Connection;
-
-// The process-wide owner of the network pool. It also resolves host names synchronously
-// and tells whether an address and port are one of the two authentication servers
-// (the primary host on port 19999 is server 1, the secondary host on port 20001 server 2).
+// The process-wide owner of the network pool, and the two authentication servers' ports.
+// Which link is an authentication link is known from how it was made (the network
+// controller's link kinds), never from the address a link reached.
 // Created, used and deleted on the main thread only.
 class Networking
 {
@@ -37,19 +31,6 @@ public:
     IOServicePool& getIOServicePool() { return pool; }
     // The service the frame loop polls and every completion for the main thread is posted to.
     boost::asio::io_service& getMainService() { return pool.getMainIOService(); }
-
-    // First IPv4 endpoint of (host, service); 0.0.0.0 port 0 when there is none. Never throws.
-    boost::asio::ip::tcp::endpoint resolve(const std::string& host, const std::string& service);
-
-    // 1 or 2 for the primary or secondary authentication server, else 0. The address is
-    // compared as dotted IPv4 text with the resolved host; the primary host is resolved first.
-    int authenticationServerId(int port, const std::string& address);
-    bool isAuthenticationServerAddress(int port, const std::string& address);
-    bool isAuthenticationServer(const boost::shared_ptr<Connection>& connection);
-    int getAuthenticationServerId(const boost::shared_ptr<Connection>& connection);
-
-    // Dotted text of a host's first IPv4 address, "0.0.0.0" when it does not resolve.
-    std::string resolveAddressText(const std::string& host);
 
 private:
     static Networking* instance;

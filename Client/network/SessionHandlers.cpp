@@ -1,8 +1,8 @@
 // The people of a game session: players coming, going and changing sides, chat, team chat,
 // server lines and the ping the server measured. Each handler decodes its message into a
 // struct, validates it, then hands it to the match host; the dispatcher has checked the
-// size and that the message came from the current game link. The HUD highlights the chat
-// tab for every chat-area line itself.
+// size and that the message came from the current game link. Which lines light the chat
+// tab behind the damage tab (chat, team chat, server lines) the match decides, not the HUD.
 
 #include "network/SessionHandlers.h"
 

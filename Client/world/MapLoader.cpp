@@ -347,8 +347,10 @@ bool MapLoader::createMap(const stringc& path)
     const long long t5 = nowSec();
     plantVegetation();
     const long long t6 = nowSec();
-    buildScenery();
+    EngineRef<irr::scene::CBatchingMesh> batch = buildScenery();
     const long long t7 = nowSec();
+    createSceneryOctree(*batch);
+    batch.reset();
     const long long t8 = nowSec();
     log.log(0, "Creating map: ");
     log.logf(0, "- get Directory: %d sec", int(t1 - t0));
@@ -366,8 +368,8 @@ bool MapLoader::createMap(const stringc& path)
 }
 
 // Every mesh and tree node becomes a static body; all but the walls and the water also go
-// into one batched mesh whose octree selector is the scenery's camera collision.
-void MapLoader::buildScenery()
+// into one batched mesh, returned for the scenery's camera collision.
+EngineRef<irr::scene::CBatchingMesh> MapLoader::buildScenery()
 {
     irr::scene::ISceneManager* scene = world.getDevice()->getSceneManager();
     EngineRef<irr::scene::CBatchingMesh> batch = adoptRef(new irr::scene::CBatchingMesh());
@@ -389,11 +391,18 @@ void MapLoader::buildScenery()
             addScenery(static_cast<irr::scene::IMeshSceneNode*>(nodes[i]), *batch, i - firstTree);
     }
     keptTrees.keep(mapFileKey, std::move(grown));
-    batch->recalculateBoundingBox();
-    batch->finalize();
+    return batch;
+}
+
+// One octree selector over the whole batched scenery, instead of one selector per node.
+void MapLoader::createSceneryOctree(irr::scene::CBatchingMesh& batch)
+{
+    irr::scene::ISceneManager* scene = world.getDevice()->getSceneManager();
+    batch.recalculateBoundingBox();
+    batch.finalize();
     irr::scene::ISceneNode* holder = scene->addEmptySceneNode(scene->getRootSceneNode(), -1);
     EngineRef<irr::scene::ITriangleSelector> octree =
-        adoptRef(scene->createOctreeTriangleSelector(batch.get(), holder, kOctreeMinimalPolysPerNode));
+        adoptRef(scene->createOctreeTriangleSelector(&batch, holder, kOctreeMinimalPolysPerNode));
     if (octree)
         world.getMapScene().collisionSelector->addTriangleSelector(octree.get());
 }

@@ -82,7 +82,8 @@ private:
     static std::unique_ptr<btTriangleMesh> terrainTriangles(irr::scene::ITerrainSceneNode* terrain);
     std::shared_ptr<const physics::TriangleBvh> terrainBvhOf(irr::scene::ITerrainSceneNode* terrain);
     void applyFiltering(irr::scene::ISceneNode* node) const;
-    void buildScenery();
+    EngineRef<irr::scene::CBatchingMesh> buildScenery();
+    void createSceneryOctree(irr::scene::CBatchingMesh& batch);
     void addScenery(irr::scene::IMeshSceneNode* node, irr::scene::CBatchingMesh& batch, size_t treeIndex);
     void prepareTree(irr::scene::TreeSceneNode* tree, size_t index) const;
     // Vegetation (MapLoaderVegetation.cpp): quality and patch size, then the planting (the

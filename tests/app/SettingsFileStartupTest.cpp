@@ -21,6 +21,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -222,7 +223,8 @@ TEST(SettingsFileAtStartup, AFileThatCannotBeReadOrWrittenIsReportedAndLeftAsItW
 
 // A settings file kept elsewhere and linked in, and a save that did not finish last time:
 // the start repairs the file the link names and keeps the link, and the leftovers of the
-// unfinished save (beside the link and beside the file) are gone.
+// unfinished save (beside the link and beside the file) are gone, while the user's own
+// copies of the file and another program's files stay, whatever their names.
 TEST(SettingsFileAtStartup, ALinkedFileStaysALinkAndLeftoversOfAnUnfinishedSaveGo)
 {
     TempDir dir;
@@ -231,11 +233,17 @@ TEST(SettingsFileAtStartup, ALinkedFileStaysALinkAndLeftoversOfAnUnfinishedSaveG
     ASSERT_TRUE(layWritableFile(dir.file("dotfiles/client.ini")));
     ASSERT_EQ(symlink("dotfiles/client.ini", dir.file("client.ini").c_str()), 0);
     const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-    for (const char* leftover : {"dotfiles/client.ini.Ab12Cd", "client.ini.Qw34Er"})
-    {
-        writeWholeFile(dir.file(leftover), "[video]\r\n");
-        ASSERT_EQ(utimensat(AT_FDCWD, dir.file(leftover).c_str(), hourAgo, 0), 0);
-    }
+    const char* const leftovers[] = {"dotfiles/.client.ini.brakmor-save-Ab12Cd", ".client.ini.brakmor-save-Qw34Er"};
+    const char* const kept[] = {"client.ini.backup", "client.ini.241214",          "client.ini.orig",
+                                "client.ini.a1b2c3", "dotfiles/client.ini.Ab12Cd", "other.ini"};
+    for (const char* name : leftovers)
+        writeWholeFile(dir.file(name), "[video]\r\n");
+    for (const char* name : kept)
+        writeWholeFile(dir.file(name), "[video]\r\nwidth=640\r\n");
+    for (const auto& names : {std::vector<const char*>(std::begin(leftovers), std::end(leftovers)),
+                              std::vector<const char*>(std::begin(kept), std::end(kept))})
+        for (const char* name : names)
+            ASSERT_EQ(utimensat(AT_FDCWD, dir.file(name).c_str(), hourAgo, 0), 0);
 
     const Outcome outcome = runClient(dir.path(), unrestricted);
 
@@ -247,7 +255,9 @@ TEST(SettingsFileAtStartup, ALinkedFileStaysALinkAndLeftoversOfAnUnfinishedSaveG
     const std::string saved = readWholeFile(dir.file("dotfiles/client.ini"));
     EXPECT_NE(saved.find("stencil=false"), std::string::npos) << "repaired: " << saved;
     EXPECT_NE(saved.find("music_volume=20"), std::string::npos) << "the user's own value kept: " << saved;
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("dotfiles")), fs::directory_iterator()), 1)
-        << "only the settings file beside it";
-    EXPECT_EQ(access(dir.file("client.ini.Qw34Er").c_str(), F_OK), -1);
+    for (const char* name : leftovers)
+        EXPECT_EQ(access(dir.file(name).c_str(), F_OK), -1) << name;
+    for (const char* name : kept)
+        EXPECT_EQ(readWholeFile(dir.file(name)), "[video]\r\nwidth=640\r\n") << name;
+    EXPECT_NE(outcome.output.find("left over by a save that did not finish"), std::string::npos) << outcome.output;
 }

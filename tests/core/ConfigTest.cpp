@@ -35,7 +35,7 @@ TEST_F(Settings, FirstOpenWritesTheDefaultFileAndNestedReadersSeeTheDefaults)
     irr::io::IrrIni* nested = config->open();
     EXPECT_EQ(nested->getValueAsInt("device", "resolution_width"), 1280);
     EXPECT_EQ(nested->getValueAsKeyCode("controls", "shoot_primary"), 1);
-    EXPECT_EQ(nested->getValueAsInt("video", "tree_detail_distance"), 50) << "the first preset's distance";
+    EXPECT_EQ(nested->getValueAsInt("video", "tree_detail_distance"), 50) << "the \"Low\" preset's distance";
     config->close();
     config->close();
     EXPECT_EQ(config->getOpenCount(), 0);

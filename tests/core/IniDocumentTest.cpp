@@ -233,7 +233,8 @@ TEST_F(IniDocument, SavingThroughASymbolicLinkWritesTheFileItNamesAndKeepsTheLin
 }
 
 // Only our own leftovers beside the settings file (and the file its link names) go, and
-// only once no save can still be writing them.
+// only once no save can still be writing them; the user's own copies beside it, whatever
+// they are called, and another program's files stay through any start.
 TEST(SettingsFileTemporaries, TheStartRemovesOnlyStaleLeftoversOfASave)
 {
     TempDir dir;
@@ -245,10 +246,21 @@ TEST(SettingsFileTemporaries, TheStartRemovesOnlyStaleLeftoversOfASave)
         bool old;
         bool removed;
     } cases[] = {
-        {"dotfiles/client.ini.a1B2c3", true, true},  {"dotfiles/client.ini.Zz9yY8", false, false},
-        {"dotfiles/client.ini.bak", true, false},    {"dotfiles/client.ini.a1B2c3d", true, false},
-        {"dotfiles/client.ini.a1-2c3", true, false}, {"dotfiles/other.ini.a1B2c3", true, false},
-        {"client.ini.q1W2e3", true, true},
+        {"dotfiles/.client.ini.brakmor-save-a1B2c3", true, true},
+        {"dotfiles/.client.ini.brakmor-save-Zz9yY8", false, false}, // a save may still be writing it
+        {"dotfiles/.client.ini.brakmor-save-a1B2c3d", true, false},
+        {"dotfiles/.client.ini.brakmor-save-a1-2c3", true, false},
+        {"dotfiles/.other.ini.brakmor-save-a1B2c3", true, false},
+        {".client.ini.brakmor-save-q1W2e3", true, true}, // beside the link, where saves once wrote
+        // The user's copies, and leftovers of the old pattern that cannot be told from them.
+        {"client.ini.backup", true, false},
+        {"client.ini.241214", true, false},
+        {"client.ini.orig", true, false},
+        {"client.ini.a1b2c3", true, false},
+        {"dotfiles/client.ini.a1B2c3", true, false},
+        {"dotfiles/client.ini.bak", true, false},
+        {"dotfiles/.client.ini.swp", true, false},
+        {"dotfiles/other.ini.a1B2c3", true, false},
     };
     for (const auto& c : cases)
     {
@@ -262,6 +274,24 @@ TEST(SettingsFileTemporaries, TheStartRemovesOnlyStaleLeftoversOfASave)
     SettingsFilePath::removeStaleTemporaries(dir.file("client.ini"));
     for (const auto& c : cases)
         EXPECT_EQ(access(dir.file(c.name).c_str(), F_OK) != 0, c.removed) << c.name;
+}
+
+// What a save that did not finish really leaves (a temporary made from the save's own
+// pattern) is what the next start removes.
+TEST(SettingsFileTemporaries, ARealLeftoverOfASaveGoesAtTheNextStart)
+{
+    TempDir dir;
+    std::string pattern = SettingsFilePath::temporaryPattern(dir.file("client.ini"));
+    const int fd = mkstemp(&pattern[0]);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_EQ(pattern.rfind(dir.file(".client.ini."), 0), 0u) << "hidden, beside the file: " << pattern;
+    const struct timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, pattern.c_str(), hourAgo, 0), 0);
+    writeWholeFile(dir.file("client.ini.backup"), "[video]\r\n");
+    SettingsFilePath::removeStaleTemporaries(dir.file("client.ini"));
+    EXPECT_NE(access(pattern.c_str(), F_OK), 0) << pattern;
+    EXPECT_EQ(access(dir.file("client.ini.backup").c_str(), F_OK), 0);
 }
 
 TEST(IniDocumentWithoutFile, LoadsNothingFromAMissingOrEmptyFile)

@@ -57,6 +57,18 @@ protected:
 };
 } // namespace
 
+// A link made to a host name reports the address it reached as dotted text.
+TEST_F(ConnectionPeerTest, ALinkToAHostNameReportsThePeersDottedAddress)
+{
+    PeerServer peer("game", script("\"on_accept\": []"));
+    ConnectionPtr link = makeLink();
+    ASSERT_TRUE(link->connect("localhost", std::to_string(peer.port())));
+    ASSERT_TRUE(pollUntil([&] { return connectResults.size() == 1; }));
+    ASSERT_FALSE(connectResults[0]) << connectResults[0].message();
+    EXPECT_EQ(link->getRemoteAddress(), "127.0.0.1");
+    EXPECT_EQ(link->getRemotePort(), peer.port());
+}
+
 TEST_F(ConnectionPeerTest, DeliversABodilessPacketAndTheOneRightBehindItEachInARecordOfItsLength)
 {
     // Size 4 type 1, then size 8 type 21 with body 42, in one write.

@@ -59,31 +59,8 @@ TEST(Networking, MakesAPoolOfTenWhenReachedBeforeResetAndTwentyAfter)
     delete Networking::getInstance();
 }
 
-TEST(Networking, ResolvesOnlyToIPv4AndNeverThrows)
-{
-    Networking networking(1);
-    EXPECT_EQ(networking.resolve("127.0.0.1", "80"),
-              boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 80));
-    const boost::asio::ip::tcp::endpoint nothing(boost::asio::ip::address_v4::any(), 0);
-    EXPECT_EQ(networking.resolve("::1", "80"), nothing) << "an IPv6-only name has no IPv4 endpoint";
-    EXPECT_EQ(networking.resolve("no-such-host.invalid", "80"), nothing);
-    EXPECT_EQ(networking.resolveAddressText("no-such-host.invalid"), "0.0.0.0");
-}
-
-// Both authentication hosts default to 127.0.0.1: the port alone decides.
-TEST(Networking, TellsTheAuthenticationServersApartByAddressAndPort)
-{
-    Networking networking(1);
-    EXPECT_EQ(networking.authenticationServerId(19999, "127.0.0.1"), 1);
-    EXPECT_EQ(networking.authenticationServerId(20001, "127.0.0.1"), 2);
-    EXPECT_EQ(networking.authenticationServerId(20000, "127.0.0.1"), 0);
-    EXPECT_EQ(networking.authenticationServerId(19999, "127.0.0.2"), 0);
-    EXPECT_TRUE(networking.isAuthenticationServerAddress(20001, "127.0.0.1"));
-    EXPECT_FALSE(networking.isAuthenticationServer(ConnectionPtr()));
-    EXPECT_EQ(networking.getAuthenticationServerId(ConnectionPtr()), 0);
-}
-
-TEST(Networking, JudgesAClosedLinkByTheHostAndPortItWasGiven)
+// The network controller names a link by them in its log lines, also once it closed.
+TEST(Networking, AClosedLinkKeepsTheHostAndPortItWasGiven)
 {
     Networking networking(1);
     ConnectionPtr link(new Connection(networking.getIOServicePool()));
@@ -92,8 +69,6 @@ TEST(Networking, JudgesAClosedLinkByTheHostAndPortItWasGiven)
     EXPECT_FALSE(link->isOpen());
     EXPECT_EQ(link->getRemoteAddress(), "127.0.0.1");
     EXPECT_EQ(link->getRemotePort(), 19999);
-    EXPECT_TRUE(networking.isAuthenticationServer(link));
-    EXPECT_EQ(networking.getAuthenticationServerId(link), 1);
     link.reset();
     networking.getIOServicePool().stopMain(); // lets the cancelled look-up finish
 }

@@ -729,6 +729,30 @@ class ScriptedMatchTest(GameRoleCase):
                          "no 11 twice, no tank for the bot that left; the events start over")
         self.assertEqual({u32(p, 4) for p, _ in stream[-3:]}, {8})
 
+    def test_a_tank_the_player_built_is_kept_across_maps_instead_of_the_scripted_one(self):
+        peer = self.start_match(
+            local_tank={"after_ms": 0, "tank": [2, 1, 0, 3, 1, 0, 4], "spawn": [7, 8, 9]},
+            events=[{"after": "cue", "at_ms": 0, "send": 102, "map": "first"}])
+        client = peer.connect()
+        self.join(client, 3, "tanker")
+
+        def own_tank_after_map_loaded():
+            client.send(packets.build(18, {"player_id": 3}))
+            while True:
+                tank, _ = self.next_scripted(client)
+                if u16(tank, 2) == 20 and u32(tank, 4) == 3:
+                    return struct.unpack_from("<7I", tank, 8)
+
+        self.assertEqual(own_tank_after_map_loaded(), (2, 1, 0, 3, 1, 0, 4), "the scripted tank")
+        client.send(packets.build(20, {"armor": 1, "platform": 2, "turret": 0, "primary": 1,
+                                       "secondary": 2, "kit": 3, "camouflage": 5}))
+        built = (1, 2, 0, 1, 2, 3, 5)
+        self.assertEqual(struct.unpack_from("<7I", client.packet_of_type(20), 8), built)
+        peer.process.stdin.write(b"cue\n")
+        peer.process.stdin.flush()
+        client.packet_of_type(102)
+        self.assertEqual(own_tank_after_map_loaded(), built, "the next map keeps the built tank")
+
     def test_a_scripted_hit_point_change_reaches_that_bot_s_states_until_the_next_map(self):
         peer = self.start_match(events=[{"at_ms": 300, "bot": 8, "hit_points": 15}])
         client = peer.connect()

@@ -336,6 +336,7 @@ class GameRole:
             state["team_id"] = self.smaller_team(server)
         state["tank"] = {k: fields[k] for k in (
             "armor", "platform", "turret", "primary", "secondary", "kit", "camouflage")}
+        state["built_tank"] = dict(state["tank"])
         self.to_players(server, packets.build(20, self.tank_fields(state)))
         self.respawn(server, state, self.spawn_point(state["team_id"]))
 

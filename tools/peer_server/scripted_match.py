@@ -351,7 +351,9 @@ class ScriptedMatch:
             team = state["team_id"] or (
                 self.role.smaller_team(server) if self.role.game_mode() == 1 else 0)
         state["team_id"] = team
-        state["tank"] = dict(tank.parts)
+        # A server keeps the tank a player built from one map to the next: the scripted
+        # tank is only for a player who never set one.
+        state["tank"] = dict(state.get("built_tank") or tank.parts)
         self.role.to_players(server, packets.build(20, self.role.tank_fields(state)))
         self.role.respawn(server, state, tank.spawn or self.role.spawn_point(team))
 

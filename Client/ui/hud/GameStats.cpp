@@ -1,5 +1,6 @@
 #include "ui/hud/GameStats.h"
 
+#include "core/Utilities.h"
 #include "ui/UiClock.h"
 #include "world/Map.h"
 #include "world/Player.h"
@@ -241,10 +242,8 @@ irr::core::stringw GameStats::timeLeftText(const Map& map, u32 nowSec)
     if (map.isTimerRunning())
         left -= static_cast<long long>(map.getMatchTimeAtTimerStart()) +
                 (static_cast<long long>(nowSec) - static_cast<long long>(map.getTimerStart()));
-    left = std::max(left, 0LL);
-    char text[48];
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", left / 3600, left / 60 % 60, left % 60);
-    return irr::core::stringw(text);
+    // At most the time limit, an s32: the cast keeps every value.
+    return formatSeconds(static_cast<uint32_t>(std::max(left, 0LL)));
 }
 
 std::vector<GameStats::TextLine> GameStats::informationLines(u32 nowSec) const

@@ -57,7 +57,7 @@ public:
     void enable() override;
     // Everything disabled (the in-game menu over the match); score table and chat box hidden.
     void disable() override;
-    // Lines added through the chat face highlight the chat tab while it is not shown.
+    // Adding a line does not light the chat tab: the match does, for the lines worth reading.
     ITextArea& getChatArea() override;
     ITextArea& getKillFeedArea() override;
     ITextArea& getDamageArea() override;
