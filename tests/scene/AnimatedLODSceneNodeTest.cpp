@@ -166,11 +166,18 @@ TEST_F(AnimatedLODSceneNodeTest, NoShadowWithoutAStencilBuffer)
     EXPECT_EQ(node->addShadowVolumeSceneNode(nullptr, -1, true, 1000.0f), nullptr);
 }
 
+// A weapon's sound or flash hangs on a joint and may hold it past the tank: once the tank's
+// node is gone, the joint leads nowhere (no parent left to read), instead of to freed memory.
 TEST_F(AnimatedLODSceneNodeTest, RemovedNodeLeavesNoDanglingJointParent)
 {
     EngineRef<scene::IBoneSceneNode> exit = shareRef(node->getJointNode("barrel_exit"));
+    ASSERT_TRUE(exit);
+    ASSERT_NE(exit->getParent(), nullptr);
     node->remove();
+    node.reset(); // the last reference: the node and its animated part are deleted
+    EXPECT_EQ(exit->getParent(), nullptr);
+    exit->updateAbsolutePosition();
+    EXPECT_EQ(exit->getAbsolutePosition(), exit->getPosition()) << "placed by nothing but itself";
     node = adoptRef(new scene::AnimatedLODSceneNode(model, nullptr, smgr, 0.5f, core::vector3df(0, 0, 0),
                                                     core::vector3df(0, 0, 0), core::vector3df(1, 1, 1), distances()));
-    exit->updateAbsolutePosition();
 }

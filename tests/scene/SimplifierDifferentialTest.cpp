@@ -45,6 +45,8 @@ void compareChain(scene::SMeshBuffer* source, const std::string& name)
     ReferenceSimplifier reference(source);
     ASSERT_EQ(fast.getTriangleCount(), reference.triangleCount()) << name;
     const u32 total = fast.getTriangleCount();
+    // Two empty results are the same: a mesh without triangles would prove nothing.
+    ASSERT_GT(total, 1u) << name;
     const u32 targets[] = {total * 7 / 8, total * 6 / 8, total * 5 / 8, total / 2, total / 4, 0};
     for (u32 target : targets)
     {
@@ -53,13 +55,13 @@ void compareChain(scene::SMeshBuffer* source, const std::string& name)
         EngineRef<scene::IMeshBuffer> result = fast.getMeshBuffer();
         EXPECT_TRUE(sameResult(result.get(), reference.getResult())) << name << " at target " << target;
     }
+    EXPECT_LT(fast.getTriangleCount(), total) << name << ": the chain removed nothing";
 }
 
 } // namespace
 
 TEST(SimplifierDifferential, MatchesPlainScanOnRandomGridsWithHolesAndTies)
 {
-    int meshes = 0;
     for (unsigned seed = 1; seed <= 120; ++seed)
     {
         const int n = 3 + static_cast<int>(seed % 10);
@@ -67,9 +69,7 @@ TEST(SimplifierDifferential, MatchesPlainScanOnRandomGridsWithHolesAndTies)
         const float jitter = seed % 3 == 0 ? 0.0f : 0.05f * static_cast<float>(seed % 7);
         EngineRef<scene::SMeshBuffer> grid = fixtures::makeGrid(n, seed, jitter, static_cast<int>(seed % 4) * 10);
         compareChain(grid.get(), "grid seed " + std::to_string(seed));
-        ++meshes;
     }
-    EXPECT_EQ(meshes, 120);
 }
 
 TEST(SimplifierDifferential, MatchesPlainScanOnNonManifoldTriangleSoups)

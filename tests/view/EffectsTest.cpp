@@ -228,6 +228,30 @@ TEST_F(Effects, DamagedTanksSmokeBelowTwentyPercentAndWrecksSmokeFromTheirHusks)
     EXPECT_EQ(view->getMatchEffects().getLastEffectsTime(), 20000u);
 }
 
+// The optional particles of driving (a tank's splashes in the water, its dust, the impacts of
+// its secondary weapon) are left out at the lowest particle level; the level decides, not the
+// camera or the tank.
+TEST_F(Effects, ParticleLevelZeroLeavesOutTheOptionalParticlesOfTanks)
+{
+    struct Case
+    {
+        irr::u32 particleLevel;
+        std::size_t splashes;
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {2, 1}};
+    Tank* tank = standingTank(4, vector3df(0.f, -30.f, 0.f));
+    placeCamera(vector3df(0.f, 5.f, -10.f));
+    irr::u32 now = 20000;
+    for (const Case& c : cases)
+    {
+        view->getVideoDetail().particleEffectsLevel = c.particleLevel;
+        const std::size_t before = particleSystems();
+        effectsAt(now += 1000);
+        EXPECT_EQ(particleSystems() - before, c.splashes) << "level " << c.particleLevel;
+        EXPECT_EQ(particleSystems(tank->getPlatform()->getNode()), 0u) << "a whole tank does not smoke";
+    }
+}
+
 TEST_F(Effects, PeriodicPassRunsAboutEveryFourTenthsOfASecond)
 {
     Tank* tank = standingTank(4, vector3df(20.f, 0.f, 0.f));
