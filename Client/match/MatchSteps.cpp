@@ -84,8 +84,12 @@ void MatchSteps::createWreck(Player& player) const
         *TankWorkshop::getInstance()->getArmor(static_cast<irr::u32>(tank->getArmor()->getIndex()));
     if (armorEntry.soundPaths.size() > 1)
         playSoundAt(armorEntry.soundPaths[1].c_str(), where, kDestroyedSoundMaxDistance, kDestroyedSoundMinDistance);
+    // The wreck takes its places from the tank's nodes before the body goes below: moving a
+    // body moves its node (and the turret and barrel on it) at once.
+    std::unique_ptr<Wreck> wreck =
+        Wreck::build(*tank, player.getId(), *world.getDevice()->getSceneManager(), *physicsWorld);
     moveBodyBelow(*tankBody, *platform);
-    player.setWreck(Wreck::build(*tank, player.getId(), *world.getDevice()->getSceneManager(), *physicsWorld));
+    player.setWreck(std::move(wreck));
 }
 
 void MatchSteps::removeWreck(Player& player)

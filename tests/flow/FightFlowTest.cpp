@@ -238,17 +238,23 @@ TEST_F(FightFlowTest, ShotsKillsWrecksMinesCratesAndLinesOfAFightShow)
     saveShotForDocs(whole);
 
     // Hit and kill: the lines, the kill feed ("tanker killed Bot", the victim in its team's
-    // red), the wreck smoking where the bot stood.
+    // red), the wreck smoking where the bot stood. Each is waited for on its own: the kill
+    // feed's line leaves after 12 s, and on a loaded machine the wreck's smoke may take
+    // longer than that to rise past the tag.
     X11Display::Image kill;
     EXPECT_TRUE(waitForScreen(
         [&](const X11Display::Image& image) {
             return countPixels(image, kKillFeed, isPureRed) > 10 &&
-                   countPixels(image, layout::kChatArea, isPureRed) > 10 &&
-                   countPixels(image, aboveTag(tag), isSmoke) > 300;
+                   countPixels(image, layout::kChatArea, isPureRed) > 10;
         },
         "kill", &kill))
         << "kill feed red " << countPixels(kill, kKillFeed, isPureRed) << "; damage lines red "
-        << countPixels(kill, layout::kChatArea, isPureRed) << "; smoke " << countPixels(kill, aboveTag(tag), isSmoke);
+        << countPixels(kill, layout::kChatArea, isPureRed);
+    X11Display::Image wreck;
+    EXPECT_TRUE(
+        waitForScreen([&](const X11Display::Image& image) { return countPixels(image, aboveTag(tag), isSmoke) > 300; },
+                      "wreck-smoking", &wreck))
+        << "smoke " << countPixels(wreck, aboveTag(tag), isSmoke);
     saveForDocs(kill, "combat_kill");
 
     // Bot fires back: the own tank is killed, and the kill camera takes over. (The red flash

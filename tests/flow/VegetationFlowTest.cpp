@@ -16,6 +16,13 @@ bool isFlower(const uint8_t* rgb)
     return rgb[1] >= 150 && rgb[0] >= 120 && rgb[2] <= 130 && rgb[1] > rgb[2] + 60;
 }
 
+// The tundra's grass patches: bright green on snow and grey ground, far greener than its
+// dark firs and the blue-white of the snow.
+bool isTundraGrass(const uint8_t* rgb)
+{
+    return rgb[1] >= 120 && rgb[1] > rgb[0] + 30 && rgb[1] > rgb[2] + 60;
+}
+
 // The meadow before the map's camera, right of the chat area, where the patches stand.
 constexpr ScreenRegion kForeground = {380, 560, 1020, 720};
 // The slope ahead of the own tank on the ground, left of the crosshair.
@@ -24,11 +31,16 @@ constexpr ScreenRegion kAheadOfTheTank = {380, 300, 600, 400};
 // percent); without them none shows. The bounds leave a wide margin for another renderer.
 constexpr double kPlanted = 0.0005;
 constexpr double kBare = 0.0001;
+// On the tundra, the slope right of the map's camera where the cache plants a grass patch:
+// some 2.5 percent of it is that grass, none without the patches.
+constexpr ScreenRegion kTundraSlope = {900, 480, 1280, 640};
+constexpr double kTundraPlanted = 0.005;
 
-double vegetationShare(const X11Display::Image& image, const ScreenRegion& region)
+double vegetationShare(const X11Display::Image& image, const ScreenRegion& region,
+                       bool (*isPlant)(const uint8_t*) = isFlower)
 {
     const int area = (region.right - region.left) * (region.bottom - region.top);
-    return static_cast<double>(countPixels(image, region, isFlower)) / area;
+    return static_cast<double>(countPixels(image, region, isPlant)) / area;
 }
 
 // On valley the own tank comes at a spawn point of the first base a few seconds after the
@@ -94,6 +106,8 @@ TEST_F(VegetationFlowTest, TundraLoadsTheCacheOfItsArchive)
     EXPECT_NE(game->output().find("Loading vegetation from XML.."), std::string::npos) << game->output();
     EXPECT_EQ(game->output().find("Loading vegetation from Image.."), std::string::npos);
     EXPECT_FALSE(cacheWritten());
+    EXPECT_GT(vegetationShare(view, kTundraSlope, isTundraGrass), kTundraPlanted)
+        << "the patches of the archive's cache, on screen";
     saveForDocs(view, "vegetation_tundra");
 }
 

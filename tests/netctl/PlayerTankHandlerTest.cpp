@@ -76,15 +76,36 @@ bool journalHasInOrder(const Journal& journal, const std::vector<std::string>& e
     return true;
 }
 
+// One case, its parts named where it is written: EdgeCase("...").given(...).when(...)
+// .chat(...).then(...); a text area not named must stay empty.
 struct EdgeCase
 {
+    using Step = std::function<void(MatchHarness&)>;
+    using Check = std::function<void(MatchHarness&, LogCapture&)>;
+
+    explicit EdgeCase(std::string name) : name(std::move(name)) {}
+    EdgeCase& given(Step step) { return set(setUp, std::move(step)); }
+    EdgeCase& when(Step step) { return set(act, std::move(step)); }
+    EdgeCase& chat(Lines lines) { return set(chatLines, std::move(lines)); }
+    EdgeCase& killFeed(Lines lines) { return set(killFeedLines, std::move(lines)); }
+    EdgeCase& damage(Lines lines) { return set(damageLines, std::move(lines)); }
+    EdgeCase& then(Check step) { return set(check, std::move(step)); }
+
     std::string name;
-    std::function<void(MatchHarness&)> setUp; // before the text areas and journal are emptied
-    std::function<void(MatchHarness&)> act;
-    Lines chat;
-    Lines killFeed;
-    Lines damage;
-    std::function<void(MatchHarness&, LogCapture&)> check;
+    Step setUp; // before the text areas and journal are emptied
+    Step act;
+    Lines chatLines;
+    Lines killFeedLines;
+    Lines damageLines;
+    Check check;
+
+private:
+    template <typename Field, typename Value>
+    EdgeCase& set(Field& field, Value value)
+    {
+        field = std::move(value);
+        return *this;
+    }
 };
 
 std::vector<EdgeCase> respawnCases()
@@ -99,41 +120,38 @@ std::vector<EdgeCase> respawnCases()
     std::vector<EdgeCase> cases;
     for (const ModeCase& m : modes)
     {
-        EdgeCase c;
-        c.name = "the own respawn from camera mode " + std::to_string(m.mode) + " (last tank mode " +
-                 std::to_string(m.lastTankMode) + ")";
-        c.setUp = [](MatchHarness& h) { h.deliver(setTank(MatchHarness::kLocalId, 0, false)); };
-        c.act = [m](MatchHarness& h) {
-            h.ui.view.cameraMode = m.mode;
-            h.ui.view.lastTankCameraMode = m.lastTankMode;
-            h.deliver(tankRespawn(MatchHarness::kLocalId, vector3df(5.f, 3.f, -4.f)));
-        };
-        c.check = [m](MatchHarness& h, LogCapture&) {
-            const irr::s32 id = MatchHarness::kLocalId;
-            EXPECT_TRUE(h.ui.journal.has("view.setCameraMode " + std::to_string(m.expected)));
-            EXPECT_EQ(platformOf(h, id).getPosition(), vector3df(5.f, 3.f, -4.f));
-            EXPECT_TRUE(platformOf(h, id).isVisible());
-            EXPECT_TRUE(tankOf(h, id).getArmor()->getNode()->isVisible());
-            EXPECT_EQ(hitPoints(h, id), tankOf(h, id).getArmor()->getMaxHitPoints()) << "repaired";
-            EXPECT_TRUE(journalHasInOrder(h.ui.journal, {"hud.resetIndicators", "menu.hideMenu", "hud.show",
-                                                         "hud.setTrackedPlayer", "view.setNightVision off"}));
-            EXPECT_EQ(h.ui.hud.trackedPlayer, &h.local()) << "the minimap follows the own tank";
-        };
-        cases.push_back(c);
+        cases.push_back(
+            EdgeCase("the own respawn from camera mode " + std::to_string(m.mode) + " (last tank mode " +
+                     std::to_string(m.lastTankMode) + ")")
+                .given([](MatchHarness& h) { h.deliver(setTank(MatchHarness::kLocalId, 0, false)); })
+                .when([m](MatchHarness& h) {
+                    h.ui.view.cameraMode = m.mode;
+                    h.ui.view.lastTankCameraMode = m.lastTankMode;
+                    h.deliver(tankRespawn(MatchHarness::kLocalId, vector3df(5.f, 3.f, -4.f)));
+                })
+                .then([m](MatchHarness& h, LogCapture&) {
+                    const irr::s32 id = MatchHarness::kLocalId;
+                    EXPECT_TRUE(h.ui.journal.has("view.setCameraMode " + std::to_string(m.expected)));
+                    EXPECT_EQ(platformOf(h, id).getPosition(), vector3df(5.f, 3.f, -4.f));
+                    EXPECT_TRUE(platformOf(h, id).isVisible());
+                    EXPECT_TRUE(tankOf(h, id).getArmor()->getNode()->isVisible());
+                    EXPECT_EQ(hitPoints(h, id), tankOf(h, id).getArmor()->getMaxHitPoints()) << "repaired";
+                    EXPECT_TRUE(journalHasInOrder(h.ui.journal, {"hud.resetIndicators", "menu.hideMenu", "hud.show",
+                                                                 "hud.setTrackedPlayer", "view.setNightVision off"}));
+                    EXPECT_EQ(h.ui.hud.trackedPlayer, &h.local()) << "the minimap follows the own tank";
+                }));
     }
-    EdgeCase remote;
-    remote.name = "another player's respawn leaves the crosshair, the minimap and the camera alone";
-    remote.setUp = [](MatchHarness& h) {
-        remoteWithTank(h, 12, "Bot", 0, false);
-        h.ui.hud.setTrackedPlayer(&h.local());
-    };
-    remote.act = [](MatchHarness& h) { h.deliver(tankRespawn(12, vector3df(5.f, 3.f, -4.f))); };
-    remote.check = [](MatchHarness& h, LogCapture&) {
-        EXPECT_EQ(platformOf(h, 12).getPosition(), vector3df(5.f, 3.f, -4.f));
-        EXPECT_TRUE(screenSteps(h.ui.journal).empty());
-        EXPECT_EQ(h.ui.hud.trackedPlayer, &h.local());
-    };
-    cases.push_back(remote);
+    cases.push_back(EdgeCase("another player's respawn leaves the crosshair, the minimap and the camera alone")
+                        .given([](MatchHarness& h) {
+                            remoteWithTank(h, 12, "Bot", 0, false);
+                            h.ui.hud.setTrackedPlayer(&h.local());
+                        })
+                        .when([](MatchHarness& h) { h.deliver(tankRespawn(12, vector3df(5.f, 3.f, -4.f))); })
+                        .then([](MatchHarness& h, LogCapture&) {
+                            EXPECT_EQ(platformOf(h, 12).getPosition(), vector3df(5.f, 3.f, -4.f));
+                            EXPECT_TRUE(screenSteps(h.ui.journal).empty());
+                            EXPECT_EQ(h.ui.hud.trackedPlayer, &h.local());
+                        }));
     return cases;
 }
 
@@ -141,308 +159,259 @@ std::vector<EdgeCase> playerAndTankCases()
 {
     const irr::s32 me = MatchHarness::kLocalId;
     std::vector<EdgeCase> cases = {
-        {"a repeated join lists a second player; moves go to the first",
-         nullptr,
-         [](MatchHarness& h) {
-             h.deliver(playerJoin(12, "Bot"));
-             h.deliver(playerJoin(12, "Twin"));
-             h.deliver(setTank(12));
-             h.deliver(tankMove(12, vector3df(3.f, 1.f, 2.f), 0.5f, -0.5f));
-         },
-         {{{"Bot has entered the game", kWhite}}, {{"Twin has entered the game", kWhite}}},
-         {},
-         {},
-         [](MatchHarness& h, LogCapture& log) {
-             const auto& players = h.world->getPlayers();
-             ASSERT_EQ(players.size(), 3u);
-             EXPECT_EQ(players[1]->getName(), "Bot");
-             EXPECT_EQ(players[2]->getName(), "Twin");
-             EXPECT_EQ(players[2]->getTank(), nullptr);
-             EXPECT_EQ(platformOf(h, 12).getPosition(), vector3df(3.f, 1.f, 2.f));
-             EXPECT_EQ(tankOf(h, 12).getPlatform()->getLeftDrive(), 0.5f);
-             EXPECT_EQ(tankOf(h, 12).getPlatform()->getRightDrive(), -0.5f);
-             EXPECT_TRUE(log.contains("New Player"));
-         }},
-        {"a player already in the match with 3 kills and no deaths",
-         nullptr,
-         [](MatchHarness& h) { h.deliver(playerInGame("Veteran", 12, 3, 0)); },
-         {},
-         {},
-         {},
-         [](MatchHarness& h, LogCapture& log) {
-             const PlayerStats& stats = *h.player(12)->getStats();
-             EXPECT_EQ(h.player(12)->getName(), "Veteran");
-             EXPECT_EQ(stats.getKillTimes(), (std::vector<irr::u32>{0, 1, 2}));
-             EXPECT_EQ(stats.getKills(), 3);
-             EXPECT_TRUE(stats.getDeathTimes().empty());
-             EXPECT_EQ(stats.getDeaths(), 0);
-             EXPECT_TRUE(log.contains("Existing Player"));
-         }},
-        {"a leave without a reason is two pieces",
-         [](MatchHarness& h) { h.deliver(playerJoin(12, "Bot")); },
-         [](MatchHarness& h) { h.deliver(playerLeave(12, "")); },
-         {{{"Bot", kGrey}, {" has left the game", kWhite}}},
-         {},
-         {},
-         [](MatchHarness& h, LogCapture&) { EXPECT_EQ(h.player(12), nullptr); }},
-        {"a leave of the player the minimap follows clears the minimap's player",
-         [](MatchHarness& h) {
-             h.deliver(playerJoin(12, "Bot"));
-             h.ui.hud.setTrackedPlayer(h.player(12));
-         },
-         [](MatchHarness& h) { h.deliver(playerLeave(12, "")); },
-         {{{"Bot", kGrey}, {" has left the game", kWhite}}},
-         {},
-         {},
-         [](MatchHarness& h, LogCapture&) {
-             EXPECT_EQ(h.ui.hud.trackedPlayer, nullptr);
-             EXPECT_TRUE(h.ui.journal.has("hud.setTrackedPlayer none"));
-         }},
-        {"a leave of another player keeps the minimap on the player it follows",
-         [](MatchHarness& h) {
-             h.deliver(playerJoin(12, "Bot"));
-             h.ui.hud.setTrackedPlayer(&h.local());
-         },
-         [](MatchHarness& h) { h.deliver(playerLeave(12, "")); },
-         {{{"Bot", kGrey}, {" has left the game", kWhite}}},
-         {},
-         {},
-         [](MatchHarness& h, LogCapture&) {
-             EXPECT_EQ(h.ui.hud.trackedPlayer, &h.local());
-             EXPECT_FALSE(h.ui.journal.has("hud.setTrackedPlayer none"));
-         }},
-        {"a leave with a reason ends with it in brackets",
-         [](MatchHarness& h) { h.deliver(playerJoin(12, "Bot")); },
-         [](MatchHarness& h) { h.deliver(playerLeave(12, "kicked")); },
-         {{{"Bot", kGrey}, {" has left the game", kWhite}, {" (", kWhite}, {"kicked", kWhite}, {")", kWhite}}},
-         {},
-         {},
-         nullptr},
-        {"a leaving player with a tank is named in its name tag's colour; its husk goes",
-         [](MatchHarness& h) {
-             h.makeTeamGame();
-             remoteWithTank(h, 12, "Bot", 2);
-         },
-         [](MatchHarness& h) { h.deliver(playerLeave(12, "")); },
-         {{{"Bot", kBlue}, {" has left the game", kWhite}}},
-         {},
-         {},
-         [](MatchHarness& h, LogCapture& log) {
-             EXPECT_EQ(h.player(12), nullptr);
-             EXPECT_TRUE(log.contains("[Player: 12] removeTankHusk"));
-         }},
-        {"the own player leaving stays, out of the list",
-         nullptr,
-         [](MatchHarness& h) { h.deliver(playerLeave(MatchHarness::kLocalId, "")); },
-         {{{"Me", kGrey}, {" has left the game", kWhite}}},
-         {},
-         {},
-         [](MatchHarness& h, LogCapture&) {
-             EXPECT_TRUE(h.world->getPlayers().empty());
-             EXPECT_EQ(h.local().getName(), "Me");
-         }},
-        {"a switch in deathmatch changes nothing",
-         [](MatchHarness& h) {
-             h.makeTeamGame();
-             remoteWithTank(h, 12, "Bot", 1);
-             h.world->getGame()->setMode(Game::DEATHMATCH);
-         },
-         [](MatchHarness& h) { h.deliver(playerSwitchTeam(12, true)); },
-         {},
-         {},
-         {},
-         [](MatchHarness& h, LogCapture&) {
-             EXPECT_EQ(h.player(12)->getTeam()->getId(), 1);
-             EXPECT_GT(hitPoints(h, 12), 0);
-         }},
-        {"an automatic switch keeps the tank alive, says so, and frees the own camera",
-         [](MatchHarness& h) {
-             h.makeTeamGame();
-             h.deliver(setTank(MatchHarness::kLocalId, 1));
-         },
-         [](MatchHarness& h) { h.deliver(playerSwitchTeam(MatchHarness::kLocalId, false)); },
-         {{{"Auto balance: Me joined team ", kWhite}, {"Blue", kBlue}}},
-         {},
-         {},
-         [me](MatchHarness& h, LogCapture&) {
-             EXPECT_EQ(h.local().getTeam()->getId(), 2);
-             EXPECT_GT(hitPoints(h, me), 0);
-             EXPECT_EQ(screenSteps(h.ui.journal), (std::vector<std::string>{"view.setCameraMode 0"}));
-         }},
-        {"a requested switch of another player's living tank counts a suicide in the new colour",
-         [](MatchHarness& h) {
-             h.makeTeamGame();
-             remoteWithTank(h, 12, "Bot", 1);
-         },
-         [](MatchHarness& h) { h.deliver(playerSwitchTeam(12, true)); },
-         {{{"Bot joined team ", kWhite}, {"Blue", kBlue}}},
-         {{{"Bot", kBlue}, kSuicideIcon}},
-         {},
-         [](MatchHarness& h, LogCapture& log) {
-             EXPECT_EQ(h.player(12)->getStats()->getDeaths(), 1);
-             EXPECT_EQ(hitPoints(h, 12), 0);
-             EXPECT_TRUE(log.contains("[Player: 12] createTankHusk"));
-             EXPECT_TRUE(log.contains("resetTank"));
-             irr::video::SColor top, bottom;
-             h.player(12)->getNameTag()->getColor(top, bottom);
-             EXPECT_EQ(top.color, kBlue);
-             EXPECT_EQ(bottom.color, kBlue);
-             EXPECT_EQ(screenSteps(h.ui.journal), std::vector<std::string>{"view.addExplosion scorch"})
-                 << "the wreck's explosion; no camera is touched for another player";
-         }},
-        {"a requested switch of the own living tank: both suicide lines, the death camera, then free",
-         [](MatchHarness& h) {
-             h.makeTeamGame();
-             h.world->getGame()->setRespawnDelay(10);
-             h.deliver(setTank(MatchHarness::kLocalId, 1));
-         },
-         [](MatchHarness& h) { h.deliver(playerSwitchTeam(MatchHarness::kLocalId, true)); },
-         {{{"Me joined team ", kWhite}, {"Blue", kBlue}}},
-         {{{"Me", kBlue}, kSuicideIcon}},
-         {{{"You committed suicide", kWhite}, kSuicideIcon}},
-         [me](MatchHarness& h, LogCapture&) {
-             EXPECT_EQ(screenSteps(h.ui.journal),
-                       (std::vector<std::string>{"view.addExplosion scorch", "view.setPreviousCameraMode 4",
-                                                 "view.setCameraMode 4", "view.setPreviousCameraMode 4",
-                                                 "view.startKillCamera 4", "view.setCameraMode 0"}));
-             EXPECT_EQ(hitPoints(h, me), 0);
-             EXPECT_EQ(h.local().getStats()->getDeaths(), 1);
-         }},
-        {"a requested switch of a destroyed tank: no death, no lines; still reset, death camera, 0 hp",
-         [](MatchHarness& h) {
-             h.makeTeamGame();
-             h.world->getGame()->setRespawnDelay(2);
-             h.deliver(setTank(MatchHarness::kLocalId, 1, false));
-         },
-         [](MatchHarness& h) { h.deliver(playerSwitchTeam(MatchHarness::kLocalId, true)); },
-         {{{"Me joined team ", kWhite}, {"Blue", kBlue}}},
-         {},
-         {},
-         [me](MatchHarness& h, LogCapture& log) {
-             EXPECT_EQ(h.local().getStats()->getDeaths(), 0);
-             EXPECT_FALSE(log.contains("createTankHusk"));
-             EXPECT_TRUE(log.contains("resetTank"));
-             EXPECT_TRUE(h.ui.journal.has("view.startKillCamera 2"));
-             EXPECT_EQ(hitPoints(h, me), 0);
-         }},
-        {"a tank set with the alive byte 0 has 0 hp: move, aim and state leave it, the ping is kept",
-         nullptr,
-         [](MatchHarness& h) {
-             remoteWithTank(h, 12, "Bot", 0, false);
-             h.deliver(tankMove(12, vector3df(9.f, 9.f, 9.f), 1.f, 1.f));
-             h.deliver(tankAim(12, vector3df(0.f, 45.f, 0.f), vector3df(0.f, 0.f, 0.f)));
-             h.deliver(tankState(12, 42, 100, vector3df(9.f, 9.f, 9.f)));
-         },
-         {{{"Bot has entered the game", kWhite}}},
-         {},
-         {},
-         [](MatchHarness& h, LogCapture&) {
-             EXPECT_EQ(hitPoints(h, 12), 0);
-             EXPECT_NE(platformOf(h, 12).getPosition(), vector3df(9.f, 9.f, 9.f));
-             EXPECT_EQ(tankOf(h, 12).getPlatform()->getLeftDrive(), 0.f);
-             EXPECT_EQ(tankOf(h, 12).getTurret()->getNode()->getRotation(), vector3df(0.f, 0.f, 0.f));
-             EXPECT_EQ(h.player(12)->getPing(), 42);
-         }},
-        {"one tank does not start the match clock",
-         [](MatchHarness& h) { h.makeMapRecord(); },
-         [](MatchHarness& h) { h.deliver(setTank(MatchHarness::kLocalId)); },
-         {},
-         {},
-         {},
-         [](MatchHarness& h, LogCapture&) { EXPECT_FALSE(h.world->getMap()->isTimerRunning()); }},
-        {"the second tank starts the match clock; a third does not restart it",
-         [](MatchHarness& h) {
-             h.makeMapRecord();
-             h.world->getMap()->setMatchTimeAtTimerStart(77);
-             h.deliver(playerJoin(12, "Bot"));
-             h.deliver(playerJoin(13, "Other"));
-             h.deliver(setTank(MatchHarness::kLocalId));
-         },
-         [](MatchHarness& h) {
-             h.deliver(setTank(12));
-             EXPECT_TRUE(h.world->getMap()->isTimerRunning());
-             EXPECT_EQ(h.world->getMap()->getMatchTimeAtTimerStart(), 0);
-             h.world->getMap()->setTimerStart(1); // a mark that a restart would overwrite
-             h.deliver(setTank(13));
-         },
-         {},
-         {},
-         {},
-         [](MatchHarness& h, LogCapture&) { EXPECT_EQ(h.world->getMap()->getTimerStart(), 1u); }},
-        {"a state 2 s after the tank was set leaves it hidden",
-         [](MatchHarness& h) { remoteWithTank(h, 12, "Bot"); },
-         [](MatchHarness& h) {
-             const FixedWallClock clock(kNow);
-             h.player(12)->setTankSetTime(kNow - 2);
-             h.deliver(tankState(12, 5, 100, vector3df(1.f, 2.f, 3.f)));
-         },
-         {},
-         {},
-         {},
-         [](MatchHarness& h, LogCapture&) {
-             EXPECT_FALSE(platformOf(h, 12).isVisible());
-             EXPECT_EQ(platformOf(h, 12).getPosition(), vector3df(1.f, 2.f, 3.f)) << "but moved";
-         }},
-        {"the first state more than 2 s after the tank was set shows it",
-         [](MatchHarness& h) { remoteWithTank(h, 12, "Bot"); },
-         [](MatchHarness& h) {
-             const FixedWallClock clock(kNow);
-             h.player(12)->setTankSetTime(kNow - 3);
-             h.deliver(tankState(12, 5, 100, vector3df(1.f, 2.f, 3.f)));
-         },
-         {},
-         {},
-         {},
-         [](MatchHarness& h, LogCapture&) {
-             EXPECT_TRUE(platformOf(h, 12).isVisible());
-             EXPECT_TRUE(tankOf(h, 12).getArmor()->getNode()->isVisible());
-         }},
-        {"a state for the own player is applied like any other",
-         [](MatchHarness& h) { h.deliver(setTank(MatchHarness::kLocalId)); },
-         [](MatchHarness& h) { h.deliver(tankState(MatchHarness::kLocalId, 30, 55, vector3df(4.f, 2.f, 4.f))); },
-         {},
-         {},
-         {},
-         [me](MatchHarness& h, LogCapture&) {
-             EXPECT_EQ(hitPoints(h, me), 55);
-             EXPECT_EQ(platformOf(h, me).getPosition(), vector3df(4.f, 2.f, 4.f));
-             EXPECT_EQ(h.local().getPing(), 30);
-             ASSERT_NE(tankOf(h, me).getBody(), nullptr);
-             EXPECT_TRUE(tankOf(h, me).getBody()->getPosition().equals(vector3df(4.f, 2.f, 4.f)))
-                 << "the body follows the node";
-         }},
-        {"the own living tank deleted: both suicide lines, then the workshop with the hangar music",
-         [](MatchHarness& h) { h.deliver(setTank(MatchHarness::kLocalId)); },
-         [](MatchHarness& h) { h.deliver(deleteTank(MatchHarness::kLocalId)); },
-         {},
-         {{{"Me", kBlack}, kSuicideIcon}},
-         {{{"You committed suicide", kWhite}, kSuicideIcon}},
-         [](MatchHarness& h, LogCapture&) {
-             EXPECT_EQ(h.local().getTank(), nullptr);
-             EXPECT_EQ(h.local().getStats()->getDeaths(), 1);
-             EXPECT_EQ(screenSteps(h.ui.journal),
-                       (std::vector<std::string>{"view.addExplosion scorch", "view.fadeIn 1000", "hud.hide",
-                                                 "menu.showMenu 7", "view.setCameraMode 0"}));
-             EXPECT_NE(h.world->getPhysicsWorld()->getCollisionObjectByName("HUSK_ARMOR_7"), nullptr)
-                 << "the wreck stays when the tank goes";
-             EXPECT_TRUE(
-                 journalHasInOrder(Journal{std::vector<std::string>(h.sounds.calls)},
-                                   {std::string("playMusic ") + ISoundController::hangarMusic, "setSoundVolume 0"}));
-         }},
-        {"another player's destroyed tank deleted: no line, the team left",
-         [](MatchHarness& h) {
-             h.makeTeamGame();
-             remoteWithTank(h, 12, "Bot", 1, false);
-         },
-         [](MatchHarness& h) { h.deliver(deleteTank(12)); },
-         {},
-         {},
-         {},
-         [](MatchHarness& h, LogCapture&) {
-             EXPECT_EQ(h.player(12)->getTank(), nullptr);
-             EXPECT_EQ(h.player(12)->getTeam(), nullptr);
-             EXPECT_TRUE(screenSteps(h.ui.journal).empty());
-         }},
+        EdgeCase("a repeated join lists a second player; moves go to the first")
+            .when([](MatchHarness& h) {
+                h.deliver(playerJoin(12, "Bot"));
+                h.deliver(playerJoin(12, "Twin"));
+                h.deliver(setTank(12));
+                h.deliver(tankMove(12, vector3df(3.f, 1.f, 2.f), 0.5f, -0.5f));
+            })
+            .chat({{{"Bot has entered the game", kWhite}}, {{"Twin has entered the game", kWhite}}})
+            .then([](MatchHarness& h, LogCapture& log) {
+                const auto& players = h.world->getPlayers();
+                ASSERT_EQ(players.size(), 3u);
+                EXPECT_EQ(players[1]->getName(), "Bot");
+                EXPECT_EQ(players[2]->getName(), "Twin");
+                EXPECT_EQ(players[2]->getTank(), nullptr);
+                EXPECT_EQ(platformOf(h, 12).getPosition(), vector3df(3.f, 1.f, 2.f));
+                EXPECT_EQ(tankOf(h, 12).getPlatform()->getLeftDrive(), 0.5f);
+                EXPECT_EQ(tankOf(h, 12).getPlatform()->getRightDrive(), -0.5f);
+                EXPECT_TRUE(log.contains("New Player"));
+            }),
+        EdgeCase("a player already in the match with 3 kills and no deaths")
+            .when([](MatchHarness& h) { h.deliver(playerInGame("Veteran", 12, 3, 0)); })
+            .then([](MatchHarness& h, LogCapture& log) {
+                const PlayerStats& stats = *h.player(12)->getStats();
+                EXPECT_EQ(h.player(12)->getName(), "Veteran");
+                EXPECT_EQ(stats.getKillTimes(), (std::vector<irr::u32>{0, 1, 2}));
+                EXPECT_EQ(stats.getKills(), 3);
+                EXPECT_TRUE(stats.getDeathTimes().empty());
+                EXPECT_EQ(stats.getDeaths(), 0);
+                EXPECT_TRUE(log.contains("Existing Player"));
+            }),
+        EdgeCase("a leave without a reason is two pieces")
+            .given([](MatchHarness& h) { h.deliver(playerJoin(12, "Bot")); })
+            .when([](MatchHarness& h) { h.deliver(playerLeave(12, "")); })
+            .chat({{{"Bot", kGrey}, {" has left the game", kWhite}}})
+            .then([](MatchHarness& h, LogCapture&) { EXPECT_EQ(h.player(12), nullptr); }),
+        EdgeCase("a leave of the player the minimap follows clears the minimap's player")
+            .given([](MatchHarness& h) {
+                h.deliver(playerJoin(12, "Bot"));
+                h.ui.hud.setTrackedPlayer(h.player(12));
+            })
+            .when([](MatchHarness& h) { h.deliver(playerLeave(12, "")); })
+            .chat({{{"Bot", kGrey}, {" has left the game", kWhite}}})
+            .then([](MatchHarness& h, LogCapture&) {
+                EXPECT_EQ(h.ui.hud.trackedPlayer, nullptr);
+                EXPECT_TRUE(h.ui.journal.has("hud.setTrackedPlayer none"));
+            }),
+        EdgeCase("a leave of another player keeps the minimap on the player it follows")
+            .given([](MatchHarness& h) {
+                h.deliver(playerJoin(12, "Bot"));
+                h.ui.hud.setTrackedPlayer(&h.local());
+            })
+            .when([](MatchHarness& h) { h.deliver(playerLeave(12, "")); })
+            .chat({{{"Bot", kGrey}, {" has left the game", kWhite}}})
+            .then([](MatchHarness& h, LogCapture&) {
+                EXPECT_EQ(h.ui.hud.trackedPlayer, &h.local());
+                EXPECT_FALSE(h.ui.journal.has("hud.setTrackedPlayer none"));
+            }),
+        EdgeCase("a leave with a reason ends with it in brackets")
+            .given([](MatchHarness& h) { h.deliver(playerJoin(12, "Bot")); })
+            .when([](MatchHarness& h) { h.deliver(playerLeave(12, "kicked")); })
+            .chat(
+                {{{"Bot", kGrey}, {" has left the game", kWhite}, {" (", kWhite}, {"kicked", kWhite}, {")", kWhite}}}),
+        EdgeCase("a leaving player with a tank is named in its name tag's colour; its husk goes")
+            .given([](MatchHarness& h) {
+                h.makeTeamGame();
+                remoteWithTank(h, 12, "Bot", 2);
+            })
+            .when([](MatchHarness& h) { h.deliver(playerLeave(12, "")); })
+            .chat({{{"Bot", kBlue}, {" has left the game", kWhite}}})
+            .then([](MatchHarness& h, LogCapture& log) {
+                EXPECT_EQ(h.player(12), nullptr);
+                EXPECT_TRUE(log.contains("[Player: 12] removeTankHusk"));
+            }),
+        EdgeCase("the own player leaving stays, out of the list")
+            .when([](MatchHarness& h) { h.deliver(playerLeave(MatchHarness::kLocalId, "")); })
+            .chat({{{"Me", kGrey}, {" has left the game", kWhite}}})
+            .then([](MatchHarness& h, LogCapture&) {
+                EXPECT_TRUE(h.world->getPlayers().empty());
+                EXPECT_EQ(h.local().getName(), "Me");
+            }),
+        EdgeCase("a switch in deathmatch changes nothing")
+            .given([](MatchHarness& h) {
+                h.makeTeamGame();
+                remoteWithTank(h, 12, "Bot", 1);
+                h.world->getGame()->setMode(Game::DEATHMATCH);
+            })
+            .when([](MatchHarness& h) { h.deliver(playerSwitchTeam(12, true)); })
+            .then([](MatchHarness& h, LogCapture&) {
+                EXPECT_EQ(h.player(12)->getTeam()->getId(), 1);
+                EXPECT_GT(hitPoints(h, 12), 0);
+            }),
+        EdgeCase("an automatic switch keeps the tank alive, says so, and frees the own camera")
+            .given([](MatchHarness& h) {
+                h.makeTeamGame();
+                h.deliver(setTank(MatchHarness::kLocalId, 1));
+            })
+            .when([](MatchHarness& h) { h.deliver(playerSwitchTeam(MatchHarness::kLocalId, false)); })
+            .chat({{{"Auto balance: Me joined team ", kWhite}, {"Blue", kBlue}}})
+            .then([me](MatchHarness& h, LogCapture&) {
+                EXPECT_EQ(h.local().getTeam()->getId(), 2);
+                EXPECT_GT(hitPoints(h, me), 0);
+                EXPECT_EQ(screenSteps(h.ui.journal), (std::vector<std::string>{"view.setCameraMode 0"}));
+            }),
+        EdgeCase("a requested switch of another player's living tank counts a suicide in the new colour")
+            .given([](MatchHarness& h) {
+                h.makeTeamGame();
+                remoteWithTank(h, 12, "Bot", 1);
+            })
+            .when([](MatchHarness& h) { h.deliver(playerSwitchTeam(12, true)); })
+            .chat({{{"Bot joined team ", kWhite}, {"Blue", kBlue}}})
+            .killFeed({{{"Bot", kBlue}, kSuicideIcon}})
+            .then([](MatchHarness& h, LogCapture& log) {
+                EXPECT_EQ(h.player(12)->getStats()->getDeaths(), 1);
+                EXPECT_EQ(hitPoints(h, 12), 0);
+                EXPECT_TRUE(log.contains("[Player: 12] createTankHusk"));
+                EXPECT_TRUE(log.contains("resetTank"));
+                irr::video::SColor top, bottom;
+                h.player(12)->getNameTag()->getColor(top, bottom);
+                EXPECT_EQ(top.color, kBlue);
+                EXPECT_EQ(bottom.color, kBlue);
+                EXPECT_EQ(screenSteps(h.ui.journal), std::vector<std::string>{"view.addExplosion scorch"})
+                    << "the wreck's explosion; no camera is touched for another player";
+            }),
+        EdgeCase("a requested switch of the own living tank: both suicide lines, the death camera, then free")
+            .given([](MatchHarness& h) {
+                h.makeTeamGame();
+                h.world->getGame()->setRespawnDelay(10);
+                h.deliver(setTank(MatchHarness::kLocalId, 1));
+            })
+            .when([](MatchHarness& h) { h.deliver(playerSwitchTeam(MatchHarness::kLocalId, true)); })
+            .chat({{{"Me joined team ", kWhite}, {"Blue", kBlue}}})
+            .killFeed({{{"Me", kBlue}, kSuicideIcon}})
+            .damage({{{"You committed suicide", kWhite}, kSuicideIcon}})
+            .then([me](MatchHarness& h, LogCapture&) {
+                EXPECT_EQ(screenSteps(h.ui.journal),
+                          (std::vector<std::string>{"view.addExplosion scorch", "view.setPreviousCameraMode 4",
+                                                    "view.setCameraMode 4", "view.setPreviousCameraMode 4",
+                                                    "view.startKillCamera 4", "view.setCameraMode 0"}));
+                EXPECT_EQ(hitPoints(h, me), 0);
+                EXPECT_EQ(h.local().getStats()->getDeaths(), 1);
+            }),
+        EdgeCase("a requested switch of a destroyed tank: no death, no lines; still reset, death camera, 0 hp")
+            .given([](MatchHarness& h) {
+                h.makeTeamGame();
+                h.world->getGame()->setRespawnDelay(2);
+                h.deliver(setTank(MatchHarness::kLocalId, 1, false));
+            })
+            .when([](MatchHarness& h) { h.deliver(playerSwitchTeam(MatchHarness::kLocalId, true)); })
+            .chat({{{"Me joined team ", kWhite}, {"Blue", kBlue}}})
+            .then([me](MatchHarness& h, LogCapture& log) {
+                EXPECT_EQ(h.local().getStats()->getDeaths(), 0);
+                EXPECT_FALSE(log.contains("createTankHusk"));
+                EXPECT_TRUE(log.contains("resetTank"));
+                EXPECT_TRUE(h.ui.journal.has("view.startKillCamera 2"));
+                EXPECT_EQ(hitPoints(h, me), 0);
+            }),
+        EdgeCase("a tank set with the alive byte 0 has 0 hp: move, aim and state leave it, the ping is kept")
+            .when([](MatchHarness& h) {
+                remoteWithTank(h, 12, "Bot", 0, false);
+                h.deliver(tankMove(12, vector3df(9.f, 9.f, 9.f), 1.f, 1.f));
+                h.deliver(tankAim(12, vector3df(0.f, 45.f, 0.f), vector3df(0.f, 0.f, 0.f)));
+                h.deliver(tankState(12, 42, 100, vector3df(9.f, 9.f, 9.f)));
+            })
+            .chat({{{"Bot has entered the game", kWhite}}})
+            .then([](MatchHarness& h, LogCapture&) {
+                EXPECT_EQ(hitPoints(h, 12), 0);
+                EXPECT_NE(platformOf(h, 12).getPosition(), vector3df(9.f, 9.f, 9.f));
+                EXPECT_EQ(tankOf(h, 12).getPlatform()->getLeftDrive(), 0.f);
+                EXPECT_EQ(tankOf(h, 12).getTurret()->getNode()->getRotation(), vector3df(0.f, 0.f, 0.f));
+                EXPECT_EQ(h.player(12)->getPing(), 42);
+            }),
+        EdgeCase("one tank does not start the match clock")
+            .given([](MatchHarness& h) { h.makeMapRecord(); })
+            .when([](MatchHarness& h) { h.deliver(setTank(MatchHarness::kLocalId)); })
+            .then([](MatchHarness& h, LogCapture&) { EXPECT_FALSE(h.world->getMap()->isTimerRunning()); }),
+        EdgeCase("the second tank starts the match clock; a third does not restart it")
+            .given([](MatchHarness& h) {
+                h.makeMapRecord();
+                h.world->getMap()->setMatchTimeAtTimerStart(77);
+                h.deliver(playerJoin(12, "Bot"));
+                h.deliver(playerJoin(13, "Other"));
+                h.deliver(setTank(MatchHarness::kLocalId));
+            })
+            .when([](MatchHarness& h) {
+                h.deliver(setTank(12));
+                EXPECT_TRUE(h.world->getMap()->isTimerRunning());
+                EXPECT_EQ(h.world->getMap()->getMatchTimeAtTimerStart(), 0);
+                h.world->getMap()->setTimerStart(1); // a mark that a restart would overwrite
+                h.deliver(setTank(13));
+            })
+            .then([](MatchHarness& h, LogCapture&) { EXPECT_EQ(h.world->getMap()->getTimerStart(), 1u); }),
+        EdgeCase("a state 2 s after the tank was set leaves it hidden")
+            .given([](MatchHarness& h) { remoteWithTank(h, 12, "Bot"); })
+            .when([](MatchHarness& h) {
+                const FixedWallClock clock(kNow);
+                h.player(12)->setTankSetTime(kNow - 2);
+                h.deliver(tankState(12, 5, 100, vector3df(1.f, 2.f, 3.f)));
+            })
+            .then([](MatchHarness& h, LogCapture&) {
+                EXPECT_FALSE(platformOf(h, 12).isVisible());
+                EXPECT_EQ(platformOf(h, 12).getPosition(), vector3df(1.f, 2.f, 3.f)) << "but moved";
+            }),
+        EdgeCase("the first state more than 2 s after the tank was set shows it")
+            .given([](MatchHarness& h) { remoteWithTank(h, 12, "Bot"); })
+            .when([](MatchHarness& h) {
+                const FixedWallClock clock(kNow);
+                h.player(12)->setTankSetTime(kNow - 3);
+                h.deliver(tankState(12, 5, 100, vector3df(1.f, 2.f, 3.f)));
+            })
+            .then([](MatchHarness& h, LogCapture&) {
+                EXPECT_TRUE(platformOf(h, 12).isVisible());
+                EXPECT_TRUE(tankOf(h, 12).getArmor()->getNode()->isVisible());
+            }),
+        EdgeCase("a state for the own player is applied like any other")
+            .given([](MatchHarness& h) { h.deliver(setTank(MatchHarness::kLocalId)); })
+            .when(
+                [](MatchHarness& h) { h.deliver(tankState(MatchHarness::kLocalId, 30, 55, vector3df(4.f, 2.f, 4.f))); })
+            .then([me](MatchHarness& h, LogCapture&) {
+                EXPECT_EQ(hitPoints(h, me), 55);
+                EXPECT_EQ(platformOf(h, me).getPosition(), vector3df(4.f, 2.f, 4.f));
+                EXPECT_EQ(h.local().getPing(), 30);
+                ASSERT_NE(tankOf(h, me).getBody(), nullptr);
+                EXPECT_TRUE(tankOf(h, me).getBody()->getPosition().equals(vector3df(4.f, 2.f, 4.f)))
+                    << "the body follows the node";
+            }),
+        EdgeCase("the own living tank deleted: both suicide lines, then the workshop with the hangar music")
+            .given([](MatchHarness& h) { h.deliver(setTank(MatchHarness::kLocalId)); })
+            .when([](MatchHarness& h) { h.deliver(deleteTank(MatchHarness::kLocalId)); })
+            .killFeed({{{"Me", kBlack}, kSuicideIcon}})
+            .damage({{{"You committed suicide", kWhite}, kSuicideIcon}})
+            .then([](MatchHarness& h, LogCapture&) {
+                EXPECT_EQ(h.local().getTank(), nullptr);
+                EXPECT_EQ(h.local().getStats()->getDeaths(), 1);
+                EXPECT_EQ(screenSteps(h.ui.journal),
+                          (std::vector<std::string>{"view.addExplosion scorch", "view.fadeIn 1000", "hud.hide",
+                                                    "menu.showMenu 7", "view.setCameraMode 0"}));
+                EXPECT_NE(h.world->getPhysicsWorld()->getCollisionObjectByName("HUSK_ARMOR_7"), nullptr)
+                    << "the wreck stays when the tank goes";
+                EXPECT_TRUE(
+                    journalHasInOrder(Journal{std::vector<std::string>(h.sounds.calls)},
+                                      {std::string("playMusic ") + ISoundController::hangarMusic, "setSoundVolume 0"}));
+            }),
+        EdgeCase("another player's destroyed tank deleted: no line, the team left")
+            .given([](MatchHarness& h) {
+                h.makeTeamGame();
+                remoteWithTank(h, 12, "Bot", 1, false);
+            })
+            .when([](MatchHarness& h) { h.deliver(deleteTank(12)); })
+            .then([](MatchHarness& h, LogCapture&) {
+                EXPECT_EQ(h.player(12)->getTank(), nullptr);
+                EXPECT_EQ(h.player(12)->getTeam(), nullptr);
+                EXPECT_TRUE(screenSteps(h.ui.journal).empty());
+            }),
     };
     for (EdgeCase& c : respawnCases())
         cases.push_back(std::move(c));
@@ -462,9 +431,9 @@ TEST(PlayerAndTankMessages, EdgeCasesOfTheirRules)
         h.ui.journal.lines.clear();
         LogCapture log;
         c.act(h);
-        EXPECT_EQ(linesOf(h.ui.hud.chatArea.lines), c.chat);
-        EXPECT_EQ(linesOf(h.ui.hud.killFeedArea.lines), c.killFeed);
-        EXPECT_EQ(linesOf(h.ui.hud.damageArea.lines), c.damage);
+        EXPECT_EQ(linesOf(h.ui.hud.chatArea.lines), c.chatLines);
+        EXPECT_EQ(linesOf(h.ui.hud.killFeedArea.lines), c.killFeedLines);
+        EXPECT_EQ(linesOf(h.ui.hud.damageArea.lines), c.damageLines);
         if (c.check)
             c.check(h, log);
     }

@@ -15,6 +15,8 @@
 #include <ISceneManager.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cmath>
 #include <string>
 
@@ -129,6 +131,46 @@ TEST(TankHusks, PartsAreThrownWithinTheirRangesAndTheTankBodyGoesBelow)
         EXPECT_NEAR(body.Z, platform.Z, 1e-3f);
         EXPECT_EQ(tank.getBody()->getCollisionFlags(), 4);
         EXPECT_FALSE(tank.getPlatform()->getNode()->isVisible());
+    }
+}
+
+// The wreck stands where the tank stood: the armor half a unit above the platform, the
+// turret and barrel where the live ones were, whatever happens to the tank's own body.
+TEST(TankHusks, TheWreckStandsWhereTheTankStood)
+{
+    MatchHarness h;
+    matchWithBodies(h, 12);
+    Tank& tank = *h.player(12)->getTank();
+    // Where the node stands now, its parents brought up to date first.
+    const auto absolute = [](irr::scene::ISceneNode* node) {
+        std::vector<irr::scene::ISceneNode*> chain;
+        for (irr::scene::ISceneNode* at = node; at; at = at->getParent())
+            chain.insert(chain.begin(), at);
+        for (irr::scene::ISceneNode* at : chain)
+            at->updateAbsolutePosition();
+        return node->getAbsolutePosition();
+    };
+    const vector3df platform = absolute(tank.getPlatform()->getNode());
+    const vector3df turret = absolute(tank.getTurret()->getNode());
+    const vector3df barrel = absolute(tank.getTurret()->getBarrel()->getNode());
+    destroy(h, 12);
+
+    const struct
+    {
+        const char* name;
+        vector3df expected;
+    } parts[] = {{"HUSK_ARMOR_12", platform + vector3df(0.f, 0.5f, 0.f)},
+                 {"HUSK_TURRET_12", turret},
+                 {"HUSK_BARREL_12", barrel}};
+    for (const auto& part : parts)
+    {
+        SCOPED_TRACE(part.name);
+        irr::scene::ISceneNode* node = sceneNode(h, part.name);
+        ASSERT_NE(node, nullptr);
+        EXPECT_TRUE(node->getAbsolutePosition().equals(part.expected, 1e-3f))
+            << node->getAbsolutePosition().Y << " against " << part.expected.Y;
+        const vector3df body = physicsOf(h).getCollisionObjectByName(part.name)->getPosition();
+        EXPECT_TRUE(body.equals(part.expected, 1e-3f)) << body.Y << " against " << part.expected.Y;
     }
 }
 

@@ -66,6 +66,9 @@ TEST_F(MatchReplayTest, TheMapLoadBuildsTheTankPartsReducedLevelsBeforeTheFirstT
                 levels.push_back(std::string(name.c_str()) + "_LOD=" + std::to_string(level) +
                                  "_Distance=" + std::to_string(40 * (level + 1)));
         }
+    // An empty catalogue would make every count below 0 and the test pass with nothing built.
+    ASSERT_EQ(levels.size(), size_t(catalogue.getTurretCount()) * 4 * 4);
+    ASSERT_FALSE(levels.empty()) << "the catalogue holds no parts";
     auto cached = [&] {
         size_t count = 0;
         for (const std::string& level : levels)
