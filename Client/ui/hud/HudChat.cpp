@@ -105,7 +105,7 @@ void HudChat::toggleTextAreaSize()
     {
         area->setSize(width, height);
         area->setMaxLines(lines);
-        area->scroll(0);
+        area->scrollToNewest();
         area->markDirty();
         area->setPosition(5, screenHeight - height - 5);
     }
