@@ -339,6 +339,13 @@ TEST_F(HudTest, TabsFollowSwapsChatAndTheHighlightHandlersGive)
         {"another line", kTabChatHighlighted, false, true},
         {"swap", kTabChat, true, false},
         {"swap", kTabDamage, false, true},
+        // Showing the HUD again (a respawn, Back from the options) shows the chat area: its
+        // tab with it, whichever showed before.
+        {"show", kTabChat, true, false},
+        {"swap", kTabDamage, false, true},
+        {"highlight", kTabChatHighlighted, false, true},
+        {"show", kTabChat, true, false},
+        {"swap", kTabDamage, false, true},
         {"open team chat", kTabChat, true, false},
     };
     for (const TabStep& s : steps)
@@ -349,6 +356,8 @@ TEST_F(HudTest, TabsFollowSwapsChatAndTheHighlightHandlersGive)
             hud().getChat().swapTabs();
         else if (step == "open team chat")
             hud().getChat().openChat(2);
+        else if (step == "show")
+            hud().show();
         else if (step == "highlight")
             view->getUserInterface().hud().setTabState(kTabChatHighlighted);
         else
