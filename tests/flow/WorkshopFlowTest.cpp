@@ -2,7 +2,8 @@
 // role: joined without a tank, Return opens the workshop; the arrow keys and clicks change
 // the selection, a selection over the budget shows the notice, Enter assembles the tank,
 // and when the drive has ended the peer receives the set-tank message and answers with the
-// tank; giving the tank up opens the workshop again. CTest runs this alone (port 19999).
+// tank; giving the tank up opens the workshop again, twice, with Create Tank drawn up even
+// after a Return that pressed it. CTest runs this alone (port 19999).
 #include "MatchFlowFixture.h"
 #include "ScreenLayout.h"
 #include "XdoTool.h"
@@ -60,6 +61,17 @@ bool showsHangar(const X11Display::Image& image)
 bool showsNotice(const X11Display::Image& image)
 {
     return countPixels(image, kNotice, isPureRed) > 30;
+}
+// The Create Tank button, 96 x 48 at the bottom middle: its steel face while up, amber
+// while pressed (or under the pointer, which rests elsewhere).
+constexpr ScreenRegion kCreateTank = {kW / 2 - 48, kH - (kH / 100) * 10, kW / 2 + 48, kH - (kH / 100) * 10 + 48};
+bool isAmber(const uint8_t* rgb)
+{
+    return rgb[0] > 130 && rgb[0] > rgb[1] + 50 && rgb[1] > rgb[2] + 30;
+}
+int pressedCreateTankPixels(const X11Display::Image& image)
+{
+    return countPixels(image, kCreateTank, isAmber);
 }
 } // namespace
 
@@ -177,4 +189,14 @@ TEST_F(WorkshopFlowTest, ReturnOpensTheWorkshopAndEnterSendsTheComposedTankOnce)
     ASSERT_EQ(sent(20).size(), 2u);
     for (size_t i = 0; i < 7; ++i)
         EXPECT_EQ(readU32(sent(20)[1].bytes, 8 + 4 * i), expected[i]) << "field " << i;
+
+    // A third visit. The second Return went down on the focused Create Tank button, which
+    // pressed it, and its release hid the workshop before the button saw it: the button is
+    // drawn up again all the same.
+    pressKey("F1");
+    ASSERT_TRUE(waitUntil([&] { return sent(21).size() >= 2; })) << game->output();
+    ASSERT_TRUE(waitForScreen(showsWorkshop, "third-visit")) << game->output();
+    X11Display::Image thirdVisit;
+    ASSERT_TRUE(waitForScreen(showsHangar, "third-visit-hangar", &thirdVisit)) << "faded in";
+    EXPECT_LT(pressedCreateTankPixels(thirdVisit), 100) << "Create Tank drawn pressed";
 }

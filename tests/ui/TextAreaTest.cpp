@@ -202,6 +202,35 @@ TEST_F(TextAreaTest, ShowsTheNewestRowsUntilTheReaderScrollsBackAndFollowsThemWh
     EXPECT_EQ(area->getLayout().getScrollOffset(), 17);
 }
 
+// Once every line fits there is no window to hold: the area follows the lines that come,
+// also past the point where they fit no more. Brought back to its newest lines from
+// anywhere, it follows them as well.
+TEST_F(TextAreaTest, HoldEndsWhenEveryLineFitsAndWhenTheAreaGoesToItsNewestLines)
+{
+    area->setSize(400, 400);
+    area->setMaxLines(5);
+    for (int i = 0; i < 10; ++i)
+        area->addLine(textLine(stringw(i).c_str()));
+    area->draw();
+    area->scroll(1); // held on lines 4 to 8
+    area->setMaxLines(10);
+    area->draw();
+    EXPECT_EQ(rows().back(), L"9");
+    for (int i = 10; i < 14; ++i)
+        area->addLine(textLine(stringw(i).c_str()));
+    area->draw();
+    EXPECT_EQ(area->getLayout().getScrollOffset(), 4);
+    EXPECT_EQ(rows().back(), L"13");
+
+    area->scroll(3); // held on lines 1 to 10
+    area->scrollToNewest();
+    EXPECT_EQ(rows().back(), L"13");
+    area->addLine(textLine(L"14"));
+    area->draw();
+    EXPECT_EQ(rows().front(), L"5");
+    EXPECT_EQ(rows().back(), L"14");
+}
+
 TEST_F(TextAreaTest, HeldWindowKeepsItsLinesWhileTheOldestAreDropped)
 {
     area->setSize(400, 400);

@@ -1,11 +1,17 @@
 #include "WorkshopFixture.h"
 
+#include "app/InputController.h"
+#include "app/ObjectGraph.h"
 #include "core/ISoundController.h"
 #include "scene/TankAnimator.h"
+#include "ui/menus/Menu.h"
 #include "ui/menus/TankWorkshopMenu.h"
 #include "world/TankWorkshop.h"
 
+#include <IGUIButton.h>
+#include <IGUIEnvironment.h>
 #include <IGUIInOutFader.h>
+#include <IrrlichtDevice.h>
 
 #include <algorithm>
 
@@ -115,6 +121,49 @@ TEST_F(WorkshopActionsTest, EachActionPlaysItsSoundAndTheCurrentCamouflageNone)
     menuController->selectCamouflage(static_cast<irr::s32>((current + 1) % 9));
     EXPECT_EQ(sounds.played, std::vector<std::string>{ISoundController::changeCamouflageSound});
     EXPECT_EQ(workshop().getSelectedParts().camouflage, (current + 1) % 9);
+}
+
+// Return goes the program's way: the device's receiver, then the GUI, whose focus is on
+// Create Tank. Going down it presses the engine's button; going up it creates the tank,
+// which hides the workshop before the GUI hands the release to the button, now disabled.
+// The next visit shows the button up.
+TEST_F(WorkshopActionsTest, CreateTankByReturnLeavesTheButtonUpForTheNextVisit)
+{
+    InputController input;
+    ObjectGraph graph;
+    graph.controller = controller.get();
+    graph.world = world.get();
+    graph.view = &view;
+    graph.input = &input;
+    graph.wire();
+    menuController->setSoundController(&sounds);
+    struct ReceiverGuard
+    {
+        irr::IrrlichtDevice* device;
+        ~ReceiverGuard() { device->setEventReceiver(nullptr); }
+    } receiver{device};
+    device->setEventReceiver(&input);
+
+    select(parts(0, 0, 0, 3, 0));
+    irr::gui::IGUIButton* create = workshop().getCreateTankButton();
+    ASSERT_EQ(device->getGUIEnvironment()->getFocus(), create);
+    for (const bool down : {true, false})
+    {
+        irr::SEvent event{};
+        event.EventType = irr::EET_KEY_INPUT_EVENT;
+        event.KeyInput.Key = irr::KEY_RETURN;
+        event.KeyInput.Char = L'\r';
+        event.KeyInput.PressedDown = down;
+        device->postEventFromUser(event);
+        if (down)
+            EXPECT_TRUE(create->isPressed()) << "Return down presses the focused button";
+    }
+    ASSERT_TRUE(workshop().isAssembling());
+    EXPECT_EQ(assembleSounds(), 1);
+
+    view.getMenu()->showMenu(kMenuInGame);
+    showWorkshop();
+    EXPECT_FALSE(create->isPressed());
 }
 
 TEST_F(WorkshopActionsTest, RandomTankKeepsTheGunWithItsTurretAndWithinTheBudget)

@@ -4,7 +4,10 @@
 #include "WorkshopFixture.h"
 
 #include "core/RendererName.h"
+#include "core/ScopedSettings.h"
+#include "core/SettingsSchema.h"
 #include "scene/SceneWalk.h"
+#include "ui/menus/Menu.h"
 
 #include <gtest/gtest.h>
 
@@ -31,25 +34,48 @@ protected:
         setRendererNameOverride(nullptr);
         WorkshopFixture::TearDown();
     }
+
+    // Every material of the hangar's meshes filtered anisotropically or none.
+    void expectFiltered(bool filtered)
+    {
+        irr::core::array<irr::scene::ISceneNode*> nodes;
+        irr::scene::collectNodesOfType(hangar().getRootSceneNode(), irr::scene::ESNT_ANY, nodes);
+        irr::u32 materials = 0;
+        for (irr::u32 i = 0; i < nodes.size(); ++i)
+        {
+            if (nodes[i]->getType() != irr::scene::ESNT_ANIMATED_MESH && nodes[i]->getType() != irr::scene::ESNT_MESH)
+                continue;
+            for (irr::u32 m = 0; m < nodes[i]->getMaterialCount(); ++m, ++materials)
+                EXPECT_EQ(nodes[i]->getMaterial(m).TextureLayer[0].AnisotropicFilter != 0, filtered)
+                    << nodes[i]->getName() << " material " << m;
+        }
+        EXPECT_GT(materials, 20u) << "the hangar, the carousels and the preview tank";
+    }
 };
 
 TEST_P(WorkshopFiltering, HangarAndPartsFilterAsTheMatchDoes)
 {
-    const FilteringCase& c = GetParam();
     showWorkshop();
+    expectFiltered(GetParam().filtered);
+}
 
-    irr::core::array<irr::scene::ISceneNode*> nodes;
-    irr::scene::collectNodesOfType(hangar().getRootSceneNode(), irr::scene::ESNT_ANY, nodes);
-    irr::u32 materials = 0;
-    for (irr::u32 i = 0; i < nodes.size(); ++i)
+// The hangar is built at the first visit; the setting is read at every visit, so that a
+// change in the options between two visits applies (never on a CPU renderer).
+TEST_P(WorkshopFiltering, AnOptionsChangeBetweenVisitsAppliesAtTheNextVisit)
+{
+    for (const bool setting : {true, false, true})
     {
-        if (nodes[i]->getType() != irr::scene::ESNT_ANIMATED_MESH && nodes[i]->getType() != irr::scene::ESNT_MESH)
-            continue;
-        for (irr::u32 m = 0; m < nodes[i]->getMaterialCount(); ++m, ++materials)
-            EXPECT_EQ(nodes[i]->getMaterial(m).TextureLayer[0].AnisotropicFilter != 0, c.filtered)
-                << nodes[i]->getName() << " material " << m;
+        SCOPED_TRACE(setting ? "filter asked for" : "filter turned off");
+        {
+            ScopedSettings settings;
+            ASSERT_TRUE(settings);
+            setValueAsBool(*settings, Setting::kAnisotropicFiltering, setting);
+            settings->save();
+        }
+        showWorkshop();
+        expectFiltered(setting && GetParam().filtered);
+        view.getMenu()->showMenu(kMenuInGame);
     }
-    EXPECT_GT(materials, 20u) << "the hangar, the carousels and the preview tank";
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, WorkshopFiltering,

@@ -185,6 +185,42 @@ TEST_F(HudScreenTest, WholeHudIsOnScreenWhereItBelongs)
     }
 }
 
+// Showing the HUD again (a respawn, Back from the options, leaving the workshop) shows the
+// chat area: the tab standing over it is the chat tab's picture, the chat half lit amber,
+// whichever area and tab showed before.
+TEST_F(HudScreenTest, TabOverTheShownHudIsTheChatTabWhicheverAreaShowedBefore)
+{
+    struct BeforeCase
+    {
+        const char* name;
+        bool damageShown;
+        bool chatHighlighted;
+    };
+    const BeforeCase cases[] = {
+        {"chat area", false, false},
+        {"damage area", true, false},
+        {"damage area with the chat tab lit", true, true},
+    };
+    auto amber = [](int r, int g, int b) { return r > 150 && g > 80 && b < 90; };
+    const recti chatHalf(6, 558, 80, 578);
+    const recti damageHalf(88, 558, 162, 578);
+    for (const BeforeCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        hud().show();
+        if (c.damageShown)
+            hud().getChat().swapTabs();
+        if (c.chatHighlighted)
+            hud().setTabState(kTabChatHighlighted);
+        hud().hide();
+        hud().show();
+        ASSERT_TRUE(hud().getChat().getChatTextArea()->isVisible());
+        const X11Display::Image image = screen(4);
+        EXPECT_GE(count(image, chatHalf, amber), 300) << "the chat half of the tab";
+        EXPECT_LE(count(image, damageHalf, amber), 30) << "the damage half of the tab";
+    }
+}
+
 // The score table over a white scene: the translucent panel darkens it and the rows and
 // information lines show in white on it.
 TEST_F(HudScreenTest, HeldScoreTableDarkensItsPanelAndShowsTheRows)

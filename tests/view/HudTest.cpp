@@ -15,7 +15,9 @@
 
 #include <irrlicht.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -337,6 +339,13 @@ TEST_F(HudTest, TabsFollowSwapsChatAndTheHighlightHandlersGive)
         {"another line", kTabChatHighlighted, false, true},
         {"swap", kTabChat, true, false},
         {"swap", kTabDamage, false, true},
+        // Showing the HUD again (a respawn, Back from the options) shows the chat area: its
+        // tab with it, whichever showed before.
+        {"show", kTabChat, true, false},
+        {"swap", kTabDamage, false, true},
+        {"highlight", kTabChatHighlighted, false, true},
+        {"show", kTabChat, true, false},
+        {"swap", kTabDamage, false, true},
         {"open team chat", kTabChat, true, false},
     };
     for (const TabStep& s : steps)
@@ -347,6 +356,8 @@ TEST_F(HudTest, TabsFollowSwapsChatAndTheHighlightHandlersGive)
             hud().getChat().swapTabs();
         else if (step == "open team chat")
             hud().getChat().openChat(2);
+        else if (step == "show")
+            hud().show();
         else if (step == "highlight")
             view->getUserInterface().hud().setTabState(kTabChatHighlighted);
         else
@@ -410,6 +421,71 @@ TEST_F(HudTest, FpsCommandTogglesTheFpsBoxInAnyCaseAndIsNotHandedBack)
         const HudChat::ChatEntry entry = hud().getChat().closeChat();
         EXPECT_STREQ(entry.text.c_str(), c.handedBack);
         EXPECT_EQ(hud().getChat().getShowFps(), c.fps) << irr::core::stringc(c.typed).c_str();
+    }
+}
+
+// The size key brings both areas to their newest lines, and they follow the lines that come
+// from then on, whichever way it turned them and wherever the wheel held them before.
+TEST_F(HudTest, TextAreaSizeKeyGoesToTheNewestLinesAndTheAreasFollowTheNewOnes)
+{
+    struct SizeKeyCase
+    {
+        const char* name;
+        bool startLarge;
+        int linesBefore;
+        int newLines;
+    };
+    const SizeKeyCase cases[] = {
+        {"small to large, every line fits", false, 10, 5},
+        {"small to large, then more than fit", false, 10, 12},
+        {"large to small", true, 20, 5},
+    };
+    hud().show();
+    TextArea* chat = hud().getChat().getChatTextArea();
+    auto drawFrames = [this] {
+        for (int frame = 0; frame < 2; ++frame)
+            gui()->drawAll();
+    };
+    auto lastingLine = [](const std::wstring& text) {
+        auto line = std::make_unique<Line>(0);
+        line->addText(text.c_str(), irr::video::SColor(0xFFFFFFFF));
+        return line;
+    };
+    // The texts the last draw placed, top to bottom.
+    auto shown = [chat] {
+        std::vector<std::wstring> texts;
+        for (const GlyphBatches::PlacedPiece& piece : chat->getLayout().getPlacedPieces())
+            texts.emplace_back(piece.text.c_str());
+        return texts;
+    };
+    for (const SizeKeyCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const bool large = chat->getLayout().getMaxLines() == 15;
+        if (large != c.startLarge)
+            hud().getChat().toggleTextAreaSize();
+        hud().getChatArea().clear();
+        for (int i = 0; i < c.linesBefore; ++i)
+            hud().getChatArea().addLine(lastingLine(L"old" + std::to_wstring(i)));
+        drawFrames();
+        hud().getChat().scrollTextArea(1); // one notch of the wheel towards older lines
+        drawFrames();
+        hud().getChat().toggleTextAreaSize();
+        drawFrames();
+        EXPECT_EQ(shown().back(), L"old" + std::to_wstring(c.linesBefore - 1)) << "the size key shows the newest";
+        for (int i = 0; i < c.newLines; ++i)
+        {
+            const std::wstring text = L"new" + std::to_wstring(i);
+            hud().getChatArea().addLine(lastingLine(text));
+            drawFrames();
+            ASSERT_FALSE(shown().empty());
+            EXPECT_EQ(shown().back(), text);
+        }
+        const std::vector<std::wstring> texts = shown();
+        const size_t rows = chat->getLayout().getMaxLines();
+        ASSERT_EQ(texts.size(), std::min<size_t>(rows, static_cast<size_t>(c.linesBefore + c.newLines)));
+        for (int i = 0; i < c.newLines && static_cast<size_t>(i) < rows; ++i)
+            EXPECT_EQ(texts[texts.size() - 1 - static_cast<size_t>(i)], L"new" + std::to_wstring(c.newLines - 1 - i));
     }
 }
 

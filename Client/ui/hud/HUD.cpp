@@ -104,6 +104,7 @@ void HUD::show()
 {
     setAll(this, true, true);
     hudparts::hideAndDisable(chat->getDamageTextArea());
+    chat->showChatArea();
     notices->hideAndDisable();
     hudparts::hideAndDisable(gameStats);
     hudparts::hideAndDisable(miniMap);

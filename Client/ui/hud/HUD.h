@@ -49,7 +49,8 @@ public:
     // ---- IHud ----
     // The HUD and its children visible and enabled, except what the next post-render pass
     // or its own users show (damage, caption, power-up, score table, minimap, centre text,
-    // crosshair, bars, gauge); the chat box again when it holds text.
+    // crosshair, bars, gauge); the chat area under the chat tab, whichever area showed
+    // before; the chat box again when it holds text.
     void show() override;
     // The HUD, its children, the score table and the chat box invisible and disabled.
     void hide() override;

@@ -105,7 +105,7 @@ void HudChat::toggleTextAreaSize()
     {
         area->setSize(width, height);
         area->setMaxLines(lines);
-        area->scroll(0);
+        area->scrollToNewest();
         area->markDirty();
         area->setPosition(5, screenHeight - height - 5);
     }
@@ -128,6 +128,11 @@ void HudChat::swapTabs()
         keepCovered();
         return;
     }
+    showChatArea();
+}
+
+void HudChat::showChatArea()
+{
     tabState = kTabChat;
     chatArea->setVisible(true);
     damageArea->setVisible(false);
@@ -136,10 +141,7 @@ void HudChat::swapTabs()
 
 void HudChat::openChat(s32 mode)
 {
-    tabState = kTabChat;
-    chatArea->setVisible(true);
-    damageArea->setVisible(false);
-    keepCovered();
+    showChatArea();
     chatBox->setVisible(true);
     chatBox->setEnabled(true);
     chatBox->setID(mode);

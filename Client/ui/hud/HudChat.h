@@ -36,6 +36,9 @@ public:
     void toggleTextAreaSize();
     // Shows the damage area in the chat area's place, or back.
     void swapTabs();
+    // The chat area shown under the chat tab, whichever area showed before: the tab's
+    // picture follows the area that is shown.
+    void showChatArea();
     // Opens the chat box with the mode as its id (1 chat, 2 team chat) and the focus.
     void openChat(irr::s32 mode);
     bool isChatOpen() const;

@@ -7,6 +7,7 @@
 #include "core/RendererName.h"
 #include "core/ScopedSettings.h"
 #include "core/SettingsSchema.h"
+#include "scene/SceneWalk.h"
 #include "ui/menus/TankWorkshopSelection.h"
 #include "world/CollisionModelStore.h"
 #include "world/TankWorkshop.h"
@@ -77,17 +78,17 @@ void addTangents(irr::scene::IAnimatedMesh* mesh)
 
 // The hangar filters as the match does: anisotropically where the player asked for it and
 // the renderer is not a CPU one (there a frame of the hangar took the best part of a second).
-bool anisotropicWanted(irr::scene::ISceneNode* node)
+bool anisotropicWanted(irr::video::IVideoDriver* driver)
 {
     ScopedSettings settings;
     const bool wanted = settings && getValueAsBool(*settings, Setting::kAnisotropicFiltering);
-    return anisotropicFilteringDrawn(node->getSceneManager()->getVideoDriver(), wanted);
+    return anisotropicFilteringDrawn(driver, wanted);
 }
 
+// The anisotropic filter follows the setting at each visit of the workshop (applyFilterSetting).
 void setFilterFlags(irr::scene::ISceneNode* node)
 {
     node->setMaterialFlag(irr::video::EMF_GOURAUD_SHADING, true);
-    node->setMaterialFlag(irr::video::EMF_ANISOTROPIC_FILTER, anisotropicWanted(node));
     node->setMaterialFlag(irr::video::EMF_TRILINEAR_FILTER, true);
 }
 
@@ -442,6 +443,21 @@ irr::scene::ISceneNode* TankWorkshopHangar::createBarrel(irr::u32 index, irr::u3
         barrel->setPosition(mount->getPosition());
     turret->addChild(barrel);
     return barrel;
+}
+
+// Every mesh of the scene: the hangar, the carousels' parts and the preview tank's copies,
+// whether shown or stored.
+void TankWorkshopHangar::applyFilterSetting()
+{
+    const bool anisotropic = anisotropicWanted(sceneManager->getVideoDriver());
+    irr::core::array<irr::scene::ISceneNode*> nodes;
+    irr::scene::collectNodesOfType(sceneManager->getRootSceneNode(), irr::scene::ESNT_ANY, nodes);
+    for (irr::u32 i = 0; i < nodes.size(); ++i)
+    {
+        const irr::scene::ESCENE_NODE_TYPE type = nodes[i]->getType();
+        if (type == irr::scene::ESNT_ANIMATED_MESH || type == irr::scene::ESNT_MESH)
+            nodes[i]->setMaterialFlag(irr::video::EMF_ANISOTROPIC_FILTER, anisotropic);
+    }
 }
 
 void TankWorkshopHangar::setPartsVisible(bool visible)

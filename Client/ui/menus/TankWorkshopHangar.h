@@ -53,6 +53,9 @@ public:
 
     // The carousels shown (the workshop is the menu) or hidden.
     void setPartsVisible(bool visible);
+    // Every surface filtered anisotropically as the settings ask now (read at each visit,
+    // so that a change in the options applies at the next one) and as the match does.
+    void applyFilterSetting();
     // Every carousel copy hidden and still.
     void hideCarousels();
     // Shows the carousel's selected part, turned to the front, and turns it when current.

@@ -5,6 +5,7 @@
 #include "ui/menus/TankWorkshopHangar.h"
 #include "ui/menus/TankWorkshopPanels.h"
 
+#include <IGUIButton.h>
 #include <ISceneManager.h>
 
 TankWorkshopMenu::TankWorkshopMenu(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment* environment,
@@ -186,8 +187,14 @@ void TankWorkshopMenu::show()
 {
     IMenuView::show();
     tankCreated = false;
+    // Return presses the focused Create Tank button going down and creates the tank going up,
+    // which hides the workshop before the GUI hands that release to the button, disabled by
+    // then: it would still be drawn pressed at this visit.
+    if (irr::gui::IGUIButton* create = getCreateTankButton())
+        create->setPressed(false);
     if (!builtHangar())
         return;
+    hangar->applyFilterSetting();
     hangar->setPartsVisible(true);
     refresh();
     if (assemblyAnimator)

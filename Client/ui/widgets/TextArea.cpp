@@ -82,6 +82,12 @@ void TextArea::scroll(s32 delta)
     dirty = true;
 }
 
+void TextArea::scrollToNewest()
+{
+    layout.scrollToNewest(textBox());
+    dirty = true;
+}
+
 void TextArea::setMaxLines(u32 count)
 {
     layout.setMaxLines(count);

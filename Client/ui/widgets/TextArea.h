@@ -55,6 +55,8 @@ public:
     void setPosition(irr::s32 x, irr::s32 y);
     // Positive delta moves the window towards older lines.
     void scroll(irr::s32 delta);
+    // Back to the newest lines, following new ones again.
+    void scrollToNewest();
 
     void setMaxLines(irr::u32 count);
     void setWordWrap(bool on);

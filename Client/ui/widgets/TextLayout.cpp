@@ -71,7 +71,10 @@ void TextLayout::scroll(s32 delta, const irr::core::recti& box)
     const int64_t rows = maxLines;
     if (sourceCount <= rows && rowCount <= rows)
     {
+        // Every line fits: there is nothing to hold, and the window follows the lines that
+        // come (held, it would keep the first rows once they no longer fit).
         scrollOffset = -1;
+        followNewest = true;
     }
     else
     {
@@ -86,6 +89,14 @@ void TextLayout::scroll(s32 delta, const irr::core::recti& box)
         if (delta != 0)
             followNewest = sourceCount >= rows ? offset == sourceCount - rows : delta < 0;
     }
+    layOut(false, box);
+}
+
+void TextLayout::scrollToNewest(const irr::core::recti& box)
+{
+    const int64_t count = static_cast<int64_t>(lines.size());
+    scrollOffset = count > maxLines ? static_cast<s32>(count - maxLines) : -1;
+    followNewest = true;
     layOut(false, box);
 }
 

@@ -29,8 +29,11 @@ public:
     void clear();
     // Positive delta moves the window towards older lines; the rows are laid out again in box.
     // Auto-scroll leaves a window moved off the newest lines where it is until a scroll
-    // brings it back down to them (or the area is cleared).
+    // brings it back down to them (or every line fits, or the area is cleared or sent to
+    // its newest lines).
     void scroll(irr::s32 delta, const irr::core::recti& box);
+    // The window on the newest lines, following those that come; laid out again in box.
+    void scrollToNewest(const irr::core::recti& box);
 
     void setMaxLines(irr::u32 count) { maxLines = count; }
     void setWordWrap(bool on) { wordWrap = on; }
