@@ -133,8 +133,8 @@ void SoundController::setSoundVolume(irr::s32 volume)
             source->setVolume(soundVolume);
     if (!sceneManager)
         return;
-    // The walk that also reaches what hangs on the joints of level-of-detail parts: the
-    // machine gun's fire loop hangs on the turret's. The engine's own walk stops at the part.
+    // The walk that also reaches what hangs on the joints of level-of-detail parts, where
+    // the engine's own walk stops: no sound a part carries escapes the volume.
     irr::core::array<irr::scene::ISceneNode*> nodes;
     irr::scene::collectNodesOfType(sceneManager->getRootSceneNode(), irr::scene::ESNT_SOUND, nodes);
     for (irr::u32 i = 0; i < nodes.size(); ++i)
