@@ -19,6 +19,7 @@
 #include "core/SettingsFilePath.h"
 #include "core/TexturesWithoutMipMaps.h"
 #include "core/Timer.h"
+#include "core/WindowFocus.h"
 #include "network/NetworkController.h"
 #include "network/Networking.h"
 #include "ui/menus/MenuController.h"
@@ -85,6 +86,7 @@ bool Client::init()
             return false;
         }
         Config::getInstance()->setFileSystem(deviceOwner->getDevice()->getFileSystem());
+        windowFocus = std::make_unique<WindowFocus>(deviceOwner->getDevice());
         drawLoadingScreen();
         inputController->loadKeyBindings(settings.get());
 
@@ -125,6 +127,7 @@ void Client::wireControllers()
 void Client::rewireAfterRestart()
 {
     Config::getInstance()->setFileSystem(deviceOwner->getDevice()->getFileSystem());
+    windowFocus = std::make_unique<WindowFocus>(deviceOwner->getDevice());
     wireControllers();
 }
 
@@ -170,6 +173,7 @@ void Client::run()
         float deltaMs = timer.getElapsedMs();
         controller->update(deltaMs);
         const bool active = deviceOwner->getDevice()->isWindowActive();
+        takeFocusIfWanted(active);
         if (active)
             runActiveFrame(deltaMs);
         else
@@ -215,6 +219,18 @@ void Client::runInactiveFrame()
     view->getCameraDirector().resumeCamera(mode);
 }
 
+// Before the inactive frame ages the mouse buttons: a click into the inactive window is
+// still seen.
+void Client::takeFocusIfWanted(bool active)
+{
+    if (!windowFocus)
+        return;
+    const bool clicked = inputController->wasPressed(InputController::kLeftButton) ||
+                         inputController->wasPressed(InputController::kRightButton) ||
+                         inputController->wasPressed(InputController::kMiddleButton);
+    windowFocus->frame(active, clicked);
+}
+
 // An inactive window renders about five frames a second.
 void Client::pauseWhileInactive()
 {
@@ -242,6 +258,7 @@ Client::~Client()
     controller.reset();
     view.reset();
     world.reset();
+    windowFocus.reset();
     deviceOwner.reset();
     TankWorkshop::destroyInstance();
     Config::destroyInstance();

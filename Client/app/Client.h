@@ -13,6 +13,7 @@ class DisplayConnection;
 class InputController;
 class SoundController;
 class View;
+class WindowFocus;
 class World;
 
 // The application object: builds the object graph in a fixed order, runs the frame loop
@@ -43,6 +44,7 @@ private:
     void runActiveFrame(float deltaMs);
     void runInactiveFrame();
     void pauseWhileInactive();
+    void takeFocusIfWanted(bool active);
 
     // Open from the first desktop query until the game window exists (see DisplayConnection).
     std::unique_ptr<DisplayConnection> startupDisplay;
@@ -53,4 +55,6 @@ private:
     std::unique_ptr<Controller> controller;
     std::unique_ptr<InputController> inputController;
     std::unique_ptr<SoundController> soundController;
+    // The window's, made again with each device (see WindowFocus); goes before the device.
+    std::unique_ptr<WindowFocus> windowFocus;
 };

@@ -8,6 +8,7 @@
 #include "platform/physics/RaycastVehicle.h"
 #include "platform/sound/AudioDeviceList.h"
 #include "platform/sound/AudioManager.h"
+#include "scene/SceneWalk.h"
 #include "scene/SoundSceneNode.h"
 #include "world/Armor.h"
 #include "world/Map.h"
@@ -33,18 +34,6 @@ irr::f32 toUnitVolume(irr::f32 value)
 }
 
 constexpr irr::f32 kTopSpeedKmh = 150.0f;
-
-// The base volume of a node that was audible when the sound volume went to 0 (the tank
-// workshop): silent like a muted node, but it takes the sound volume back when that is
-// raised again. A muted node (-1), such as another tank's machine-gun loop between its
-// bursts, stays silent until its own owner raises it.
-constexpr irr::f32 kSilencedByVolume = -2.0f;
-
-void silenceByVolume(irr::scene::SoundSceneNode& node)
-{
-    node.BaseVolume = kSilencedByVolume;
-    node.Source->setVolume(0.0f);
-}
 } // namespace
 
 SoundController::SoundController(View* viewIn, World* worldIn)
@@ -144,17 +133,19 @@ void SoundController::setSoundVolume(irr::s32 volume)
             source->setVolume(soundVolume);
     if (!sceneManager)
         return;
+    // The walk that also reaches what hangs on the joints of level-of-detail parts, where
+    // the engine's own walk stops: no sound a part carries escapes the volume.
     irr::core::array<irr::scene::ISceneNode*> nodes;
-    sceneManager->getSceneNodesFromType(irr::scene::ESNT_SOUND, nodes);
+    irr::scene::collectNodesOfType(sceneManager->getRootSceneNode(), irr::scene::ESNT_SOUND, nodes);
     for (irr::u32 i = 0; i < nodes.size(); ++i)
     {
         auto* node = static_cast<irr::scene::SoundSceneNode*>(nodes[i]);
-        if (!node->Source || (node->BaseVolume < 0.0f && node->BaseVolume != kSilencedByVolume))
+        // What was heard, or was to be heard, follows the volume (the workshop sets it to 0 and
+        // back). A muted node, such as another tank's machine-gun loop between its bursts,
+        // stays silent until its own owner raises it.
+        if (!node->Source || (node->BaseVolume < 0.0f && !node->isSilencedByVolume()))
             continue;
-        if (soundVolume > 0.0f)
-            node->BaseVolume = soundVolume;
-        else
-            silenceByVolume(*node);
+        node->raiseTo(soundVolume);
     }
 }
 
@@ -245,8 +236,8 @@ irr::scene::SoundSceneNode* SoundController::createSoundSceneNode(const char* fi
     auto* node =
         keptByParent(new irr::scene::SoundSceneNode(std::move(source), audioManager.get(), parent, sceneManager));
     // Made to be heard while the sound volume is 0: heard once the volume comes back.
-    if (!startSilent && soundVolume <= 0.0f)
-        silenceByVolume(*node);
+    if (!startSilent)
+        node->raiseTo(soundVolume);
     return node;
 }
 

@@ -38,6 +38,16 @@ const char* iconPath(uint32_t kind, uint32_t weaponIndex)
         return kSuicideIcon;
     }
 }
+
+irr::scene::SoundSceneNode* secondaryFireSound(const Tank& tank)
+{
+    const Weapon* secondary = tank.getSecondaryWeapon();
+    irr::scene::ISceneNode* node = secondary ? secondary->getSound("fire") : nullptr;
+    if (!node || node->getType() != irr::scene::ESNT_SOUND)
+        return nullptr;
+    auto* fire = static_cast<irr::scene::SoundSceneNode*>(node);
+    return fire->Source ? fire : nullptr;
+}
 } // namespace
 
 irr::core::vector3df platformPosition(const Tank& tank)
@@ -109,13 +119,15 @@ void takeEffectsOff(Projectile& projectile, irr::scene::ISceneManager& scene)
 
 void setSecondaryFireVolume(const Tank& tank, irr::f32 volume)
 {
-    const Weapon* secondary = tank.getSecondaryWeapon();
-    irr::scene::ISceneNode* node = secondary ? secondary->getSound("fire") : nullptr;
-    if (!node || node->getType() != irr::scene::ESNT_SOUND)
-        return;
-    auto* fire = static_cast<irr::scene::SoundSceneNode*>(node);
-    if (!fire->Source)
-        return;
-    fire->BaseVolume = volume;
-    fire->applyVolume();
+    if (irr::scene::SoundSceneNode* fire = secondaryFireSound(tank))
+    {
+        fire->BaseVolume = volume;
+        fire->applyVolume();
+    }
+}
+
+void soundSecondaryFire(const Tank& tank, irr::f32 soundVolume)
+{
+    if (irr::scene::SoundSceneNode* fire = secondaryFireSound(tank))
+        fire->raiseTo(soundVolume);
 }

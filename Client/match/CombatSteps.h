@@ -58,3 +58,6 @@ void takeEffectsOff(Projectile& projectile, irr::scene::ISceneManager& scene);
 // The secondary weapon's "fire" sound at this base volume (0 silences it at once); nothing
 // without such a weapon or sound.
 void setSecondaryFireVolume(const Tank& tank, irr::f32 volume);
+// A burst starts: the "fire" sound is heard at the sound volume, or, while that is 0 (the
+// tank workshop), as soon as the volume comes back.
+void soundSecondaryFire(const Tank& tank, irr::f32 soundVolume);

@@ -171,7 +171,7 @@ void MatchCombat::apply(const event::SecondaryFireStarted& started) const
     {
         secondary->setFiring(true);
         ISoundController* sound = services.sound();
-        setSecondaryFireVolume(tank, sound ? sound->getSoundVolume() : 0.f);
+        soundSecondaryFire(tank, sound ? sound->getSoundVolume() : 0.f);
         services.ui().effects().addMuzzleFlash(tank, false);
     }
     Logger::getInstance().logf(0, "[Player: %u] Tank start shooting secondary weapon", started.playerId);

@@ -66,6 +66,18 @@ void SoundSceneNode::applyVolume()
     BaseVolume = -1.0f;
 }
 
+void SoundSceneNode::raiseTo(f32 soundVolume)
+{
+    if (soundVolume > 0.0f)
+    {
+        BaseVolume = soundVolume;
+        return;
+    }
+    BaseVolume = SilencedByVolume;
+    if (Source)
+        Source->setVolume(0.0f);
+}
+
 f32 SoundSceneNode::listenerDistance(const core::vector3df& listener) const
 {
     const core::vector3df extent = Box.getExtent();

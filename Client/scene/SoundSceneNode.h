@@ -41,6 +41,11 @@ public:
     // marks the node muted (-1). Any other value is heard from the next frame, which is
     // also how a muted node comes back when a positive base volume is written.
     void applyVolume();
+    // Makes the node heard at the sound volume (0 to 1). At 0 (the tank workshop silences
+    // the effects) it goes silent too, but silenced by the volume rather than muted: the
+    // sound controller gives it the sound volume back when that rises.
+    void raiseTo(f32 soundVolume);
+    bool isSilencedByVolume() const { return BaseVolume == SilencedByVolume; }
 
     // The distance from a listener at `listener` that the fall-off uses.
     f32 listenerDistance(const core::vector3df& listener) const;
@@ -51,8 +56,10 @@ public:
     sound::AudioManager* AudioManager;
     // Delete the node once its source neither loops nor plays any more.
     bool RemoveWhenFinished;
-    // Full volume, 0 to 1; 0 or less is silent, -1 marks the node muted.
+    // Full volume, 0 to 1; 0 or less is silent, -1 marks the node muted and
+    // SilencedByVolume one that is silent only while the sound volume is 0.
     f32 BaseVolume;
+    static constexpr f32 SilencedByVolume = -2.0f;
 
 private:
     f32 areaDistance(const core::vector3df& listener) const;

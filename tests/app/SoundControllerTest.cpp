@@ -1,9 +1,16 @@
 #include "app/SoundController.h"
 #include "core/CIrrIniStub.h"
+#include "match/CombatSteps.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/sound/AudioManager.h"
 #include "platform/sound/AudioSource.h"
 #include "scene/SoundSceneNode.h"
 #include "support/NullDeviceFixture.h"
+#include "support/TankParts.h"
+#include "world/CollisionModelStore.h"
+#include "world/Tank.h"
+#include "world/TankBuilder.h"
+#include "world/Weapon.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +55,43 @@ protected:
     }
 
     std::unique_ptr<SoundController> controller;
+};
+
+// A tank as the match builds it (level-of-detail parts, the settings' defaults) with this
+// controller's sound nodes: the machine gun, a plain engine node mounted on the turret part,
+// carries its fire loop on its muzzle joint.
+class MatchTankSound : public SoundControl
+{
+protected:
+    void SetUp() override
+    {
+        SoundControl::SetUp();
+        physics = std::make_unique<physics::PhysicsWorld>(device);
+        load("0", "100", "100", "80");
+        TankBuilder builder(smgr, *collisionModels);
+        builder.setPhysicsWorld(physics.get());
+        builder.setSoundController(controller.get());
+        builder.setUseLevelOfDetail(true);
+        tank = builder.build(tankParts(1, 0, 2, 1));
+        fire = static_cast<irr::scene::SoundSceneNode*>(tank->getSecondaryWeapon()->getSound("fire"));
+    }
+    void TearDown() override
+    {
+        tank.reset();
+        physics.reset();
+        SoundControl::TearDown();
+    }
+    // What the listener at the tank hears of the loop once the scene has run a frame.
+    irr::f32 heard()
+    {
+        fire->OnAnimate(0);
+        return fire->Source->getVolume();
+    }
+
+    const EngineRef<CollisionModelStore> collisionModels = adoptRef(new CollisionModelStore());
+    std::unique_ptr<physics::PhysicsWorld> physics;
+    std::unique_ptr<Tank> tank;
+    irr::scene::SoundSceneNode* fire = nullptr;
 };
 } // namespace
 
@@ -163,4 +207,35 @@ TEST_F(SoundControl, FinishedOneShotsAreReleasedEvenWhileTheMasterVolumeIsZero)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_EQ(controller->getOneShotCount(), 0u);
+}
+
+TEST_F(MatchTankSound, AMachineGunBurstIsSilencedWhileTheWorkshopIsOpenAndHeardAfterIt)
+{
+    ASSERT_NE(fire, nullptr) << "the null audio backend plays the generated sounds";
+    soundSecondaryFire(*tank, controller->getSoundVolume()); // a burst plays
+    ASSERT_GT(heard(), 0.0f);
+    controller->setSoundVolume(0); // the workshop opens
+    EXPECT_EQ(fire->Source->getVolume(), 0.0f) << "silent at once";
+    EXPECT_EQ(heard(), 0.0f);
+    controller->setSoundVolume(80); // and closes during the burst
+    EXPECT_FLOAT_EQ(fire->BaseVolume, 0.8f);
+    EXPECT_GT(heard(), 0.0f);
+
+    controller->setSoundVolume(0);
+    setSecondaryFireVolume(*tank, 0.0f); // the burst ends in the workshop
+    controller->setSoundVolume(80);
+    EXPECT_EQ(heard(), 0.0f) << "a finished burst stays silent";
+}
+
+// The burst starts while the sound volume is 0: the loop is silent then, and takes the
+// volume back when the workshop closes, not only at its next burst.
+TEST_F(MatchTankSound, ABurstThatStartsInTheWorkshopIsHeardWhenItCloses)
+{
+    ASSERT_NE(fire, nullptr);
+    controller->setSoundVolume(0);
+    soundSecondaryFire(*tank, controller->getSoundVolume());
+    EXPECT_EQ(heard(), 0.0f);
+    controller->setSoundVolume(60);
+    EXPECT_FLOAT_EQ(fire->BaseVolume, 0.6f);
+    EXPECT_GT(heard(), 0.0f);
 }

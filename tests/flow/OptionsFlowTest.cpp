@@ -1,13 +1,14 @@
 // The options and credits menus of the real game in a real window, reached from the start
 // menu as a new player would: keys rebound, a volume and a preset changed and saved (the
-// window recreated, the server list kept), a smaller window, the defaults, and the way out
-// through the credits. Checks read the screen, client.ini, the X window and the log.
+// window recreated, the server list kept), a smaller window, a recreated window taking the
+// keyboard by itself, the defaults, and the way out through the credits. Checks read the screen, client.ini, the X window and the log.
 // CTest runs this alone (port 19999).
 #include "ScreenLayout.h"
 #include "StartFlowFixture.h"
 #include "XdoTool.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -297,6 +298,40 @@ TEST_F(OptionsFlowTest, SavedBindingsVolumeAndPresetRecreateTheWindowAndKeepTheS
     EXPECT_EQ(stored["device.resolution_width"], "800");
     EXPECT_EQ(stored["device.resolution_height"], "600");
     EXPECT_EQ(stored["device.fullscreen"], "false");
+}
+
+// Save with a changed device value ends the window and makes a new one. Nobody gives either
+// window the keyboard here (no window manager, no focus from the test): each takes it itself,
+// and the keys act at once in the new one (the screenshot key writes the frame).
+TEST_F(OptionsFlowTest, TheWindowOfADeviceRestartTakesTheKeyboardItself)
+{
+    storeCredentials("tanker", kStoredDigest);
+    startAuthServer(R"({"servers": []})");
+    startGameWithoutFocus();
+    ASSERT_TRUE(waitUntil([&] { return display.focusedWindow() == window; })) << game->output();
+    ASSERT_TRUE(waitForScreen([&](const X11Display::Image& image) { return showsStartMenuIn(image); }, "start"))
+        << game->output();
+
+    openOptions();
+    openTab(kVideoTab, kDriverLabel, "video");
+    clickOnPage(kFullScreenBox);
+    display.watchTopLevelWindows();
+    clickAt(screen().leftButton()); // Save
+    window = display.waitForReplacement(window, kStepTimeoutMs);
+    ASSERT_NE(window, 0u) << "the window is recreated\n" << game->output();
+    ASSERT_TRUE(waitUntil([&] { return display.focusedWindow() == window; })) << "the new window takes the keyboard\n"
+                                                                              << game->output();
+    ASSERT_TRUE(waitForScreen([&](const X11Display::Image& image) { return showsStartMenuIn(image); }, "restarted"))
+        << game->output();
+    EXPECT_EQ(settings()["device.fullscreen"], "false");
+
+    const std::filesystem::path folder = std::filesystem::path(dir.path()) / "screenshots";
+    pressKey("F10");
+    EXPECT_TRUE(waitUntil([&] {
+        std::error_code error;
+        return std::filesystem::exists(folder, error) && !std::filesystem::is_empty(folder, error);
+    })) << "F10 acts in the new window\n"
+        << game->output();
 }
 
 TEST_F(OptionsFlowTest, DefaultKeepsTheAccountAndTankAndQuitLeavesThroughTheCredits)

@@ -58,11 +58,17 @@ void StartFlowFixture::startAuthServer(const std::string& script)
 
 void StartFlowFixture::startGame()
 {
+    ASSERT_NO_FATAL_FAILURE(startGameWithoutFocus());
+    // The window takes the focus itself once it shows; given here as well, the test's input
+    // does not wait for that.
+    display.focus(window);
+}
+
+void StartFlowFixture::startGameWithoutFocus()
+{
     game = std::make_unique<GameProcess>(dir.path());
     window = display.waitForWindow("Brakmor", kStartTimeoutMs);
     ASSERT_NE(window, 0u) << game->output();
-    // Without a window manager nobody else hands the window the focus.
-    display.focus(window);
 }
 
 bool StartFlowFixture::waitForScreen(const std::function<bool(const X11Display::Image&)>& shows,

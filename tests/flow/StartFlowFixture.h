@@ -36,6 +36,8 @@ protected:
     void startAuthServer(const std::string& script);
     // Starts the game, waits for its window and gives it the keyboard focus.
     void startGame();
+    // The same without giving it the focus: the window must take it itself.
+    void startGameWithoutFocus();
 
     X11Display::Image capture() { return display.captureScreen(); }
     // Captures until the picture passes the test; the last capture is returned either way,

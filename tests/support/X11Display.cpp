@@ -136,6 +136,26 @@ void X11Display::focus(unsigned long window)
     XFlush(display);
 }
 
+unsigned long X11Display::mapSmallWindow()
+{
+    if (!display)
+        return 0;
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 40, 40, 0, 0, 0);
+    XMapWindow(display, window);
+    XFlush(display);
+    return window;
+}
+
+unsigned long X11Display::focusedWindow()
+{
+    if (!display)
+        return 0;
+    Window focused = 0;
+    int revertTo = 0;
+    XGetInputFocus(display, &focused, &revertTo);
+    return focused;
+}
+
 std::pair<int, int> X11Display::pointer()
 {
     if (!display)

@@ -38,6 +38,11 @@ public:
     // The close request a window manager sends (WM_DELETE_WINDOW).
     void requestClose(unsigned long window);
     void focus(unsigned long window);
+    // A small window of the test's own in the screen's top-left corner, mapped: another
+    // program's window, to hold the keyboard focus. It goes with the connection.
+    unsigned long mapSmallWindow();
+    // The window that holds the keyboard focus (0: none, 1: whatever is under the pointer).
+    unsigned long focusedWindow();
     // Where the pointer is on the screen; (-1, -1) without a display.
     std::pair<int, int> pointer();
     // Puts the pointer at (x, y) inside the window, as a moved mouse would.
