@@ -5,9 +5,9 @@
 
 // The files a scene may make the engine open. The engine picks a mesh loader by the name's
 // extension alone, and most of its loaders (among them the XML ones for ".irrmesh" and
-// Collada's ".dae" and ".xml", whose entries no check reads) crash on crafted input; the
-// Collada loader even reads through a null pointer on a well-formed document. So a scene may
-// name only the formats the game's maps use: B3D meshes, and PNG or JPEG images.
+// Collada's ".dae" and ".xml") crash on crafted input; the Collada loader even reads
+// through a null pointer on a well-formed document. So a scene may name only the formats
+// the game's maps use: B3D meshes, and PNG or JPEG images.
 //
 // The check looks at every element, wherever it stands, since the engine reads attributes
 // by name and of any type wherever an attribute block stands:

@@ -44,9 +44,9 @@ public:
     SceneXmlCheck(const SceneXmlCheck&) = delete;
     SceneXmlCheck& operator=(const SceneXmlCheck&) = delete;
 
-    // Feeds the next piece of the text; false once the text is known to be malformed.
+    // Feeds the next piece of the text; false once the text is known to be refused.
     bool feed(const char* data, std::size_t size);
-    // Ends the text: why it is not well-formed XML, or nothing when it is.
+    // Ends the text: why the engine's reader must not see it, or nothing when it may.
     std::optional<std::string> finish();
 
     // The whole file at the path, read as a scene; a file that cannot be read is refused too.
