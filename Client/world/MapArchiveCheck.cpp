@@ -1,6 +1,7 @@
 #include "world/MapArchiveCheck.h"
 
 #include "world/SceneXmlCheck.h"
+#include "world/VegetationCacheCheck.h"
 
 #include <zip.h>
 
@@ -91,16 +92,79 @@ std::string zipErrorText(int code)
     return text;
 }
 
-// The scenes: the map loader takes the first, but any of them is a scene the engine reads.
-bool isSceneName(const std::string& name)
+// How an entry's text is checked. The engine's XML reader opens any entry a name leads it
+// to: scenes (".irr"; the map loader takes the first, but any of them is a scene), the XML
+// mesh formats (".irrmesh", Collada's ".dae" and ".xml", which a scene may not name but an
+// entry may still hold), and the game's own XML files of the media tree, which an entry of
+// the same name shadows while the archive is mounted (".xml"). The vegetation cache is not
+// XML by that measure (its attributes run together, as the engine's reader allows) and
+// has a check of its own. Other entries go to the image and B3D readers.
+enum class EntryText
 {
-    if (name.size() < 4)
-        return false;
-    std::string extension = name.substr(name.size() - 4);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return extension == ".irr";
+    None,
+    Scene,
+    Xml,
+    VegetationCache
+};
+
+std::string lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
 }
+
+// As the engine lists entries: '\\' stands for '/', and case does not count.
+EntryText textOf(const std::string& entryName)
+{
+    const std::string name = lowered(entryName);
+    const std::size_t slash = name.find_last_of("/\\");
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    const std::size_t dot = base.rfind('.');
+    const std::string extension = dot == std::string::npos ? "" : base.substr(dot + 1);
+    if (base == "vegetation.xml")
+        return EntryText::VegetationCache;
+    if (extension == "irr")
+        return EntryText::Scene;
+    if (extension == "xml" || extension == "irrmesh" || extension == "dae")
+        return EntryText::Xml;
+    return EntryText::None;
+}
+
+// The check of one entry's text, fed as it is unpacked.
+class EntryTextCheck
+{
+public:
+    explicit EntryTextCheck(EntryText kind) : kind(kind)
+    {
+        if (kind == EntryText::Scene || kind == EntryText::Xml)
+            xml.emplace(kind == EntryText::Scene ? SceneXmlCheck::Content::Scene : SceneXmlCheck::Content::Xml);
+    }
+    // False once the text is known to be refused.
+    bool feed(const char* data, std::size_t size)
+    {
+        if (xml)
+            return xml->feed(data, size);
+        if (kind == EntryText::VegetationCache)
+        {
+            cache.append(data, std::min(size, VegetationCacheCheck::kMaxBytes + 1 - cache.size()));
+            return cache.size() <= VegetationCacheCheck::kMaxBytes;
+        }
+        return true;
+    }
+    Problem finish()
+    {
+        if (xml)
+            return xml->finish();
+        if (kind == EntryText::VegetationCache)
+            return VegetationCacheCheck::findProblem(cache);
+        return std::nullopt;
+    }
+
+private:
+    EntryText kind;
+    std::optional<SceneXmlCheck> xml;
+    std::string cache;
+};
 
 Problem listEntries(zip_t* zip, std::vector<Entry>& entries)
 {
@@ -187,16 +251,15 @@ Problem walkCentralDirectory(ArchiveBytes& file, const std::vector<Entry>& entri
     return std::nullopt;
 }
 
-// Unpacks the whole entry: libzip checks its length and CRC at the end. Scenes go through
-// the XML check on the way.
+// Unpacks the whole entry: libzip checks its length and CRC at the end. Texts the engine's
+// XML reader may open go through their check on the way.
 Problem readEntry(zip_t* zip, zip_uint64_t index, const Entry& entry)
 {
     ZipEntryFile file(zip_fopen_index(zip, index, 0));
     if (!file)
         return "entry " + quoted(entry.name) + " cannot be opened: " + zip_error_strerror(zip_get_error(zip));
-    std::optional<SceneXmlCheck> xml;
-    if (isSceneName(entry.name))
-        xml.emplace();
+    const EntryText kind = textOf(entry.name);
+    EntryTextCheck text(kind);
     char buffer[16384];
     std::uint64_t total = 0;
     for (zip_int64_t got; (got = zip_fread(file.get(), buffer, sizeof buffer)) != 0;)
@@ -204,12 +267,12 @@ Problem readEntry(zip_t* zip, zip_uint64_t index, const Entry& entry)
         if (got < 0)
             return "entry " + quoted(entry.name) + ": " + zip_error_strerror(zip_file_get_error(file.get()));
         total += std::uint64_t(got);
-        if (xml && !xml->feed(buffer, std::size_t(got)))
+        if (!text.feed(buffer, std::size_t(got)))
             break;
     }
-    if (xml)
-        if (Problem problem = xml->finish())
-            return "entry " + quoted(entry.name) + " is not well-formed XML: " + *problem;
+    if (Problem problem = text.finish())
+        return "entry " + quoted(entry.name) +
+               (kind == EntryText::Scene ? " is not a scene the game reads: " : " is not well-formed XML: ") + *problem;
     if (total != entry.stat.size)
         return "entry " + quoted(entry.name) + " is not as long as it says";
     return std::nullopt;

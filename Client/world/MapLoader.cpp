@@ -179,7 +179,7 @@ MapLoader::SceneFile MapLoader::findScene(const stringc& path)
     SceneFile scene;
     if (!hasExtension(path, "map"))
     {
-        if (std::optional<std::string> problem = SceneXmlCheck::findProblemInFile(path.c_str()))
+        if (std::optional<std::string> problem = SceneXmlCheck::findSceneProblemInFile(path.c_str()))
         {
             Logger::getInstance().logf(1, "Could not load the map scene '%s': %s", path.c_str(), problem->c_str());
             return scene;

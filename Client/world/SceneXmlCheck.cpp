@@ -1,5 +1,7 @@
 #include "world/SceneXmlCheck.h"
 
+#include "world/SceneFileNames.h"
+
 #include <expat.h>
 
 #include <cstring>
@@ -50,7 +52,7 @@ void SceneXmlCheck::ParserFree::operator()(XML_ParserStruct* xml) const
     XML_ParserFree(xml);
 }
 
-SceneXmlCheck::SceneXmlCheck() = default;
+SceneXmlCheck::SceneXmlCheck(Content content) : content(content) {}
 SceneXmlCheck::~SceneXmlCheck() = default;
 
 bool SceneXmlCheck::feed(const char* data, std::size_t size)
@@ -106,7 +108,10 @@ void SceneXmlCheck::chooseEncoding()
     if (!parser)
         problem = std::string("no XML parser");
     else
+    {
         watchMarkupTheEngineMisreads();
+        watchElements();
+    }
     if (encoding == Encoding::Bytes)
     {
         std::string bytes;
@@ -137,25 +142,58 @@ void SceneXmlCheck::watchMarkupTheEngineMisreads()
         });
 }
 
+// The depth bound holds for every text; a scene's elements are also read for the files
+// they name.
+void SceneXmlCheck::watchElements()
+{
+    XML_SetElementHandler(
+        parser.get(),
+        [](void* check, const XML_Char* name, const XML_Char** attributes) {
+            static_cast<SceneXmlCheck*>(check)->startElement(name, attributes);
+        },
+        [](void* check, const XML_Char*) { --static_cast<SceneXmlCheck*>(check)->depth; });
+}
+
+void SceneXmlCheck::startElement(const char* name, const char** attributes)
+{
+    if (++depth > kMaxDepth)
+    {
+        refuse(("elements nested deeper than " + std::to_string(kMaxDepth)).c_str());
+        return;
+    }
+    if (content != Content::Scene)
+        return;
+    if (std::optional<std::string> reason = SceneFileNames::findProblem(name, attributes))
+        refuse(reason->c_str());
+}
+
 void SceneXmlCheck::refuse(const char* what)
 {
+    if (problem)
+        return;
     problem = std::string(what) + " at line " + std::to_string(XML_GetCurrentLineNumber(parser.get()));
     XML_StopParser(parser.get(), XML_FALSE);
 }
 
-// Whole units of a wide text, turned into UTF-8; a part unit waits for the next piece, and
-// at the end is dropped as the engine drops it.
+// Whole units of a wide text, turned into UTF-8; a part unit waits for the next piece. One
+// left at the end is refused: the engine would read it as one more character.
 void SceneXmlCheck::parseWholeUnits(bool last)
 {
     const bool wide32 = encoding == Encoding::Utf32BigEndian || encoding == Encoding::Utf32LittleEndian;
     const bool bigEndian = encoding == Encoding::Utf32BigEndian || encoding == Encoding::Utf16BigEndian;
     const std::size_t width = wide32 ? 4 : 2;
+    if (last && pending.size() % width != 0)
+    {
+        problem = "a " + std::string(wide32 ? "UTF-32" : "UTF-16") + " text whose length is not a whole number of " +
+                  std::to_string(width) + "-byte units";
+        return;
+    }
     const std::size_t whole = pending.size() - pending.size() % width;
     std::string utf8;
     for (std::size_t at = 0; at < whole && !problem; at += width)
         if (!appendCharacter(unitAt(pending, at, width, bigEndian), utf8))
             problem = "a character that is not one at byte " + std::to_string(at);
-    pending.erase(0, last ? pending.size() : whole);
+    pending.erase(0, whole);
     if (last && highSurrogate && !problem)
         problem = std::string("a text that ends inside a character");
     if (!problem)
@@ -207,12 +245,12 @@ void SceneXmlCheck::parse(const char* data, std::size_t size, bool last)
     } while (size > 0);
 }
 
-std::optional<std::string> SceneXmlCheck::findProblemInFile(const std::string& path)
+std::optional<std::string> SceneXmlCheck::findSceneProblemInFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::string("cannot be read");
-    SceneXmlCheck check;
+    SceneXmlCheck check(Content::Scene);
     char buffer[16384];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
         if (!check.feed(buffer, std::size_t(in.gcount())))

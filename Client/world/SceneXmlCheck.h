@@ -8,32 +8,49 @@
 
 struct XML_ParserStruct;
 
-// Checks that a map scene is well-formed XML before the engine's XML reader sees it. That
-// reader runs past the end of its buffer on malformed input such as a tag that never
-// closes, so only what expat accepts is handed to it, and of that only what the engine
-// reads as expat does: no processing instruction but the leading declaration, no comment
-// or doctype that holds '<' or '>'.
+// Checks that a map scene, or another XML text of a map, is well-formed XML before the
+// engine's XML reader sees it. That reader runs past the end of its buffer on malformed
+// input such as a tag that never closes, so only what expat accepts is handed to it, and of
+// that only what the engine reads as expat does: no processing instruction but the leading
+// declaration, no comment or doctype that holds '<' or '>'. Elements nest at most kMaxDepth
+// deep: the engine's scene loader calls itself once per nested node, and a scene of a few
+// kilobytes packed can nest deep enough to overflow the stack.
 //
 // The text is read as the engine reads it: a byte order mark selects UTF-32 or UTF-16 in
-// either byte order (the engine writes its own scenes in UTF-32), a trailing part of a
-// unit is dropped, and anything else is one character per byte whatever the declaration
-// says (a UTF-8 mark is skipped). The text may arrive in pieces (an archive entry is read
-// in chunks).
+// either byte order (the engine writes its own scenes in UTF-32), and anything else is one
+// character per byte whatever the declaration says (a UTF-8 mark is skipped). A wide text
+// whose length is not a whole number of its units is refused: the engine reads the part
+// unit as one more character, and a final '<' sends its reader past the end of the text.
+// The text may arrive in pieces (an archive entry is read in chunks).
+//
+// A scene is held to more: its nodes may make the engine open only files of the formats the
+// game's maps use (SceneFileNames).
 class SceneXmlCheck
 {
 public:
-    SceneXmlCheck();
+    // The generated scenes nest five elements (scene, node, materials, attributes, texture);
+    // 32 leaves hand-made maps room for a couple of dozen levels of child nodes, while the
+    // engine's loader needs only a few kilobytes of stack for that many.
+    static constexpr int kMaxDepth = 32;
+
+    enum class Content
+    {
+        Xml, // any XML text the engine's reader may open
+        Scene // a scene, whose nodes name files
+    };
+
+    explicit SceneXmlCheck(Content content = Content::Xml);
     ~SceneXmlCheck();
     SceneXmlCheck(const SceneXmlCheck&) = delete;
     SceneXmlCheck& operator=(const SceneXmlCheck&) = delete;
 
-    // Feeds the next piece of the text; false once the text is known to be malformed.
+    // Feeds the next piece of the text; false once the text is known to be refused.
     bool feed(const char* data, std::size_t size);
-    // Ends the text: why it is not well-formed XML, or nothing when it is.
+    // Ends the text: why the engine's reader must not see it, or nothing when it may.
     std::optional<std::string> finish();
 
-    // The whole file at the path; a file that cannot be read is refused too.
-    static std::optional<std::string> findProblemInFile(const std::string& path);
+    // The whole file at the path, read as a scene; a file that cannot be read is refused too.
+    static std::optional<std::string> findSceneProblemInFile(const std::string& path);
 
 private:
     enum class Encoding
@@ -48,6 +65,8 @@ private:
 
     void chooseEncoding();
     void watchMarkupTheEngineMisreads();
+    void watchElements();
+    void startElement(const char* name, const char** attributes);
     void refuse(const char* what);
     void parseWholeUnits(bool last);
     void parse(const char* data, std::size_t size, bool last);
@@ -58,7 +77,9 @@ private:
         void operator()(XML_ParserStruct* parser) const;
     };
     std::unique_ptr<XML_ParserStruct, ParserFree> parser;
+    Content content;
     Encoding encoding = Encoding::Unknown;
+    int depth = 0; // of the element being read
     std::string pending; // bytes not parsed yet: before the mark is known, a part unit
     std::uint32_t highSurrogate = 0; // the first half of a UTF-16 pair
     std::optional<std::string> problem;

@@ -5,13 +5,12 @@
 #include "core/GameRandom.h"
 #include "core/Logger.h"
 #include "scene/VegetationPatchSceneNode.h"
-#include "world/SceneXmlCheck.h"
+#include "world/VegetationCacheCheck.h"
 #include "world/VegetationParsing.h"
 
 #include <IFileSystem.h>
 #include <IReadFile.h>
 
-#include <cctype>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -19,47 +18,19 @@
 namespace
 {
 const char* const kCacheFile = "vegetation.xml";
-// Far above any cache a map needs (the generated ones are a few hundred kilobytes).
-constexpr long kMaxCacheBytes = 64L << 20;
 
-// The engine's XML reader runs past its buffer on malformed text (a quote or a tag that
-// never closes), and a map archive's cache is a player's file: it is read only when it is
-// well-formed XML. Its attributes run together (c="1 2 3"n="..."), which the engine's
-// reader takes and XML does not, so the check reads it with a blank after each closing
-// quote that a name follows, and its patches under one root.
 std::optional<std::string> findCacheProblem(irr::io::IFileSystem& files, const irr::io::path& path)
 {
     EngineRef<irr::io::IReadFile> file = adoptRef(files.createAndOpenFile(path));
     if (!file)
         return std::nullopt; // the reader cannot open it either, and says so
     const long size = file->getSize();
-    if (size < 0 || size > kMaxCacheBytes)
+    if (size < 0 || static_cast<unsigned long>(size) > VegetationCacheCheck::kMaxBytes)
         return std::string("too large");
     std::string bytes(static_cast<size_t>(size), '\0');
     if (size > 0 && file->read(&bytes[0], static_cast<irr::u32>(size)) != size)
         return std::string("cannot be read whole");
-    // The patches follow each other at the top level: the check puts them under one root,
-    // after the declaration when there is one.
-    size_t body = 0;
-    if (bytes.compare(0, 5, "<?xml") == 0)
-    {
-        const size_t end = bytes.find("?>");
-        if (end == std::string::npos)
-            return std::string("the declaration does not end");
-        body = end + 2;
-    }
-    std::string checked = bytes.substr(0, body) + "<cache>";
-    for (size_t i = body; i < bytes.size(); ++i)
-    {
-        checked += bytes[i];
-        const unsigned char next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
-        if (bytes[i] == '"' && (std::isalpha(next) || next == '_'))
-            checked += ' ';
-    }
-    checked += "</cache>";
-    SceneXmlCheck check;
-    check.feed(checked.data(), checked.size());
-    return check.finish();
+    return VegetationCacheCheck::findProblem(bytes);
 }
 
 void writeTriple(std::ostream& out, const char* name, const irr::core::vector3df& v)

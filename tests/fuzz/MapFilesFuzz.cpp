@@ -1,7 +1,8 @@
 // Map files are installed by players. Any bytes, as a map archive (when they begin like
 // one, "PK") or else as a bare scene file, go through the map loader on the null device:
-// the checks refuse what the engine's ZIP and XML readers cannot take, and what passes is
-// mounted and loaded by the engine. Nothing may crash, hang or exhaust memory.
+// the checks refuse what the engine's ZIP, XML, scene and mesh readers cannot take, and
+// what passes is mounted and loaded by the engine. Nothing may crash, hang or exhaust memory.
+// The corpus keeps the files that once got past the checks (regression_*).
 #include "core/Config.h"
 #include "core/Logger.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -103,8 +103,9 @@ std::unique_ptr<Packet> nextPacket(const uint8_t*& data, size_t& size)
     const size_t length = header.size > kPacketHeaderSize ? header.size : kPacketHeaderSize;
     if (header.size > kMaxPacketSize || size < length)
         return nullptr;
-    auto packet = std::make_unique<Packet>(); // zero past the bytes that arrived
-    std::memcpy(packet.get(), data, length);
+    // A record of the packet's own length, as the link's framer makes it: a handler that
+    // read past the bytes that arrived would read past the record.
+    std::unique_ptr<Packet> packet = Packet::received(data, length);
     data += length;
     size -= length;
     return packet;

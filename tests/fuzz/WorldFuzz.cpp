@@ -7,7 +7,8 @@
 // Input: records one after another, each a u16 message type (little endian; a number that
 // names no message a server sends picks one of them by its remainder), a u8 whose
 // remainder by 8 is one less than the 20 ms frames to play before it, then the body of that
-// message's exact size (zero past the end of the input). A map status without a digest gets
+// message's exact size (zero past the end of the input), handed to the dispatcher as a
+// record of that size, as a link's framer cuts it. A map status without a digest gets
 // the path and digest of the named map from the generated map index, as the replay streams
 // do; map statuses after the second are left out. Before
 // each input the match is set up as above again: the remote players leave, a new match

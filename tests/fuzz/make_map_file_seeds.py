@@ -6,6 +6,11 @@ them processing instructions and comments, which the engine's reader ends elsewh
     python3 tests/fuzz/make_map_file_seeds.py tests/fuzz/corpus/fuzz_map_files
 
 The output is the same on every run; the files are committed, this script only remakes them.
+
+The files named regression_* are not made here: each is a map file that once crashed the
+engine's readers behind the checks of its day (a scene in UTF-16 of an odd length, a mesh
+node that names an XML or Collada mesh, nodes nested 100,000 deep), kept as it was found.
+Their archives hold entries whose CRCs match, which mutation alone does not make.
 """
 
 import struct

@@ -1,6 +1,7 @@
 // The minimap on the null driver: its disc, the map projection, which tanks show as blips
 // where and how opaque, the compass letters and the followed player's lifetime.
 #include "FakeViewHost.h"
+#include "support/JointedNode.h"
 #include "support/NullDeviceFixture.h"
 
 #include "ui/hud/MiniMap.h"
@@ -12,6 +13,7 @@
 #include <irrlicht.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -215,6 +217,49 @@ TEST_F(MiniMapTest, BlipsAndCompassTurnWithTheHeading)
     placeCamera(vector3df(0, 0, 0), 0.f);
     EXPECT_EQ(miniMap->indicatorCentre(0.f), position2di(100, 12));
     EXPECT_EQ(miniMap->indicatorCentre(180.f), position2di(100, 188));
+}
+
+// Every turn the minimap draws is converted to whole degrees or pixels: a heading that is
+// no number or huge (a camera turned without bound, a tank whose rotation is not a number)
+// must not reach a conversion to int, which is undefined (UBSan stops the test). Such a
+// heading counts as north, a huge one as where it points within one turn.
+TEST_F(MiniMapTest, HeadingsAndRotationsThatAreNoNumberOrHugeAreConvertedWithinOneTurn)
+{
+    const irr::f32 nan = std::numeric_limits<irr::f32>::quiet_NaN();
+    const irr::f32 inf = std::numeric_limits<irr::f32>::infinity();
+    // A tank with real joints, so that its hull and barrel directions follow its rotation.
+    Player* player = addRemote(5, vector3df(10.f, 0.f, 10.f));
+    Tank* tank = player->getTank();
+    irr::scene::ISceneNode* hull =
+        addJointedNode(smgr, {{"L_Anchor", vector3df(-1, 0, 1)}, {"R_Anchor", vector3df(1, 0, 1)}}, nullptr);
+    hull->setPosition(vector3df(10.f, 0.f, 10.f));
+    hull->updateAbsolutePosition();
+    tank->getPlatform()->setNode(hull);
+    tank->getTurret()->getBarrel()->setNode(
+        addJointedNode(smgr, {{"barrel_begin", vector3df(0, 0, 0)}, {"barrel_exit", vector3df(0, 0, 2)}}, hull));
+    placeCamera(vector3df(0, 0, 0), 0.f);
+    const std::vector<MiniMap::Blip> north = miniMap->collectBlips();
+    ASSERT_EQ(north.size(), 1u);
+
+    for (irr::f32 heading : {nan, inf, -inf, 1.0e30f, -1.0e30f, 4.0e9f})
+        for (irr::f32 rotation : {0.f, nan, inf, 1.0e30f})
+        {
+            SCOPED_TRACE(testing::Message() << "heading " << heading << ", tank rotation " << rotation);
+            hull->setRotation(vector3df(0.f, rotation, 0.f));
+            placeCamera(vector3df(0, 0, 0), heading);
+            EXPECT_GE(miniMap->getLastHeading(), 0.f);
+            EXPECT_LE(miniMap->getLastHeading(), 360.f);
+            const std::vector<MiniMap::Blip> blips = miniMap->collectBlips();
+            ASSERT_EQ(blips.size(), 1u);
+            EXPECT_TRUE(std::isfinite(blips[0].hullRotationDeg));
+            EXPECT_TRUE(std::isfinite(blips[0].barrelRotationDeg));
+            EXPECT_TRUE(irr::core::recti(0, 0, 200, 200).isPointInside(blips[0].point));
+            if (std::isnan(heading))
+                EXPECT_EQ(blips[0].point, north[0].point) << "no heading counts as north";
+            miniMap->draw();
+            for (irr::f32 letter : {0.f, 90.f, 180.f, 270.f})
+                EXPECT_TRUE(irr::core::recti(0, 0, 200, 200).isPointInside(miniMap->indicatorCentre(letter)));
+        }
 }
 
 TEST_F(MiniMapTest, RadarJammerHidesOtherTanksAlsoDestroyedButNeverTheLocalOne)

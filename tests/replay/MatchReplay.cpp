@@ -19,6 +19,8 @@ namespace
 // of the generated media, as the peer server takes them.
 void fillMapFromIndex(std::vector<uint8_t>& bytes)
 {
+    if (bytes.size() < sizeof(MapStatusMessage))
+        return; // a short one is the dispatcher's to refuse
     MapStatusMessage status{};
     std::memcpy(&status, bytes.data(), sizeof(status));
     if (status.mapDigest[0] != '\0')
@@ -76,14 +78,15 @@ void MatchReplay::step()
     view->render();
 }
 
+// A record of the message's own bytes, as the link's framer makes it (a stream message is
+// one whole packet, its size field its length): a handler that read past them would read
+// past the record.
 void MatchReplay::deliver(const StreamMessage& message)
 {
-    auto packet = std::make_unique<Packet>();
     std::vector<uint8_t> bytes = message.bytes;
     if (message.type() == PACKET_MAP_STATUS)
         fillMapFromIndex(bytes);
-    std::memcpy(packet.get(), bytes.data(), bytes.size());
-    controller->getNetworkController()->onPacket(link, std::move(packet));
+    controller->getNetworkController()->onPacket(link, Packet::received(bytes.data(), bytes.size()));
 }
 
 Player* MatchReplay::player(irr::s32 id) const

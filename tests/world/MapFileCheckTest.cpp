@@ -16,6 +16,44 @@ namespace
 
 const std::string kScene = "<?xml version=\"1.0\"?>\n<irr_scene>\n<node type=\"empty\"></node>\n</irr_scene>\n";
 const std::string kUnterminatedTag = "<" + std::string(3000, 'a');
+const std::string kVegetationCache =
+    "<?xml version=\"1.0\"?>\n<n>\n<g c=\"0 255 0\">\n<v p=\"1 2 3\"c=\"4 5 6\"n=\"0 1 0\" />\n</g>\n</n>\n";
+
+std::string utf16LittleEndian(const std::string& ascii)
+{
+    std::string out = "\xFF\xFE";
+    for (char c : ascii)
+        out += c, out += '\0';
+    return out;
+}
+
+// The text in UTF-16 with that character in place of its '@'.
+std::string utf16WithCharacter(const std::string& ascii, char16_t character)
+{
+    std::string text = utf16LittleEndian(ascii);
+    const std::size_t at = 2 + 2 * ascii.find('@');
+    text[at] = char(character & 0xFF);
+    text[at + 1] = char(character >> 8);
+    return text;
+}
+
+// A scene whose one mesh node names that file.
+std::string sceneNamingMesh(const std::string& mesh)
+{
+    return "<irr_scene><node type=\"mesh\"><attributes><string name=\"Mesh\" value=\"" + mesh +
+           "\"/></attributes></node></irr_scene>";
+}
+
+// Elements nested that deep, the scene's root the first.
+std::string nestedNodes(int depth)
+{
+    std::string text = "<irr_scene>";
+    for (int level = 1; level < depth; ++level)
+        text += "<node>";
+    for (int level = 1; level < depth; ++level)
+        text += "</node>";
+    return text + "</irr_scene>";
+}
 
 void patch(std::string& bytes, std::size_t at, std::uint32_t value, int width)
 {
@@ -112,6 +150,14 @@ TEST(MapArchiveCheck, SoundArchivesPass)
         {"no entries", ZipBuilder().bytes()},
         {"a scene in UTF-32 as the engine writes it",
          ZipBuilder().add({"m/m.irr", std::string("\xFF\xFE\0\0<\0\0\0a\0\0\0/\0\0\0>\0\0\0", 20)}).bytes()},
+        {"a vegetation cache whose attributes run together",
+         ZipBuilder().add({"m/m.irr", kScene}).add({"m/Vegetation.XML", kVegetationCache, true}).bytes()},
+        {"well-formed XML texts of every name the engine reads as XML", ZipBuilder()
+                                                                            .add({"m/m.irr", kScene})
+                                                                            .add({"m/a.xml", "<a/>"})
+                                                                            .add({"m/b.IRRMESH", "<mesh/>"})
+                                                                            .add({"m/c.dae", "<COLLADA/>"})
+                                                                            .bytes()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(checkArchive(c.bytes).value_or("sound"), "sound") << c.what;
@@ -143,7 +189,7 @@ TEST(MapArchiveCheck, BrokenOrHostileArchivesAreRefusedWithTheirReason)
          ZipBuilder::localHeader("a.irr", 0, 0, 0, 0xFFFFFFF0, 0xFFFFFFF0) + "abcd", "not a consistent ZIP archive"},
         {"sizes after the data and no end record (31 bytes)", ZipBuilder::localHeader("a", 8, 0, 0, 0, 0),
          "not a consistent ZIP archive"},
-        {"unterminated tag in the scene", unterminated, "'x/x.irr' is not well-formed XML"},
+        {"unterminated tag in the scene", unterminated, "'x/x.irr' is not a scene the game reads: unclosed token"},
         {"a processing instruction that holds a '>' in the scene",
          ZipBuilder().add({"x/x.irr", "<?p a><x b=\"1\"?><irr_scene/>\n"}).bytes(), "a processing instruction"},
         {"no archive at all", std::string(300, 'Z'), "not a consistent ZIP archive"},
@@ -154,6 +200,29 @@ TEST(MapArchiveCheck, BrokenOrHostileArchivesAreRefusedWithTheirReason)
         {"hidden local header", withHiddenEntry(), "a local header follows the last entry"},
         {"damaged data", withFlippedDataByte(), "CRC error"},
         {"central directory found elsewhere", sizesAfterDataWithComment(), "the end record does not close the archive"},
+        // Each text the engine's XML reader may open, named by no scene: the XML mesh
+        // formats, and a font of the media tree that the entry would stand for.
+        {"a broken Collada text", ZipBuilder().add({"m/m.irr", kScene}).add({"m.dae", "<COLLADA><x a"}).bytes(),
+         "entry 'm.dae' is not well-formed XML"},
+        {"a broken Collada text named .xml",
+         ZipBuilder().add({"m.XML", "<COLLADA><x a"}).add({"m/m.irr", kScene}).bytes(),
+         "entry 'm.XML' is not well-formed XML"},
+        {"a broken engine mesh text", ZipBuilder().add({"m/m.irr", kScene}).add({"m.irrmesh", "<mesh><"}).bytes(),
+         "entry 'm.irrmesh' is not well-formed XML"},
+        {"a broken font standing for the game's",
+         ZipBuilder().add({"m/m.irr", kScene}).add({"./media/fonts/stencil.xml", kUnterminatedTag}).bytes(),
+         "entry './media/fonts/stencil.xml' is not well-formed XML"},
+        {"a broken vegetation cache",
+         ZipBuilder().add({"m/m.irr", kScene}).add({"m/vegetation.xml", "<n><g c=\"1 2 3></g></n>"}).bytes(),
+         "entry 'm/vegetation.xml' is not well-formed XML"},
+        {"a scene naming a Collada mesh",
+         ZipBuilder().add({"s.irr", sceneNamingMesh("m.dae")}).add({"m.dae", "<COLLADA/>"}).bytes(),
+         "entry 's.irr' is not a scene the game reads: a mesh of a format the game's maps do not use, 'm.dae'"},
+        {"a scene nested too deep", ZipBuilder().add({"s.irr", nestedNodes(100000), true}).bytes(),
+         "entry 's.irr' is not a scene the game reads: elements nested deeper than 32"},
+        {"a scene in UTF-16 of an odd length",
+         ZipBuilder().add({"scene.irr", utf16LittleEndian("<irr_scene/>") + "<"}).bytes(),
+         "entry 'scene.irr' is not a scene the game reads: a UTF-16 text whose length is not a whole number"},
     };
     for (const Case& c : cases)
     {
@@ -163,20 +232,13 @@ TEST(MapArchiveCheck, BrokenOrHostileArchivesAreRefusedWithTheirReason)
     }
 }
 
-std::optional<std::string> checkXml(const std::string& text, std::size_t pieceSize)
+std::optional<std::string> checkXml(const std::string& text, std::size_t pieceSize,
+                                    SceneXmlCheck::Content content = SceneXmlCheck::Content::Xml)
 {
-    SceneXmlCheck check;
+    SceneXmlCheck check(content);
     for (std::size_t at = 0; at < text.size(); at += pieceSize)
         check.feed(text.data() + at, std::min(pieceSize, text.size() - at));
     return check.finish();
-}
-
-std::string utf16LittleEndian(const std::string& ascii)
-{
-    std::string out = "\xFF\xFE";
-    for (char c : ascii)
-        out += c, out += '\0';
-    return out;
 }
 
 TEST(SceneXmlCheck, WellFormedTextInEveryEncodingTheEngineReadsPassesInAnyPieces)
@@ -187,7 +249,6 @@ TEST(SceneXmlCheck, WellFormedTextInEveryEncodingTheEngineReadsPassesInAnyPieces
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a name=\"caf\xC3\xA9\"/>",
         "<a name=\"caf\xE9\"/>", // one character per byte, as the engine reads it
         utf16LittleEndian(kScene),
-        utf16LittleEndian(kScene) + "x", // a part unit at the end is dropped
         std::string("\xFE\xFF\0<\0a\0/\0>", 10),
         std::string("\x00\x00\xFE\xFF\0\0\0<\0\0\0a\0\0\0/\0\0\0>", 20),
         "<!-- a note --><a/><!---->",
@@ -245,12 +306,109 @@ TEST(SceneXmlCheck, MarkupTheEngineReadsOtherwiseIsRefused)
         }
 }
 
+// The engine reads a part unit at the end as one more character: a final '<' sends its
+// reader past the end of the text.
+TEST(SceneXmlCheck, WideTextOfABrokenLengthIsRefused)
+{
+    struct Case
+    {
+        std::string text;
+        const char* reason;
+    };
+    const std::string utf32 = std::string("\xFF\xFE\0\0<\0\0\0a\0\0\0/\0\0\0>\0\0\0", 20);
+    const std::vector<Case> cases = {
+        {utf16LittleEndian("<irr_scene/>") + "<", "a UTF-16 text whose length is not a whole number of 2-byte units"},
+        {utf16LittleEndian(kScene) + "x", "a UTF-16 text"},
+        {std::string("\xFE\xFF\0<\0a\0/\0>\0", 11), "a UTF-16 text"},
+        {"\xFF\xFE<", "a UTF-16 text"}, // shorter than a UTF-32 mark
+        {utf32 + "<", "a UTF-32 text whose length is not a whole number of 4-byte units"},
+        {utf32 + std::string("<\0", 2), "a UTF-32 text"},
+        {utf32 + std::string("<\0\0", 3), "a UTF-32 text"},
+    };
+    for (const Case& c : cases)
+        for (std::size_t piece : {std::size_t(1), std::size_t(3), c.text.size()})
+        {
+            const std::optional<std::string> problem = checkXml(c.text, piece);
+            ASSERT_TRUE(problem.has_value()) << c.reason << " in pieces of " << piece;
+            EXPECT_EQ(problem->rfind(c.reason, 0), 0u) << *problem;
+        }
+}
+
+// The engine's scene loader calls itself once per nested node.
+TEST(SceneXmlCheck, ElementsNestedDeeperThanTheBoundAreRefused)
+{
+    EXPECT_EQ(checkXml(nestedNodes(SceneXmlCheck::kMaxDepth), 4096).value_or("sound"), "sound");
+    for (int depth : {SceneXmlCheck::kMaxDepth + 1, 100000})
+    {
+        const std::optional<std::string> problem = checkXml(nestedNodes(depth), 4096);
+        ASSERT_TRUE(problem.has_value()) << depth;
+        EXPECT_EQ(*problem, "elements nested deeper than 32 at line 1");
+    }
+}
+
+// Each attribute that makes the engine (or a node of ours) open a file, of any type and
+// wherever it stands, may name nothing or a file of a format the maps use.
+TEST(SceneXmlCheck, ASceneNamesOnlyFilesOfTheFormatsTheMapsUse)
+{
+    const auto scene = [](const std::string& attributes) {
+        return "<irr_scene><node type=\"any\"><attributes>" + attributes + "</attributes></node></irr_scene>";
+    };
+    const std::vector<std::string> allowed = {
+        sceneNamingMesh("m/rock1.b3d"),
+        sceneNamingMesh("ROCK.B3D"),
+        sceneNamingMesh(""),
+        scene("<string name=\"Heightmap\" value=\"m/heightmap.png\"/>"),
+        scene("<string name=\"LeafTexture\" value=\"./media/textures/trees/leaves_oak.png\"/>"),
+        scene("<texture name=\"Texture1\" value=\"m/colormap.jpg\"/><texture name=\"Texture2\" value=\"\"/>"),
+        scene("<texture name=\"Texture1\" value=\"a.JPEG\"/>"),
+        scene("<float name=\"TextureScale1\" value=\"1.5\"/><string name=\"Name\" value=\"caf\xC3\xA9.dae\"/>"),
+    };
+    for (const std::string& text : allowed)
+        EXPECT_EQ(checkXml(text, text.size(), SceneXmlCheck::Content::Scene).value_or("sound"), "sound") << text;
+
+    struct Case
+    {
+        std::string text;
+        const char* reason;
+    };
+    const std::vector<Case> refused = {
+        {sceneNamingMesh("m.dae"), "a mesh of a format the game's maps do not use, 'm.dae' at line 1"},
+        {sceneNamingMesh("m.xml"), "a mesh of a format"},
+        {sceneNamingMesh("m.irrmesh"), "a mesh of a format"},
+        {sceneNamingMesh("m.obj"), "a mesh of a format"},
+        {sceneNamingMesh("m.b3d.3ds"), "a mesh of a format"},
+        {sceneNamingMesh("b3d"), "a mesh of a format"},
+        {sceneNamingMesh("m.png"), "a mesh of a format"},
+        {scene("<enum name=\"Mesh\" value=\"m.dae\"/>"), "a mesh of a format"},
+        {scene("<texture name=\"Mesh\" value=\"m.dae\"/>"), "an image of a format"},
+        {scene("<string name=\"mesh\" value=\"m.x\"/>"), "a mesh of a format"},
+        {scene("<string name=\"Heightmap\" value=\"h.bmp\"/>"), "an image of a format"},
+        {scene("<string name=\"LeafTexture\" value=\"l.tga\"/>"), "an image of a format"},
+        {scene("<texture name=\"Texture1\" value=\"a.pcx\"/>"), "an image of a format"},
+        {scene("<texture name=\"Anything\" value=\"a.psd\"/>"), "an image of a format"},
+        {scene("<string name=\"Texture3\" value=\"a.dds\"/>"), "an image of a format"},
+        // The engine keeps the low byte of each character: U+0164 would open "m.dae", and
+        // U+014D would make the attribute a "Mesh".
+        {utf16WithCharacter(scene("<string name=\"Mesh\" value=\"m.@ae\"/>"), 0x0164), "a mesh named beyond ASCII"},
+        {utf16WithCharacter(scene("<string name=\"@esh\" value=\"m.dae\"/>"), 0x014D),
+         "an attribute named beyond ASCII"},
+        {scene("<texture name=\"Texture1\" value=\"caf\xE9.png\"/>"), "an image named beyond ASCII"},
+    };
+    for (const Case& c : refused)
+    {
+        const std::optional<std::string> problem = checkXml(c.text, c.text.size(), SceneXmlCheck::Content::Scene);
+        ASSERT_TRUE(problem.has_value()) << c.text;
+        EXPECT_EQ(problem->rfind(c.reason, 0), 0u) << *problem;
+        EXPECT_EQ(checkXml(c.text, c.text.size()).value_or("sound"), "sound") << "only a scene names files";
+    }
+}
+
 TEST(SceneXmlCheck, UnreadableFileIsRefused)
 {
     TempDir dir;
-    EXPECT_EQ(SceneXmlCheck::findProblemInFile("missing.irr").value_or("sound"), "cannot be read");
+    EXPECT_EQ(SceneXmlCheck::findSceneProblemInFile("missing.irr").value_or("sound"), "cannot be read");
     writeWholeFile("good.irr", kScene);
-    EXPECT_FALSE(SceneXmlCheck::findProblemInFile("good.irr").has_value());
+    EXPECT_FALSE(SceneXmlCheck::findSceneProblemInFile("good.irr").has_value());
 }
 
 } // namespace

@@ -328,6 +328,9 @@ TEST_F(MapLoading, MalformedArchivesAndScenesNeverReachTheEngine)
     writeWholeFile("huge.map", ZipBuilder::localHeader("a.irr", 0, 8, 0, 4, 0xFFFFFFFF) + "abcd");
     writeWholeFile("tag.map", ZipBuilder().add({"tag/tag.irr", unterminatedTag}).bytes());
     writeWholeFile("tag.irr", unterminatedTag);
+    writeWholeFile("collada.irr", "<irr_scene><node type=\"mesh\"><attributes><string name=\"Mesh\" value=\"m.dae\"/>"
+                                  "</attributes></node></irr_scene>");
+    writeWholeFile("m.dae", "<COLLADA/>");
     struct Case
     {
         const char* path;
@@ -335,8 +338,11 @@ TEST_F(MapLoading, MalformedArchivesAndScenesNeverReachTheEngine)
     };
     for (Case c : {Case{"aes.map", "Could not open map archive 'aes.map': not a consistent ZIP archive"},
                    Case{"huge.map", "Could not open map archive 'huge.map': not a consistent ZIP archive"},
-                   Case{"tag.map", "Could not open map archive 'tag.map': entry 'tag/tag.irr' is not well-formed XML"},
-                   Case{"tag.irr", "Could not load the map scene 'tag.irr': unclosed token"}})
+                   Case{"tag.map", "Could not open map archive 'tag.map': entry 'tag/tag.irr' is not a scene the game "
+                                   "reads: unclosed token"},
+                   Case{"tag.irr", "Could not load the map scene 'tag.irr': unclosed token"},
+                   Case{"collada.irr", "Could not load the map scene 'collada.irr': a mesh of a format the game's maps "
+                                       "do not use, 'm.dae'"}})
     {
         LogCapture log;
         EXPECT_FALSE(load(c.path)) << c.path;
@@ -345,6 +351,47 @@ TEST_F(MapLoading, MalformedArchivesAndScenesNeverReachTheEngine)
         EXPECT_EQ(fileSystem->getFileArchiveCount(), 0u) << c.path;
         EXPECT_TRUE(world->getMap()->getHash().empty()) << c.path;
         EXPECT_TRUE(hasDefaultBounds()) << c.path;
+    }
+}
+
+// Files that crashed the engine's readers behind the checks of their day (the fuzz target's
+// regression inputs): a map server announces each with its right digest, and the client
+// loads it. Each is refused before the engine reads it, with a line that says why.
+TEST_F(MapLoading, FilesThatCrashedTheEnginesReadersAreRefusedWithTheirReason)
+{
+    struct Case
+    {
+        const char* file;
+        const char* reason;
+    };
+    const char* const kOddUtf16 = "a UTF-16 text whose length is not a whole number of 2-byte units";
+    const Case cases[] = {
+        {"scene-utf16le-odd-length-bypasses-xml-check.irr", kOddUtf16},
+        {"archive-scene-utf16le-odd-length-bypasses-xml-check.map", kOddUtf16},
+        {"archive-scene-utf16le-odd-length-large-release-crash.map", kOddUtf16},
+        {"archive-irrmesh-entry-not-xml-checked.map", "a mesh of a format the game's maps do not use, 'm.irrmesh'"},
+        {"archive-collada-dae-entry-not-xml-checked.map", "a mesh of a format the game's maps do not use, 'm.dae'"},
+        {"archive-collada-xml-entry-not-xml-checked.map", "a mesh of a format the game's maps do not use, 'm.xml'"},
+        {"archive-collada-wellformed-engine-null-deref.map", "a mesh of a format the game's maps do not use, 'm.dae'"},
+        {"archive-deep-node-nesting-stack-overflow.map", "elements nested deeper than 32"},
+    };
+    const std::string corpus = std::string(BRAKMOR_SOURCE_DIR) + "/tests/fuzz/corpus/fuzz_map_files/regression_";
+    TempDir dir;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::string bytes = readWholeFile(corpus + c.file);
+        ASSERT_FALSE(bytes.empty());
+        writeWholeFile(c.file, bytes);
+        LogCapture log;
+        EXPECT_FALSE(load(c.file));
+        const bool archive = std::string(c.file).rfind(".map") != std::string::npos;
+        const std::string line =
+            std::string(archive ? "Could not open map archive '" : "Could not load the map scene '") + c.file + "': ";
+        EXPECT_TRUE(log.contains(line)) << log.text();
+        EXPECT_TRUE(log.contains(c.reason)) << log.text();
+        EXPECT_EQ(fileSystem->getFileArchiveCount(), 0u);
+        EXPECT_TRUE(hasDefaultBounds());
     }
 }
 

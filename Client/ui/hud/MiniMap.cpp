@@ -76,9 +76,21 @@ irr::core::recti wholeImage(irr::video::ITexture* texture)
     return irr::core::recti(0, 0, static_cast<s32>(size.Width), static_cast<s32>(size.Height));
 }
 
+// A heading within [0, 360] degrees. Every turn the minimap draws is converted to whole
+// degrees or pixels, and a heading that is no number (a tank whose rotation is not one) or
+// is huge (a camera turned without bound) would not fit an s32: undefined behaviour. No
+// heading at all counts as north.
+f32 boundedDegrees(f32 degrees)
+{
+    if (!std::isfinite(degrees))
+        return 0.f;
+    const f32 turn = std::fmod(degrees, 360.f);
+    return turn < 0.f ? turn + 360.f : turn;
+}
+
 f32 yawOf(const irr::core::vector3df& direction)
 {
-    return direction.getHorizontalAngle().Y;
+    return boundedDegrees(direction.getHorizontalAngle().Y);
 }
 } // namespace
 
@@ -188,7 +200,7 @@ bool MiniMap::followedPlace(irr::core::vector3df& position, f32& headingDeg) con
     if (!camera)
         return false;
     position = camera->getAbsolutePosition();
-    headingDeg = camera->getRotation().Y;
+    headingDeg = boundedDegrees(camera->getRotation().Y);
     return true;
 }
 
@@ -203,8 +215,9 @@ void MiniMap::updateProjection()
     projectFrom(position, heading, world->getMapScene().getTerrainBounds());
 }
 
-void MiniMap::projectFrom(const irr::core::vector3df& position, f32 heading, const irr::core::aabbox3df& bounds)
+void MiniMap::projectFrom(const irr::core::vector3df& position, f32 headingDeg, const irr::core::aabbox3df& bounds)
 {
+    const f32 heading = boundedDegrees(headingDeg);
     // Exact comparisons: any movement at all moves the map.
     if (position.X == lastPosition.X && position.Y == lastPosition.Y && position.Z == lastPosition.Z &&
         heading == lastHeading)
@@ -247,7 +260,7 @@ std::optional<MiniMap::Blip> MiniMap::blipFor(const Tank& tank, irr::video::SCol
         return std::nullopt;
     const irr::core::vector3df d = node->getAbsolutePosition() - lastPosition;
     const f32 dist = d.getLength();
-    if (dist > radius - 25.f)
+    if (!(dist <= radius - 25.f)) // no distance at all (a place that is no number) shows nothing either
         return std::nullopt;
     const bool dead = tank.getArmor()->getHitPoints() < 1;
     if (!dead && !node->isVisible())

@@ -71,7 +71,8 @@ public:
     // Follows the tracked tank (or the camera) when it moved or turned.
     void updateProjection();
     // The disc's texture coordinates for that place on a terrain of those bounds, when it
-    // differs from the last one. A terrain without width or depth changes nothing.
+    // differs from the last one. A terrain without width or depth changes nothing. The
+    // heading is kept within one turn (a heading that is not finite counts as north).
     void projectFrom(const irr::core::vector3df& position, irr::f32 headingDeg,
                      const irr::core::aabbox3df& terrainBounds);
     // The blips the next draw shows, other players' first and the local tank last.
