@@ -207,13 +207,17 @@ void MatchCombat::apply(const event::LandMineLaid& laid) const
                                    laid.owner->getId());
         return;
     }
-    mine->moveTo(laid.position);
+    // The message places the mine at the layer's body centre, most of a hull's height above
+    // the ground: it lies on the ground under that point, where it can be seen once the
+    // tank drove on.
+    const IMatchEffects& effects = services.ui().effects();
+    const irr::core::vector3df place = effects.getGroundBelow(laid.position).value_or(laid.position);
+    mine->moveTo(place);
     mine->setIndex(static_cast<irr::s32>(laid.mineId));
     mine->setOwner(laid.owner);
     if (irr::scene::ISceneNode* node = mine->getNode())
-        node->setRotation(groundRotation(services.ui().effects().getTerrainNormal(laid.position)));
-    steps.playSoundAt(catalogueSound(landMineKitEntry(), kDeploySound), laid.position, kMineMaxDistance,
-                      kMineMinDistance);
+        node->setRotation(groundRotation(effects.getTerrainNormal(place)));
+    steps.playSoundAt(catalogueSound(landMineKitEntry(), kDeploySound), place, kMineMaxDistance, kMineMinDistance);
     entities.addLandMine(std::move(mine));
     Logger::getInstance().log(0, "New land mine");
 }

@@ -179,6 +179,10 @@ public:
     {
         return irr::core::vector3df(0.f, 1.f, 0.f);
     }
+    std::optional<irr::core::vector3df> getGroundBelow(const irr::core::vector3df&) const override
+    {
+        return std::nullopt;
+    }
     void flashDamage() override {}
     void setFollowedProjectile(irr::u32) override {}
 };

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Line;
@@ -453,6 +454,9 @@ public:
     virtual void addProjectileTrail(irr::scene::ISceneNode* node) = 0;
     // The unit normal of the ground under the position; straight up where nothing is found.
     virtual irr::core::vector3df getTerrainNormal(const irr::core::vector3df& position) const = 0;
+    // Where something laid at the position lies on the map's ground (terrain, rocks, boxes):
+    // straight below it; none where no ground is found.
+    virtual std::optional<irr::core::vector3df> getGroundBelow(const irr::core::vector3df& position) const = 0;
     // The own tank was hit: a short red flash over the screen, unless a fade still runs.
     virtual void flashDamage() = 0;
 };

@@ -203,6 +203,28 @@ core::vector3df DecalManager::getGroundPoint(const core::vector3df& position, bo
     return point;
 }
 
+std::optional<core::vector3df> DecalManager::getGroundBelow(const core::vector3df& position) const
+{
+    if (!terrain)
+        return std::nullopt;
+    // What lies on the ground stands a little above it, a tank's body centre well above it.
+    constexpr f32 kAbove = 0.5f;
+    const core::aabbox3df& box = terrain->getBoundingBox();
+    const f32 bottom = box.MinEdge.Y - 1.f;
+    scene::ISceneCollisionManager* collisions = sceneManager->getSceneCollisionManager();
+    core::vector3df point;
+    core::triangle3df hit;
+    scene::ISceneNode* node = nullptr;
+    const core::line3df down(position.X, position.Y + kAbove, position.Z, position.X, bottom, position.Z);
+    if (down.start.Y > bottom && collisions->getCollisionPoint(down, selector.get(), point, hit, node))
+        return point;
+    // A point under the ground: the surface over it.
+    const core::line3df through(position.X, box.MaxEdge.Y + 1.f, position.Z, position.X, bottom, position.Z);
+    if (collisions->getCollisionPoint(through, selector.get(), point, hit, node))
+        return point;
+    return std::nullopt;
+}
+
 core::line3df DecalManager::verticalRay(const core::vector3df& position) const
 {
     if (!terrain)

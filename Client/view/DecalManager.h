@@ -6,6 +6,7 @@
 
 #include <irrlicht.h>
 
+#include <optional>
 #include <vector>
 
 // Makes the decals of a match: scorches, bullet holes, track prints and the decals a map
@@ -57,6 +58,10 @@ public:
     irr::core::vector3df getTerrainNormal(const irr::core::vector3df& position) const;
     // Where the vertical ray through the position meets the surface; (0, 0, 0) on a miss.
     irr::core::vector3df getGroundPoint(const irr::core::vector3df& position, bool useTerrainOnly) const;
+    // The first surface straight below the position (or a little above it: a point on the
+    // ground finds that ground), else the topmost one through it: where something laid
+    // there lies. None without a terrain or where no surface is.
+    std::optional<irr::core::vector3df> getGroundBelow(const irr::core::vector3df& position) const;
 
     irr::scene::IMetaTriangleSelector* getSelector() const { return selector.get(); }
     irr::scene::ISceneNode* getTerrainNode() const { return terrain.get(); }

@@ -313,6 +313,13 @@ irr::core::vector3df MatchEffects::getTerrainNormal(const irr::core::vector3df& 
     return decalManager->getTerrainNormal(position);
 }
 
+std::optional<irr::core::vector3df> MatchEffects::getGroundBelow(const irr::core::vector3df& position) const
+{
+    if (!decalManager)
+        return std::nullopt;
+    return decalManager->getGroundBelow(position);
+}
+
 void MatchEffects::flashDamage()
 {
     // A fade still running (the way into a match, an earlier flash) is left to finish.

@@ -78,6 +78,7 @@ public:
     irr::u32 getParticleEffectsLevel() const override;
     void addProjectileTrail(irr::scene::ISceneNode* node) override;
     irr::core::vector3df getTerrainNormal(const irr::core::vector3df& position) const override;
+    std::optional<irr::core::vector3df> getGroundBelow(const irr::core::vector3df& position) const override;
     void flashDamage() override;
 
     // Every frame while the World is active: wind, damage and wreck smoke, splashes, the

@@ -8,12 +8,15 @@
 #include "ui/hud/HUD.h"
 #include "view/CameraDirector.h"
 #include "world/Armor.h"
+#include "world/LandMine.h"
+#include "world/MatchEntities.h"
 #include "world/Player.h"
 #include "world/PlayerStats.h"
 #include "world/Tank.h"
 #include "world/Team.h"
 
 #include <IGUIInOutFader.h>
+#include <ITerrainSceneNode.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -54,6 +57,22 @@ protected:
     {
         const Tank* tank = player(id)->getTank();
         return tank && tank->getArmor()->getHitPoints() > 0;
+    }
+
+    // The point of the map's terrain straight under (or over) the given one.
+    irr::core::vector3df groundUnder(const irr::core::vector3df& point) const
+    {
+        irr::scene::ISceneNode* node = smgr->getSceneNodeFromName("terrain");
+        if (!node || node->getType() != irr::scene::ESNT_TERRAIN)
+            return point;
+        return {point.X, static_cast<irr::scene::ITerrainSceneNode*>(node)->getHeight(point.X, point.Z), point.Z};
+    }
+
+    bool inScene(const irr::scene::ISceneNode* node) const
+    {
+        while (node && node != smgr->getRootSceneNode())
+            node = node->getParent();
+        return node != nullptr;
     }
 };
 
@@ -152,12 +171,14 @@ TEST_F(FightReplayTest, ChatMineCrateAndServerLinesReachTheSceneAndTheHudAndKill
     // The own name in grey; the team line behind "[TEAM] " in the team's blue.
     EXPECT_EQ(chatColours(), (Texts{"WR", "WB", "W", "BW"}));
 
+    // The mine lies on the ground under the platform's centre that the message gives.
     playUntil(kMineMs - 100);
-    const irr::u32 beforeMine = meshNodesAt(kMinePlace);
+    const irr::core::vector3df minePlace = groundUnder(kMinePlace);
+    const irr::u32 beforeMine = meshNodesAt(minePlace);
     playUntil(kMineMs + 100);
-    EXPECT_EQ(meshNodesAt(kMinePlace), beforeMine + 1) << "the mine";
+    EXPECT_EQ(meshNodesAt(minePlace), beforeMine + 1) << "the mine";
     playUntil(kMineBlastMs + 100);
-    EXPECT_EQ(meshNodesAt(kMinePlace), beforeMine) << "blown up";
+    EXPECT_EQ(meshNodesAt(minePlace), beforeMine) << "blown up";
 
     playUntil(kCrateMs + 100);
     EXPECT_EQ(meshNodesAt(kCratePlace), 1u) << "the crate";
@@ -170,4 +191,50 @@ TEST_F(FightReplayTest, ChatMineCrateAndServerLinesReachTheSceneAndTheHudAndKill
     EXPECT_EQ(killFeed(), (Texts{"Bot killed Me[Image_placeholder]"})) << "the older kill line aged out";
     playUntil(kOwnTankKilledMs + kKillLineMs + 1100);
     EXPECT_TRUE(killFeed().empty()) << ::testing::PrintToString(killFeed());
+}
+
+// The message gives the centre of the laying tank's platform, most of a hull's height above
+// the ground. The mine lies on the terrain under it, a node of the scene that is drawn with
+// its texture, about as wide as a tank's track and a little higher than the ground's bumps,
+// until it goes off.
+TEST_F(FightReplayTest, ALaidMineLiesInSightOnTheTerrainUnderThePlatformUntilItGoesOff)
+{
+    playUntil(kMineMs + 100);
+    const LandMine* mine = world->getMatchEntities().getLandMine(1);
+    ASSERT_NE(mine, nullptr);
+    irr::scene::ISceneNode* node = mine->getNode();
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(inScene(node));
+    EXPECT_TRUE(node->isTrulyVisible());
+
+    const irr::core::vector3df ground = groundUnder(kMinePlace);
+    ASSERT_LT(ground.Y, kMinePlace.Y - 0.5f) << "the platform's centre stands above the ground";
+    const irr::core::vector3df at = node->getAbsolutePosition();
+    EXPECT_NEAR(at.X, kMinePlace.X, 0.01f);
+    EXPECT_NEAR(at.Z, kMinePlace.Z, 0.01f);
+    EXPECT_NEAR(at.Y, ground.Y, 0.05f) << "on the terrain, not at the platform's centre (" << kMinePlace.Y << ")";
+
+    const irr::core::aabbox3df box = node->getTransformedBoundingBox();
+    const irr::core::vector3df size = box.getExtent();
+    for (const irr::f32 across : {size.X, size.Z})
+    {
+        EXPECT_GT(across, 0.6f);
+        EXPECT_LT(across, 2.0f);
+    }
+    EXPECT_GT(size.Y, 0.1f);
+    EXPECT_LT(size.Y, 0.6f);
+    EXPECT_NEAR(box.MinEdge.Y, ground.Y, 0.05f) << "neither floating nor sunk into the ground";
+    ASSERT_GT(node->getMaterialCount(), 0u);
+    for (irr::u32 i = 0; i < node->getMaterialCount(); ++i)
+    {
+        EXPECT_NE(node->getMaterial(i).getTexture(0), nullptr) << i;
+        EXPECT_FALSE(node->getMaterial(i).isTransparent()) << i;
+    }
+
+    // There until the blast.
+    playUntil(kMineBlastMs - 100);
+    EXPECT_EQ(world->getMatchEntities().getLandMine(1), mine);
+    EXPECT_TRUE(node->isTrulyVisible());
+    playUntil(kMineBlastMs + 100);
+    EXPECT_EQ(world->getMatchEntities().getLandMine(1), nullptr);
 }

@@ -406,6 +406,10 @@ public:
     irr::u32 getParticleEffectsLevel() const override { return particleEffectsLevel; }
     void addProjectileTrail(irr::scene::ISceneNode*) override { journal.note("view.addProjectileTrail"); }
     irr::core::vector3df getTerrainNormal(const irr::core::vector3df&) const override { return terrainNormal; }
+    std::optional<irr::core::vector3df> getGroundBelow(const irr::core::vector3df&) const override
+    {
+        return groundBelow;
+    }
     void flashDamage() override { journal.note("view.flashDamage"); }
     void setFollowedProjectile(irr::u32 projectileId) override
     {
@@ -419,6 +423,7 @@ public:
     Player* followed = nullptr;
     irr::u32 particleEffectsLevel = 1;
     irr::core::vector3df terrainNormal{0.f, 1.f, 0.f};
+    std::optional<irr::core::vector3df> groundBelow;
     irr::core::vector3df explosionPosition, explosionScale;
     irr::core::vector3df killCameraStart, killCameraLookAt, cameraPosition, cameraTarget;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 using namespace irr;
 
@@ -230,6 +231,42 @@ TEST_F(DecalFixture, NormalsAndGroundPointsComeFromTheSurfaceHitAndMissesGiveFix
     EXPECT_TRUE(manager->getGroundPoint({1, 50, 1}, false).equals({1, 5.5f, 1}, kTolerance));
     EXPECT_TRUE(manager->getGroundPoint({1, -50, 1}, true).equals({1, 5.5f, 1}, kTolerance));
     EXPECT_TRUE(manager->getGroundPoint({100, 0, 100}, false).equals(none));
+}
+
+// Where something laid at a point lies: on the first surface below it (a tank's body
+// centre stands well above the ground, a point on the ground finds that ground), the roof
+// over it left out; a point under the ground comes up to it. Nothing beyond the map, nor
+// without a terrain.
+TEST_F(DecalFixture, WhatIsLaidAtAPointLiesOnTheFirstSurfaceBelowIt)
+{
+    EXPECT_FALSE(manager->getGroundBelow({0, 1, 0}).has_value()) << "no terrain";
+    manager->setTerrainNode(addFlatGround(10, 2));
+    scene::IMeshSceneNode* roof = addGround(
+        1, 2, [](int, int) { return 1.5f; }, "roof");
+    roof->setPosition({-3, 0, -3});
+    roof->updateAbsolutePosition();
+
+    const struct
+    {
+        const char* name;
+        core::vector3df at;
+        std::optional<core::vector3df> lies;
+    } cases[] = {
+        {"a body centre over open ground", {2, 0.8f, 1}, core::vector3df(2, 0, 1)},
+        {"on the ground", {2, 0, 1}, core::vector3df(2, 0, 1)},
+        {"over the roof", {-3, 2.3f, -3.5f}, core::vector3df(-3, 1.5f, -3.5f)},
+        {"under the roof", {-3, 0.8f, -3.5f}, core::vector3df(-3, 0, -3.5f)},
+        {"under the ground", {2, -4, 1}, core::vector3df(2, 0, 1)},
+        {"beyond the map", {50, 1, 50}, std::nullopt},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::optional<core::vector3df> lies = manager->getGroundBelow(c.at);
+        ASSERT_EQ(lies.has_value(), c.lies.has_value());
+        if (lies)
+            EXPECT_TRUE(lies->equals(*c.lies, kTolerance)) << lies->X << ", " << lies->Y << ", " << lies->Z;
+    }
 }
 
 // A placeholder above a roof that is not terrain: the decal lands on the roof, or on the

@@ -70,12 +70,35 @@ Canvas projectileTexture()
     return c;
 }
 
+// A laid mine must be found on grass, dirt, snow and scorch marks alike, so it wears no
+// camouflage. The case's top takes the whole texture across the mine's diameter: a steel
+// plate with a ring of yellow and black hazard sectors around the dark fuse plate and its
+// red cap. Its side, which is most of what a turret sees of a mine some way off, takes the
+// bottom rows of the texture across its width: yellow and black hazard stripes. Yellow has
+// the larger share of both: it is what catches the eye.
 Canvas mineTexture()
 {
+    const Color hazardYellow = rgb(236, 190, 24);
+    const Color hazardBlack = rgb(28, 28, 26);
     Canvas c(128, 128);
-    noiseFill(c, rgb(62, 70, 40), rgb(92, 100, 60), 4, 51);
-    c.fillRing(64, 64, 40, 46, rgb(200, 180, 40));
-    c.fillRing(64, 64, 18, 22, rgb(30, 30, 26));
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            c.at(x, y) = (x + y) % 18 < 12 ? hazardYellow : hazardBlack;
+    c.fillCircle(64, 64, 54, rgb(118, 122, 114));
+    constexpr float kSectors = 12.0f;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+        {
+            const float dx = x + 0.5f - 64.0f, dy = y + 0.5f - 64.0f;
+            const float radius = std::sqrt(dx * dx + dy * dy);
+            if (radius < 24.0f || radius > 50.0f)
+                continue;
+            const float turn = (std::atan2(dy, dx) + kPi) / (2 * kPi) * kSectors;
+            c.at(x, y) = turn - std::floor(turn) < 0.65f ? hazardYellow : hazardBlack;
+        }
+    c.fillRing(64, 64, 19, 24, hazardBlack);
+    c.fillCircle(64, 64, 8, rgb(176, 40, 30));
+    c.grain(0.08f, 51, 1.0f, true);
     return c;
 }
 

@@ -120,12 +120,13 @@ void buildMine(B3DWriter& model)
     kit.useBrush(texturedBrush(model, "mine", "mine.png"));
     kit.setUvScale(1.0f);
     kit.setUvOrigin(Vec3(-0.5f, 0, -0.5f));
-    kit.cylinder(Vec3(0, 0, 0), Vec3(0, 0.12f, 0), 0.5f, 0.46f, 20);
-    kit.cylinder(Vec3(0, 0.12f, 0), Vec3(0, 0.17f, 0), 0.2f, 0.18f, 16);
+    // One unit across, beside a tank some three wide; its side high enough to show its stripes.
+    kit.cylinder(Vec3(0, 0, 0), Vec3(0, 0.16f, 0), 0.5f, 0.46f, 20);
+    kit.cylinder(Vec3(0, 0.16f, 0), Vec3(0, 0.21f, 0), 0.2f, 0.18f, 16);
     for (int i = 0; i < 4; ++i)
     {
         float a = kPi * 0.5f * i + kPi * 0.25f;
-        Vec3 at(std::sin(a) * 0.33f, 0.12f, std::cos(a) * 0.33f);
+        Vec3 at(std::sin(a) * 0.33f, 0.16f, std::cos(a) * 0.33f);
         kit.cylinder(at, at + Vec3(0, 0.03f, 0), 0.04f, 0.035f, 8);
     }
 }
