@@ -9,6 +9,7 @@
 #include "match/Match.h"
 #include "match/MatchHost.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 #include "scene/SoundSceneNode.h"
 #include "support/LogCapture.h"
 #include "world/MatchEntities.h"
@@ -132,6 +133,10 @@ TEST_F(FloodReplayTest, EachListStopsAtItsBoundAndARepeatedIdAddsNothing)
     const Counts one = counts();
     EXPECT_EQ(one.listed, (std::vector<size_t>{1, 1, 1}));
     EXPECT_EQ(one.soundNodes, none.soundNodes + 1) << "the shell's whistle";
+    // Hundreds of shells in one place would otherwise cost a mesh test per pair and step.
+    const physics::RigidBody* body = controller->getMatchHost().getMatch()->getEntities().getProjectile(1)->getBody();
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->getCollisionGroup() & body->getCollisionMask(), 0) << "a shell meets no other shell";
     flood([](const Flooded&) { return Ids{1, 1}; });
     EXPECT_EQ(counts(), one) << "a repeated id adds nothing";
 
