@@ -21,19 +21,20 @@ class World;
 // cleared under it takes its shells with bodies along. Main thread only.
 //
 // Each list is bounded and holds an id once: a server cannot pile up nodes, bodies and
-// sounds without end. The bounds lie far above what a real match holds: say 64 tanks at
-// once (the stand-in game servers announce 16 players):
-// - a shell lives at most range / speed of its gun (700 / 400, 1000 / 400, 1300 / 450: under
-//   3 s) and a gun fires at most every 750 ms (1000 ms less a reload power-up's 250): 4 in
-//   flight a tank, 256 for 64 tanks;
+// sounds without end. The bounds lie far above what a real match holds. The stand-in game
+// servers announce 16 players; take four times that, 64 tanks at once:
+// - a shell lives at most range / speed of its gun (1.75 s, 2.5 s, 2.9 s) and its gun fires
+//   at most every 750 ms, 1,250 ms, 2,750 ms (a reload power-up takes 250 ms off): 3 in
+//   flight a tank at most, 192 for 64 tanks (48 in a 16-player match). A shell costs the
+//   most (a body, a trail, a whistle, a muzzle flash), so its bound is the tightest;
 // - a mine lies until it goes off and its kit lays one a minute: 64 tanks that never set
 //   one off lay 640 in a ten-minute match;
-// - the server places a few crates a map where they can be reached, and takes each one
-//   when it is picked up: a crate for each of 64 players would be 64.
+// - the server places a few crates a map where they can be reached and takes each one when
+//   it is picked up: a crate for each of 64 players would be 64.
 class MatchEntities
 {
 public:
-    static constexpr size_t kMaxProjectiles = 512;
+    static constexpr size_t kMaxProjectiles = 256;
     static constexpr size_t kMaxLandMines = 1024;
     static constexpr size_t kMaxPowerUps = 256;
 

@@ -14,8 +14,10 @@
 # map took from its announcement (the peer's "FLOODED" line: the map status is queued behind
 # the flood) to that line.
 #
-#   bash bench/e2e/entity_flood.sh [--game BINARY]... [--count N] [--timeout SECONDS]
-#                                  [--settle SECONDS] [--media RUN_DIR]
+#   bash bench/e2e/entity_flood.sh [--game BINARY]... [--count N] [--crates N] [--shells N]
+#                                  [--timeout SECONDS] [--settle SECONDS] [--media RUN_DIR]
+#
+# --count sets both --crates and --shells (20000 each by default).
 #
 # The game defaults to build/run/brakmor of this tree (a Release build measures what a
 # player gets: cmake -DCMAKE_BUILD_TYPE=Release -DBRAKMOR_SANITIZE=OFF), the media to that
@@ -26,7 +28,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 games=()
-count=20000
+crates=20000
+shells=20000
 timeout=60
 settle=5
 media_dir="$root/build/run"
@@ -34,7 +37,9 @@ inside=false
 while [ $# -gt 0 ]; do
   case "$1" in
     --game) games+=("$(realpath "$2")"); shift ;;
-    --count) count=$2; shift ;;
+    --count) crates=$2 shells=$2; shift ;;
+    --crates) crates=$2; shift ;;
+    --shells) shells=$2; shift ;;
     --timeout) timeout=$2; shift ;;
     --settle) settle=$2; shift ;;
     --media) media_dir="$(cd "$2" && pwd)"; shift ;;
@@ -46,7 +51,7 @@ done
 [ ${#games[@]} -gt 0 ] || games=("$media_dir/brakmor")
 
 if ! $inside; then
-  args=(--inside --count "$count" --timeout "$timeout" --settle "$settle" --media "$media_dir")
+  args=(--inside --crates "$crates" --shells "$shells" --timeout "$timeout" --settle "$settle" --media "$media_dir")
   for game in "${games[@]}"; do args+=(--game "$game"); done
   exec bash "$root/tests/support/in_private_network.sh" bash "$root/tests/support/with_xvfb.sh" \
     bash "$0" "${args[@]}"
@@ -114,21 +119,21 @@ peer_port() {
   sed -n 's/^PORT //p' "$work/$1.out"
 }
 
-# game_script NAME CRATES_AND_SHELLS: a game server on proving_ground with a bot whose tank
-# fires the flood's shells; the joiner gets a tank 1 s after the map loaded.
+# game_script NAME CRATES SHELLS: a game server on proving_ground with a bot whose tank fires
+# the flood's shells; the joiner gets a tank 1 s after the map loaded.
 game_script() {
   cat <<EOF
 {"map": "proving_ground", "map_status": {"server_name": "$1"},
  "bots": [{"id": 1001, "name": "Alpha Bot", "tank": [1, 1, 1, 1, 3, 0, 2], "speed": 0,
            "path": [[236, 11.5, 92]]}],
  "local_tank": {"after_ms": 1000, "tank": [2, 2, 2, 2, 3, 0, 1], "spawn": [256, 11.5, 70]},
- "flood": {"crates": $2, "shells": $2, "shooter": 1001, "next_map": true}}
+ "flood": {"crates": $2, "shells": $3, "shooter": 1001, "next_map": true}}
 EOF
 }
 
 servers=(flood calm)
-start_peer flood game 0 "$(game_script "Flood Server" "$count")"
-start_peer calm game 0 "$(game_script "Calm Server" 0)"
+start_peer flood game 0 "$(game_script "Flood Server" "$crates" "$shells")"
+start_peer calm game 0 "$(game_script "Calm Server" 0 0)"
 rows=""
 for name in "${servers[@]}"; do
   port=$(peer_port "$name")
@@ -200,6 +205,6 @@ for i in "${!games[@]}"; do
   done
 done
 echo
-echo "A flood of $count crates and $count shells (calm: the next map alone); memory read $settle s after"
+echo "A flood of $crates crates and $shells shells (calm: the next map alone); memory read $settle s after"
 echo "the map was created (or at the $timeout s timeout):"
 cat "$work/results"
