@@ -10,6 +10,7 @@
 #include "ui/Line.h"
 #include "world/Game.h"
 #include "world/Kit.h"
+#include "world/MatchEntities.h"
 #include "world/Tank.h"
 #include "world/TankWorkshop.h"
 #include "world/Team.h"
@@ -112,6 +113,10 @@ irr::core::stringw decimal(uint32_t value)
 
 void MatchCombat::apply(const event::ProjectileFired& fired) const
 {
+    // The network refuses a shell its list cannot take, with its line; this keeps the
+    // list's bound for any other caller, before the shell's node, body and sounds are made.
+    if (entities.admitProjectile(static_cast<irr::s32>(fired.projectileId)) != MatchEntities::Admission::Admitted)
+        return;
     Tank& tank = *fired.tank;
     ISoundController* sound = services.sound();
     const PartInfo* entry = primaryEntry(tank);
@@ -128,7 +133,8 @@ void MatchCombat::apply(const event::ProjectileFired& fired) const
     if (node && sound && flyBy)
         sound->createSoundSceneNode(flyBy, node, false, true, kFlyByMinDistance, kFlyByMaxDistance);
 
-    entities.addProjectile(std::move(shell));
+    if (!entities.addProjectile(std::move(shell)))
+        return;
     IMatchEffects& effects = services.ui().effects();
     effects.addMuzzleFlash(tank, true);
     if (node && effects.getParticleEffectsLevel() >= 1)
@@ -197,6 +203,8 @@ void MatchCombat::apply(const event::SecondaryReloaded& reloaded) const
 
 void MatchCombat::apply(const event::LandMineLaid& laid) const
 {
+    if (entities.admitLandMine(static_cast<irr::s32>(laid.mineId)) != MatchEntities::Admission::Admitted)
+        return;
     Tank& tank = *laid.tank;
     // The server already decided the mine may be laid: the kit's cooldown must not block it.
     tank.getKit()->setLastUse(0);

@@ -24,8 +24,6 @@
 
 namespace
 {
-// However long a server wants its players to wait after a death, no longer than this.
-constexpr uint32_t kLongestRespawnDelaySec = 3600;
 constexpr irr::u32 kAnnouncementTitleColour = 0xFFFFFF64;
 
 struct TeamLook
@@ -42,11 +40,10 @@ irr::s32 clampToS32(uint32_t value)
     return static_cast<irr::s32>(std::min<uint32_t>(value, std::numeric_limits<irr::s32>::max()));
 }
 
+// The network cut a longer delay with its line already (once per link).
 irr::s32 respawnDelayOf(uint32_t announcedSec)
 {
-    if (announcedSec > kLongestRespawnDelaySec)
-        Logger::getInstance().logf(1, "Respawn delay of %u s cut to %u s", announcedSec, kLongestRespawnDelaySec);
-    return static_cast<irr::s32>(std::min(announcedSec, kLongestRespawnDelaySec));
+    return static_cast<irr::s32>(std::min<uint32_t>(announcedSec, Game::kLongestRespawnDelaySec));
 }
 
 void addTeam(World& world, const TeamLook& look, uint32_t score)

@@ -7,6 +7,7 @@
 #include "match/PlayerEvents.h"
 #include "ui/Line.h"
 #include "world/Armor.h"
+#include "world/MatchEntities.h"
 #include "world/Platform.h"
 #include "world/Player.h"
 #include "world/PowerUp.h"
@@ -163,6 +164,9 @@ irr::scene::IMeshSceneNode* makeCrateNode(irr::scene::ISceneManager& scene)
 
 void MatchPowerUps::apply(const event::PowerUpPlaced& placed) const
 {
+    // Before the mesh copy and the walk of the whole scene; the network has logged it.
+    if (entities.admitPowerUp(static_cast<irr::s32>(placed.powerUpId)) != MatchEntities::Admission::Admitted)
+        return;
     World& world = services.world();
     std::unique_ptr<PowerUp> crate = placed.kindTemplate->clone();
     irr::scene::IMeshSceneNode* node = makeCrateNode(*world.getDevice()->getSceneManager());
@@ -176,7 +180,8 @@ void MatchPowerUps::apply(const event::PowerUpPlaced& placed) const
     node->setRotation(placed.rotation);
     crate->setNode(node);
     crate->setId(static_cast<irr::s32>(placed.powerUpId));
-    entities.addPowerUp(std::move(crate));
+    if (!entities.addPowerUp(std::move(crate)))
+        return;
     services.ui().scenery().fixSceneBumpMaps();
     Logger::getInstance().logf(0, "New PowerUp: %d in world", placed.kindTemplate->getKind());
 }

@@ -71,14 +71,13 @@ void SessionEvents::apply(const event::PlayerJoined& joined) const
     auto line = std::make_unique<Line>(0);
     line->addText(widenText(player->getName()) + L" has entered the game", irr::video::SColor(kWhiteText));
     services.ui().hud().getChatArea().addLine(std::move(line));
-    Logger::getInstance().log(1, "New Player");
 }
 
 void SessionEvents::apply(const event::PlayerPresent& present) const
 {
     std::unique_ptr<Player> player = makePlayer(present.id, present.name);
-    // Entries 0, 1, 2, ...: long past, so they never count as recent kills. The counts are
-    // bounded by what one packet could carry.
+    // Entries 0, 1, 2, ...: long past, so they never count as recent kills. The network cut
+    // the counts to what the records keep.
     player->getStats()->addPastKills(present.kills);
     player->getStats()->addPastDeaths(present.deaths);
     services.world().addPlayer(std::move(player));

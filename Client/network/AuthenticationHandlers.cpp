@@ -115,9 +115,13 @@ void fillRow(IServerListWindow& window, irr::s32 id, const ServerFields& fields)
 }
 } // namespace
 
-void AuthenticationHandlers::onPacketAuthenticate(const Packet&, const ConnectionPtr&)
+void AuthenticationHandlers::onPacketAuthenticate(const Packet& packet, const ConnectionPtr&)
 {
     Logger::getInstance().log(0, "onPacketAuthenticate()");
+    // A server greets a link once. Each greeting would log in with the stored account again
+    // (a write of the settings, a login sent and its line), so a repeated one is only counted.
+    if (!context.firstOnLink(Refusal::Repeated, packet.type))
+        return;
     const StoredAccount stored = loadStoredAccount();
     context.ui().loginWindow().setUserNameText(stored.userName.c_str());
     context.ui().loginWindow().setPasswordText(stored.passwordDigest.c_str());
@@ -136,7 +140,9 @@ void AuthenticationHandlers::onPacketErrorJoin(const Packet& packet, const Conne
     const std::string message = decodeErrorText(packet);
     context.showDisconnectNotice(message.c_str());
     link->close(true, Connection::kClosedByClient);
-    Logger::getInstance().logf(1, "Error on joining server: %s", message.c_str());
+    // Those behind it in the same delivery still run (the link closes after it): one line.
+    if (context.firstOnLink(Refusal::Repeated, packet.type))
+        Logger::getInstance().logf(1, "Error on joining server: %s", message.c_str());
 }
 
 void AuthenticationHandlers::onPacketErrorRegister(const Packet& packet, const ConnectionPtr&)
@@ -148,29 +154,34 @@ void AuthenticationHandlers::onPacketErrorRegister(const Packet& packet, const C
     window.setErrorText(message.c_str());
     window.setErrorVisible(true);
     window.clearFields();
-    Logger::getInstance().logf(1, "Error on register: %s", message.c_str());
+    if (context.firstOnLink(Refusal::Repeated, packet.type))
+        Logger::getInstance().logf(1, "Error on register: %s", message.c_str());
 }
 
 void AuthenticationHandlers::onPacketErrorLogin(const Packet& packet, const ConnectionPtr&)
 {
     Logger::getInstance().log(0, "onPacketErrorLogin()");
-    context.showLoginError(decodeErrorText(packet));
+    context.showLoginError(decodeErrorText(packet), context.firstOnLink(Refusal::Repeated, packet.type));
 }
 
-void AuthenticationHandlers::onPacketSuccessRegister(const Packet&, const ConnectionPtr&)
+void AuthenticationHandlers::onPacketSuccessRegister(const Packet& packet, const ConnectionPtr&)
 {
-    Logger::getInstance().log(1, "Success register");
+    const bool writeLines = context.firstOnLink(Refusal::Repeated, packet.type);
+    if (writeLines)
+        Logger::getInstance().log(1, "Success register");
     // The register action stored the user name and the digest before it sent the
     // registration; the digest is not kept beyond this login.
     const StoredAccount account = loadStoredAccount();
     saveStoredAccount({account.userName, ""});
     context.network().sendToAuthServer(buildLogin(account.userName, account.passwordDigest));
-    Logger::getInstance().log(1, "Trying to log in");
+    if (writeLines)
+        Logger::getInstance().log(1, "Trying to log in");
 }
 
 void AuthenticationHandlers::onPacketSuccessLogin(const Packet& packet, const ConnectionPtr&)
 {
-    Logger::getInstance().log(1, "Success login");
+    if (context.firstOnLink(Refusal::Repeated, packet.type))
+        Logger::getInstance().log(1, "Success login");
     // Every id is the server's to choose (0 leaves the player logged out): nothing to check.
     const LoginAnswer answer = decodeLoginAnswer(packet);
     Player& player = *context.state().getLocalPlayer();
@@ -191,7 +202,8 @@ void AuthenticationHandlers::onPacketServerInfo(const Packet& packet, const Conn
     IServerListWindow& window = context.ui().serverListWindow();
     if (window.getServerCount() >= kMaxServerListRows)
     {
-        Logger::getInstance().logf(1, "Server list is full: %s:%d not added", row.host.c_str(), row.port);
+        if (context.firstOnLink(Refusal::ListFull, packet.type))
+            Logger::getInstance().logf(1, "Server list is full: %s:%d not added", row.host.c_str(), row.port);
         return;
     }
     const irr::s32 id = window.addServer(row.port, row.fields.name.c_str(), row.host.c_str());

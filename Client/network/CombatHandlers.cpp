@@ -185,6 +185,7 @@ void CombatHandlers::onPacketNewProjectile(const Packet& packet, const Connectio
     const size_t idOffset = offsetof(NewProjectileMessage, shooterId);
     Player& shooter = check.player(context.state(), message.shooterId, idOffset);
     Tank& tank = check.tankOf(context.state(), message.shooterId, idOffset);
+    check.newProjectile(context.state(), message.projectileId, offsetof(NewProjectileMessage, projectileId));
     context.events().apply(event::ProjectileFired{&shooter, &tank, message.projectileId, message.position,
                                                   message.direction, message.rotation});
 }
@@ -231,6 +232,7 @@ void CombatHandlers::onPacketNewLandMine(const Packet& packet, const ConnectionP
     Player& owner = check.player(context.state(), message.ownerId, idOffset);
     Tank& tank = check.tankOf(context.state(), message.ownerId, idOffset);
     check.require(tank.getKit() != nullptr, "A land mine of a tank without a kit", idOffset);
+    check.newLandMine(context.state(), message.mineId, offsetof(NewLandMineMessage, landMineId));
     context.events().apply(event::LandMineLaid{&owner, &tank, message.mineId, message.position});
 }
 
@@ -272,6 +274,7 @@ void CombatHandlers::onPacketNewPowerUp(const Packet& packet, const ConnectionPt
     check.require(message.kind < PowerUp::KIND_COUNT, "No power-up of that kind", offsetof(NewPowerUpMessage, kind));
     const PowerUp* kindTemplate = TankWorkshop::getInstance()->getPowerUp(message.kind);
     check.require(kindTemplate != nullptr, "No power-up of that kind", offsetof(NewPowerUpMessage, kind));
+    check.newPowerUp(context.state(), message.powerUpId, offsetof(NewPowerUpMessage, powerUpId));
     context.events().apply(event::PowerUpPlaced{message.powerUpId, kindTemplate, message.position, message.rotation});
 }
 

@@ -3,6 +3,7 @@
 #include "core/Logger.h"
 #include "network/AccountEvents.h"
 #include "network/GameEvents.h"
+#include "network/RefusedPacketLog.h"
 
 #include <ctime>
 
@@ -17,7 +18,12 @@ HandlerContext::HandlerContext(NetworkController& network)
 {
 }
 
-void HandlerContext::showLoginError(const std::string& message) const
+bool HandlerContext::firstOnLink(Refusal kind, uint16_t type) const
+{
+    return !linkLog || linkLog->first(kind, type);
+}
+
+void HandlerContext::showLoginError(const std::string& message, bool writeLine) const
 {
     ILoginWindow& window = ui().loginWindow();
     window.show();
@@ -25,7 +31,8 @@ void HandlerContext::showLoginError(const std::string& message) const
     window.setErrorVisible(true);
     window.setUserNameText(L"");
     window.setPasswordText(L"");
-    Logger::getInstance().logf(1, "Error on login: %s", message.c_str());
+    if (writeLine)
+        Logger::getInstance().logf(1, "Error on login: %s", message.c_str());
 }
 
 void HandlerContext::showDisconnectNotice(const irr::core::stringw& text) const

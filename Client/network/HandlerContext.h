@@ -1,5 +1,6 @@
 #pragma once
 
+#include "network/Refusal.h"
 #include "ui/UserInterface.h"
 
 #include <irrString.h>
@@ -9,6 +10,7 @@
 class IAccountEvents;
 class IGameEvents;
 class NetworkController;
+class RefusedPacketLog;
 class World;
 
 // What every family of packet handlers shares: the game state it validates against, where
@@ -37,9 +39,19 @@ public:
     UserInterface& ui() const { return *userInterface; }
     NetworkController& network() const { return controller; }
 
+    // While the dispatcher runs a handler: the log of the link its packet came from, where
+    // the lines a server could repeat at will are kept to one per type and reason. Null
+    // otherwise (a harness that calls a handler itself).
+    void setLinkLog(RefusedPacketLog* log) { linkLog = log; }
+    RefusedPacketLog* getLinkLog() const { return linkLog; }
+    // True when the line of that kind about a message of that type is to be written: the
+    // first on the link (later ones are counted for its closing line), or any without one.
+    bool firstOnLink(Refusal kind, uint16_t type) const;
+
     // Shows a message in the login window as a refused login does (the map-status check
-    // reports "Maps are not the same" this way). Acts on no link.
-    void showLoginError(const std::string& message) const;
+    // reports "Maps are not the same" this way), and its line when writeLine is set (the
+    // callers keep it to one per link). Acts on no link.
+    void showLoginError(const std::string& message, bool writeLine) const;
     // The start menu's yellow notice, shown for a few seconds (a lost link, a refused join).
     void showDisconnectNotice(const irr::core::stringw& text) const;
 
@@ -49,4 +61,5 @@ private:
     IGameEvents* gameEvents;
     IAccountEvents* account;
     UserInterface* userInterface = &UserInterface::none();
+    RefusedPacketLog* linkLog = nullptr;
 };

@@ -14,6 +14,8 @@
 #include "network/PacketBuilders.h"
 #include "network/PacketReader.h"
 #include "network/PacketTypes.h"
+#include "world/Game.h"
+#include "world/MapScene.h"
 #include "world/Player.h"
 #include "world/World.h"
 
@@ -83,11 +85,19 @@ event::Announcement decodeAnnouncement(const Packet& packet)
 std::string localMapDigest(const std::string& path)
 {
     if (!MapScene::isAllowedMapPath(path.c_str()))
-    {
-        Logger::getInstance().logf(1, "Map path refused: '%s'", path.c_str());
         return "";
-    }
     return getFileHash(path.c_str()).c_str();
+}
+
+// However long a server wants its players to wait after a death, no longer than the game
+// allows; the line of a cut delay is written once per type on the link.
+uint32_t boundedRespawnDelay(uint32_t announcedSec, const HandlerContext& context, uint16_t type)
+{
+    if (announcedSec <= Game::kLongestRespawnDelaySec)
+        return announcedSec;
+    if (context.firstOnLink(Refusal::ValueReplaced, type))
+        Logger::getInstance().logf(1, "Respawn delay of %u s cut to %u s", announcedSec, Game::kLongestRespawnDelaySec);
+    return Game::kLongestRespawnDelaySec;
 }
 
 } // namespace
@@ -95,12 +105,13 @@ std::string localMapDigest(const std::string& path)
 void MatchStatusHandlers::onPacketMapStatus(const Packet& packet, const ConnectionPtr& link)
 {
     Logger::getInstance().log(0, "onPacketMapStatus()");
-    const MapStatus status = decodeMapStatus(packet);
+    MapStatus status = decodeMapStatus(packet);
+    status.map.respawnDelaySec = boundedRespawnDelay(status.map.respawnDelaySec, context, packet.type);
     // The loading screen stays on screen while the map is checked and loaded.
     context.events().apply(event::MapLoading{});
     const std::string ownDigest = localMapDigest(status.map.mapPath);
     if (ownDigest.empty() || ownDigest != status.digest)
-        return refuseAnnouncedMap(status.digest, ownDigest, link);
+        return refuseAnnouncedMap(status.map.mapPath, status.digest, ownDigest, link);
     context.events().apply(status.map);
     context.network().sendToGameServer(
         buildMapLoaded(static_cast<uint32_t>(context.state().getLocalPlayer()->getId())));
@@ -108,22 +119,32 @@ void MatchStatusHandlers::onPacketMapStatus(const Packet& packet, const Connecti
 }
 
 // The server's map is not ours (or not one we may read): the player is told, and the link
-// closes once what is queued on it was written. The world stays as it was.
-void MatchStatusHandlers::refuseAnnouncedMap(const std::string& announcedDigest, const std::string& ownDigest,
-                                             const ConnectionPtr& link)
+// closes once what is queued on it was written. The world stays as it was. The map
+// statuses that came behind it in the same delivery are refused alike, with no lines of
+// their own.
+void MatchStatusHandlers::refuseAnnouncedMap(const std::string& mapPath, const std::string& announcedDigest,
+                                             const std::string& ownDigest, const ConnectionPtr& link)
 {
-    Logger& logger = Logger::getInstance();
-    logger.log(1, kMapsDiffer);
-    logger.logf(0, "Receiving Hash: %s", announcedDigest.c_str());
-    logger.logf(0, "Own hash: %s", ownDigest.c_str());
-    context.showLoginError(kMapsDiffer);
+    const bool writeLines = context.firstOnLink(Refusal::Repeated, PACKET_MAP_STATUS);
+    if (writeLines)
+    {
+        Logger& logger = Logger::getInstance();
+        if (!MapScene::isAllowedMapPath(mapPath.c_str()))
+            logger.logf(1, "Map path refused: '%s'", mapPath.c_str());
+        logger.log(1, kMapsDiffer);
+        logger.logf(0, "Receiving Hash: %s", announcedDigest.c_str());
+        logger.logf(0, "Own hash: %s", ownDigest.c_str());
+    }
+    context.showLoginError(kMapsDiffer, writeLines);
     link->close(true, Connection::kClosedByClient);
 }
 
 void MatchStatusHandlers::onPacketGameStatus(const Packet& packet, const ConnectionPtr&)
 {
     Logger::getInstance().log(0, "onPacketGameStatus()");
-    context.events().apply(decodeGameStatus(packet));
+    event::GameStatusChanged status = decodeGameStatus(packet);
+    status.respawnDelaySec = boundedRespawnDelay(status.respawnDelaySec, context, packet.type);
+    context.events().apply(status);
 }
 
 void MatchStatusHandlers::onPacketShowStats(const Packet&, const ConnectionPtr&)

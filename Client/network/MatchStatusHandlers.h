@@ -24,8 +24,8 @@ public:
 
 private:
     // The server's map is not ours: the player is told and the link closes.
-    void refuseAnnouncedMap(const std::string& announcedDigest, const std::string& ownDigest,
-                            const ConnectionPtr& link);
+    void refuseAnnouncedMap(const std::string& mapPath, const std::string& announcedDigest,
+                            const std::string& ownDigest, const ConnectionPtr& link);
 
     HandlerContext& context;
 };

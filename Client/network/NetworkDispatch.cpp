@@ -184,6 +184,19 @@ uint8_t kindsOf(NetworkController::LinkKind kind, bool isCurrent)
     return 0;
 }
 
+// Shows the handlers the log of the link whose packet they handle, for as long as they run.
+class LinkLogScope
+{
+public:
+    LinkLogScope(HandlerContext& context, RefusedPacketLog& log) : context(context) { context.setLinkLog(&log); }
+    ~LinkLogScope() { context.setLinkLog(nullptr); }
+    LinkLogScope(const LinkLogScope&) = delete;
+    LinkLogScope& operator=(const LinkLogScope&) = delete;
+
+private:
+    HandlerContext& context;
+};
+
 // The first bytes of a packet as hex, for the log line of a malformed one.
 std::string hexDump(const Packet& packet)
 {
@@ -234,14 +247,16 @@ void NetworkController::dispatch(const ConnectionPtr& link, const Packet& packet
         return refuse(link, info, Refusal::NoMatch, packet, "there is no game state");
     if (route.needsMatch && !context.events().isMatchRunning())
         return refuse(link, info, Refusal::NoMatch, packet, "no match runs");
-    // One policy for a malformed message: log it with its bytes and drop it; the link stays.
+    // One policy for a malformed or refused message: log it (a malformed one with its
+    // bytes) and drop it; the link stays.
     try
     {
+        const LinkLogScope scope(context, info->refused);
         route.handler(families, packet, link);
     }
     catch (const PacketError& error)
     {
-        refuse(link, info, Refusal::Malformed, packet, error.what());
+        refuse(link, info, error.reason(), packet, error.what());
     }
 }
 
@@ -258,14 +273,16 @@ void NetworkController::refuse(const ConnectionPtr& link, LinkInfo* info, Refusa
         logger.logf(1, "UNKNOWN PACKET [%d][%d]", packet.size, packet.type);
         break;
     case Refusal::WrongLink:
+    case Refusal::NoMatch:
+    case Refusal::ListFull:
+    case Refusal::RepeatedId:
         logger.logf(1, "Ignored %s from %s: %s", packetName(packet.type), describe(link).c_str(), detail);
         break;
     case Refusal::Malformed:
+    case Refusal::ValueReplaced:
+    case Refusal::Repeated:
         logger.logf(1, "Dropped %s from %s: %s [%s]", packetName(packet.type), describe(link).c_str(), detail,
                     hexDump(packet).c_str());
-        break;
-    case Refusal::NoMatch:
-        logger.logf(1, "Ignored %s from %s: %s", packetName(packet.type), describe(link).c_str(), detail);
         break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/Logger.h"
 #include "network/PacketTypes.h"
+#include "network/RefusedPacketLog.h"
 #include "world/Armor.h"
 #include "world/Player.h"
 #include "world/Tank.h"
@@ -95,6 +96,35 @@ PowerUp& PacketValidator::powerUp(const World& world, uint32_t id, size_t fieldO
     return *orFail(world.getMatchEntities().getPowerUp(static_cast<irr::s32>(id)), "power-up", id, *this, fieldOffset);
 }
 
+void PacketValidator::newProjectile(const World& world, uint32_t id, size_t fieldOffset) const
+{
+    admit(world.getMatchEntities().admitProjectile(static_cast<irr::s32>(id)), {"projectile", "projectiles"},
+          MatchEntities::kMaxProjectiles, id, fieldOffset);
+}
+
+void PacketValidator::newLandMine(const World& world, uint32_t id, size_t fieldOffset) const
+{
+    admit(world.getMatchEntities().admitLandMine(static_cast<irr::s32>(id)), {"land mine", "land mines"},
+          MatchEntities::kMaxLandMines, id, fieldOffset);
+}
+
+void PacketValidator::newPowerUp(const World& world, uint32_t id, size_t fieldOffset) const
+{
+    admit(world.getMatchEntities().admitPowerUp(static_cast<irr::s32>(id)), {"power-up", "power-ups"},
+          MatchEntities::kMaxPowerUps, id, fieldOffset);
+}
+
+void PacketValidator::admit(MatchEntities::Admission admission, const EntityNames& names, size_t bound, uint32_t id,
+                            size_t fieldOffset) const
+{
+    if (admission == MatchEntities::Admission::IdListed)
+        fail(std::string("The match lists the ") + names.one + " " + std::to_string(id) + " already", fieldOffset,
+             Refusal::RepeatedId);
+    if (admission == MatchEntities::Admission::ListFull)
+        fail(std::string("The match lists ") + std::to_string(bound) + " " + names.many + ", the most it keeps",
+             fieldOffset, Refusal::ListFull);
+}
+
 uint32_t PacketValidator::partIndex(TankPartList list, uint32_t index, size_t fieldOffset) const
 {
     const ListInfo info = listInfo(list);
@@ -102,8 +132,9 @@ uint32_t PacketValidator::partIndex(TankPartList list, uint32_t index, size_t fi
         return index;
     // A server that knows a part this client lacks still has a player to show: the tank is
     // built with the list's first entry rather than dropped.
-    Logger::getInstance().logf(1, "%s at +%zu: no %s with the index %u (the catalogue has %u), entry 0 is used",
-                               packetName(packetType), fieldOffset, info.name, index, info.count);
+    if (!linkLog || linkLog->first(Refusal::ValueReplaced, packetType))
+        Logger::getInstance().logf(1, "%s at +%zu: no %s with the index %u (the catalogue has %u), entry 0 is used",
+                                   packetName(packetType), fieldOffset, info.name, index, info.count);
     return 0;
 }
 
@@ -113,7 +144,7 @@ void PacketValidator::require(bool condition, const char* problem, size_t fieldO
         fail(problem, fieldOffset);
 }
 
-void PacketValidator::fail(const std::string& problem, size_t fieldOffset) const
+void PacketValidator::fail(const std::string& problem, size_t fieldOffset, Refusal reason) const
 {
-    throw PacketError(problem, packetType, fieldOffset, packetSize);
+    throw PacketError(problem, packetType, fieldOffset, packetSize, reason);
 }

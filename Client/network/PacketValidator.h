@@ -2,6 +2,7 @@
 
 #include "network/Packet.h"
 #include "network/PacketError.h"
+#include "world/MatchEntities.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@ class LandMine;
 class Player;
 class PowerUp;
 class Projectile;
+class RefusedPacketLog;
 class Tank;
 class World;
 
@@ -32,13 +34,21 @@ enum class TankPartList
 // what one packet can carry. Each returns what it checked (a part index past its list
 // becomes entry 0) or throws PacketError naming the type, the offset of the field at fault
 // and the packet's size, so the dispatcher's one catch logs the message with its bytes and
-// drops it before anything was changed.
+// drops it before anything was changed. A line about a value it replaces is written once
+// per type on the link the packet came from, when it is given that link's log (every time
+// without one).
 // Every handler family uses these; a check that more than one handler needs goes here.
 class PacketValidator
 {
 public:
-    PacketValidator(uint16_t type, size_t size) : packetType(type), packetSize(size) {}
-    explicit PacketValidator(const Packet& packet) : PacketValidator(packet.type, packet.size) {}
+    PacketValidator(uint16_t type, size_t size, RefusedPacketLog* linkLog = nullptr)
+        : packetType(type), packetSize(size), linkLog(linkLog)
+    {
+    }
+    explicit PacketValidator(const Packet& packet, RefusedPacketLog* linkLog = nullptr)
+        : PacketValidator(packet.type, packet.size, linkLog)
+    {
+    }
 
     // The listed player with that id (the local player too, once it joined).
     Player& player(const World& world, uint32_t id, size_t fieldOffset) const;
@@ -51,6 +61,11 @@ public:
     Projectile& projectile(const World& world, uint32_t id, size_t fieldOffset) const;
     LandMine& landMine(const World& world, uint32_t id, size_t fieldOffset) const;
     PowerUp& powerUp(const World& world, uint32_t id, size_t fieldOffset) const;
+    // A new shell, mine or crate the running match's store can list: refused when its list
+    // holds that id already (Refusal::RepeatedId) or is at its bound (Refusal::ListFull).
+    void newProjectile(const World& world, uint32_t id, size_t fieldOffset) const;
+    void newLandMine(const World& world, uint32_t id, size_t fieldOffset) const;
+    void newPowerUp(const World& world, uint32_t id, size_t fieldOffset) const;
     // An index inside its catalogue list as it is; one past its end gives 0 (the list's
     // first entry) and a log line naming the field, not an error.
     uint32_t partIndex(TankPartList list, uint32_t index, size_t fieldOffset) const;
@@ -67,8 +82,16 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const std::string& problem, size_t fieldOffset) const;
+    [[noreturn]] void fail(const std::string& problem, size_t fieldOffset, Refusal reason = Refusal::Malformed) const;
+    struct EntityNames
+    {
+        const char* one;
+        const char* many;
+    };
+    void admit(MatchEntities::Admission admission, const EntityNames& names, size_t bound, uint32_t id,
+               size_t fieldOffset) const;
 
     uint16_t packetType;
     size_t packetSize;
+    RefusedPacketLog* linkLog; // null: every line is written
 };

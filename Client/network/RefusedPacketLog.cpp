@@ -31,7 +31,10 @@ void RefusedPacketLog::logSummary(const std::string& peer) const
     auto count = [this](Refusal reason) { return static_cast<unsigned long long>(unlogged(reason)); };
     Logger::getInstance().logf(1,
                                "Packets dropped from %s without a line of their own: %llu of unknown types, "
-                               "%llu from the wrong link, %llu malformed, %llu outside a match",
+                               "%llu from the wrong link, %llu malformed, %llu outside a match, %llu past a "
+                               "list's bound, %llu with an id listed already; and acted on with no line of "
+                               "their own: %llu with a value replaced, %llu of a kind logged already",
                                peer.c_str(), count(Refusal::UnknownType), count(Refusal::WrongLink),
-                               count(Refusal::Malformed), count(Refusal::NoMatch));
+                               count(Refusal::Malformed), count(Refusal::NoMatch), count(Refusal::ListFull),
+                               count(Refusal::RepeatedId), count(Refusal::ValueReplaced), count(Refusal::Repeated));
 }

@@ -14,6 +14,7 @@
 #include "network/PacketValidator.h"
 #include "world/Game.h"
 #include "world/Player.h"
+#include "world/PlayerStats.h"
 #include "world/World.h"
 
 #include <cstddef>
@@ -109,6 +110,17 @@ void requireRoomForPlayer(const World& world, const Packet& packet, size_t idOff
     PacketValidator(packet).require(world.getPlayers().size() < kMaxListedPlayers, "The player list is full", idOffset);
 }
 
+// A kill or death count of a player already in the match, no larger than its records keep;
+// the line of a cut count is written once per link.
+uint32_t keptPastCount(uint32_t count, const char* what, const HandlerContext& context, uint16_t type)
+{
+    if (count <= PlayerStats::kMaxPastEntries)
+        return count;
+    if (context.firstOnLink(Refusal::ValueReplaced, type))
+        Logger::getInstance().logf(1, "Ignoring %s count %u beyond %u", what, count, PlayerStats::kMaxPastEntries);
+    return PlayerStats::kMaxPastEntries;
+}
+
 } // namespace
 
 void SessionHandlers::onPacketPlayerJoin(const Packet& packet, const ConnectionPtr&)
@@ -117,13 +129,18 @@ void SessionHandlers::onPacketPlayerJoin(const Packet& packet, const ConnectionP
     const NewPlayer joined = decodePlayerJoin(packet);
     requireRoomForPlayer(context.state(), packet, offsetof(PlayerIdentityMessage, playerId));
     context.events().apply(event::PlayerJoined{joined.id, joined.name});
+    // Joins and leaves can come at any pace: the line is written for the link's first join.
+    if (context.firstOnLink(Refusal::Repeated, packet.type))
+        Logger::getInstance().log(1, "New Player");
 }
 
 void SessionHandlers::onPacketPlayerInGame(const Packet& packet, const ConnectionPtr&)
 {
     Logger::getInstance().log(0, "onPacketPlayerInGame()");
-    const NewPlayer present = decodePlayerInGame(packet);
+    NewPlayer present = decodePlayerInGame(packet);
     requireRoomForPlayer(context.state(), packet, offsetof(PlayerInGameMessage, playerId));
+    present.kills = keptPastCount(present.kills, "kill", context, packet.type);
+    present.deaths = keptPastCount(present.deaths, "death", context, packet.type);
     context.events().apply(event::PlayerPresent{present.id, present.name, present.kills, present.deaths});
 }
 

@@ -88,10 +88,10 @@ SetTank decodeSetTank(const Packet& packet)
 }
 
 // Every index names an entry of its catalogue list (the barrel takes the turret's); one
-// past the end of its list stands for the list's first entry.
-void choosePartEntries(SetTank& message, const Packet& packet)
+// past the end of its list stands for the list's first entry (one line per link).
+void choosePartEntries(SetTank& message, const Packet& packet, const HandlerContext& context)
 {
-    const PacketValidator check(packet);
+    const PacketValidator check(packet, context.getLinkLog());
     TankPartIndices& parts = message.parts;
     parts.armor = check.partIndex(TankPartList::Armor, parts.armor, offsetof(SetTankMessage, armor));
     parts.platform = check.partIndex(TankPartList::Platform, parts.platform, offsetof(SetTankMessage, platform));
@@ -167,7 +167,7 @@ void TankHandlers::onPacketSetTank(const Packet& packet, const ConnectionPtr&)
     SetTank message = decodeSetTank(packet);
     Player& player =
         PacketValidator(packet).player(context.state(), message.playerId, offsetof(SetTankMessage, playerId));
-    choosePartEntries(message, packet);
+    choosePartEntries(message, packet, context);
     context.events().apply(event::TankSet{&player, message.parts, message.teamId, message.alive});
 }
 

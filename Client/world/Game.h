@@ -13,6 +13,9 @@ public:
         TEAM_DEATHMATCH = 1
     };
 
+    // However long a server wants its players to wait after a death, no longer than this.
+    static constexpr irr::u32 kLongestRespawnDelaySec = 3600;
+
     Game() = default;
     virtual ~Game() = default;
 

@@ -14,6 +14,13 @@ using irr::core::vector3df;
 namespace
 {
 const vector3df kProjectileGravity(0.f, -20.f, 0.f);
+// A shell's body only carries it along its flight: shells fly through everything (the
+// server decides hits) and nothing reads their contacts. No other body's mask takes the
+// default group, and this mask takes no group, so a shell meets nothing, not even another
+// shell: a few hundred shells in one place would otherwise cost a mesh test per pair and
+// step.
+constexpr int kProjectileGroup = 1;
+constexpr int kProjectileMask = 0;
 
 template <class Entity, class Id>
 Entity* findById(const std::vector<std::unique_ptr<Entity>>& list, irr::s32 id, Id idOf)
@@ -34,14 +41,39 @@ bool eraseFirst(std::vector<std::unique_ptr<Entity>>& list, const Entity* entity
     return true;
 }
 
-// Takes the entity (none for null) and returns where it is listed now.
-template <class Entity>
-Entity* append(std::vector<std::unique_ptr<Entity>>& list, std::unique_ptr<Entity> entity)
+template <class Entity, class Id>
+MatchEntities::Admission admission(const std::vector<std::unique_ptr<Entity>>& list, size_t bound, irr::s32 id, Id idOf)
 {
-    if (!entity)
+    if (findById(list, id, idOf))
+        return MatchEntities::Admission::IdListed;
+    return list.size() < bound ? MatchEntities::Admission::Admitted : MatchEntities::Admission::ListFull;
+}
+
+// Takes the entity (none for null) and returns where it is listed now; one that is not
+// admitted is deleted here.
+template <class Entity>
+Entity* append(std::vector<std::unique_ptr<Entity>>& list, std::unique_ptr<Entity> entity,
+               MatchEntities::Admission admitted)
+{
+    if (!entity || admitted != MatchEntities::Admission::Admitted)
         return nullptr;
     list.push_back(std::move(entity));
     return list.back().get();
+}
+
+irr::s32 projectileId(const Projectile& projectile)
+{
+    return projectile.getIndex();
+}
+
+irr::s32 landMineId(const LandMine& mine)
+{
+    return mine.getIndex();
+}
+
+irr::s32 powerUpId(const PowerUp& powerUp)
+{
+    return powerUp.getId();
 }
 
 template <class Entity, class Predicate>
@@ -91,16 +123,32 @@ const MatchEntities& MatchEntities::none()
     return empty;
 }
 
+MatchEntities::Admission MatchEntities::admitProjectile(irr::s32 id) const
+{
+    return admission(projectiles, kMaxProjectiles, id, projectileId);
+}
+
+MatchEntities::Admission MatchEntities::admitLandMine(irr::s32 id) const
+{
+    return admission(landMines, kMaxLandMines, id, landMineId);
+}
+
+MatchEntities::Admission MatchEntities::admitPowerUp(irr::s32 id) const
+{
+    return admission(powerUps, kMaxPowerUps, id, powerUpId);
+}
+
 Projectile* MatchEntities::addProjectile(std::unique_ptr<Projectile> projectile)
 {
-    if (!projectile)
+    // Before its body: a projectile that is not listed has none.
+    if (!projectile || admitProjectile(projectile->getIndex()) != Admission::Admitted)
         return nullptr;
     physics::PhysicsWorld* physicsWorld = world ? world->getPhysicsWorld() : nullptr;
     irr::scene::IMesh* mesh = meshOf(projectile->getNode());
     if (physicsWorld && mesh)
     {
         auto shape = physics::GImpactMeshShape::create(projectile->getNode(), mesh, projectile->getMass());
-        if (physics::RigidBody* body = physicsWorld->addRigidBody(std::move(shape)))
+        if (physics::RigidBody* body = physicsWorld->addRigidBody(std::move(shape), kProjectileGroup, kProjectileMask))
         {
             body->setCollisionFlags(physics::kNoContactResponse);
             body->setLinearVelocity(projectile->getDirection() * projectile->getSpeed());
@@ -108,12 +156,12 @@ Projectile* MatchEntities::addProjectile(std::unique_ptr<Projectile> projectile)
             projectile->setBody(body);
         }
     }
-    return append(projectiles, std::move(projectile));
+    return append(projectiles, std::move(projectile), Admission::Admitted);
 }
 
 Projectile* MatchEntities::getProjectile(irr::s32 id) const
 {
-    return findById(projectiles, id, [](const Projectile& p) { return p.getIndex(); });
+    return findById(projectiles, id, projectileId);
 }
 
 bool MatchEntities::removeProjectile(Projectile* projectile)
@@ -123,12 +171,13 @@ bool MatchEntities::removeProjectile(Projectile* projectile)
 
 LandMine* MatchEntities::addLandMine(std::unique_ptr<LandMine> mine)
 {
-    return append(landMines, std::move(mine));
+    const Admission admitted = mine ? admitLandMine(mine->getIndex()) : Admission::Admitted;
+    return append(landMines, std::move(mine), admitted);
 }
 
 LandMine* MatchEntities::getLandMine(irr::s32 id) const
 {
-    return findById(landMines, id, [](const LandMine& m) { return m.getIndex(); });
+    return findById(landMines, id, landMineId);
 }
 
 bool MatchEntities::removeLandMine(LandMine* mine)
@@ -138,12 +187,13 @@ bool MatchEntities::removeLandMine(LandMine* mine)
 
 PowerUp* MatchEntities::addPowerUp(std::unique_ptr<PowerUp> powerUp)
 {
-    return append(powerUps, std::move(powerUp));
+    const Admission admitted = powerUp ? admitPowerUp(powerUp->getId()) : Admission::Admitted;
+    return append(powerUps, std::move(powerUp), admitted);
 }
 
 PowerUp* MatchEntities::getPowerUp(irr::s32 id) const
 {
-    return findById(powerUps, id, [](const PowerUp& p) { return p.getId(); });
+    return findById(powerUps, id, powerUpId);
 }
 
 bool MatchEntities::removePowerUp(PowerUp* powerUp)

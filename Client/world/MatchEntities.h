@@ -6,6 +6,7 @@
 
 #include <irrTypes.h>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -18,9 +19,34 @@ class World;
 // none. While it lives, the World shows it to the code below the match (the packet
 // validator, the projectile camera) as a read-only store, and a physics world replaced or
 // cleared under it takes its shells with bodies along. Main thread only.
+//
+// Each list is bounded and holds an id once: a server cannot pile up nodes, bodies and
+// sounds without end. The bounds lie far above what a real match holds. The stand-in game
+// servers announce 16 players; take four times that, 64 tanks at once:
+// - a shell lives at most range / speed of its gun (1.75 s, 2.5 s, 2.9 s) and its gun fires
+//   at most every 750 ms, 1,250 ms, 2,750 ms (a reload power-up takes 250 ms off): 3 in
+//   flight a tank at most, 192 for 64 tanks (48 in a 16-player match). A shell costs the
+//   most (a body, a trail, a whistle, a muzzle flash), so its bound is the tightest;
+// - a mine lies until it goes off and its kit lays one a minute: 64 tanks that never set
+//   one off lay 640 in a ten-minute match;
+// - the server places a few crates a map where they can be reached and takes each one when
+//   it is picked up: a crate for each of 64 players would be 64.
 class MatchEntities
 {
 public:
+    static constexpr size_t kMaxProjectiles = 256;
+    static constexpr size_t kMaxLandMines = 1024;
+    static constexpr size_t kMaxPowerUps = 256;
+
+    // Whether a new entity with that id may be listed. The callers ask before they make
+    // its node, body or sound; an add that is not admitted lists nothing.
+    enum class Admission
+    {
+        Admitted,
+        ListFull, // the list is at its bound
+        IdListed // the list holds that id already
+    };
+
     // Shown by the World from now until its end; the World must outlive it.
     explicit MatchEntities(World& world);
     ~MatchEntities();
@@ -30,8 +56,13 @@ public:
     // The empty store the World shows while no match runs.
     static const MatchEntities& none();
 
+    Admission admitProjectile(irr::s32 id) const;
+    Admission admitLandMine(irr::s32 id) const;
+    Admission admitPowerUp(irr::s32 id) const;
+
     // Gives the projectile its physics body (from its node's mesh) and appends it.
     // A projectile without a mesh node, or a World without physics, is listed without body.
+    // One that is not admitted is deleted unlisted: null.
     Projectile* addProjectile(std::unique_ptr<Projectile> projectile);
     Projectile* getProjectile(irr::s32 id) const;
     // Takes the first occurrence out of the list and deletes it (its body goes to the

@@ -167,14 +167,19 @@ TEST_F(AuthenticationFlowTest, TheServerListKeepsABoundedNumberOfRows)
         servers += (i ? "," : "") + std::string(R"({"name": "S", "host": "127.0.0.1", "port": 20000})");
     storeAccount("tanker", kDigest);
     sendStoredLoginOnAutoLogin();
-    // A last row behind all the others: once it was refused, every row was handled.
+    // A last row behind all the others, then a refused login: once the login window shows
+    // it, every row was handled.
     PeerServer primary("auth", R"({"servers": [)" + servers + R"(], "on_packet": {"5": [{"send": 5000,
-                           "fields": {"name": "last", "host": "10.9.9.9", "port": 9999}}]}})",
+                           "fields": {"name": "last", "host": "10.9.9.9", "port": 9999}},
+                           {"send": 7, "fields": {"message": "all rows sent"}}]}})",
                        Networking::kPrimaryAuthPort);
     LogCapture log;
     initWithAuthServer();
-    ASSERT_TRUE(pollUntil([&] { return log.contains("Server list is full: 10.9.9.9:9999 not added"); }, 10000));
+    ASSERT_TRUE(pollUntil([&] { return ui.loginWindow.errorText == "all rows sent"; }, 10000));
     EXPECT_EQ(ui.serverListWindow.rows.size(), kMaxServerListRows);
+    // The rows past the bound write one line on the link; the others are counted.
+    EXPECT_TRUE(log.contains("Server list is full: 127.0.0.1:20000 not added")) << log.text();
+    EXPECT_FALSE(log.contains("10.9.9.9:9999 not added")) << log.text();
 }
 
 // Every handled type one byte short and one byte long is ignored, on the link where it

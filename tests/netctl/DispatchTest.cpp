@@ -149,6 +149,29 @@ TEST_F(DispatchTest, AnAuthenticationAnswerReachesTheMenusOnlyAfterTheDispatchRe
     }
 }
 
+// A greeting makes the client log in with the stored account: the settings written, the
+// login sent, its line. A server greets a link once; one that greets again and again gets
+// one login and adds one line, not one a greeting.
+TEST_F(DispatchTest, AGreetingRepeatedOnItsLinkLogsInOnce)
+{
+    storeAccount("tanker", "5f4dcc3b5aa765d61d8327deb882cf99");
+    ConnectionPtr link = adopt(Kind::Authentication);
+    LogCapture log;
+    for (int i = 0; i < 20; ++i)
+        deliverHeader(link, sizeof(PacketHeader), PACKET_AUTHENTICATE);
+    controller->pollNetwork();
+    EXPECT_EQ(ui.journal.count("login false"), 1u);
+
+    // A new link is greeted anew.
+    ConnectionPtr next = adopt(Kind::Authentication);
+    deliverHeader(next, sizeof(PacketHeader), PACKET_AUTHENTICATE);
+    controller->pollNetwork();
+    EXPECT_EQ(ui.journal.count("login false"), 2u);
+
+    network->onConnectionClosed(link);
+    EXPECT_TRUE(log.contains("19 of a kind logged already")) << log.text();
+}
+
 TEST_F(DispatchTest, AMalformedMessageIsLoggedWithItsBytesAndDroppedAndTheLinkGoesOn)
 {
     ConnectionPtr link = adopt(Kind::Authentication);

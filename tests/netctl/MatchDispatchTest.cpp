@@ -432,3 +432,156 @@ TEST(MatchMessageDispatch, ANonFiniteValueDropsACombatMessageBeforeItActs)
         EXPECT_EQ(joined(h.ui.journal.lines), "") << "no flash, line or explosion";
     }
 }
+
+namespace
+{
+// A message of that type with the catalogue's size: zeros, but the text where a refusal
+// carries it.
+void deliverOfType(MatchHarness& h, const ConnectionPtr& link, uint16_t type, const char* text = "")
+{
+    ErrorMessage refusal{};
+    std::strncpy(refusal.message, text, sizeof(refusal.message) - 1);
+    refusal.header = {packetSize(type, PacketDirection::FromServer), type};
+    auto packet = std::make_unique<Packet>();
+    std::memcpy(packet.get(), &refusal, sizeof(refusal));
+    h.network->onPacket(link, std::move(packet));
+}
+
+ServerInfoMessage serverRow(uint16_t port)
+{
+    ServerInfoMessage row{};
+    row.header = {sizeof(row), PACKET_SERVER_INFO};
+    std::strcpy(row.serverName, "Late");
+    std::strcpy(row.host, "10.9.9.9");
+    row.port = port;
+    return row;
+}
+} // namespace
+
+// A server can send any message as often as it likes. A line that each copy would write
+// is written for the first copy on the link alone, and the link's closing line counts the
+// others: however the server repeats them, the log grows by a line per kind.
+TEST(MatchMessageDispatch, ALineEveryCopyOfAMessageWouldWriteIsWrittenOncePerLink)
+{
+    constexpr uint32_t kCopies = 20;
+    using Send = std::function<void(MatchHarness&, const ConnectionPtr&, uint32_t copy)>;
+    struct Case
+    {
+        const char* name;
+        Kind kind; // Game: the harness's game link
+        std::function<void(MatchHarness&)> setUp;
+        Send send;
+        std::vector<std::string> lines; // each written once
+        std::string counted; // in the link's closing line
+    };
+    const Case cases[] = {
+        {"a set-tank with two part indices outside their lists",
+         Kind::Game,
+         joinBot,
+         [](MatchHarness& h, const ConnectionPtr& link, uint32_t) {
+             SetTankMessage message = setTank(kBot);
+             message.armor = 50;
+             message.kit = 60;
+             h.deliver(message, link);
+         },
+         {"entry 0 is used"},
+         "39 with a value replaced"},
+        {"a game status with a respawn delay past an hour",
+         Kind::Game,
+         nullptr,
+         [](MatchHarness& h, const ConnectionPtr& link, uint32_t) { h.deliver(gameStatus(600, 30, ~0u, 0), link); },
+         {"Respawn delay of 4294967295 s cut to 3600 s"},
+         "19 with a value replaced"},
+        {"players in the match with more kills than their records keep",
+         Kind::Game,
+         nullptr,
+         [](MatchHarness& h, const ConnectionPtr& link, uint32_t copy) {
+             h.deliver(playerInGame("Veteran", 100 + copy, ~0u, 0), link);
+         },
+         {"Ignoring kill count 4294967295 beyond 512"},
+         "19 with a value replaced"},
+        {"players joining",
+         Kind::Game,
+         nullptr,
+         [](MatchHarness& h, const ConnectionPtr& link, uint32_t copy) {
+             h.deliver(playerJoin(100 + copy, "Newcomer"), link);
+         },
+         {"New Player"},
+         "19 of a kind logged already"},
+        {"a map status naming a map outside the working directory",
+         Kind::Game,
+         nullptr,
+         [](MatchHarness& h, const ConnectionPtr& link, uint32_t) {
+             MapStatusMessage status = mapStatus("proving_ground");
+             std::strcpy(status.mapPath, "../elsewhere.zip");
+             h.deliver(status, link);
+         },
+         {"Map path refused: '../elsewhere.zip'", "] Maps are not the same", "Error on login: Maps are not the same"},
+         "19 of a kind logged already"},
+        {"a refused join",
+         Kind::Game,
+         nullptr,
+         [](MatchHarness& h, const ConnectionPtr& link, uint32_t) {
+             deliverOfType(h, link, PACKET_ERROR_JOIN, "Server is full");
+         },
+         {"Error on joining server: Server is full"},
+         "19 of a kind logged already"},
+        {"a refused registration",
+         Kind::Authentication,
+         nullptr,
+         [](MatchHarness& h, const ConnectionPtr& link, uint32_t) {
+             deliverOfType(h, link, PACKET_ERROR_REGISTER, "Taken");
+         },
+         {"Error on register: Taken"},
+         "19 of a kind logged already"},
+        {"a refused login",
+         Kind::Authentication,
+         nullptr,
+         [](MatchHarness& h, const ConnectionPtr& link, uint32_t) {
+             deliverOfType(h, link, PACKET_ERROR_LOGIN, "Wrong password");
+         },
+         {"Error on login: Wrong password"},
+         "19 of a kind logged already"},
+        {"an accepted registration",
+         Kind::Authentication,
+         nullptr,
+         [](MatchHarness& h, const ConnectionPtr& link, uint32_t) { deliverOfType(h, link, PACKET_SUCCESS_REGISTER); },
+         {"Success register", "Trying to log in"},
+         "19 of a kind logged already"},
+        {"an accepted login",
+         Kind::Authentication,
+         nullptr,
+         [](MatchHarness& h, const ConnectionPtr& link, uint32_t) { deliverOfType(h, link, PACKET_SUCCESS_LOGIN); },
+         {"Success login"},
+         "19 of a kind logged already"},
+        {"server-list rows past the list's bound",
+         Kind::Authentication,
+         [](MatchHarness& h) {
+             while (h.ui.serverListWindow.getServerCount() < kMaxServerListRows)
+                 h.ui.serverListWindow.addServer(20000, "Listed", "10.0.0.1");
+         },
+         [](MatchHarness& h, const ConnectionPtr& link, uint32_t copy) {
+             h.deliver(serverRow(static_cast<uint16_t>(9000 + copy)), link);
+         },
+         {"Server list is full: 10.9.9.9:"},
+         "19 past a list's bound"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MatchHarness h;
+        const ConnectionPtr link = c.kind == Kind::Game ? h.gameLink : h.otherLink(c.kind);
+        if (c.setUp)
+            c.setUp(h);
+        LogCapture log;
+        for (uint32_t copy = 0; copy < kCopies; ++copy)
+            c.send(h, link, copy);
+        const std::string text = log.text();
+        for (const std::string& line : c.lines)
+            EXPECT_EQ(occurrences(text, line), 1u) << line << " in:\n" << text;
+
+        h.network->onConnectionClosed(link);
+        EXPECT_EQ(occurrences(log.text(), "without a line of their own"), 1u) << log.text();
+        EXPECT_TRUE(log.contains(c.counted)) << log.text();
+    }
+}

@@ -45,8 +45,9 @@ INSTANTIATE_TEST_SUITE_P(Pairs, FilterTest,
                                            FilterCase{"wreck on terrain", 8, 350, 4, 120, true},
                                            FilterCase{"wreck on wall", 8, 350, 256, 56, true},
                                            FilterCase{"wreck on tank", 8, 350, 16, 1502, true},
-                                           FilterCase{"projectile through terrain", 1, -1, 4, 120, false},
-                                           FilterCase{"projectile through wall", 1, -1, 256, 56, false},
+                                           FilterCase{"projectile through terrain", 1, 0, 4, 120, false},
+                                           FilterCase{"projectile through wall", 1, 0, 256, 56, false},
+                                           FilterCase{"projectile through projectile", 1, 0, 1, 0, false},
                                            FilterCase{"ground's mask lacks the group", 16, 1502, 4, 8, false},
                                            FilterCase{"body's mask lacks the ground", 16, 1498, 4, 120, false}));
 

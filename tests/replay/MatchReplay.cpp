@@ -200,3 +200,16 @@ irr::u32 MatchReplay::meshNodesAt(const irr::core::vector3df& position) const
         count += node->getType() == irr::scene::ESNT_MESH && node->getPosition().equals(position, 0.01f) ? 1 : 0;
     return count;
 }
+
+irr::u32 MatchReplay::nodeCount() const
+{
+    return static_cast<irr::u32>(allNodes().size());
+}
+
+irr::u32 MatchReplay::nodesOfType(irr::scene::ESCENE_NODE_TYPE type) const
+{
+    irr::u32 count = 0;
+    for (irr::scene::ISceneNode* node : allNodes())
+        count += node->getType() == type ? 1 : 0;
+    return count;
+}

@@ -51,6 +51,9 @@ protected:
     irr::u32 nodesNamed(const char* name) const;
     // The mesh nodes (crates, mines, ...) standing exactly there.
     irr::u32 meshNodesAt(const irr::core::vector3df& position) const;
+    // Every scene node under the scene's root, and those of one type.
+    irr::u32 nodeCount() const;
+    irr::u32 nodesOfType(irr::scene::ESCENE_NODE_TYPE type) const;
 
 private:
     static Texts textsOf(const TextArea* area);

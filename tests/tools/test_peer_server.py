@@ -798,6 +798,29 @@ class ScriptedMatchTest(GameRoleCase):
             self.assertEqual((u16(switch, 2), u32(switch, 4)), (17, 9))
             self.assertGreaterEqual(when - cued, 0.1)
 
+    def test_a_flood_at_each_cue_sends_new_crates_and_shells_then_the_next_map(self):
+        peer = self.start_match(flood={"crates": 3, "shells": 2, "shooter": 8, "next_map": True})
+        client = peer.connect()
+        self.join(client, 3, "tanker")
+        client.send(packets.build(18, {"player_id": 3}))
+        crates, shells = [], []
+        for _ in range(2):
+            peer.process.stdin.write(b"cue\n")
+            peer.process.stdin.flush()
+            while True:
+                data = self.next_scripted(client)[0]
+                if u16(data, 2) == 102:
+                    self.assertEqual(text(data, 68, 64), "dunes", "the map announced again")
+                    break
+                if u16(data, 2) == 81:
+                    crates.append(u32(data, 4))
+                if u16(data, 2) == 72:
+                    self.assertEqual(u32(data, 4), 8, "the bot's shell")
+                    shells.append(u32(data, 8))
+            self.assertEqual(peer.process.stdout.readline(), b"FLOODED 3 2\n")
+        self.assertEqual(crates, [1, 2, 3, 4, 5, 6], "new ids at every cue")
+        self.assertEqual(len(set(shells)), 4)
+
     def test_digest_in_capitals(self):
         client = self.start_match(map_md5_capitals=True).connect()
         status = self.join(client, 3, "tanker")
@@ -826,7 +849,10 @@ class ScriptedMatchTest(GameRoleCase):
                        {"bots": [bot], "events": [{"bot": 9, "hit_points": 15}]},
                        {"bots": [bot], "events": [{"bot": 8}]},
                        {"bots": [bot], "events": [{"bot": 8, "hit_points": -1}]},
-                       {"bots": [bot], "events": [{"bot": 8, "hit_points": 15, "send": 5002}]}]:
+                       {"bots": [bot], "events": [{"bot": 8, "hit_points": 15, "send": 5002}]},
+                       {"flood": {"crates": -1}}, {"flood": {"shells": True}},
+                       {"flood": {"crates": 1, "colour": 2}}, {"flood": {"next_map": 3}},
+                       {"flood": {"next_map": "nowhere"}}, {"flood": []}]:
             with self.subTest(script=script):
                 with self.assertRaises(ValueError):
                     roles.GameRole(script, index)

@@ -371,4 +371,25 @@ TEST_F(ParticleDrawerTest, ADestroyedDrawersMeshBufferGoesToTheNextDrawer)
         holder->drop();
     EXPECT_EQ(pool->getWaitingCount(), holders.size() + 1);
 }
+
+// Effects made by the hundred at once (a server's flood of shells, each with its trail)
+// give their buffers back together: the pool keeps its bound of them and frees the rest,
+// rather than holding them for the device's life.
+TEST_F(ParticleDrawerTest, APoolKeepsAtMostItsBoundOfWaitingBuffers)
+{
+    const EngineRef<ParticleBufferPool> pool = adoptRef(new ParticleBufferPool());
+    std::vector<CTrailParticleDrawer*> drawers;
+    for (size_t i = 0; i < ParticleBufferPool::kMaxWaiting + 20; ++i)
+    {
+        drawers.push_back(new CTrailParticleDrawer(false, false, 0, pool.get()));
+        drawers.back()->reallocate(600);
+    }
+    const irr::scene::SMeshBuffer* last = drawers.back()->getMeshBuffer();
+    last->grab();
+    for (CTrailParticleDrawer* drawer : drawers)
+        drawer->drop();
+    EXPECT_EQ(pool->getWaitingCount(), ParticleBufferPool::kMaxWaiting);
+    EXPECT_EQ(last->getReferenceCount(), 1) << "a buffer past the bound is the pool's no longer";
+    last->drop();
+}
 } // namespace

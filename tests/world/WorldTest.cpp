@@ -116,20 +116,26 @@ TEST_F(WorldLifecycle, ProjectileGetsAContactlessFallingBodyAlongItsDirection)
     EXPECT_EQ(mine->getBody(), nullptr);
 }
 
-TEST_F(WorldLifecycle, LookupsFindTheFirstEntryOfAnIdAndRemovalKeepsOrder)
+TEST_F(WorldLifecycle, AnIdIsListedOnceAndRemovalKeepsOrder)
 {
     World world(device);
     MatchEntities entities(world); // a running match's store
     Projectile* first = entities.addProjectile(shell(5));
     Projectile* middle = entities.addProjectile(shell(6));
-    Projectile* second = entities.addProjectile(shell(5));
+    Projectile* last = entities.addProjectile(shell(7));
+    const int bodies = world.getPhysicsWorld()->getNumCollisionObjects();
+    EXPECT_EQ(entities.admitProjectile(5), MatchEntities::Admission::IdListed);
+    EXPECT_EQ(entities.addProjectile(shell(5)), nullptr) << "a second shell 5 is not listed";
+    EXPECT_EQ(world.getPhysicsWorld()->getNumCollisionObjects(), bodies) << "nor given a body";
     EXPECT_EQ(entities.getProjectile(5), first);
     EXPECT_EQ(entities.getProjectile(42), nullptr);
 
     ASSERT_TRUE(entities.removeProjectile(first));
-    EXPECT_EQ(entities.getProjectile(5), second);
+    EXPECT_EQ(entities.getProjectile(5), nullptr);
     ASSERT_EQ(entities.getProjectiles().size(), 2u);
     EXPECT_EQ(entities.getProjectiles()[0].get(), middle);
+    EXPECT_EQ(entities.getProjectiles()[1].get(), last);
+    EXPECT_NE(entities.addProjectile(shell(5)), nullptr) << "once gone, its id may come again";
 
     auto power = std::make_unique<PowerUp>(PowerUp::REPAIR, L"Repair", 10.f);
     power->setId(9);
@@ -137,6 +143,37 @@ TEST_F(WorldLifecycle, LookupsFindTheFirstEntryOfAnIdAndRemovalKeepsOrder)
     EXPECT_EQ(entities.getPowerUp(9), crate);
     EXPECT_TRUE(entities.removePowerUp(crate));
     EXPECT_EQ(entities.getPowerUp(9), nullptr);
+}
+
+// Each list takes new ids up to its bound and none past it, whoever adds them.
+TEST_F(WorldLifecycle, EachListRefusesAnEntityPastItsBound)
+{
+    World world(device);
+    MatchEntities entities(world); // a running match's store
+    for (irr::s32 id = 1; id <= static_cast<irr::s32>(MatchEntities::kMaxLandMines); ++id)
+    {
+        auto mine = std::make_unique<LandMine>();
+        mine->setIndex(id);
+        ASSERT_NE(entities.addLandMine(std::move(mine)), nullptr) << id;
+    }
+    for (irr::s32 id = 1; id <= static_cast<irr::s32>(MatchEntities::kMaxPowerUps); ++id)
+    {
+        auto crate = std::make_unique<PowerUp>(PowerUp::REPAIR, L"Repair", 10.f);
+        crate->setId(id);
+        ASSERT_NE(entities.addPowerUp(std::move(crate)), nullptr) << id;
+    }
+    const irr::s32 next = 100000;
+    EXPECT_EQ(entities.admitLandMine(next), MatchEntities::Admission::ListFull);
+    EXPECT_EQ(entities.admitPowerUp(next), MatchEntities::Admission::ListFull);
+    EXPECT_EQ(entities.admitProjectile(next), MatchEntities::Admission::Admitted);
+    auto mine = std::make_unique<LandMine>();
+    mine->setIndex(next);
+    EXPECT_EQ(entities.addLandMine(std::move(mine)), nullptr);
+    auto crate = std::make_unique<PowerUp>(PowerUp::REPAIR, L"Repair", 10.f);
+    crate->setId(next);
+    EXPECT_EQ(entities.addPowerUp(std::move(crate)), nullptr);
+    EXPECT_EQ(entities.getLandMines().size(), MatchEntities::kMaxLandMines);
+    EXPECT_EQ(entities.getPowerUps().size(), MatchEntities::kMaxPowerUps);
 }
 
 // The World deletes only what it owns: a projectile that was never listed stays with its

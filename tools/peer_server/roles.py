@@ -52,6 +52,10 @@ Game server ("game"):
     "ping_interval_ms": N            send 1001 pings to joined players (default 0: none)
     "map_md5_capitals": true         every 102 carries the map's digest in capital letters
                                      (the client's own is lowercase: a mismatch)
+    "flood": {"crates": N, "shells": N, "shooter": ID, "next_map": true | NAME}
+                                     at each cue, N new crates and N new shells of ID to
+                                     every joined player, never taken away, then the next
+                                     map's 102; prints "FLOODED" once queued (flood.py)
 
   A scripted match (scripted_match.py), per joined player; "after the 18" means after
   each of its map loaded messages, so a next map plays the same script again:
@@ -97,6 +101,7 @@ import os
 import time
 
 import fight
+import flood
 import map_data
 import packets
 import scripted_match
@@ -202,6 +207,7 @@ class GameRole:
         self.index_path = map_index_path or default_map_index()
         self.match = scripted_match.ScriptedMatch(script, self, time.monotonic())
         self.fight = fight.Fight(self) if script.get("fight", False) else None
+        self.flood = flood.Flood(script["flood"], self) if "flood" in script else None
         self.map_data = None
         self.spawns_given = 0
 
@@ -305,6 +311,8 @@ class GameRole:
 
     def on_cue(self, server, now):
         self.match.on_cue(self.joined(server), now)
+        if self.flood:
+            self.flood.send(server, self.joined(server))
 
     def join(self, server, conn, fields):
         if "join_error" in self.script:

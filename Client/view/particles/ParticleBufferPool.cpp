@@ -18,7 +18,8 @@ EngineRef<SMeshBuffer> ParticleBufferPool::take()
 
 void ParticleBufferPool::giveBack(EngineRef<SMeshBuffer> buffer)
 {
-    waiting.push_back(std::move(buffer));
+    if (waiting.size() < kMaxWaiting)
+        waiting.push_back(std::move(buffer));
 }
 
 } // namespace particle

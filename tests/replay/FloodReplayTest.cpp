@@ -1,0 +1,167 @@
+// A game server that floods the match with shells, land mines and crates (streams/flood.stream
+// sets up the bot that fires and lays them; the test sends the flood behind it, as stream
+// lines read over the peer's catalogue): each list stops at its bound, what comes past it
+// makes no node, body or sound, and an id a list holds already adds nothing. Each kind of
+// refusal writes one line on the link, however many messages it refuses.
+#include "MatchReplay.h"
+
+#include "app/Controller.h"
+#include "match/Match.h"
+#include "match/MatchHost.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "scene/SoundSceneNode.h"
+#include "support/LogCapture.h"
+#include "world/MatchEntities.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The bot (8) stands with its tank from 100 ms; the map loaded before.
+constexpr irr::u32 kBotReadyMs = 1000;
+// Long enough for the muzzle flashes and their lights to end: what is counted then stays.
+constexpr irr::u32 kSettleMs = 3000;
+
+struct Flooded
+{
+    const char* message; // as a stream line names it
+    const char* idField;
+    const char* otherFields;
+    const char* logName; // the list's name in the refusal line
+    size_t bound;
+    size_t (*listed)(const MatchEntities&);
+};
+
+const Flooded kFlooded[] = {
+    {"NEW_PROJECTILE", "projectile_id", "player_id=8 position=244,14,100 direction=0,0,1", "projectiles",
+     MatchEntities::kMaxProjectiles, [](const MatchEntities& e) { return e.getProjectiles().size(); }},
+    {"NEW_LAND_MINE", "mine_id", "player_id=8 position=250,11.5,90", "land mines", MatchEntities::kMaxLandMines,
+     [](const MatchEntities& e) { return e.getLandMines().size(); }},
+    {"NEW_POWER_UP", "power_up_id", "kind=5 position=262,11.5,82", "power-ups", MatchEntities::kMaxPowerUps,
+     [](const MatchEntities& e) { return e.getPowerUps().size(); }},
+};
+
+struct Ids
+{
+    uint32_t first, last;
+};
+
+// What the flood could grow: the scene, the physics world, the shells' sound nodes and the
+// three lists.
+struct Counts
+{
+    irr::u32 nodes;
+    irr::u32 soundNodes;
+    int bodies;
+    std::vector<size_t> listed;
+
+    bool operator==(const Counts& other) const
+    {
+        return nodes == other.nodes && soundNodes == other.soundNodes && bodies == other.bodies &&
+               listed == other.listed;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Counts& counts)
+{
+    out << counts.nodes << " nodes, " << counts.soundNodes << " sound nodes, " << counts.bodies << " bodies, listed";
+    for (size_t listed : counts.listed)
+        out << " " << listed;
+    return out;
+}
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+} // namespace
+
+class FloodReplayTest : public MatchReplay
+{
+protected:
+    void SetUp() override
+    {
+        MatchReplay::SetUp();
+        load("flood.stream");
+        playUntil(kBotReadyMs);
+    }
+
+    // The ids of each kind the function gives, all in the next frame; then the scene settles.
+    void flood(const std::function<Ids(const Flooded&)>& idsOf)
+    {
+        const irr::u32 at = now() + kFrameMs;
+        std::string text;
+        for (const Flooded& kind : kFlooded)
+        {
+            const Ids ids = idsOf(kind);
+            for (uint32_t id = ids.first; id <= ids.last; ++id)
+                text += std::to_string(at) + " " + kind.message + " " + kind.idField + "=" + std::to_string(id) + " " +
+                        kind.otherFields + "\n";
+        }
+        load(ServerStream::parse(text, MessageCatalogue::generated(), "flood").messages());
+        playUntil(at + kSettleMs);
+    }
+
+    Counts counts() const
+    {
+        const MatchEntities& entities = controller->getMatchHost().getMatch()->getEntities();
+        Counts counts{
+            nodeCount(), nodesOfType(irr::scene::ESNT_SOUND), world->getPhysicsWorld()->getNumCollisionObjects(), {}};
+        for (const Flooded& kind : kFlooded)
+            counts.listed.push_back(kind.listed(entities));
+        return counts;
+    }
+};
+
+TEST_F(FloodReplayTest, EachListStopsAtItsBoundAndARepeatedIdAddsNothing)
+{
+    ASSERT_NE(player(8), nullptr);
+    ASSERT_NE(player(8)->getTank(), nullptr);
+    ASSERT_NE(controller->getMatchHost().getMatch(), nullptr);
+    LogCapture log;
+    const Counts none = counts();
+
+    flood([](const Flooded&) { return Ids{1, 1}; });
+    const Counts one = counts();
+    EXPECT_EQ(one.listed, (std::vector<size_t>{1, 1, 1}));
+    EXPECT_EQ(one.soundNodes, none.soundNodes + 1) << "the shell's whistle";
+    // Hundreds of shells in one place would otherwise cost a mesh test per pair and step.
+    const physics::RigidBody* body = controller->getMatchHost().getMatch()->getEntities().getProjectile(1)->getBody();
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->getCollisionGroup() & body->getCollisionMask(), 0) << "a shell meets no other shell";
+    flood([](const Flooded&) { return Ids{1, 1}; });
+    EXPECT_EQ(counts(), one) << "a repeated id adds nothing";
+
+    flood([](const Flooded& kind) { return Ids{2, static_cast<uint32_t>(kind.bound)}; });
+    const Counts full = counts();
+    EXPECT_EQ(full.listed, (std::vector<size_t>{MatchEntities::kMaxProjectiles, MatchEntities::kMaxLandMines,
+                                                MatchEntities::kMaxPowerUps}));
+    EXPECT_EQ(full.bodies - one.bodies, static_cast<int>(MatchEntities::kMaxProjectiles - 1)) << "a body a shell";
+    EXPECT_GE(full.nodes - one.nodes,
+              MatchEntities::kMaxProjectiles + MatchEntities::kMaxLandMines + MatchEntities::kMaxPowerUps - 3);
+
+    flood([](const Flooded& kind) {
+        return Ids{static_cast<uint32_t>(kind.bound + 1), static_cast<uint32_t>(3 * kind.bound)};
+    });
+    EXPECT_EQ(counts(), full) << "nothing past the bounds";
+
+    const std::string text = log.text();
+    for (const Flooded& kind : kFlooded)
+    {
+        SCOPED_TRACE(kind.message);
+        const std::string name = std::string("PACKET_") + kind.message;
+        EXPECT_EQ(occurrences(text, "Ignored " + name + " from "), 2u) << "one line for each reason:\n" << text;
+        EXPECT_EQ(occurrences(text, std::to_string(kind.bound) + " " + kind.logName + ", the most it keeps"), 1u);
+    }
+    EXPECT_EQ(occurrences(text, "The match lists the projectile 1 already"), 1u);
+    EXPECT_EQ(occurrences(text, "The match lists the land mine 1 already"), 1u);
+    EXPECT_EQ(occurrences(text, "The match lists the power-up 1 already"), 1u);
+}
