@@ -45,15 +45,22 @@ void silenceTanks(const World& world)
 }
 } // namespace
 
+Match::Match(const MatchServices& services, const event::MapAnnounced& announced)
+    : services(services), map(std::make_unique<MatchMap>(services, announced)), entities(services.world()),
+      steps(services, entities), tanks(services, steps), combat(services, entities, steps), powerUps(services, entities)
+{
+}
+
 Match::Match(const MatchServices& services)
     : services(services), entities(services.world()), steps(services, entities), tanks(services, steps),
       combat(services, entities, steps), powerUps(services, entities)
 {
 }
 
+// The tanks and wrecks built during the match go first, then (in reverse of their making)
+// the shells, mines and crates with the entities member, and last the map they all lay on.
 Match::~Match()
 {
-    // The shells, mines and crates go after the tanks, with the entities member.
     for (Player* player : services.world().getPlayers())
     {
         player->deleteTank();

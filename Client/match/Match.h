@@ -1,6 +1,7 @@
 #pragma once
 
 #include "match/MatchCombat.h"
+#include "match/MatchMap.h"
 #include "match/MatchPowerUps.h"
 #include "match/MatchSteps.h"
 #include "match/MatchTanks.h"
@@ -9,15 +10,22 @@
 
 class MatchServices;
 
-// One match: made when a map status was accepted and its map loaded, ended by the next
-// map status or the end of the game link. It applies what the server says during the
-// match (tanks, fight, power-ups, the end-of-match table) and, ending, takes with it what
-// lived for the match: every tank and wreck, and its own store of shells, mines and
-// power-up crates (with their nodes and bodies). The players, their records and the teams
-// belong to the World and stay. Main thread only.
+#include <memory>
+
+// One match: made when a map status was accepted, ended by the next map status or the end of
+// the game link. It owns everything that lives for one map, made in order of dependency and
+// ended in reverse: the map it plays on (its physics world, scene, rules and teams, camera
+// and effects: MatchMap), its store of shells, mines and power-up crates, and every tank and
+// wreck built during it. It applies what the server says during the match (tanks, fight,
+// power-ups, the end-of-match table). The players and their kill and death counts belong to
+// the World and stay. Main thread only.
 class Match
 {
 public:
+    // Loads the announced map and starts on it.
+    Match(const MatchServices& services, const event::MapAnnounced& map);
+    // A match on the World as it is, without a map of its own: for harnesses that feed
+    // in-match messages to a World they set up themselves. The program never makes one.
     explicit Match(const MatchServices& services);
     ~Match();
     Match(const Match&) = delete;
@@ -35,7 +43,8 @@ private:
     void showEndTable();
 
     const MatchServices& services;
-    MatchEntities entities; // first made, last gone: the parts below borrow it
+    std::unique_ptr<MatchMap> map; // first made, last gone: everything below lives on it
+    MatchEntities entities; // the parts below borrow it
     MatchSteps steps;
     MatchTanks tanks;
     MatchCombat combat;

@@ -162,8 +162,8 @@ void MatchCombat::apply(const event::ProjectileDetonated& detonated) const
     if (tank && tank->getPrimaryWeapon())
         steps.playSoundAt(catalogueSound(primaryEntry(*tank), kExplosionSound), detonated.position, kImpactMaxDistance,
                           kImpactMinDistance);
-    World& world = services.world();
-    takeEffectsOff(shell, *world.getDevice()->getSceneManager());
+    if (irr::scene::ISceneManager* scene = services.sceneManager())
+        takeEffectsOff(shell, *scene);
     services.ui().effects().addExplosion(detonated.position, irr::core::vector3df(0.f, 0.f, 0.f),
                                          explosionScale(shell.getRadius()), true, &shell);
     entities.removeProjectile(&shell);
@@ -311,7 +311,8 @@ void MatchCombat::removeDamageSource(uint32_t kind, uint32_t sourceId, const irr
     Projectile* shell = entities.getProjectile(id);
     if (!shell)
         return;
-    takeEffectsOff(*shell, *world.getDevice()->getSceneManager());
+    if (irr::scene::ISceneManager* scene = services.sceneManager())
+        takeEffectsOff(*shell, *scene);
     services.ui().effects().addExplosion(position, irr::core::vector3df(0.f, 0.f, 0.f),
                                          irr::core::vector3df(1.f, 1.f, 1.f), false, shell);
     entities.removeProjectile(shell);

@@ -12,9 +12,9 @@ class UserInterface;
 class World;
 
 // Where the network hands what a game server says. It applies what needs no match itself
-// (players, chat, the loading screen, the game's settings), starts a match when a map
-// status is accepted (loading the map), hands the in-match events to the running match,
-// and ends the match with the game link or at the next map.
+// (players, chat, the loading screen, the game's settings), ends the running match and
+// makes the next one when a map status is accepted (the match loads its map), hands the
+// in-match events to the running match, and ends it with the game link.
 //
 // Owned by the Controller for the whole run; wired like the network controller. Main
 // thread only.
@@ -43,9 +43,6 @@ private:
     void playerLeft(const event::PlayerLeft& left);
     void showLoadingScreen();
     void startMatch(const event::MapAnnounced& map);
-    void clearPreviousMap();
-    void loadMap(const event::MapAnnounced& map);
-    void setUpMatchView();
     void changeGameStatus(const event::GameStatusChanged& status);
     void showAnnouncement(const event::Announcement& announcement);
     void leaveGame();

@@ -167,9 +167,12 @@ void MatchPowerUps::apply(const event::PowerUpPlaced& placed) const
     // Before the mesh copy and the walk of the whole scene; the network has logged it.
     if (entities.admitPowerUp(static_cast<irr::s32>(placed.powerUpId)) != MatchEntities::Admission::Admitted)
         return;
+    irr::scene::ISceneManager* scene = services.sceneManager();
+    if (!scene)
+        return;
     World& world = services.world();
     std::unique_ptr<PowerUp> crate = placed.kindTemplate->clone();
-    irr::scene::IMeshSceneNode* node = makeCrateNode(*world.getDevice()->getSceneManager());
+    irr::scene::IMeshSceneNode* node = makeCrateNode(*scene);
     if (!node)
     {
         // Without a node nobody could see or reach it: the clone goes again.

@@ -69,7 +69,8 @@ void MatchSteps::createWreck(Player& player) const
     irr::scene::ISceneNode* platform = tank ? tank->getPlatform()->getNode() : nullptr;
     physics::RigidBody* tankBody = tank ? tank->getBody() : nullptr;
     physics::PhysicsWorld* physicsWorld = world.getPhysicsWorld();
-    if (!platform || !tankBody || !physicsWorld)
+    irr::scene::ISceneManager* scene = services.sceneManager();
+    if (!platform || !tankBody || !physicsWorld || !scene)
     {
         Logger::getInstance().logf(0, "[Player: %d] No wreck: the tank has no platform node or no body",
                                    player.getId());
@@ -86,8 +87,7 @@ void MatchSteps::createWreck(Player& player) const
         playSoundAt(armorEntry.soundPaths[1].c_str(), where, kDestroyedSoundMaxDistance, kDestroyedSoundMinDistance);
     // The wreck takes its places from the tank's nodes before the body goes below: moving a
     // body moves its node (and the turret and barrel on it) at once.
-    std::unique_ptr<Wreck> wreck =
-        Wreck::build(*tank, player.getId(), *world.getDevice()->getSceneManager(), *physicsWorld);
+    std::unique_ptr<Wreck> wreck = Wreck::build(*tank, player.getId(), *scene, *physicsWorld);
     moveBodyBelow(*tankBody, *platform);
     player.setWreck(std::move(wreck));
 }

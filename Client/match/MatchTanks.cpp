@@ -37,12 +37,6 @@ irr::s32 clampToS32(uint32_t value)
     return static_cast<irr::s32>(std::min<uint32_t>(value, std::numeric_limits<irr::s32>::max()));
 }
 
-bool readAntialias()
-{
-    ScopedSettings settings;
-    return settings && getValueAsBool(*settings, Setting::kAntialias);
-}
-
 void setTankVisible(Tank& tank, bool visible)
 {
     if (irr::scene::ISceneNode* platform = tank.getPlatform()->getNode())
@@ -118,10 +112,13 @@ void MatchTanks::apply(const event::TankSet& set) const
         joinAnnouncedTeam(player, set.teamId, world, ui);
     player.deleteTank();
 
-    TankBuilder builder(world.getDevice()->getSceneManager(), world.getCollisionModels());
+    irr::scene::ISceneManager* scene = services.sceneManager();
+    if (!scene)
+        return;
+    TankBuilder builder(scene, world.getCollisionModels());
     builder.setPhysicsWorld(world.getPhysicsWorld());
     builder.setSoundController(services.sound());
-    builder.setAntialias(readAntialias());
+    builder.setAntialias(services.antialias());
     builder.setUseLevelOfDetail(true);
     const TankPartIndices& parts = set.parts;
     Logger::getInstance().logf(0,

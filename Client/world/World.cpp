@@ -245,6 +245,14 @@ void World::clearTeams()
     teams.clear(); // a team's destructor releases its members
 }
 
+void World::removeOtherPlayers()
+{
+    players.clear();
+    localPlayer->deleteTank();
+    localPlayer->removeWreck();
+    localPlayer->getStats()->clearTimes();
+}
+
 void World::clear()
 {
     if (mapScene) // gone already when the World itself ends
@@ -253,10 +261,7 @@ void World::clear()
     if (matchEntities)
         matchEntities->clear();
     clearTeams();
-    players.clear();
-    localPlayer->deleteTank();
-    localPlayer->removeWreck();
-    localPlayer->getStats()->clearTimes();
+    removeOtherPlayers();
     physicsWorld.reset();
 }
 

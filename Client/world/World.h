@@ -83,6 +83,10 @@ public:
     // packet validator, the projectile camera) read it here; only the match changes it.
     const MatchEntities& getMatchEntities() const { return matchEntities ? *matchEntities : MatchEntities::none(); }
 
+    // The game link is gone: every player but the local one goes; the local player leaves
+    // the list, keeps its name, id and counts, and loses its tank, wreck and kill and death
+    // times. What a map set up (physics world, scene, teams, map record) is its match's.
+    void removeOtherPlayers();
     // Back to "no match": spawn list, map, teams and every player but the local one go (and
     // the entities of a match still shown: their bodies die with the physics world); the
     // local player loses its tank and its kill and death times; the physics world is

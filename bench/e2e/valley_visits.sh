@@ -136,9 +136,14 @@ measure() {
     read -r rss hwm <<<"$figures"
     echo "$label: visit $visit: VmRSS $rss MiB, VmHWM $hwm MiB ($settle s after the map was created)"
     # The game's own lines of that visit, where it writes them: its caches and heap once the
-    # previous scene was cleared and once the map was created.
+    # previous visit's scene was cleared (at the end of its match; the first visit has none)
+    # and once the map was created.
+    cleared=$((visit - 1))
     for moment in "when the scene was cleared" "when the map was created"; do
-      caches=$( (grep -F "Map memory $moment:" "$log" || true) | sed -n "${visit}s/.*: //p")
+      line=$visit
+      [ "$moment" = "when the map was created" ] || line=$cleared
+      [ "$line" -ge 1 ] || continue
+      caches=$( (grep -F "Map memory $moment:" "$log" || true) | sed -n "${line}s/.*: //p")
       [ -z "$caches" ] || echo "$label: visit $visit: $moment: $caches"
     done
   done

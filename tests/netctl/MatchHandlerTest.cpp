@@ -123,8 +123,6 @@ std::vector<MatchCase> matchCases()
                                                                      "view.setCameraMode 4",
                                                                      "view.render",
                                                                      "hud.scoreTable hidden",
-                                                                     "view.forgetMap",
-                                                                     "view.createCamera",
                                                                      "view.addCameraCollision",
                                                                      "view.addDecalMeshes",
                                                                      "view.setPresetsMap map",
@@ -180,6 +178,13 @@ std::vector<MatchCase> matchCases()
              EXPECT_EQ(teams[1]->getColor().color, 0xFF0000FFu);
              EXPECT_EQ(teams[1]->getScore(), 20);
              EXPECT_TRUE(log.contains("Teams amount: 2"));
+             // The first map ended with its match, before anything of the next was set up:
+             // the effects let go of it and the cleared scene got its new camera.
+             const std::vector<std::string>& steps = h.ui.journal.lines;
+             const auto at = [&](const char* step) { return std::find(steps.begin(), steps.end(), step); };
+             EXPECT_LT(at("view.forgetMap"), at("view.createCamera"));
+             EXPECT_LT(at("view.createCamera"), at("view.addCameraCollision"));
+             EXPECT_NE(at("view.addCameraCollision"), steps.end());
          }},
         {"with the timer running, 30 s played of 600 leaves 570 s", [](MatchHarness& h) { h.makeMapRecord(300, true); },
          [](MatchHarness& h) { h.deliver(gameStatus(600, 30, 8, 1)); },

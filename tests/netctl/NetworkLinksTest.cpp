@@ -151,12 +151,13 @@ TEST_F(NetworkLinksTest, AGameLinkLostOnAnErrorShowsTheNoticeAndReturnsToTheStar
     EXPECT_EQ(ui.disconnectNotice.colours[0], 0xFFFFFF00u);
     EXPECT_EQ(ui.disconnectNotice.displayTime, 4u);
     EXPECT_TRUE(ui.disconnectNotice.visible);
-    for (const char* step :
-         {"view.createCamera", "loadingMenu.clearText", "hud.hide", "view.forgetMap", "menu.showMenu 1"})
+    for (const char* step : {"loadingMenu.clearText", "hud.hide", "menu.showMenu 1"})
         EXPECT_TRUE(ui.journal.has(step)) << step;
+    // No map was announced: there was no match, and nothing of a map to end.
+    EXPECT_FALSE(ui.journal.has("view.forgetMap"));
     EXPECT_FALSE(network->getConnection());
     EXPECT_FALSE(world->getLocalPlayer()->getConnection());
-    EXPECT_NE(world->getPhysicsWorld(), nullptr) << "the World got a new physics world";
+    EXPECT_NE(world->getPhysicsWorld(), nullptr) << "the World keeps a physics world";
 }
 
 TEST_F(NetworkLinksTest, AGameLinkClosedByTheClientReturnsToTheStartMenuWithoutTheNotice)
