@@ -74,9 +74,15 @@ irr::s32 MatchMap::respawnDelay(uint32_t announcedSec)
 }
 
 MatchMap::MatchMap(const MatchServices& services, const event::MapAnnounced& announced)
-    : physics(services), scene(services, announced), rules(services, announced), view(services)
+    : freedMemory(services), physics(services), scene(services, announced), rules(services, announced), view(services)
 {
     physics.resume();
+}
+
+MatchMap::FreedMemory::~FreedMemory()
+{
+    if (services.sceneManager())
+        services.world().getMapScene().returnFreedMemory();
 }
 
 // ---- the physics world ----

@@ -27,6 +27,18 @@ public:
     static irr::s32 respawnDelay(uint32_t announcedSec);
 
 private:
+    // Nothing at the start; last of all at the end, once the map's scene and physics world
+    // went: the heap they freed goes back to the system.
+    class FreedMemory
+    {
+    public:
+        explicit FreedMemory(const MatchServices& services) : services(services) {}
+        ~FreedMemory();
+
+    private:
+        const MatchServices& services;
+    };
+
     // The physics world the map's bodies live in, paused while the map loads; at the end a
     // fresh empty one takes its place, and the map's bodies go with the old one.
     class Physics
@@ -79,6 +91,7 @@ private:
         const MatchServices& services;
     };
 
+    FreedMemory freedMemory;
     Physics physics;
     Scene scene;
     Rules rules;

@@ -84,15 +84,20 @@ void MapScene::forgetScene()
 
 // The driver keeps a hardware copy of every static buffer it drew (the terrain's, the
 // vegetation's batches) and holds the buffer with it until 20000 frames passed without it:
-// each visit to a map would keep the previous visit's. Of the blocks the old scene freed,
-// glibc would keep some for itself; the trim hands them back (3 to 8 MiB of the resident
-// set at a later visit to the valley).
+// each visit to a map would keep the previous visit's.
 void MapScene::clearScene()
 {
     forgetScene();
     irr::IrrlichtDevice* device = world.getDevice();
     device->getSceneManager()->clear();
     device->getVideoDriver()->removeAllHardwareBuffers();
+}
+
+// Of the blocks the old scene and physics world freed, glibc would keep some for itself; the
+// trim hands them back (3 to 8 MiB of the resident set at a later visit to the valley, tens
+// of MiB after a server flooded the match with shells).
+void MapScene::returnFreedMemory() const
+{
     malloc_trim(0);
     logMemory("when the scene was cleared");
 }

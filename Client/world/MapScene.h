@@ -83,8 +83,11 @@ public:
     // whose selectors point at nodes they do not hold (an empty one until the next map).
     void forgetScene();
     // Before the next map (or the menus): the scene's nodes go, forgotten as above, and so
-    // does what the video driver kept of them; the heap they freed goes back to the system.
+    // does what the video driver kept of them.
     void clearScene();
+    // Once a map's scene and physics world went: the heap they freed goes back to the system,
+    // and a line says what the caches and the heap hold then.
+    void returnFreedMemory() const;
     // One line of what the caches hold and the heap in use at that moment of a map: a
     // visit to the same map again must not add to them.
     void logMemory(const char* moment) const;
