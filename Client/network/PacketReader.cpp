@@ -92,15 +92,6 @@ void PacketReader::readBytes(void* dest, size_t destSize, size_t count)
         std::memcpy(dest, source, count);
 }
 
-uint32_t PacketReader::readCount(uint32_t maxCount)
-{
-    size_t countOffset = position;
-    uint32_t count = readU32();
-    if (count > maxCount)
-        throw PacketError("Count above its limit of " + std::to_string(maxCount), packetType, countOffset, end);
-    return count;
-}
-
 void PacketReader::skip(size_t count)
 {
     take(count, "skip");

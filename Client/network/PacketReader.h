@@ -37,8 +37,6 @@ public:
     std::string readText(size_t fieldSize);
     // Copies count bytes into dest; refuses a count larger than destSize.
     void readBytes(void* dest, size_t destSize, size_t count);
-    // A u32 count that bounds a loop or an allocation; above maxCount it is refused.
-    uint32_t readCount(uint32_t maxCount);
     void skip(size_t count);
 
     size_t offset() const { return position; }

@@ -72,15 +72,6 @@ public:
     // A check of a handler's own: throws `problem` unless the condition holds.
     void require(bool condition, const char* problem, size_t fieldOffset) const;
 
-    // How many entries of entrySize bytes fit in one packet behind fixedBytes (header
-    // included): the most a count in that message can ever mean, to give readCount.
-    static constexpr uint32_t entriesPerPacket(size_t fixedBytes, size_t entrySize)
-    {
-        return fixedBytes >= kMaxPacketSize || entrySize == 0
-                   ? 0
-                   : static_cast<uint32_t>((kMaxPacketSize - fixedBytes) / entrySize);
-    }
-
 private:
     [[noreturn]] void fail(const std::string& problem, size_t fieldOffset, Refusal reason = Refusal::Malformed) const;
     struct EntityNames

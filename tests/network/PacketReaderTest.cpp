@@ -143,21 +143,16 @@ TEST(PacketReader, CutsATextFilledToItsEndWithoutANulAtTheFieldsEnd)
     EXPECT_FALSE(tail.hasRemaining());
 }
 
-TEST(PacketReader, BoundsCountsAndByteCopiesByTheirDestination)
+TEST(PacketReader, BoundsByteCopiesByTheirDestination)
 {
     uint8_t bytes[16] = {};
     bytes[0] = 16;
-    uint32_t count = 1000;
-    std::memcpy(bytes + 4, &count, 4);
     PacketReader reader(bytes, sizeof(bytes), 11);
-    EXPECT_THROW(reader.readCount(64), PacketError);
-
-    PacketReader again(bytes, sizeof(bytes), 11);
-    EXPECT_EQ(again.readCount(1000), 1000u);
+    reader.skip(4);
     uint8_t small[4];
-    EXPECT_THROW(again.readBytes(small, sizeof(small), 8), PacketError) << "the destination holds only 4";
-    again.readBytes(small, sizeof(small), 4);
-    EXPECT_EQ(again.remaining(), 4u);
+    EXPECT_THROW(reader.readBytes(small, sizeof(small), 8), PacketError) << "the destination holds only 4";
+    reader.readBytes(small, sizeof(small), 4);
+    EXPECT_EQ(reader.remaining(), 4u);
 }
 
 // What goes into a scene node or a body must be a number: every non-finite value is

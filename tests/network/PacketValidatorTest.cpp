@@ -93,13 +93,8 @@ TEST_F(PacketValidatorTest, KeepsAPartIndexInsideItsListAndGivesEntryZeroForOneO
     }
 }
 
-TEST(PacketValidator, BoundsACountByWhatOnePacketCanCarry)
+TEST(PacketValidator, ARequirementOfAHandlerFailsAtItsField)
 {
-    EXPECT_EQ(PacketValidator::entriesPerPacket(8, 4), (2048u - 8u) / 4u);
-    EXPECT_EQ(PacketValidator::entriesPerPacket(kMaxPacketSize, 4), 0u);
-    EXPECT_EQ(PacketValidator::entriesPerPacket(8, 0), 0u);
-    static_assert(PacketValidator::entriesPerPacket(12, 8) == 254, "usable at compile time");
-
     const PacketValidator check(PACKET_SCORE, 20);
     EXPECT_NO_THROW(check.require(true, "never", 4));
     EXPECT_EQ(errorOf([&] { check.require(false, "Kills above the limit", 16); }).offset(), 16u);
