@@ -5,7 +5,7 @@
 // reference names an object the validator found in the World a moment ago; a pointer that
 // may be none says so. Nothing here outlives the call that applies it.
 
-#include "world/TankPartIndices.h"
+#include "core/TankPartIndices.h"
 
 #include <irrTypes.h>
 #include <vector3d.h>

@@ -93,16 +93,16 @@ void choosePartEntries(SetTank& message, const Packet& packet, const HandlerCont
 {
     const PacketValidator check(packet, context.getLinkLog());
     TankPartIndices& parts = message.parts;
-    parts.armor = check.partIndex(TankPartList::Armor, parts.armor, offsetof(SetTankMessage, armor));
-    parts.platform = check.partIndex(TankPartList::Platform, parts.platform, offsetof(SetTankMessage, platform));
-    parts.turret = check.partIndex(TankPartList::Turret, parts.turret, offsetof(SetTankMessage, turret));
-    parts.primaryWeapon =
-        check.partIndex(TankPartList::PrimaryWeapon, parts.primaryWeapon, offsetof(SetTankMessage, primaryWeapon));
+    parts.armor = check.partIndex(TankPartList::Armor, parts.armor, offsetof(SetTankMessage, parts.armor));
+    parts.platform = check.partIndex(TankPartList::Platform, parts.platform, offsetof(SetTankMessage, parts.platform));
+    parts.turret = check.partIndex(TankPartList::Turret, parts.turret, offsetof(SetTankMessage, parts.turret));
+    parts.primaryWeapon = check.partIndex(TankPartList::PrimaryWeapon, parts.primaryWeapon,
+                                          offsetof(SetTankMessage, parts.primaryWeapon));
     parts.secondaryWeapon = check.partIndex(TankPartList::SecondaryWeapon, parts.secondaryWeapon,
-                                            offsetof(SetTankMessage, secondaryWeapon));
-    parts.kit = check.partIndex(TankPartList::Kit, parts.kit, offsetof(SetTankMessage, kit));
+                                            offsetof(SetTankMessage, parts.secondaryWeapon));
+    parts.kit = check.partIndex(TankPartList::Kit, parts.kit, offsetof(SetTankMessage, parts.kit));
     parts.camouflage =
-        check.partIndex(TankPartList::Camouflage, parts.camouflage, offsetof(SetTankMessage, camouflage));
+        check.partIndex(TankPartList::Camouflage, parts.camouflage, offsetof(SetTankMessage, parts.camouflage));
 }
 
 Respawn decodeRespawn(const Packet& packet)

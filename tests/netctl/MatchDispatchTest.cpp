@@ -480,8 +480,8 @@ TEST(MatchMessageDispatch, ALineEveryCopyOfAMessageWouldWriteIsWrittenOncePerLin
          joinBot,
          [](MatchHarness& h, const ConnectionPtr& link, uint32_t) {
              SetTankMessage message = setTank(kBot);
-             message.armor = 50;
-             message.kit = 60;
+             message.parts.armor = 50;
+             message.parts.kit = 60;
              h.deliver(message, link);
          },
          {"entry 0 is used"},
