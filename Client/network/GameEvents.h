@@ -1,7 +1,7 @@
 #pragma once
 
-// What a game server says, once a handler has decoded and validated it: plain structs the
-// match applies to the World, the cameras, the effects and the HUD. Every pointer or
+// What a game server says, as its decoder read and validated it: plain structs the match
+// host and the match apply to the World, the cameras, the effects and the HUD. Every pointer or
 // reference names an object the validator found in the World a moment ago; a pointer that
 // may be none says so. Nothing here outlives the call that applies it.
 
@@ -245,10 +245,10 @@ struct GameLinkClosed
 // What needs no running match: the match host applies it (players coming and going, chat,
 // server lines, the ping, the loading screen, the map that starts a match, the game's
 // settings, the announcement, the end of the game link).
-using HostEvent = std::variant<event::PlayerJoined, event::PlayerPresent, event::PlayerLeft, event::ChatLine,
-                               event::TeamChatLine, event::ServerLine, event::PingMeasured, event::MapLoading,
-                               event::MapAnnounced, event::GameStatusChanged, event::Announcement,
-                               event::GameLinkClosed>;
+using HostEvent =
+    std::variant<event::PlayerJoined, event::PlayerPresent, event::PlayerLeft, event::ChatLine, event::TeamChatLine,
+                 event::ServerLine, event::PingMeasured, event::MapLoading, event::MapAnnounced,
+                 event::GameStatusChanged, event::Announcement, event::GameLinkClosed>;
 
 // What lives in a running match: the match applies it (team switches, tanks, the fight,
 // power-ups, the end-of-match table). The dispatcher refuses these messages while no match
