@@ -40,8 +40,7 @@ void stopTank(Tank* tank)
 
 void saveTankParts(const TankPartIndices& parts)
 {
-    if (saveStoredTank({parts.armor, parts.platform, parts.turret, parts.primaryWeapon, parts.secondaryWeapon,
-                        parts.kit, parts.camouflage}))
+    if (saveStoredTank(parts))
         Logger::getInstance().log(1, "Saved tank configuration");
 }
 } // namespace

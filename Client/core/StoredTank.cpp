@@ -9,32 +9,32 @@ namespace
 struct TankKey
 {
     Setting setting;
-    irr::u32 StoredTank::*field;
+    irr::u32 TankPartIndices::*field;
 };
 
 const TankKey kTankKeys[] = {
-    {Setting::kArmor, &StoredTank::armor},
-    {Setting::kPlatform, &StoredTank::platform},
-    {Setting::kTurret, &StoredTank::turret},
-    {Setting::kPrimaryWeapon, &StoredTank::primaryWeapon},
-    {Setting::kSecondaryWeapon, &StoredTank::secondaryWeapon},
-    {Setting::kKit, &StoredTank::kit},
-    {Setting::kCamouflage, &StoredTank::camouflage},
+    {Setting::kArmor, &TankPartIndices::armor},
+    {Setting::kPlatform, &TankPartIndices::platform},
+    {Setting::kTurret, &TankPartIndices::turret},
+    {Setting::kPrimaryWeapon, &TankPartIndices::primaryWeapon},
+    {Setting::kSecondaryWeapon, &TankPartIndices::secondaryWeapon},
+    {Setting::kKit, &TankPartIndices::kit},
+    {Setting::kCamouflage, &TankPartIndices::camouflage},
 };
 } // namespace
 
-std::optional<StoredTank> loadStoredTank()
+std::optional<TankPartIndices> loadStoredTank()
 {
     ScopedSettings settings;
     if (!settings)
         return std::nullopt;
-    StoredTank tank;
+    TankPartIndices tank;
     for (const TankKey& key : kTankKeys)
         tank.*key.field = getValueAsUInt(*settings, key.setting);
     return tank;
 }
 
-bool saveStoredTank(const StoredTank& tank)
+bool saveStoredTank(const TankPartIndices& tank)
 {
     ScopedSettings settings;
     if (!settings)

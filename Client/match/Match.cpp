@@ -68,8 +68,9 @@ Match::~Match()
     }
 }
 
-void Match::apply(const GameEvent& event)
+void Match::apply(const MatchEvent& event)
 {
+    // Every event of the match has its line: one left out does not compile.
     std::visit(Overloaded{[this](const event::TankSet& e) { tanks.apply(e); },
                           [this](const event::TankRespawned& e) { tanks.apply(e); },
                           [this](const event::TankMoved& e) { tanks.apply(e); },
@@ -89,8 +90,7 @@ void Match::apply(const GameEvent& event)
                           [this](const event::PowerUpPlaced& e) { powerUps.apply(e); },
                           [this](const event::PowerUpUsed& e) { powerUps.apply(e); },
                           [this](const event::PowerUpRemoved& e) { powerUps.apply(e); },
-                          [this](const event::MatchOver&) { showEndTable(); },
-                          [](const auto&) {}},
+                          [this](const event::MatchOver&) { showEndTable(); }},
                event);
 }
 

@@ -31,8 +31,7 @@ public:
     Match(const Match&) = delete;
     Match& operator=(const Match&) = delete;
 
-    // Events that need no match are the host's; they are ignored here.
-    void apply(const GameEvent& event);
+    void apply(const MatchEvent& event);
     // A player is leaving the game: its shells and mines go with it.
     void removeExplosivesOf(const Player& player);
     // What this match fired, laid and placed (the World shows it read-only while it runs).

@@ -36,11 +36,12 @@ MatchHost::MatchHost() = default;
 
 MatchHost::~MatchHost() = default;
 
-void MatchHost::apply(const GameEvent& event)
+void MatchHost::apply(const HostEvent& event)
 {
     // Nothing to apply to before the wiring (the network drops the messages then too).
     if (!services.hasWorld())
         return;
+    // Every event of the host has its line: one left out does not compile.
     std::visit(Overloaded{[this](const event::PlayerJoined& e) { session.apply(e); },
                           [this](const event::PlayerPresent& e) { session.apply(e); },
                           [this](const event::PlayerLeft& e) { playerLeft(e); },
@@ -52,12 +53,15 @@ void MatchHost::apply(const GameEvent& event)
                           [this](const event::MapAnnounced& e) { startMatch(e); },
                           [this](const event::GameStatusChanged& e) { changeGameStatus(e); },
                           [this](const event::Announcement& e) { showAnnouncement(e); },
-                          [this](const event::GameLinkClosed&) { leaveGame(); },
-                          [this, &event](const auto&) {
-                              if (match)
-                                  match->apply(event);
-                          }},
+                          [this](const event::GameLinkClosed&) { leaveGame(); }},
                event);
+}
+
+void MatchHost::apply(const MatchEvent& event)
+{
+    // The dispatcher hands these over only while a match runs.
+    if (services.hasWorld() && match)
+        match->apply(event);
 }
 
 // What the player fired and laid in the running match goes with it; the rest is the

@@ -33,7 +33,9 @@ public:
     bool isMatchRunning() const override { return match != nullptr; }
     // The running match, or null.
     Match* getMatch() const { return match.get(); }
-    void apply(const GameEvent& event) override;
+    void apply(const HostEvent& event) override;
+    // Handed to the running match, if any.
+    void apply(const MatchEvent& event) override;
 
     // A match on the World as it is, without a map status: for harnesses that feed
     // in-match messages to a World they set up themselves. The program never calls it.

@@ -1,11 +1,11 @@
 #pragma once
 
-// What a game server says, once a handler has decoded and validated it: plain structs the
-// match applies to the World, the cameras, the effects and the HUD. Every pointer or
+// What a game server says, as its decoder read and validated it: plain structs the match
+// host and the match apply to the World, the cameras, the effects and the HUD. Every pointer or
 // reference names an object the validator found in the World a moment ago; a pointer that
 // may be none says so. Nothing here outlives the call that applies it.
 
-#include "world/TankPartIndices.h"
+#include "core/TankPartIndices.h"
 
 #include <irrTypes.h>
 #include <vector3d.h>
@@ -242,18 +242,27 @@ struct GameLinkClosed
 };
 } // namespace event
 
-using GameEvent =
-    std::variant<event::PlayerJoined, event::PlayerPresent, event::PlayerLeft, event::TeamSwitched, event::TankDeleted,
-                 event::TankSet, event::TankRespawned, event::TankMoved, event::TankAimed, event::TankStateReported,
-                 event::ProjectileFired, event::ProjectileDetonated, event::SecondaryFireStarted,
-                 event::SecondaryFireStopped, event::SecondaryReloaded, event::LandMineLaid, event::LandMineDetonated,
-                 event::DamageDealt, event::TankDestroyed, event::PowerUpPlaced, event::PowerUpUsed,
-                 event::PowerUpRemoved, event::ChatLine, event::TeamChatLine, event::ServerLine, event::PingMeasured,
-                 event::MapLoading, event::MapAnnounced, event::GameStatusChanged, event::MatchOver,
-                 event::Announcement, event::GameLinkClosed>;
+// What needs no running match: the match host applies it (players coming and going, chat,
+// server lines, the ping, the loading screen, the map that starts a match, the game's
+// settings, the announcement, the end of the game link).
+using HostEvent =
+    std::variant<event::PlayerJoined, event::PlayerPresent, event::PlayerLeft, event::ChatLine, event::TeamChatLine,
+                 event::ServerLine, event::PingMeasured, event::MapLoading, event::MapAnnounced,
+                 event::GameStatusChanged, event::Announcement, event::GameLinkClosed>;
+
+// What lives in a running match: the match applies it (team switches, tanks, the fight,
+// power-ups, the end-of-match table). The dispatcher refuses these messages while no match
+// runs.
+using MatchEvent =
+    std::variant<event::TeamSwitched, event::TankDeleted, event::TankSet, event::TankRespawned, event::TankMoved,
+                 event::TankAimed, event::TankStateReported, event::ProjectileFired, event::ProjectileDetonated,
+                 event::SecondaryFireStarted, event::SecondaryFireStopped, event::SecondaryReloaded,
+                 event::LandMineLaid, event::LandMineDetonated, event::DamageDealt, event::TankDestroyed,
+                 event::PowerUpPlaced, event::PowerUpUsed, event::PowerUpRemoved, event::MatchOver>;
 
 // Where the network hands what a game server says, once checked. The application's match
-// host implements it; the network knows nothing of scenes, bodies or sounds.
+// host implements it; the network knows nothing of scenes, bodies or sounds. Each event
+// type belongs to one of the two variants, so a call names its destination by its type.
 class IGameEvents
 {
 public:
@@ -261,7 +270,9 @@ public:
     // A match runs from an accepted map status until the next one or the game link's end;
     // the dispatcher refuses the messages that need one while none runs.
     virtual bool isMatchRunning() const = 0;
-    virtual void apply(const GameEvent& event) = 0;
+    virtual void apply(const HostEvent& event) = 0;
+    // For the running match; the dispatcher hands these over only while one runs.
+    virtual void apply(const MatchEvent& event) = 0;
     // Nobody listening: no match, nothing applied (before the wiring, and in harnesses).
     static IGameEvents& none();
 };

@@ -1,8 +1,7 @@
 // A match coming in and going out: the map status that checks the server's map (the match
 // loads it), the game status that resets the clock, the end-of-match table, the loading
-// screen's announcement and the refused tank. Each handler decodes its message into a
-// struct and hands it to the match; the dispatcher has checked the size and that the
-// message came from the current game link.
+// screen's announcement and the refused tank. The dispatcher has checked the size and that
+// the message came from the current game link.
 
 #include "network/MatchStatusHandlers.h"
 
@@ -23,24 +22,15 @@ namespace
 {
 const char* const kMapsDiffer = "Maps are not the same";
 
-// ---- decoded messages ----
-
 // 102: the map as the match loads it, and its digest, which is checked here.
-struct MapStatus
-{
-    event::MapAnnounced map;
-    std::string digest;
-};
-
-MapStatus decodeMapStatus(const Packet& packet)
+event::MapAnnounced decodeMapStatus(const Packet& packet, std::string& digest)
 {
     PacketReader reader(packet);
-    MapStatus status;
-    event::MapAnnounced& map = status.map;
+    event::MapAnnounced map;
     map.serverName = reader.readText(sizeof(MapStatusMessage::serverName));
     map.mapName = reader.readText(sizeof(MapStatusMessage::mapName));
     map.mapPath = reader.readText(sizeof(MapStatusMessage::mapPath));
-    status.digest = reader.readText(sizeof(MapStatusMessage::mapDigest));
+    digest = reader.readText(sizeof(MapStatusMessage::mapDigest));
     map.maxPlayers = reader.readU32();
     map.timeLimitSec = reader.readU32();
     map.elapsedSec = reader.readU32();
@@ -52,31 +42,7 @@ MapStatus decodeMapStatus(const Packet& packet)
     map.gameMode = reader.readU32();
     map.redScore = reader.readU32();
     map.blueScore = reader.readU32();
-    return status;
-}
-
-event::GameStatusChanged decodeGameStatus(const Packet& packet)
-{
-    PacketReader reader(packet);
-    event::GameStatusChanged status;
-    reader.skip(sizeof(GameStatusMessage::unused));
-    status.timeLimitSec = reader.readU32();
-    status.elapsedSec = reader.readU32();
-    status.respawnDelaySec = reader.readU32();
-    status.friendlyFire = reader.readFlag();
-    status.autoBalance = reader.readFlag();
-    reader.skip(sizeof(GameStatusMessage::padding));
-    status.gameMode = reader.readU32();
-    return status;
-}
-
-event::Announcement decodeAnnouncement(const Packet& packet)
-{
-    PacketReader reader(packet);
-    event::Announcement announcement;
-    announcement.title = reader.readText(sizeof(ShowAdMessage::title));
-    announcement.text = reader.readText(sizeof(ShowAdMessage::text));
-    return announcement;
+    return map;
 }
 
 // The digest of the local file the server names, or "" when the path is not one a server
@@ -105,14 +71,15 @@ uint32_t boundedRespawnDelay(uint32_t announcedSec, const HandlerContext& contex
 void MatchStatusHandlers::onPacketMapStatus(const Packet& packet, const ConnectionPtr& link)
 {
     Logger::getInstance().log(0, "onPacketMapStatus()");
-    MapStatus status = decodeMapStatus(packet);
-    status.map.respawnDelaySec = boundedRespawnDelay(status.map.respawnDelaySec, context, packet.type);
+    std::string digest;
+    event::MapAnnounced map = decodeMapStatus(packet, digest);
+    map.respawnDelaySec = boundedRespawnDelay(map.respawnDelaySec, context, packet.type);
     // The loading screen stays on screen while the map is checked and loaded.
     context.events().apply(event::MapLoading{});
-    const std::string ownDigest = localMapDigest(status.map.mapPath);
-    if (ownDigest.empty() || ownDigest != status.digest)
-        return refuseAnnouncedMap(status.map.mapPath, status.digest, ownDigest, link);
-    context.events().apply(status.map);
+    const std::string ownDigest = localMapDigest(map.mapPath);
+    if (ownDigest.empty() || ownDigest != digest)
+        return refuseAnnouncedMap(map.mapPath, digest, ownDigest, link);
+    context.events().apply(map);
     context.network().sendToGameServer(
         buildMapLoaded(static_cast<uint32_t>(context.state().getLocalPlayer()->getId())));
     Logger::getInstance().log(0, "[Server] Map Status");
@@ -139,25 +106,38 @@ void MatchStatusHandlers::refuseAnnouncedMap(const std::string& mapPath, const s
     link->close(true, Connection::kClosedByClient);
 }
 
-void MatchStatusHandlers::onPacketGameStatus(const Packet& packet, const ConnectionPtr&)
+event::GameStatusChanged MatchStatusHandlers::gameStatus(const Packet& packet) const
 {
     Logger::getInstance().log(0, "onPacketGameStatus()");
-    event::GameStatusChanged status = decodeGameStatus(packet);
+    PacketReader reader(packet);
+    event::GameStatusChanged status;
+    reader.skip(sizeof(GameStatusMessage::unused));
+    status.timeLimitSec = reader.readU32();
+    status.elapsedSec = reader.readU32();
+    status.respawnDelaySec = reader.readU32();
+    status.friendlyFire = reader.readFlag();
+    status.autoBalance = reader.readFlag();
+    reader.skip(sizeof(GameStatusMessage::padding));
+    status.gameMode = reader.readU32();
     status.respawnDelaySec = boundedRespawnDelay(status.respawnDelaySec, context, packet.type);
-    context.events().apply(status);
+    return status;
 }
 
-void MatchStatusHandlers::onPacketShowStats(const Packet&, const ConnectionPtr&)
+event::MatchOver MatchStatusHandlers::showStats(const Packet&) const
 {
     Logger::getInstance().log(0, "onPacketShowStats()");
-    context.events().apply(event::MatchOver{});
     Logger::getInstance().log(0, "[Server] Show Stats");
+    return event::MatchOver{};
 }
 
-void MatchStatusHandlers::onPacketShowAd(const Packet& packet, const ConnectionPtr&)
+event::Announcement MatchStatusHandlers::announcement(const Packet& packet) const
 {
     Logger::getInstance().log(0, "onPacketShowAd()");
-    context.events().apply(decodeAnnouncement(packet));
+    PacketReader reader(packet);
+    event::Announcement announcement;
+    announcement.title = reader.readText(sizeof(ShowAdMessage::title));
+    announcement.text = reader.readText(sizeof(ShowAdMessage::text));
+    return announcement;
 }
 
 void MatchStatusHandlers::onPacketTankError(const Packet&, const ConnectionPtr&)

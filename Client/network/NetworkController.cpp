@@ -16,7 +16,8 @@ class NoGameEvents final : public IGameEvents
 {
 public:
     bool isMatchRunning() const override { return false; }
-    void apply(const GameEvent&) override {}
+    void apply(const HostEvent&) override {}
+    void apply(const MatchEvent&) override {}
 };
 } // namespace
 

@@ -23,10 +23,11 @@ class World;
 // server) and any number of short status queries to the game servers of the server list.
 // It opens them, reacts when a connect attempt ends, dispatches every received packet by
 // type to its handler, echoes pings on the network thread and tells the match host when a
-// game link closes. The handlers live in families by theme (PacketHandlers) on one shared
-// context; they decode and validate, then hand a typed event to the match host
-// (IGameEvents) or, for an authentication server's answer, to the menus' queue
-// (IAccountEvents): the network makes no scene node, body or sound and calls no menu.
+// game link closes. The decoders and handlers live in families by theme (PacketHandlers)
+// on one shared context; a decoder reads and validates its message into a typed event,
+// which its table row hands to the match host or the running match (IGameEvents); an
+// authentication server's answer goes to the menus' queue (IAccountEvents): the network
+// makes no scene node, body or sound and calls no menu.
 //
 // Every message the client sends goes out through sendToGameServer or sendToAuthServer.
 //

@@ -1,20 +1,18 @@
 // Dispatch of received packets: one table row per message type the client acts on.
 //
-// Where the handlers live: one class per message family (PacketHandlers holds them all),
-// every row in the one table below.
-//   AuthenticationHandlers   greeting, login and registration answers, server list,
-//                            refused join, server status
-//   SessionHandlers          players (join, already in the match, leave, team switch),
-//                            chat and server messages, ping
-//   TankHandlers             tanks (set tank, deleted tank, respawn, move, aim, state)
-//   CombatHandlers           weapons (projectiles, secondary weapons, land mines), damage
-//                            and score, power-ups
-//   MatchStatusHandlers      map and match (map status, tank error, game status, ad,
-//                            end-of-match table)
-// Every handler is shaped the same way:
-// decode the whole message into a struct with a PacketReader, validate it (PacketValidator:
-// ids against the World, part indices against the TankWorkshop, counts against what one
-// packet can carry), then apply it. A failed read or check throws PacketError before
+// A row names where the message goes, and so whether it needs a running match:
+//   toMatch<decoder>     the running match (tanks, the fight, power-ups, team switches,
+//                        the end-of-match table); refused while no match runs
+//   toHost<decoder>      the match host (players coming and going, chat, server lines,
+//                        the ping, the game status, the announcement)
+//   handledBy<handler>   a handler that acts itself: the authentication answers for the
+//                        menus, the map status (checked against the local map, then the
+//                        match host starts the match) and the refused tank (only logged)
+// A decoder (SessionDecoders, TankDecoders, CombatDecoders, MatchStatusHandlers) reads its
+// message with a PacketReader straight into its event and resolves the ids it names with
+// the PacketValidator (ids against the World, part indices against the TankWorkshop); the
+// row hands the event to its destination, whose variant must list the decoder's event
+// type (checked at compile time). A failed read or check throws PacketError before
 // anything was changed, and the dispatcher below drops the message in one place.
 
 #include "network/NetworkController.h"
@@ -27,26 +25,70 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <type_traits>
+#include <variant>
 
 namespace
 {
-using Handler = void (*)(PacketHandlers&, const Packet&, const ConnectionPtr&);
+using Handler = void (*)(PacketHandlers&, HandlerContext&, const Packet&, const ConnectionPtr&);
 
-template <typename Method>
-struct FamilyOfMethod;
-template <typename Family>
-struct FamilyOfMethod<void (Family::*)(const Packet&, const ConnectionPtr&)>
+template <typename Member>
+struct MemberOf;
+template <typename Family, typename Result, typename... Args>
+struct MemberOf<Result (Family::*)(Args...)>
 {
-    using type = Family;
+    using family = Family;
+    using result = Result;
+};
+template <typename Family, typename Result, typename... Args>
+struct MemberOf<Result (Family::*)(Args...) const> : MemberOf<Result (Family::*)(Args...)>
+{
 };
 
-// A row's handler: the member function, called on its family's object.
-template <auto Method>
-void call(PacketHandlers& handlers, const Packet& packet, const ConnectionPtr& link)
+template <typename Event, typename Variant>
+struct IsAlternative;
+template <typename Event, typename... Alternatives>
+struct IsAlternative<Event, std::variant<Alternatives...>>
+    : std::bool_constant<(std::is_same_v<Event, Alternatives> || ...)>
 {
-    using Family = typename FamilyOfMethod<decltype(Method)>::type;
-    (handlers.get<Family>().*Method)(packet, link);
+};
+
+// Where a row's message goes. Only the running match's messages need one to run.
+enum class Destination : uint8_t
+{
+    OwnHandler, // the row's handler acts itself
+    MatchHost,
+    Match,
+};
+
+struct Delivery
+{
+    Handler handler;
+    Destination to;
+};
+
+template <auto Method>
+void callHandler(PacketHandlers& families, HandlerContext&, const Packet& packet, const ConnectionPtr& link)
+{
+    using Family = typename MemberOf<decltype(Method)>::family;
+    (families.get<Family>().*Method)(packet, link);
 }
+
+template <auto Decode, typename Variant>
+void deliver(PacketHandlers& families, HandlerContext& context, const Packet& packet, const ConnectionPtr&)
+{
+    using Family = typename MemberOf<decltype(Decode)>::family;
+    using Event = typename MemberOf<decltype(Decode)>::result;
+    static_assert(IsAlternative<Event, Variant>::value, "the decoder's event does not go where its row says");
+    context.events().apply(Variant{(families.get<Family>().*Decode)(packet)});
+}
+
+template <auto Method>
+constexpr Delivery handledBy{&callHandler<Method>, Destination::OwnHandler};
+template <auto Decode>
+constexpr Delivery toHost{&deliver<Decode, HostEvent>, Destination::MatchHost};
+template <auto Decode>
+constexpr Delivery toMatch{&deliver<Decode, MatchEvent>, Destination::Match};
 
 // The kinds of link a message is acted on from; any other kind drops it.
 enum LinkKinds : uint8_t
@@ -59,68 +101,66 @@ enum LinkKinds : uint8_t
 struct PacketRoute
 {
     uint16_t type;
-    Handler handler;
+    Delivery delivery;
     // Belongs to the authentication server: acted on only on an authentication link, so
     // that a game server can never make the client send the stored credentials.
     bool authenticationOnly;
     // Where the message legitimately comes from. In-match messages come from the current
     // game link alone, so a status query or an old game link cannot change the match.
     uint8_t arrivesOn;
-    // Acted on only while a match runs (from an accepted map status to the next one or the
-    // end of the game link): what it names lives in the match.
-    bool needsMatch = false;
 };
 
-constexpr bool kInMatch = true;
+using Auth = AuthenticationHandlers;
+using Session = SessionDecoders;
+using Tanks = TankDecoders;
+using Combat = CombatDecoders;
+using Status = MatchStatusHandlers;
 
 constexpr PacketRoute kRoutes[] = {
-    {PACKET_AUTHENTICATE, &call<&AuthenticationHandlers::onPacketAuthenticate>, true, kFromAuthenticationLink},
-    {PACKET_ERROR_JOIN, &call<&AuthenticationHandlers::onPacketErrorJoin>, false, kFromGameLink},
-    {PACKET_ERROR_REGISTER, &call<&AuthenticationHandlers::onPacketErrorRegister>, true, kFromAuthenticationLink},
-    {PACKET_ERROR_LOGIN, &call<&AuthenticationHandlers::onPacketErrorLogin>, true, kFromAuthenticationLink},
-    {PACKET_SUCCESS_REGISTER, &call<&AuthenticationHandlers::onPacketSuccessRegister>, true, kFromAuthenticationLink},
-    {PACKET_SUCCESS_LOGIN, &call<&AuthenticationHandlers::onPacketSuccessLogin>, true, kFromAuthenticationLink},
-    {PACKET_SERVER_INFO, &call<&AuthenticationHandlers::onPacketServerInfo>, true, kFromAuthenticationLink},
-    {PACKET_SERVER_STATUS, &call<&AuthenticationHandlers::onPacketServerStatus>, false,
-     kFromGameLink | kFromStatusQuery},
+    {PACKET_AUTHENTICATE, handledBy<&Auth::onPacketAuthenticate>, true, kFromAuthenticationLink},
+    {PACKET_ERROR_JOIN, handledBy<&Auth::onPacketErrorJoin>, false, kFromGameLink},
+    {PACKET_ERROR_REGISTER, handledBy<&Auth::onPacketErrorRegister>, true, kFromAuthenticationLink},
+    {PACKET_ERROR_LOGIN, handledBy<&Auth::onPacketErrorLogin>, true, kFromAuthenticationLink},
+    {PACKET_SUCCESS_REGISTER, handledBy<&Auth::onPacketSuccessRegister>, true, kFromAuthenticationLink},
+    {PACKET_SUCCESS_LOGIN, handledBy<&Auth::onPacketSuccessLogin>, true, kFromAuthenticationLink},
+    {PACKET_SERVER_INFO, handledBy<&Auth::onPacketServerInfo>, true, kFromAuthenticationLink},
+    {PACKET_SERVER_STATUS, handledBy<&Auth::onPacketServerStatus>, false, kFromGameLink | kFromStatusQuery},
     // Players and tanks
-    {PACKET_PLAYER_JOIN, &call<&SessionHandlers::onPacketPlayerJoin>, false, kFromGameLink},
-    {PACKET_PLAYER_IN_GAME, &call<&SessionHandlers::onPacketPlayerInGame>, false, kFromGameLink},
-    {PACKET_PLAYER_LEAVE, &call<&SessionHandlers::onPacketPlayerLeave>, false, kFromGameLink},
-    {PACKET_PLAYER_SWITCH_TEAM, &call<&SessionHandlers::onPacketPlayerSwitchTeam>, false, kFromGameLink, kInMatch},
-    {PACKET_SET_TANK, &call<&TankHandlers::onPacketSetTank>, false, kFromGameLink, kInMatch},
-    {PACKET_DELETE_TANK, &call<&TankHandlers::onPacketDeleteTank>, false, kFromGameLink, kInMatch},
-    {PACKET_TANK_RESPAWN, &call<&TankHandlers::onPacketTankRespawn>, false, kFromGameLink, kInMatch},
-    {PACKET_TANK_MOVE, &call<&TankHandlers::onPacketTankMove>, false, kFromGameLink, kInMatch},
-    {PACKET_TANK_AIM, &call<&TankHandlers::onPacketTankAim>, false, kFromGameLink, kInMatch},
-    {PACKET_TANK_STATE, &call<&TankHandlers::onPacketTankState>, false, kFromGameLink, kInMatch},
+    {PACKET_PLAYER_JOIN, toHost<&Session::playerJoin>, false, kFromGameLink},
+    {PACKET_PLAYER_IN_GAME, toHost<&Session::playerInGame>, false, kFromGameLink},
+    {PACKET_PLAYER_LEAVE, toHost<&Session::playerLeave>, false, kFromGameLink},
+    {PACKET_PLAYER_SWITCH_TEAM, toMatch<&Session::switchTeam>, false, kFromGameLink},
+    {PACKET_SET_TANK, toMatch<&Tanks::setTank>, false, kFromGameLink},
+    {PACKET_DELETE_TANK, toMatch<&Tanks::deleteTank>, false, kFromGameLink},
+    {PACKET_TANK_RESPAWN, toMatch<&Tanks::respawn>, false, kFromGameLink},
+    {PACKET_TANK_MOVE, toMatch<&Tanks::move>, false, kFromGameLink},
+    {PACKET_TANK_AIM, toMatch<&Tanks::aim>, false, kFromGameLink},
+    {PACKET_TANK_STATE, toMatch<&Tanks::state>, false, kFromGameLink},
     // Weapons, land mines, damage and score
-    {PACKET_NEW_PROJECTILE, &call<&CombatHandlers::onPacketNewProjectile>, false, kFromGameLink, kInMatch},
-    {PACKET_DELETE_PROJECTILE, &call<&CombatHandlers::onPacketDeleteProjectile>, false, kFromGameLink, kInMatch},
-    {PACKET_TANK_SHOOT_SECONDARY_START, &call<&CombatHandlers::onPacketTankShootSecondaryStart>, false, kFromGameLink,
-     kInMatch},
-    {PACKET_TANK_SHOOT_SECONDARY_STOP, &call<&CombatHandlers::onPacketTankShootSecondaryStop>, false, kFromGameLink,
-     kInMatch},
-    {PACKET_TANK_RELOAD_SECONDARY, &call<&CombatHandlers::onPacketTankReloadSecondary>, false, kFromGameLink, kInMatch},
-    {PACKET_NEW_LAND_MINE, &call<&CombatHandlers::onPacketNewLandMine>, false, kFromGameLink, kInMatch},
-    {PACKET_DELETE_LAND_MINE, &call<&CombatHandlers::onPacketDeleteLandMine>, false, kFromGameLink, kInMatch},
-    {PACKET_DAMAGE, &call<&CombatHandlers::onPacketDamage>, false, kFromGameLink, kInMatch},
-    {PACKET_SCORE, &call<&CombatHandlers::onPacketScore>, false, kFromGameLink, kInMatch},
+    {PACKET_NEW_PROJECTILE, toMatch<&Combat::newProjectile>, false, kFromGameLink},
+    {PACKET_DELETE_PROJECTILE, toMatch<&Combat::deleteProjectile>, false, kFromGameLink},
+    {PACKET_TANK_SHOOT_SECONDARY_START, toMatch<&Combat::secondaryStart>, false, kFromGameLink},
+    {PACKET_TANK_SHOOT_SECONDARY_STOP, toMatch<&Combat::secondaryStop>, false, kFromGameLink},
+    {PACKET_TANK_RELOAD_SECONDARY, toMatch<&Combat::secondaryReload>, false, kFromGameLink},
+    {PACKET_NEW_LAND_MINE, toMatch<&Combat::newLandMine>, false, kFromGameLink},
+    {PACKET_DELETE_LAND_MINE, toMatch<&Combat::deleteLandMine>, false, kFromGameLink},
+    {PACKET_DAMAGE, toMatch<&Combat::damage>, false, kFromGameLink},
+    {PACKET_SCORE, toMatch<&Combat::score>, false, kFromGameLink},
     // Map and match
-    {PACKET_MAP_STATUS, &call<&MatchStatusHandlers::onPacketMapStatus>, false, kFromGameLink},
-    {PACKET_TANK_ERROR, &call<&MatchStatusHandlers::onPacketTankError>, false, kFromGameLink},
-    {PACKET_SHOW_AD, &call<&MatchStatusHandlers::onPacketShowAd>, false, kFromGameLink},
-    {PACKET_GAME_STATUS, &call<&MatchStatusHandlers::onPacketGameStatus>, false, kFromGameLink},
-    {PACKET_SHOW_STATS, &call<&MatchStatusHandlers::onPacketShowStats>, false, kFromGameLink, kInMatch},
+    {PACKET_MAP_STATUS, handledBy<&Status::onPacketMapStatus>, false, kFromGameLink},
+    {PACKET_TANK_ERROR, handledBy<&Status::onPacketTankError>, false, kFromGameLink},
+    {PACKET_SHOW_AD, toHost<&Status::announcement>, false, kFromGameLink},
+    {PACKET_GAME_STATUS, toHost<&Status::gameStatus>, false, kFromGameLink},
+    {PACKET_SHOW_STATS, toMatch<&Status::showStats>, false, kFromGameLink},
     // Power-ups, chat, server messages and ping (the ping is echoed on the network thread
     // before its row runs)
-    {PACKET_NEW_POWER_UP, &call<&CombatHandlers::onPacketNewPowerUp>, false, kFromGameLink, kInMatch},
-    {PACKET_TANK_USE_POWER_UP, &call<&CombatHandlers::onPacketTankUsePowerUp>, false, kFromGameLink, kInMatch},
-    {PACKET_DELETE_POWER_UP, &call<&CombatHandlers::PacketDeletePowerUp>, false, kFromGameLink, kInMatch},
-    {PACKET_CHAT, &call<&SessionHandlers::onPacketChat>, false, kFromGameLink},
-    {PACKET_TEAM_CHAT, &call<&SessionHandlers::onPacketTeamChat>, false, kFromGameLink},
-    {PACKET_SERVER_MESSAGE, &call<&SessionHandlers::onPacketServerMessage>, false, kFromGameLink},
-    {PACKET_PING, &call<&SessionHandlers::onPacketPing>, false, kFromGameLink},
+    {PACKET_NEW_POWER_UP, toMatch<&Combat::newPowerUp>, false, kFromGameLink},
+    {PACKET_TANK_USE_POWER_UP, toMatch<&Combat::usePowerUp>, false, kFromGameLink},
+    {PACKET_DELETE_POWER_UP, toMatch<&Combat::deletePowerUp>, false, kFromGameLink},
+    {PACKET_CHAT, toHost<&Session::chat>, false, kFromGameLink},
+    {PACKET_TEAM_CHAT, toHost<&Session::teamChat>, false, kFromGameLink},
+    {PACKET_SERVER_MESSAGE, toHost<&Session::serverMessage>, false, kFromGameLink},
+    {PACKET_PING, toHost<&Session::ping>, false, kFromGameLink},
 };
 constexpr size_t kRouteCount = sizeof(kRoutes) / sizeof(kRoutes[0]);
 
@@ -245,14 +285,16 @@ void NetworkController::dispatch(const ConnectionPtr& link, const Packet& packet
     // runs: no handler has to ask for either.
     if (!context.hasWorld())
         return refuse(link, info, Refusal::NoMatch, packet, "there is no game state");
-    if (route.needsMatch && !context.events().isMatchRunning())
+    // What the running match applies is acted on only while one runs (from an accepted map
+    // status to the next one or the end of the game link): what it names lives in the match.
+    if (route.delivery.to == Destination::Match && !context.events().isMatchRunning())
         return refuse(link, info, Refusal::NoMatch, packet, "no match runs");
     // One policy for a malformed or refused message: log it (a malformed one with its
     // bytes) and drop it; the link stays.
     try
     {
         const LinkLogScope scope(context, info->refused);
-        route.handler(families, packet, link);
+        route.delivery.handler(families, context, packet, link);
     }
     catch (const PacketError& error)
     {

@@ -87,13 +87,7 @@ IdMessage buildMapLoaded(uint32_t playerId)
 SetTankMessage buildSetTank(const TankPartIndices& parts)
 {
     SetTankMessage message = emptyMessage<SetTankMessage>(PACKET_SET_TANK);
-    message.armor = parts.armor;
-    message.platform = parts.platform;
-    message.turret = parts.turret;
-    message.primaryWeapon = parts.primaryWeapon;
-    message.secondaryWeapon = parts.secondaryWeapon;
-    message.kit = parts.kit;
-    message.camouflage = parts.camouflage;
+    message.parts = parts;
     return message;
 }
 

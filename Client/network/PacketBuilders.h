@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/TankPartIndices.h"
 #include "network/PacketTypes.h"
-#include "world/TankPartIndices.h"
 
 #include <vector3d.h>
 

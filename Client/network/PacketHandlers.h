@@ -1,22 +1,22 @@
 #pragma once
 
 #include "network/AuthenticationHandlers.h"
-#include "network/CombatHandlers.h"
+#include "network/CombatDecoders.h"
 #include "network/MatchStatusHandlers.h"
-#include "network/SessionHandlers.h"
-#include "network/TankHandlers.h"
+#include "network/SessionDecoders.h"
+#include "network/TankDecoders.h"
 
 #include <tuple>
 
-// Every family of packet handlers, each on the one shared context. The NetworkController
-// owns them for its whole life; a row of the dispatch table names a family's handler and
-// finds the family here by its class.
+// Every family of packet handlers and decoders, each on the one shared context. The
+// NetworkController owns them for its whole life; a row of the dispatch table names a
+// family's member and finds the family here by its class.
 class PacketHandlers
 {
 public:
     explicit PacketHandlers(HandlerContext& context) : families(context, context, context, context, context) {}
 
-    // The family of that class, e.g. get<TankHandlers>().
+    // The family of that class, e.g. get<TankDecoders>().
     template <typename Family>
     Family& get()
     {
@@ -24,5 +24,5 @@ public:
     }
 
 private:
-    std::tuple<AuthenticationHandlers, SessionHandlers, TankHandlers, CombatHandlers, MatchStatusHandlers> families;
+    std::tuple<AuthenticationHandlers, SessionDecoders, TankDecoders, CombatDecoders, MatchStatusHandlers> families;
 };

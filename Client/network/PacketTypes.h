@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TankPartIndices.h"
 #include "network/Packet.h"
 
 #include <cstddef>
@@ -226,7 +227,8 @@ struct IdMessage
 BRAKMOR_CHECK_MESSAGE(IdMessage, 8);
 BRAKMOR_CHECK_FIELD(IdMessage, id, 4);
 
-// 20, both directions, 44 bytes. The seven part indices start with the armor.
+// 20, both directions, 44 bytes. The seven part indices (TankPartIndices, as it is) start
+// with the armor.
 //   +4 u32 player id (client: 0)   +8 armor   +12 platform   +16 turret (also the barrel)
 //   +20 primary weapon   +24 secondary weapon   +28 kit   +32 camouflage (all u32)
 //   +36 u32 team id (client: 0)   +40 u8 alive flag, 0 builds a wreck (client: 0)   +41 padding
@@ -235,26 +237,20 @@ struct SetTankMessage
 {
     PacketHeader header;
     uint32_t playerId;
-    uint32_t armor;
-    uint32_t platform;
-    uint32_t turret;
-    uint32_t primaryWeapon;
-    uint32_t secondaryWeapon;
-    uint32_t kit;
-    uint32_t camouflage;
+    TankPartIndices parts;
     uint32_t teamId;
     uint8_t alive;
     uint8_t padding[3];
 };
 BRAKMOR_CHECK_MESSAGE(SetTankMessage, 44);
 BRAKMOR_CHECK_FIELD(SetTankMessage, playerId, 4);
-BRAKMOR_CHECK_FIELD(SetTankMessage, armor, 8);
-BRAKMOR_CHECK_FIELD(SetTankMessage, platform, 12);
-BRAKMOR_CHECK_FIELD(SetTankMessage, turret, 16);
-BRAKMOR_CHECK_FIELD(SetTankMessage, primaryWeapon, 20);
-BRAKMOR_CHECK_FIELD(SetTankMessage, secondaryWeapon, 24);
-BRAKMOR_CHECK_FIELD(SetTankMessage, kit, 28);
-BRAKMOR_CHECK_FIELD(SetTankMessage, camouflage, 32);
+BRAKMOR_CHECK_FIELD(SetTankMessage, parts.armor, 8);
+BRAKMOR_CHECK_FIELD(SetTankMessage, parts.platform, 12);
+BRAKMOR_CHECK_FIELD(SetTankMessage, parts.turret, 16);
+BRAKMOR_CHECK_FIELD(SetTankMessage, parts.primaryWeapon, 20);
+BRAKMOR_CHECK_FIELD(SetTankMessage, parts.secondaryWeapon, 24);
+BRAKMOR_CHECK_FIELD(SetTankMessage, parts.kit, 28);
+BRAKMOR_CHECK_FIELD(SetTankMessage, parts.camouflage, 32);
 BRAKMOR_CHECK_FIELD(SetTankMessage, teamId, 36);
 BRAKMOR_CHECK_FIELD(SetTankMessage, alive, 40);
 

@@ -15,7 +15,7 @@ RandomTankGenerator::RandomTankGenerator(const TankWorkshop& catalogue)
 {
 }
 
-RandomTank RandomTankGenerator::generate()
+TankPartIndices RandomTankGenerator::generate()
 {
     // Drawn once per call, before any try.
     u32 camouflage = static_cast<u32>(gameRand()) % TankWorkshop::kCamouflageCount;
@@ -134,15 +134,16 @@ bool RandomTankGenerator::fits(Category category, u32 index) const
     return used + cost(category, index) <= budget;
 }
 
-RandomTank RandomTankGenerator::result(u32 camouflage) const
+TankPartIndices RandomTankGenerator::result(u32 camouflage) const
 {
-    RandomTank tank;
+    TankPartIndices tank;
     tank.platform = picks[PLATFORM] < catalogue.getPlatformCount() ? picks[PLATFORM] : 0;
     tank.armor = picks[ARMOR] < catalogue.getArmorCount() ? picks[ARMOR] : 0;
     // The turret's index also names the primary weapon, so it must fit both lists.
     u32 turret = picks[TURRET];
     bool turretValid = turret < catalogue.getTurretCount() && turret < catalogue.getPrimaryWeaponCount();
     tank.turret = turretValid ? turret : 0;
+    tank.primaryWeapon = tank.turret; // the turret's own gun
     tank.secondaryWeapon = picks[SECONDARY_WEAPON] < catalogue.getSecondaryWeaponCount() ? picks[SECONDARY_WEAPON] : 0;
     tank.kit = picks[KIT] < catalogue.getKitCount() ? picks[KIT] : 0;
     tank.camouflage = camouflage;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/RandomTank.h"
+#include "core/TankPartIndices.h"
 
 #include <irrTypes.h>
 
@@ -12,14 +12,15 @@ class TankWorkshop;
 // repeated until a try spends between 14 points and the budget. In each try the categories
 // come in a shuffled order; the first platform, armor or turret of the order starts from its
 // most expensive entry and the second from its middle one, which makes expensive parts more
-// likely than in a uniform draw among all fitting tanks. Reads the catalogue, changes nothing.
+// likely than in a uniform draw among all fitting tanks. The primary weapon is the turret's
+// own gun. Reads the catalogue, changes nothing.
 class RandomTankGenerator
 {
 public:
     explicit RandomTankGenerator(const TankWorkshop& catalogue);
     virtual ~RandomTankGenerator() = default;
 
-    RandomTank generate();
+    TankPartIndices generate();
 
 private:
     enum Category
@@ -40,7 +41,7 @@ private:
     irr::u32 listLength(Category category) const;
     irr::u32 cost(Category category, irr::u32 index) const;
     bool fits(Category category, irr::u32 index) const;
-    RandomTank result(irr::u32 camouflage) const;
+    TankPartIndices result(irr::u32 camouflage) const;
 
     const TankWorkshop& catalogue;
     irr::u32 budget;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/TankPartIndices.h"
+#include "core/TankPartIndices.h"
 
 #include <irrString.h>
 #include <irrTypes.h>

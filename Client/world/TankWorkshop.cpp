@@ -58,7 +58,7 @@ const PowerUp* TankWorkshop::getPowerUp(u32 kind) const
     return kind < powerUps.size() ? powerUps[kind].get() : nullptr;
 }
 
-RandomTank TankWorkshop::generateRandomTank() const
+TankPartIndices TankWorkshop::generateRandomTank() const
 {
     return RandomTankGenerator(*this).generate();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/TankPartIndices.h"
 #include "world/PartList.h"
 #include "world/PowerUp.h"
-#include "world/RandomTank.h"
 #include "world/TankPartPaths.h"
 
 #include <irrArray.h>
@@ -59,7 +59,7 @@ public:
     irr::core::array<irr::f32> getLodDistances() const { return lodDistances; }
 
     // A tank that spends 14 or 15 points, drawn from the game's random generator.
-    RandomTank generateRandomTank() const;
+    TankPartIndices generateRandomTank() const;
 
 private:
     void logCounts() const;

@@ -191,10 +191,10 @@ private:
             SetTankMessage tank{};
             tank.header = {sizeof(tank), PACKET_SET_TANK};
             tank.playerId = id;
-            tank.platform = id % 3;
-            tank.turret = id % 3;
-            tank.primaryWeapon = id % 3;
-            tank.secondaryWeapon = 3;
+            tank.parts.platform = id % 3;
+            tank.parts.turret = id % 3;
+            tank.parts.primaryWeapon = id % 3;
+            tank.parts.secondaryWeapon = 3;
             tank.alive = 1;
             network->onPacket(link, std::make_unique<Packet>(packetOf(tank)));
         }

@@ -35,7 +35,7 @@ TEST_F(StoredTankTest, SavingWritesTheSevenKeysInPlacePrivatelyAndLoadingReadsTh
     ASSERT_EQ(stat("client.ini", &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u) << "the file also holds the account";
 
-    const std::optional<StoredTank> loaded = loadStoredTank();
+    const std::optional<TankPartIndices> loaded = loadStoredTank();
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->armor, 1u);
     EXPECT_EQ(loaded->platform, 2u);
@@ -54,7 +54,7 @@ TEST_F(StoredTankTest, LoadingHandsBackTheFileAsWrittenAndAMissingKeyAsZero)
     file = replaced(file, "kit=0\r\n", "");
     writeWholeFile("client.ini", file);
 
-    const std::optional<StoredTank> loaded = loadStoredTank();
+    const std::optional<TankPartIndices> loaded = loadStoredTank();
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->turret, 250u);
     EXPECT_EQ(loaded->kit, 0u);

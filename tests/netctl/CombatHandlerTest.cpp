@@ -506,7 +506,7 @@ TEST(LandMineMessages, AMineIsLaidOnTheSlopeAndBlowsUpWithTheKitsSound)
 
     // The owner changes to a radar jammer, a kit without sounds: the mine keeps its own.
     SetTankMessage jammer = setTank(kBot);
-    jammer.kit = 2;
+    jammer.parts.kit = 2;
     h.deliver(jammer);
     h.sounds.calls.clear();
     h.ui.journal.lines.clear();

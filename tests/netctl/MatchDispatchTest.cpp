@@ -302,6 +302,60 @@ TEST(MatchMessageDispatch, InMatchMessagesWaitForAMatchWhilePlayersAndChatDoNot)
     EXPECT_EQ(piecesOf(*h.ui.hud.chatArea.lines.back()).back().text, ": hello");
 }
 
+// Whether a message waits for a running match follows from where its row sends it: every
+// message the match applies is refused while none runs, and no message the match host
+// applies is (a zeroed body may still be refused for what it says, but not for that).
+TEST(MatchMessageDispatch, ExactlyTheMatchsMessagesWaitForOne)
+{
+    const struct
+    {
+        uint16_t type;
+        bool needsMatch;
+    } cases[] = {
+        {PACKET_PLAYER_JOIN, false},
+        {PACKET_PLAYER_IN_GAME, false},
+        {PACKET_PLAYER_LEAVE, false},
+        {PACKET_CHAT, false},
+        {PACKET_TEAM_CHAT, false},
+        {PACKET_SERVER_MESSAGE, false},
+        {PACKET_PING, false},
+        {PACKET_GAME_STATUS, false},
+        {PACKET_SHOW_AD, false},
+        {PACKET_TANK_ERROR, false},
+        {PACKET_PLAYER_SWITCH_TEAM, true},
+        {PACKET_SET_TANK, true},
+        {PACKET_DELETE_TANK, true},
+        {PACKET_TANK_RESPAWN, true},
+        {PACKET_TANK_MOVE, true},
+        {PACKET_TANK_AIM, true},
+        {PACKET_TANK_STATE, true},
+        {PACKET_NEW_PROJECTILE, true},
+        {PACKET_DELETE_PROJECTILE, true},
+        {PACKET_TANK_SHOOT_SECONDARY_START, true},
+        {PACKET_TANK_SHOOT_SECONDARY_STOP, true},
+        {PACKET_TANK_RELOAD_SECONDARY, true},
+        {PACKET_NEW_LAND_MINE, true},
+        {PACKET_DELETE_LAND_MINE, true},
+        {PACKET_DAMAGE, true},
+        {PACKET_SCORE, true},
+        {PACKET_NEW_POWER_UP, true},
+        {PACKET_TANK_USE_POWER_UP, true},
+        {PACKET_DELETE_POWER_UP, true},
+        {PACKET_SHOW_STATS, true},
+    };
+    MatchHarness h;
+    h.controller->getMatchHost().apply(event::GameLinkClosed{});
+    ASSERT_FALSE(h.controller->getMatchHost().isMatchRunning());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(packetName(c.type));
+        LogCapture log;
+        h.deliverHeaderOnly(c.type, packetSize(c.type, PacketDirection::FromServer));
+        EXPECT_EQ(log.contains(std::string("Ignored ") + packetName(c.type) + " from :0: no match runs"), c.needsMatch)
+            << log.text();
+    }
+}
+
 // An id that names nothing the World lists is refused by the validator with its reason,
 // before anything changes.
 TEST(MatchMessageDispatch, AnIdThatNamesNothingIsRefusedWithItsReason)
@@ -480,8 +534,8 @@ TEST(MatchMessageDispatch, ALineEveryCopyOfAMessageWouldWriteIsWrittenOncePerLin
          joinBot,
          [](MatchHarness& h, const ConnectionPtr& link, uint32_t) {
              SetTankMessage message = setTank(kBot);
-             message.armor = 50;
-             message.kit = 60;
+             message.parts.armor = 50;
+             message.parts.kit = 60;
              h.deliver(message, link);
          },
          {"entry 0 is used"},

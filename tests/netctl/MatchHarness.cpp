@@ -196,7 +196,7 @@ SetTankMessage setTank(uint32_t id, uint32_t teamId, bool alive)
 {
     auto message = withHeader<SetTankMessage>(PACKET_SET_TANK);
     message.playerId = id;
-    message.secondaryWeapon = 3; // none
+    message.parts.secondaryWeapon = 3; // none
     message.teamId = teamId;
     message.alive = alive ? 1 : 0;
     return message;
@@ -205,8 +205,8 @@ SetTankMessage setTank(uint32_t id, uint32_t teamId, bool alive)
 SetTankMessage setArmedTank(uint32_t id, uint32_t teamId)
 {
     SetTankMessage message = setTank(id, teamId);
-    message.secondaryWeapon = 0;
-    message.kit = 3;
+    message.parts.secondaryWeapon = 0;
+    message.parts.kit = 3;
     return message;
 }
 

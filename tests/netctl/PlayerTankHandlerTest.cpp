@@ -468,24 +468,24 @@ TEST(PlayerAndTankMessages, AnIndexOutsideItsListBuildsTheTankWithTheListsFirstE
     struct Part
     {
         const char* field;
-        uint32_t SetTankMessage::*index;
+        irr::u32 TankPartIndices::*index;
         uint32_t outside;
         std::function<irr::s32(const Tank&)> built;
     };
     const TankWorkshop& catalogue = *TankWorkshop::getInstance();
     const Part parts[] = {
-        {"armor", &SetTankMessage::armor, catalogue.getArmorCount(),
+        {"armor", &TankPartIndices::armor, catalogue.getArmorCount(),
          [](const Tank& t) { return t.getArmor()->getIndex(); }},
-        {"platform", &SetTankMessage::platform, catalogue.getPlatformCount(),
+        {"platform", &TankPartIndices::platform, catalogue.getPlatformCount(),
          [](const Tank& t) { return t.getPlatform()->getIndex(); }},
-        {"turret", &SetTankMessage::turret, 0xFFFFFFFFu, [](const Tank& t) { return t.getTurret()->getIndex(); }},
-        {"primary weapon", &SetTankMessage::primaryWeapon, catalogue.getPrimaryWeaponCount(),
+        {"turret", &TankPartIndices::turret, 0xFFFFFFFFu, [](const Tank& t) { return t.getTurret()->getIndex(); }},
+        {"primary weapon", &TankPartIndices::primaryWeapon, catalogue.getPrimaryWeaponCount(),
          [](const Tank& t) { return t.getPrimaryWeapon()->getIndex(); }},
-        {"secondary weapon", &SetTankMessage::secondaryWeapon, catalogue.getSecondaryWeaponCount(),
+        {"secondary weapon", &TankPartIndices::secondaryWeapon, catalogue.getSecondaryWeaponCount(),
          [](const Tank& t) { return t.getSecondaryWeapon() ? t.getSecondaryWeapon()->getIndex() : -1; }},
-        {"kit", &SetTankMessage::kit, catalogue.getKitCount(),
+        {"kit", &TankPartIndices::kit, catalogue.getKitCount(),
          [](const Tank& t) { return t.getKit() ? t.getKit()->getIndex() : -1; }},
-        {"camouflage", &SetTankMessage::camouflage, 9, [](const Tank& t) { return t.getCamouflage(); }},
+        {"camouflage", &TankPartIndices::camouflage, 9, [](const Tank& t) { return t.getCamouflage(); }},
     };
     for (const Part& outsidePart : parts)
     {
@@ -494,8 +494,8 @@ TEST(PlayerAndTankMessages, AnIndexOutsideItsListBuildsTheTankWithTheListsFirstE
         h.deliver(playerJoin(12, "Bot"));
         SetTankMessage message = setTank(12);
         for (const Part& part : parts)
-            message.*part.index = 1;
-        message.*outsidePart.index = outsidePart.outside;
+            message.parts.*part.index = 1;
+        message.parts.*outsidePart.index = outsidePart.outside;
         LogCapture log;
         h.deliver(message);
 

@@ -89,7 +89,7 @@ void twoTanks(MatchHarness& h, bool withSecondary)
     {
         SetTankMessage message = setTank(static_cast<uint32_t>(id), team);
         if (withSecondary)
-            message.secondaryWeapon = kFirstSecondaryWeapon;
+            message.parts.secondaryWeapon = kFirstSecondaryWeapon;
         h.deliver(message);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/TankPartIndices.h"
+#include "core/TankPartIndices.h"
 
 // A tank's parts by catalogue position, with the turret's own gun as its primary weapon, as
 // a player picks them in the workshop (secondary weapon 3 and kit 0 mean none).

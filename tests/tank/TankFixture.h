@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/ISoundController.h"
+#include "core/TankPartIndices.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/sound/AudioManager.h"
 #include "support/NullDeviceFixture.h"
 #include "world/CollisionModelStore.h"
 #include "world/Tank.h"
-#include "world/TankPartIndices.h"
 
 #include <memory>
 #include <string>

@@ -4,9 +4,9 @@
 
 #include "app/Controller.h"
 #include "core/ISoundController.h"
+#include "core/TankPartIndices.h"
 #include "ui/menus/MenuController.h"
 #include "view/View.h"
-#include "world/TankPartIndices.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "support/NullDeviceFixture.h"
 
+#include "core/TankPartIndices.h"
 #include "view/View.h"
-#include "world/TankPartIndices.h"
 #include "world/World.h"
 
 #include <filesystem>

@@ -1,4 +1,3 @@
-#include "world/TankPartIndices.h"
 #include "world/TankWorkshop.h"
 
 #include "core/GameRandom.h"
@@ -11,7 +10,7 @@
 
 namespace
 {
-irr::u32 costOf(const TankWorkshop& c, const RandomTank& t)
+irr::u32 costOf(const TankWorkshop& c, const TankPartIndices& t)
 {
     return c.getPlatform(t.platform)->cost + c.getArmor(t.armor)->cost + c.getTurret(t.turret)->cost +
            c.getSecondaryWeapon(t.secondaryWeapon)->cost + c.getKit(t.kit)->cost;
@@ -29,7 +28,7 @@ std::array<double, 3> uniformShareOfIndexTwo(const TankWorkshop& c)
                 for (irr::u32 s = 0; s < 4; ++s)
                     for (irr::u32 k : {0u, 2u, 3u})
                     {
-                        irr::u32 cost = costOf(c, RandomTank{p, a, t, s, k, 0});
+                        irr::u32 cost = costOf(c, TankPartIndices{a, p, t, t, s, k, 0});
                         if (cost < 14 || cost > 15)
                             continue;
                         ++valid;
@@ -51,7 +50,7 @@ TEST(RandomTank, TenThousandDrawsStayInBudgetAndFavourTheExpensiveParts)
     std::array<int, 4> kits{};
     for (int i = 0; i < draws; ++i)
     {
-        RandomTank tank = catalogue->generateRandomTank();
+        const TankPartIndices tank = catalogue->generateRandomTank();
         irr::u32 cost = costOf(*catalogue, tank);
         ASSERT_TRUE(cost == 14 || cost == 15) << "draw " << i << " costs " << cost;
         ASSERT_LT(tank.platform, 3u);
@@ -106,23 +105,13 @@ TEST(RandomTank, LogsItsTriesAndPoints)
     EXPECT_EQ(budget, 15);
 }
 
-TEST(RandomTank, ResultMapsOntoTheSetTankOrderWithTheTurretAsPrimaryWeapon)
+// A drawn tank fires its turret's own gun: the primary weapon is never drawn apart from it.
+TEST(RandomTank, TheDrawnTankFiresItsTurretsOwnGun)
 {
-    RandomTank drawn;
-    drawn.platform = 1;
-    drawn.armor = 2;
-    drawn.turret = 0;
-    drawn.secondaryWeapon = 3;
-    drawn.kit = 2;
-    drawn.camouflage = 7;
-    TankPartIndices indices = TankPartIndices::fromRandomTank(drawn);
-    EXPECT_EQ(indices.armor, 2u);
-    EXPECT_EQ(indices.platform, 1u);
-    EXPECT_EQ(indices.turret, 0u);
-    EXPECT_EQ(indices.primaryWeapon, 0u);
-    EXPECT_EQ(indices.secondaryWeapon, 3u);
-    EXPECT_EQ(indices.kit, 2u);
-    EXPECT_EQ(indices.camouflage, 7u);
-    // armor, platform, turret, primary weapon, secondary weapon, kit, camouflage
-    EXPECT_EQ(indices.inMessageOrder(), (std::array<irr::u32, 7>{2, 1, 0, 0, 3, 2, 7}));
+    gameSrand(99u);
+    for (int i = 0; i < 200; ++i)
+    {
+        const TankPartIndices tank = TankWorkshop::getInstance()->generateRandomTank();
+        ASSERT_EQ(tank.primaryWeapon, tank.turret) << "draw " << i;
+    }
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/EngineRef.h"
+#include "core/TankPartIndices.h"
 #include "ui/menus/IMenuView.h"
 #include "ui/menus/TankWorkshopSelection.h"
-#include "world/TankPartIndices.h"
 
 #include <memory>
 

@@ -34,10 +34,11 @@ TankWorkshopSelection::TankWorkshopSelection() : parts(readStored()) {}
 
 TankPartIndices TankWorkshopSelection::readStored()
 {
+    // Without a settings file the workshop starts from the first parts and no secondary weapon.
     TankPartIndices stored;
-    if (const std::optional<StoredTank> saved = loadStoredTank())
-        stored = {saved->armor,           saved->platform, saved->turret,    saved->primaryWeapon,
-                  saved->secondaryWeapon, saved->kit,      saved->camouflage};
+    stored.secondaryWeapon = TankWorkshop::kNoSecondaryWeapon;
+    if (const std::optional<TankPartIndices> saved = loadStoredTank())
+        stored = *saved;
     // Each against its own list: the turret and its gun are checked separately.
     const TankWorkshop& catalogue = *TankWorkshop::getInstance();
     stored.armor = withinList(stored.armor, catalogue.getArmorCount());

@@ -43,7 +43,7 @@ void WorkshopActions::randomTank()
     context.playMenuSound(ISoundController::changePartSound);
     if (!workshop())
         return;
-    workshop()->setSelectedParts(TankPartIndices::fromRandomTank(TankWorkshop::getInstance()->generateRandomTank()));
+    workshop()->setSelectedParts(TankWorkshop::getInstance()->generateRandomTank());
     workshop()->refresh();
 }
 
