@@ -56,7 +56,9 @@ Client::Client() : startupDisplay(std::make_unique<DisplayConnection>()), device
     view = std::make_unique<View>();
     Networking::reset();
     controller = std::make_unique<Controller>();
-    controller->setMenuController(std::make_unique<MenuController>(controller.get()));
+    auto menus = std::make_unique<MenuController>(controller.get());
+    menuController = menus.get();
+    controller->setMenuController(std::move(menus));
 }
 
 void Client::createDefaultSettings(irr::video::IVideoModeList* desktopModes)
@@ -119,6 +121,7 @@ void Client::wireControllers()
     graph.view = view.get();
     graph.input = inputController.get();
     graph.sound = soundController.get();
+    graph.menus = menuController;
     graph.wire();
 }
 

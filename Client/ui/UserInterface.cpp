@@ -118,6 +118,7 @@ class NoHud final : public IHud
 public:
     void show() override {}
     void hide() override {}
+    bool isShown() const override { return false; }
     void enable() override {}
     void disable() override {}
     ITextArea& getChatArea() override { return area; }
@@ -142,6 +143,23 @@ private:
     NoTextArea area;
 };
 
+class NoChatBox final : public IChatBox
+{
+public:
+    void openChat(irr::s32) override {}
+    bool isChatOpen() const override { return false; }
+    ChatEntry closeChat() override { return {}; }
+    void scrollTextArea(irr::s32) override {}
+    void toggleTextAreaSize() override {}
+    void swapTabs() override {}
+};
+
+class NoWorkshopMenu final : public IWorkshopMenu
+{
+public:
+    bool takeAssembledTank(TankPartIndices&) override { return false; }
+};
+
 class NoMatchView final : public ICameraDirector, public IMatchEffects, public IMatchScenery
 {
 public:
@@ -152,6 +170,9 @@ public:
     irr::s32 getPreviousCameraMode() const override { return kCameraFree; }
     void setPreviousCameraMode(irr::s32) override {}
     irr::s32 getLastTankCameraMode() const override { return kCameraFirstPerson; }
+    void changeCamera() override {}
+    void enterProjectileCamera() override {}
+    void suspendCamera() override {}
     void startKillCamera(irr::u32, const irr::core::vector3df&, const irr::core::vector3df&) override {}
     void updateCaption(Player*, bool) override {}
     void switchPlayer(bool) override {}
@@ -166,7 +187,9 @@ public:
     void fixWorkshopBumpMaps() override {}
     void applyWindShader() override {}
     void setNightVision(bool) override {}
+    bool isNightVisionOn() const override { return false; }
     void fadeIn(irr::u32) override {}
+    void takeScreenshot() override {}
     void freezeParticleSystems() override {}
     void addMuzzleFlash(const Tank&, bool) override {}
     void addExplosion(const irr::core::vector3df&, const irr::core::vector3df&, const irr::core::vector3df&, bool,
@@ -217,6 +240,8 @@ void UserInterface::attach(const Parts& parts)
     static NoOptionsPage optionsPage;
     static NoLoadingMenu loadingMenu;
     static NoHud hud;
+    static NoChatBox chat;
+    static NoWorkshopMenu workshop;
     static NoMatchView view;
 
     live.gui = parts.gui;
@@ -230,6 +255,8 @@ void UserInterface::attach(const Parts& parts)
     live.inGameOptionsMenu = orNothing<IOptionsPage>(parts.inGameOptionsMenu, optionsPage);
     live.loadingMenu = orNothing<ILoadingMenu>(parts.loadingMenu, loadingMenu);
     live.hud = orNothing<IHud>(parts.hud, hud);
+    live.chat = orNothing<IChatBox>(parts.chat, chat);
+    live.workshop = orNothing<IWorkshopMenu>(parts.workshop, workshop);
     live.camera = orNothing<ICameraDirector>(parts.camera, view);
     live.effects = orNothing<IMatchEffects>(parts.effects, view);
     live.scenery = orNothing<IMatchScenery>(parts.scenery, view);

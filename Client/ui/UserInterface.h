@@ -22,6 +22,7 @@ class Map;
 class Player;
 class Projectile;
 class Tank;
+struct TankPartIndices;
 
 namespace irr
 {
@@ -287,6 +288,8 @@ public:
     virtual ~IHud() = default;
     virtual void show() = 0;
     virtual void hide() = 0;
+    // Shown (show) rather than hidden (hide): the HUD key swaps the two.
+    virtual bool isShown() const = 0;
     virtual void enable() = 0;
     virtual void disable() = 0;
     // Chat, join and team messages (bottom left).
@@ -332,6 +335,41 @@ enum ChatTabState : irr::u32
     kTabChat = 1,
     kTabDamage = 2,
     kTabChatHighlighted = 3
+};
+
+// Chat modes: the chat box's mode while it is open, and where its line goes.
+enum ChatMode : irr::s32
+{
+    kChatAll = 1,
+    kChatTeam = 2
+};
+
+// What the chat box held when it was closed: text to send (empty: nothing to send) and the
+// mode it was opened in.
+struct ChatEntry
+{
+    irr::core::stringc text;
+    irr::s32 mode = kChatAll;
+};
+
+// The HUD's lower-left corner as the game input works it: the chat box, and the chat and
+// damage areas under their tabs.
+class IChatBox
+{
+public:
+    virtual ~IChatBox() = default;
+    // Opens the box in the mode with the focus, the chat area shown.
+    virtual void openChat(irr::s32 mode) = 0;
+    virtual bool isChatOpen() const = 0;
+    // Empties, hides and disables the box; "/fps" (any case) switches the frame counter and
+    // is handed back as nothing to send.
+    virtual ChatEntry closeChat() = 0;
+    // The mouse wheel: the area shown scrolls (positive: towards older lines).
+    virtual void scrollTextArea(irr::s32 delta) = 0;
+    // Both areas between their small and large size.
+    virtual void toggleTextAreaSize() = 0;
+    // Shows the damage area in the chat area's place, or back.
+    virtual void swapTabs() = 0;
 };
 
 // The actions of the menus. The Controller owns the one MenuController.
@@ -401,6 +439,13 @@ public:
     virtual irr::s32 getPreviousCameraMode() const = 0;
     virtual void setPreviousCameraMode(irr::s32 mode) = 0;
     virtual irr::s32 getLastTankCameraMode() const = 0;
+    // The camera key, while no menu is shown: the next of the modes the player may choose.
+    virtual void changeCamera() = 0;
+    // The projectile-camera key: mode 5 at once, following the own shots.
+    virtual void enterProjectileCamera() = 0;
+    // Mode 4 the short way, as the in-game menu takes it: the mode left is kept as the
+    // previous mode and the tank, spectator or projectile camera keeps following behind.
+    virtual void suspendCamera() = 0;
     // The shaking view of the own tank's death, from start towards lookAt, for the given
     // seconds (at most 4), after which the spectator camera follows another player. A kill
     // camera still running is replaced; entering mode 1 or 2 ends it.
@@ -478,8 +523,21 @@ public:
     // The wind materials for vegetation and trees.
     virtual void applyWindShader() = 0;
     virtual void setNightVision(bool on) = 0;
+    virtual bool isNightVisionOn() const = 0;
     // The screen comes out of black over the given milliseconds.
     virtual void fadeIn(irr::u32 durationMs) = 0;
+    // The screenshot key: the next frame drawn is written to a file.
+    virtual void takeScreenshot() = 0;
+};
+
+// The tank workshop (menu 7) as the game input sees it.
+class IWorkshopMenu
+{
+public:
+    virtual ~IWorkshopMenu() = default;
+    // Once the assembly of the chosen tank has played to its end: its parts, handed out
+    // once per assembly (false before, after, and without one).
+    virtual bool takeAssembledTank(TankPartIndices& parts) = 0;
 };
 
 // The live user interface. The View owns the one instance for its whole life and attaches
@@ -504,6 +562,8 @@ public:
         IOptionsPage* inGameOptionsMenu = nullptr;
         ILoadingMenu* loadingMenu = nullptr;
         IHud* hud = nullptr;
+        IChatBox* chat = nullptr;
+        IWorkshopMenu* workshop = nullptr;
         ICameraDirector* camera = nullptr;
         IMatchEffects* effects = nullptr;
         IMatchScenery* scenery = nullptr;
@@ -535,6 +595,8 @@ public:
     IOptionsPage& inGameOptionsMenu() const { return *live.inGameOptionsMenu; }
     ILoadingMenu& loadingMenu() const { return *live.loadingMenu; }
     IHud& hud() const { return *live.hud; }
+    IChatBox& chat() const { return *live.chat; }
+    IWorkshopMenu& workshop() const { return *live.workshop; }
     ICameraDirector& camera() const { return *live.camera; }
     IMatchEffects& effects() const { return *live.effects; }
     IMatchScenery& scenery() const { return *live.scenery; }

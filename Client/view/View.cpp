@@ -186,6 +186,7 @@ void View::attachUserInterface()
 {
     UserInterface::Parts parts = menu->getUserInterfaceParts();
     parts.hud = hud;
+    parts.chat = &hud->getChat();
     parts.camera = cameraDirector.get();
     parts.effects = effects.get();
     parts.scenery = this;
@@ -228,6 +229,11 @@ void View::setNightVision(bool on)
         fader->fadeOut(500);
     }
     lighting->setNightVision(on);
+}
+
+bool View::isNightVisionOn() const
+{
+    return lighting->getNightVision();
 }
 
 void View::fadeIn(irr::u32 durationMs)

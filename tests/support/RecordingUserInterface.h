@@ -276,8 +276,17 @@ class RecordingHud : public IHud
 {
 public:
     explicit RecordingHud(Journal& journal) : journal(journal) {}
-    void show() override { journal.note("hud.show"); }
-    void hide() override { journal.note("hud.hide"); }
+    void show() override
+    {
+        journal.note("hud.show");
+        shown = true;
+    }
+    void hide() override
+    {
+        journal.note("hud.hide");
+        shown = false;
+    }
+    bool isShown() const override { return shown; }
     void enable() override { journal.note("hud.enable"); }
     void disable() override { journal.note("hud.disable"); }
     ITextArea& getChatArea() override { return chatArea; }
@@ -322,6 +331,7 @@ public:
     }
 
     Journal& journal;
+    bool shown = false;
     bool crosshairVisible = false;
     irr::f32 crosshairOffset = 0.f;
     irr::video::ITexture* mapTexture = nullptr;
@@ -356,6 +366,9 @@ public:
         previousCameraMode = mode;
     }
     irr::s32 getLastTankCameraMode() const override { return lastTankCameraMode; }
+    void changeCamera() override { journal.note("view.changeCamera"); }
+    void enterProjectileCamera() override { journal.note("view.enterProjectileCamera"); }
+    void suspendCamera() override { journal.note("view.suspendCamera"); }
     void startKillCamera(irr::u32 durationSec, const irr::core::vector3df& start,
                          const irr::core::vector3df& lookAt) override
     {
@@ -388,8 +401,14 @@ public:
     void fixSceneBumpMaps() override { journal.note("view.fixSceneBumpMaps"); }
     void fixWorkshopBumpMaps() override { journal.note("view.fixWorkshopBumpMaps"); }
     void applyWindShader() override { journal.note("view.applyWindShader"); }
-    void setNightVision(bool on) override { journal.note(std::string("view.setNightVision ") + (on ? "on" : "off")); }
+    void setNightVision(bool on) override
+    {
+        journal.note(std::string("view.setNightVision ") + (on ? "on" : "off"));
+        nightVision = on;
+    }
+    bool isNightVisionOn() const override { return nightVision; }
     void fadeIn(irr::u32 durationMs) override { journal.note("view.fadeIn " + std::to_string(durationMs)); }
+    void takeScreenshot() override { journal.note("view.takeScreenshot"); }
     void freezeParticleSystems() override { journal.note("view.freezeParticleSystems"); }
     void addMuzzleFlash(const Tank&, bool primary) override
     {
@@ -421,6 +440,7 @@ public:
     irr::s32 previousCameraMode = kCameraFree;
     irr::s32 lastTankCameraMode = kCameraFirstPerson;
     Player* followed = nullptr;
+    bool nightVision = false;
     irr::u32 particleEffectsLevel = 1;
     irr::core::vector3df terrainNormal{0.f, 1.f, 0.f};
     std::optional<irr::core::vector3df> groundBelow;

@@ -79,6 +79,7 @@ protected:
         graph.world = world.get();
         graph.view = &view;
         graph.input = &input;
+        graph.menus = menuController;
         graph.wire();
     }
     std::string stored(const char* key)

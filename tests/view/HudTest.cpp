@@ -385,7 +385,7 @@ TEST_F(HudTest, ChatInputStopsAt255CharactersAndClosingHandsItBack)
     hud().getChat().openChat(1);
     type(L'a', 300);
     EXPECT_EQ(chatText().size(), 255u);
-    const HudChat::ChatEntry entry = hud().getChat().closeChat();
+    const ChatEntry entry = hud().getChat().closeChat();
     EXPECT_EQ(entry.text.size(), 255u);
     EXPECT_EQ(entry.mode, 1);
     EXPECT_TRUE(chatText().empty());
@@ -418,7 +418,7 @@ TEST_F(HudTest, FpsCommandTogglesTheFpsBoxInAnyCaseAndIsNotHandedBack)
     {
         hud().getChat().openChat(1);
         hud().getChat().getChatBox()->setText(c.typed);
-        const HudChat::ChatEntry entry = hud().getChat().closeChat();
+        const ChatEntry entry = hud().getChat().closeChat();
         EXPECT_STREQ(entry.text.c_str(), c.handedBack);
         EXPECT_EQ(hud().getChat().getShowFps(), c.fps) << irr::core::stringc(c.typed).c_str();
     }

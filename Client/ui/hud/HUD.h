@@ -54,6 +54,7 @@ public:
     void show() override;
     // The HUD, its children, the score table and the chat box invisible and disabled.
     void hide() override;
+    bool isShown() const override { return IsVisible; }
     // Everything enabled again (after the in-game menu) but the score table.
     void enable() override;
     // Everything disabled (the in-game menu over the match); score table and chat box hidden.

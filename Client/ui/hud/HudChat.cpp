@@ -153,7 +153,7 @@ bool HudChat::isChatOpen() const
     return chatBox->isEnabled();
 }
 
-HudChat::ChatEntry HudChat::closeChat()
+ChatEntry HudChat::closeChat()
 {
     ChatEntry entry{irr::core::stringc(), chatBox->getID()};
     irr::core::stringc typed(chatBox->getText());
