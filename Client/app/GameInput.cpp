@@ -62,7 +62,7 @@ void GameInput::update(irr::f32 deltaMs, World& world)
         if (ui.camera().getCameraMode() == kCameraSpectator)
             spectatorButtons();
         if (ui.chat().isChatOpen())
-            sendChat(frame);
+            sendChat();
         else
             inputKeys(frame);
         if (keys.getWheel() != 0.0f)
@@ -195,7 +195,7 @@ void GameInput::spectatorButtons()
 }
 
 // While the chat box is open only Return acts: it sends the line by the box's mode.
-void GameInput::sendChat(const InputFrame& frame)
+void GameInput::sendChat()
 {
     if (!keys.isReleased(irr::KEY_RETURN))
         return;

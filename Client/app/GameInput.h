@@ -33,7 +33,7 @@ private:
     void restoreSoundVolume();
     void sendAssembledTank(const InputFrame& frame);
     void spectatorButtons();
-    void sendChat(const InputFrame& frame);
+    void sendChat();
     void inputKeys(const InputFrame& frame);
     void cameraKeys();
     void changeTank(const InputFrame& frame);

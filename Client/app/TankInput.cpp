@@ -101,7 +101,7 @@ void TankInput::update(const InputFrame& frame)
         return;
     if (!targets.ui().chat().isChatOpen())
     {
-        drive(frame, *tank);
+        drive(*tank);
         reloadBrakeKitPowerUp(frame, *tank);
     }
     firePrimary(frame, *tank);
@@ -110,7 +110,7 @@ void TankInput::update(const InputFrame& frame)
 }
 
 // A move request goes out only when a drive value changed.
-void TankInput::drive(const InputFrame& frame, Tank& tank)
+void TankInput::drive(Tank& tank)
 {
     Platform& platform = *tank.getPlatform();
     const irr::f32 oldLeft = platform.getLeftDrive();

@@ -12,16 +12,17 @@
 #include <vector3d.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
-#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
-class Line;
 class Map;
 class Player;
 class Projectile;
 class Tank;
+class Team;
 struct TankPartIndices;
 
 namespace irr
@@ -265,21 +266,9 @@ public:
     virtual ~ILoadingMenu() = default;
     // Empties the loading screen's text area.
     virtual void clearText() = 0;
-    // Appends a line to it (the game server's announcement); the area owns it from now on.
-    virtual void addTextLine(std::unique_ptr<Line> line) = 0;
-};
-
-// A list of lines shown on screen (chat, kill feed, damage messages, captions).
-class ITextArea
-{
-public:
-    virtual ~ITextArea() = default;
-    // Appends the line; the area owns it from now on.
-    virtual void addLine(std::unique_ptr<Line> line) = 0;
-    // Deletes every line.
-    virtual void clear() = 0;
-    virtual void setVisible(bool visible) = 0;
-    virtual bool isVisible() const = 0;
+    // The game server's announcement in its place: the title, then the text (bytes off the
+    // wire).
+    virtual void showAnnouncement(const std::string& title, const std::string& text) = 0;
 };
 
 class IHud
@@ -292,14 +281,10 @@ public:
     virtual bool isShown() const = 0;
     virtual void enable() = 0;
     virtual void disable() = 0;
-    // Chat, join and team messages (bottom left).
-    virtual ITextArea& getChatArea() = 0;
-    // Who killed whom (top right).
-    virtual ITextArea& getKillFeedArea() = 0;
-    // Damage dealt and taken, own kills and deaths (in the chat area's place).
-    virtual ITextArea& getDamageArea() = 0;
-    // The spectator camera's caption.
-    virtual ITextArea& getCaptionArea() = 0;
+    // The spectator camera's caption names the player it follows, with its kills and
+    // deaths; the spectator camera shows it while it is placed.
+    virtual void showCaption(const Player& followed) = 0;
+    virtual void setCaptionVisible(bool visible) = 0;
 
     // The crosshair as the camera animators drive it. The offset is in pixels of a
     // 720-line screen below the centre (negative: above).
@@ -317,19 +302,46 @@ public:
     // Whose tank the minimap follows; none follows the camera. The minimap also drops a
     // player by itself once the World no longer lists it.
     virtual void setTrackedPlayer(Player* player) = 0;
-    virtual Player* getTrackedPlayer() const = 0;
     // The score table (held open by the statistics key, shown at the end of a match).
     virtual void setScoreTableVisible(bool visible) = 0;
-    virtual bool isScoreTableVisible() const = 0;
     // The big centre text ("GAME STARTING!", the respawn countdown, the join prompt).
     virtual void setCenterTextVisible(bool visible) = 0;
-    // The chat tabs: 1 chat shown, 2 damage shown, 3 damage shown and the chat tab
-    // highlighted because a chat line arrived.
-    virtual irr::u32 getTabState() const = 0;
-    virtual void setTabState(irr::u32 state) = 0;
 };
 
-// Chat tab states (IHud::getTabState).
+// The HUD's message lines, told as facts: the HUD words them, colours the names and picks
+// the area (chat, kill feed or damage). Names are the players' own; texts are bytes off the
+// wire. A source kind is the server's: 1 primary weapon, 2 secondary weapon, 3 splash,
+// 4 suicide, 5 land mine; the weapon index picks the catalogue entry of kinds 1 and 2.
+class IHudMessages
+{
+public:
+    virtual ~IHudMessages() = default;
+    virtual void playerJoined(const Player& player) = 0;
+    // The reason may be empty. The HUD stops following the player.
+    virtual void playerLeft(const Player& player, const std::string& reason) = 0;
+    // The player joined the team: with its new tank, at its own wish, or moved by the
+    // server to balance the teams.
+    virtual void playerJoinedTeam(const Player& player, const Team& team, bool autoBalanced) = 0;
+    // A chat line of the sender; team chat names the team (none: to every player).
+    virtual void chatLine(const Player& sender, const Team* team, const std::string& text) = 0;
+    // A line of the server's, about the player it names (none: nobody the World knows).
+    virtual void serverLine(const std::string& text, const Player* about) = 0;
+    // A hit the local player took (the victim is the local player) or dealt.
+    virtual void damage(const Player& victim, const Player& attacker, uint32_t amount, uint32_t kind,
+                        uint32_t weaponIndex) = 0;
+    // A tank destroyed, whoever's; a suicide names its player as killer and victim.
+    virtual void kill(const Player& killer, const Player& victim, uint32_t kind, uint32_t weaponIndex) = 0;
+    // A power-up of the kind (PowerUp's kinds) used by the player's tank; not applied: the
+    // tank lacks what it works on (a secondary weapon).
+    virtual void powerUpUsed(const Player& player, irr::s32 kind, bool applied) = 0;
+    // The screenshot key's picture was written.
+    virtual void screenshotTaken() = 0;
+    // Every chat, damage and kill-feed line goes (a new map).
+    virtual void clearMessages() = 0;
+};
+
+// Chat tab states: which of the chat and damage areas shows, and whether the chat tab
+// lights up behind the damage tab because a line worth reading arrived.
 enum ChatTabState : irr::u32
 {
     kTabChat = 1,
@@ -562,6 +574,7 @@ public:
         IOptionsPage* inGameOptionsMenu = nullptr;
         ILoadingMenu* loadingMenu = nullptr;
         IHud* hud = nullptr;
+        IHudMessages* messages = nullptr;
         IChatBox* chat = nullptr;
         IWorkshopMenu* workshop = nullptr;
         ICameraDirector* camera = nullptr;
@@ -595,6 +608,7 @@ public:
     IOptionsPage& inGameOptionsMenu() const { return *live.inGameOptionsMenu; }
     ILoadingMenu& loadingMenu() const { return *live.loadingMenu; }
     IHud& hud() const { return *live.hud; }
+    IHudMessages& messages() const { return *live.messages; }
     IChatBox& chat() const { return *live.chat; }
     IWorkshopMenu& workshop() const { return *live.workshop; }
     ICameraDirector& camera() const { return *live.camera; }

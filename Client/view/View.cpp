@@ -178,7 +178,8 @@ void View::render()
     if (tint)
         tintScreen(*tint, lighting->getNightVision(), cameraDirector->getCamera(), weather->getWaterBox());
     gui->drawAll();
-    screenshots.writeIfRequested(*lease.device, userInterface.hud().getChatArea());
+    if (screenshots.writeIfRequested(*lease.device))
+        userInterface.messages().screenshotTaken();
     driver->endScene();
 }
 
@@ -186,6 +187,7 @@ void View::attachUserInterface()
 {
     UserInterface::Parts parts = menu->getUserInterfaceParts();
     parts.hud = hud;
+    parts.messages = &hud->getMessages();
     parts.chat = &hud->getChat();
     parts.camera = cameraDirector.get();
     parts.effects = effects.get();

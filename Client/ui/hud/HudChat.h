@@ -42,9 +42,8 @@ public:
     bool getShowFps() const { return showFps; }
     void setShowFps(bool on) { showFps = on; }
 
-    // The chat area as handlers see it. A line added leaves the tabs alone: the handlers
-    // decide which lines light the chat tab (IHud::setTabState).
-    ITextArea& getChatFace() { return chatFace; }
+    // A line added to either area leaves the tabs alone: the HUD's messages decide which
+    // lines light the chat tab.
     irr::u32 getTabState() const { return tabState; }
     void setTabState(irr::u32 state) { tabState = state; }
     TextArea* getChatTextArea() const { return chatArea; }
@@ -65,19 +64,6 @@ public:
     bool isCovered() const { return covered; }
 
 private:
-    class ChatAreaFace final : public ITextArea
-    {
-    public:
-        explicit ChatAreaFace(HudChat& chat) : chat(chat) {}
-        void addLine(std::unique_ptr<Line> line) override;
-        void clear() override;
-        void setVisible(bool visible) override;
-        bool isVisible() const override;
-
-    private:
-        HudChat& chat;
-    };
-
     void addChatBox(irr::s32 screenHeight);
     // What the tabs and the chat box just showed is what comes back when the cover goes.
     void keepCovered();
@@ -95,5 +81,4 @@ private:
     bool showFps = false;
     bool covered = false;
     TextArea* areaUnderCover = nullptr;
-    ChatAreaFace chatFace{*this};
 };
