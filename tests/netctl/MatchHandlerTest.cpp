@@ -117,24 +117,13 @@ std::vector<MatchCase> matchCases()
              EXPECT_FALSE(physicsPaused(h));
              EXPECT_EQ(h.world->getGame()->getRespawnDelay(), 5);
              EXPECT_EQ(h.world->getServerName(), "Peer Server");
-             EXPECT_EQ(h.ui.journal.lines, (std::vector<std::string>{"hud.hide",
-                                                                     "menu.showMenu 3",
-                                                                     "view.setCameraMode 4",
-                                                                     "view.render",
-                                                                     "hud.scoreTable hidden",
-                                                                     "view.addCameraCollision",
-                                                                     "view.addDecalMeshes",
-                                                                     "view.setPresetsMap map",
-                                                                     "view.setCameraMode 0",
-                                                                     "view.placeCamera",
-                                                                     "messages.clear",
-                                                                     "view.addWeatherEffect",
-                                                                     "view.fixWorkshopBumpMaps",
-                                                                     "view.fixSceneBumpMaps",
-                                                                     "view.applyWindShader",
-                                                                     "hud.setMapTexture",
-                                                                     "menu.hideMenu",
-                                                                     "hud.show"}));
+             EXPECT_EQ(h.ui.journal.lines,
+                       (std::vector<std::string>{
+                           "hud.hide", "menu.showMenu 3", "view.setCameraMode 4", "view.render",
+                           "hud.scoreTable hidden", "view.addCameraCollision", "view.addDecalMeshes",
+                           "view.setPresetsMap map", "view.setCameraMode 0", "view.placeCamera", "messages.clear",
+                           "view.addWeatherEffect", "view.fixWorkshopBumpMaps", "view.fixSceneBumpMaps",
+                           "view.applyWindShader", "hud.setMapTexture", "menu.hideMenu", "hud.show"}));
              ASSERT_NE(h.ui.hud.mapTexture, nullptr) << "the map's own minimap image";
              EXPECT_EQ(std::string(h.ui.hud.mapTexture->getName().getPath().c_str()),
                        h.world->getMap()->getScenePath().c_str() + std::string("minimap.jpg"));

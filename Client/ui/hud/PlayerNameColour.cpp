@@ -14,17 +14,10 @@ const irr::video::SColor kChatLinePlain(0xFFC8C8C8);
 irr::video::SColor playerNameColour(const Player& player, const Player* local, NameLine line)
 {
     const irr::video::SColor plain = line == NameLine::Kill ? kKillLinePlain : kChatLinePlain;
-    if (line == NameLine::Kill)
-    {
-        if (const Team* team = player.getTeam())
-            return team->getColor();
-        if (&player == local)
-            return plain;
-    }
-    else if (!player.getTank())
-    {
+    if (line == NameLine::Kill && player.getTeam())
+        return player.getTeam()->getColor();
+    if (&player == local || (line == NameLine::Chat && !player.getTank()))
         return plain;
-    }
     const irr::scene::IBillboardTextSceneNode* tag = player.getNameTag();
     if (!tag)
         return plain;

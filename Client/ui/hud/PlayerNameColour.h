@@ -22,5 +22,6 @@ enum class NameLine
 //   carries (other players' tanks carry one; it keeps its colour after the tank is gone);
 //   plain black;
 // - in a chat line, the colour of the name tag while the player has a tank; plain grey.
-// The local player's own tank carries no tag. local is the local player (none: nobody).
+// The own name is never read from a tag (its tank carries none). local is the local player
+// (none: nobody).
 irr::video::SColor playerNameColour(const Player& player, const Player* local, NameLine line);
