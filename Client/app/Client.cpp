@@ -56,7 +56,9 @@ Client::Client() : startupDisplay(std::make_unique<DisplayConnection>()), device
     view = std::make_unique<View>();
     Networking::reset();
     controller = std::make_unique<Controller>();
-    controller->setMenuController(std::make_unique<MenuController>(controller.get()));
+    auto menus = std::make_unique<MenuController>(controller.get());
+    menuController = menus.get();
+    controller->setMenuController(std::move(menus));
 }
 
 void Client::createDefaultSettings(irr::video::IVideoModeList* desktopModes)
@@ -92,7 +94,7 @@ bool Client::init()
 
         const DeviceLease lease = deviceOwner->lease();
         world = std::make_unique<World>(lease.device, lease.caches);
-        soundController = std::make_unique<SoundController>(view.get(), world.get());
+        soundController = std::make_unique<SoundController>(world.get());
         std::vector<irr::core::stringw> deviceNames;
         for (int i = 0; i < soundController->getDeviceCount(); ++i)
             deviceNames.push_back(irr::core::stringw(soundController->getDeviceName(i).c_str()));
@@ -119,6 +121,7 @@ void Client::wireControllers()
     graph.view = view.get();
     graph.input = inputController.get();
     graph.sound = soundController.get();
+    graph.menus = menuController;
     graph.wire();
 }
 

@@ -11,6 +11,7 @@ class Controller;
 class DeviceOwner;
 class DisplayConnection;
 class InputController;
+class MenuController;
 class SoundController;
 class View;
 class WindowFocus;
@@ -53,6 +54,8 @@ private:
     std::unique_ptr<World> world;
     std::unique_ptr<View> view;
     std::unique_ptr<Controller> controller;
+    // The Controller's menu actions, which it owns.
+    MenuController* menuController = nullptr;
     std::unique_ptr<InputController> inputController;
     std::unique_ptr<SoundController> soundController;
     // The window's, made again with each device (see WindowFocus); goes before the device.

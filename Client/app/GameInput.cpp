@@ -9,19 +9,11 @@
 #include "core/ScopedSettings.h"
 #include "core/SettingsSchema.h"
 #include "core/StoredTank.h"
-#include "network/Connection.h"
+#include "core/TankPartIndices.h"
 #include "network/PacketBuilders.h"
-#include "ui/hud/HUD.h"
-#include "ui/menus/Menu.h"
-#include "ui/menus/TankWorkshopMenu.h"
-#include "view/CameraDirector.h"
-#include "view/Lighting.h"
-#include "view/View.h"
 #include "world/Tank.h"
 #include "world/WallClock.h"
 #include "world/World.h"
-
-#include "scene/TankAnimator.h"
 
 namespace
 {
@@ -55,9 +47,10 @@ void GameInput::update(irr::f32 deltaMs, World& world)
     Player* local = world.getLocalPlayer();
     if (!local)
         return;
-    const InputFrame frame{world, *local, targets.view ? targets.view->getHud() : nullptr, deltaMs};
-    if (targets.view && keys.isBindingReleased(InputController::kScreenshot))
-        targets.view->takeScreenshot();
+    UserInterface& ui = targets.ui();
+    const InputFrame frame{world, *local, deltaMs};
+    if (keys.isBindingReleased(InputController::kScreenshot))
+        ui.scenery().takeScreenshot();
     // Escape means something only once a game server was joined.
     if (keys.isReleased(irr::KEY_ESCAPE) && !world.getPlayers().empty())
         escape(frame);
@@ -65,14 +58,14 @@ void GameInput::update(irr::f32 deltaMs, World& world)
         sendAssembledTank(frame);
     if (targets.currentMenuId() == kMenuNone)
     {
-        if (targets.view && targets.view->getCameraDirector().getCameraMode() == kCameraSpectator)
+        if (ui.camera().getCameraMode() == kCameraSpectator)
             spectatorButtons();
-        if (frame.hud && frame.hud->getChat().isChatOpen())
-            sendChat(frame);
+        if (ui.chat().isChatOpen())
+            sendChat();
         else
             inputKeys(frame);
-        if (frame.hud && keys.getWheel() != 0.0f)
-            frame.hud->getChat().scrollTextArea(static_cast<irr::s32>(keys.getWheel()));
+        if (keys.getWheel() != 0.0f)
+            ui.chat().scrollTextArea(static_cast<irr::s32>(keys.getWheel()));
         tankInput.update(frame);
     }
 }
@@ -85,59 +78,54 @@ void GameInput::escape(const InputFrame& frame)
     {
     case kMenuLoading:
         // Leaving a map load gives the game server up at once.
-        if (ConnectionPtr link = frame.player.getConnection())
-            link->close(false, Connection::kClosedByClient);
+        targets.leaveGame();
         break;
     case kMenuTankWorkshop:
-        closeWorkshop(frame, 0);
+        closeWorkshop(0);
         break;
     case kMenuNone:
         escapeToInGameMenu(frame);
         break;
     default:
         // Without a game link there is no game to go back to.
-        if (frame.player.getConnection())
-            leaveMenuForGame(frame);
+        if (targets.hasGameLink())
+            leaveMenuForGame();
         break;
     }
 }
 
 void GameInput::escapeToInGameMenu(const InputFrame& frame)
 {
-    targets.userInterface->menu().showMenu(kMenuInGame);
-    if (targets.view)
-        targets.view->getCameraDirector().suspendCamera();
-    if (frame.hud)
-        frame.hud->disable();
+    UserInterface& ui = targets.ui();
+    ui.menu().showMenu(kMenuInGame);
+    ui.camera().suspendCamera();
+    ui.hud().disable();
     Tank* tank = frame.tank();
     stopTank(tank);
     Weapon* secondary = tank ? tank->getSecondaryWeapon() : nullptr;
     if (!secondary)
         return;
     secondary->setFiring(false);
-    sendPlayerRequest(targets.network(), frame.player,
-                      buildTankShootSecondaryStop(static_cast<uint32_t>(frame.player.getId())));
+    sendPlayerRequest(targets.network(), buildTankShootSecondaryStop(static_cast<uint32_t>(frame.player.getId())));
     Logger::getInstance().log(0, "[Send] Stop shooting secondary weapon");
 }
 
-void GameInput::leaveMenuForGame(const InputFrame& frame)
+void GameInput::leaveMenuForGame()
 {
-    targets.userInterface->menu().hideMenu();
-    if (frame.hud)
-        frame.hud->enable();
+    UserInterface& ui = targets.ui();
+    ui.menu().hideMenu();
+    ui.hud().enable();
     targets.centreCursor();
-    if (targets.view)
-        targets.view->getCameraDirector().setCameraMode(targets.view->getCameraDirector().getPreviousCameraMode());
+    ui.camera().setCameraMode(ui.camera().getPreviousCameraMode());
 }
 
-void GameInput::closeWorkshop(const InputFrame& frame, irr::u32 fadeMs)
+void GameInput::closeWorkshop(irr::u32 fadeMs)
 {
-    if (targets.view)
-        targets.view->fadeIn(fadeMs);
+    UserInterface& ui = targets.ui();
+    ui.scenery().fadeIn(fadeMs);
     restoreSoundVolume();
-    targets.userInterface->menu().hideMenu();
-    if (frame.hud)
-        frame.hud->show();
+    ui.menu().hideMenu();
+    ui.hud().show();
 }
 
 // The workshop silenced the effects: they come back at the volume of the settings.
@@ -158,23 +146,19 @@ void GameInput::restoreSoundVolume()
 // comes back.
 void GameInput::sendAssembledTank(const InputFrame& frame)
 {
-    Menu* menu = targets.view ? targets.view->getMenu() : nullptr;
-    TankWorkshopMenu* workshop = menu ? menu->getTankWorkshopMenu() : nullptr;
-    irr::scene::TankAnimator* assembly = workshop ? workshop->getAssemblyAnimator() : nullptr;
-    if (!assembly || workshop->isTankCreated() || !assembly->hasFinished())
+    TankPartIndices parts;
+    if (!targets.ui().workshop().takeAssembledTank(parts))
         return;
-    workshop->setTankCreated(true);
     Logger& logger = Logger::getInstance();
     logger.log(1, "Creating tank");
-    if (frame.player.getConnection())
+    if (targets.hasGameLink())
     {
-        const TankPartIndices parts = workshop->getSelectedParts();
-        sendPlayerRequest(targets.network(), frame.player, buildSetTank(parts));
+        sendPlayerRequest(targets.network(), buildSetTank(parts));
         logger.log(1, "[Send] Set Tank");
         saveTankParts(parts);
     }
     frame.player.setDeathTime(wallClockSeconds());
-    closeWorkshop(frame, kWorkshopFadeMs);
+    closeWorkshop(kWorkshopFadeMs);
 }
 
 void GameInput::changeTank(const InputFrame& frame)
@@ -185,15 +169,13 @@ void GameInput::changeTank(const InputFrame& frame)
     if (tank)
     {
         // The server removes it; the next press opens the workshop.
-        sendPlayerRequest(targets.network(), frame.player,
-                          buildDeleteTank(static_cast<uint32_t>(frame.player.getId())));
+        sendPlayerRequest(targets.network(), buildDeleteTank(static_cast<uint32_t>(frame.player.getId())));
         return;
     }
-    if (targets.view)
-        targets.view->fadeIn(kWorkshopFadeMs);
-    if (frame.hud)
-        frame.hud->hide();
-    targets.userInterface->menu().showMenu(kMenuTankWorkshop);
+    UserInterface& ui = targets.ui();
+    ui.scenery().fadeIn(kWorkshopFadeMs);
+    ui.hud().hide();
+    ui.menu().showMenu(kMenuTankWorkshop);
     if (targets.soundController)
     {
         targets.soundController->playMusic(ISoundController::hangarMusic);
@@ -206,74 +188,79 @@ void GameInput::changeTank(const InputFrame& frame)
 void GameInput::spectatorButtons()
 {
     if (keys.wasPressed(InputController::kLeftButton))
-        targets.view->getCameraDirector().switchPlayer(true);
+        targets.ui().camera().switchPlayer(true);
     else if (keys.wasPressed(InputController::kRightButton))
-        targets.view->getCameraDirector().switchPlayer(false);
+        targets.ui().camera().switchPlayer(false);
 }
 
 // While the chat box is open only Return acts: it sends the line by the box's mode.
-void GameInput::sendChat(const InputFrame& frame)
+void GameInput::sendChat()
 {
     if (!keys.isReleased(irr::KEY_RETURN))
         return;
-    const HudChat::ChatEntry entry = frame.hud->getChat().closeChat();
+    const ChatEntry entry = targets.ui().chat().closeChat();
     if (entry.text.empty())
         return;
     const std::string text(entry.text.c_str());
-    if (entry.mode == 1)
-        sendPlayerRequest(targets.network(), frame.player, buildChat(text));
-    else if (entry.mode == 2)
-        sendPlayerRequest(targets.network(), frame.player, buildTeamChat(text));
+    if (entry.mode == kChatAll)
+        sendPlayerRequest(targets.network(), buildChat(text));
+    else if (entry.mode == kChatTeam)
+        sendPlayerRequest(targets.network(), buildTeamChat(text));
 }
 
 void GameInput::inputKeys(const InputFrame& frame)
 {
-    HUD* hud = frame.hud;
+    UserInterface& ui = targets.ui();
     if (frame.world.isActive())
         changeTank(frame);
-    if (hud && keys.isBindingReleased(InputController::kToggleHud))
+    if (keys.isBindingReleased(InputController::kToggleHud))
     {
-        if (hud->isVisible())
-            hud->hide();
+        if (ui.hud().isShown())
+            ui.hud().hide();
         else
-            hud->show();
+            ui.hud().show();
     }
-    if (hud && keys.isBindingReleased(InputController::kTextAreaSize))
-        hud->getChat().toggleTextAreaSize();
-    if (hud && keys.isBindingReleased(InputController::kDamageBox))
-        hud->getChat().swapTabs();
-    if (targets.view && keys.isBindingReleased(InputController::kChangeCamera))
-        targets.view->getCameraDirector().changeCamera();
-    if (targets.view && keys.isBindingReleased(InputController::kProjectileCamera))
+    if (keys.isBindingReleased(InputController::kTextAreaSize))
+        ui.chat().toggleTextAreaSize();
+    if (keys.isBindingReleased(InputController::kDamageBox))
+        ui.chat().swapTabs();
+    cameraKeys();
+    if (frame.world.isActive())
+    {
+        if (keys.isBindingDown(InputController::kStats))
+            ui.hud().setScoreTableVisible(true);
+        else if (keys.isBindingReleased(InputController::kStats))
+            ui.hud().setScoreTableVisible(false);
+    }
+    chatKeys(frame);
+}
+
+void GameInput::cameraKeys()
+{
+    ICameraDirector& camera = targets.ui().camera();
+    if (keys.isBindingReleased(InputController::kChangeCamera))
+        camera.changeCamera();
+    if (keys.isBindingReleased(InputController::kProjectileCamera))
     {
         // Mode 5 as the previous mode makes every new shot take the camera: the key
         // switches that off, or else follows the shots from now on.
-        if (targets.view->getCameraDirector().getPreviousCameraMode() == kCameraProjectile)
-            targets.view->getCameraDirector().setPreviousCameraMode(kCameraFree);
+        if (camera.getPreviousCameraMode() == kCameraProjectile)
+            camera.setPreviousCameraMode(kCameraFree);
         else
-            targets.view->getCameraDirector().enterProjectileCamera();
+            camera.enterProjectileCamera();
     }
-    if (hud && frame.world.isActive())
-    {
-        if (keys.isBindingDown(InputController::kStats))
-            hud->setScoreTableVisible(true);
-        else if (keys.isBindingReleased(InputController::kStats))
-            hud->setScoreTableVisible(false);
-    }
-    chatKeys(frame);
 }
 
 void GameInput::chatKeys(const InputFrame& frame)
 {
     if (keys.isBindingReleased(InputController::kChat))
-        openChat(frame, 1);
+        openChat(frame, kChatAll);
     if (keys.isBindingReleased(InputController::kTeamChat) && frame.player.getTeam())
-        openChat(frame, 2);
+        openChat(frame, kChatTeam);
 }
 
 void GameInput::openChat(const InputFrame& frame, irr::s32 mode)
 {
-    if (frame.hud)
-        frame.hud->getChat().openChat(mode);
+    targets.ui().chat().openChat(mode);
     stopTank(frame.tank());
 }

@@ -10,10 +10,10 @@ struct InputTargets;
 class World;
 
 // The game input's frame, read from the key states of the InputController: the menus'
-// keys, the tank workshop's assembly (its keys act as they come, in the InputController), the chat, the HUD's keys and the cameras; the local tank's
-// controls are the TankInput's. What the game server decides goes out as requests on the
-// local player's link, and only while it has one; what is local (menus, camera) happens
-// anyway. Main thread only.
+// keys, the tank workshop's assembly (its keys act as they come, in the InputController),
+// the chat, the HUD's keys and the cameras; the local tank's controls are the TankInput's.
+// What the game server decides goes out as requests, and only while the network controller
+// has a game link up; what is local (menus, camera) happens anyway. Main thread only.
 class GameInput
 {
 public:
@@ -28,13 +28,14 @@ public:
 private:
     void escape(const InputFrame& frame);
     void escapeToInGameMenu(const InputFrame& frame);
-    void leaveMenuForGame(const InputFrame& frame);
-    void closeWorkshop(const InputFrame& frame, irr::u32 fadeMs);
+    void leaveMenuForGame();
+    void closeWorkshop(irr::u32 fadeMs);
     void restoreSoundVolume();
     void sendAssembledTank(const InputFrame& frame);
     void spectatorButtons();
-    void sendChat(const InputFrame& frame);
+    void sendChat();
     void inputKeys(const InputFrame& frame);
+    void cameraKeys();
     void changeTank(const InputFrame& frame);
     void chatKeys(const InputFrame& frame);
     void openChat(const InputFrame& frame, irr::s32 mode);

@@ -23,7 +23,6 @@ class IrrIni;
 
 class Controller;
 class SoundController;
-class View;
 class World;
 
 // The engine device's event receiver. It keeps a state per key and mouse button that the
@@ -93,8 +92,6 @@ public:
     void setSoundController(SoundController* value) { targets.soundController = value; }
     // The View's live user interface, asked at every use.
     void setUserInterface(UserInterface& value) { targets.userInterface = &value; }
-    // The View itself, for its HUD, menus and cameras; none leaves the game input to the tank.
-    void setView(View* value) { targets.view = value; }
     // The mouse cursor the aim reads and puts back in the middle of the window.
     void setCursorControl(irr::gui::ICursorControl* value) { targets.cursor = value; }
 

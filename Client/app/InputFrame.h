@@ -4,7 +4,6 @@
 
 #include <irrTypes.h>
 
-class HUD;
 class Tank;
 class World;
 
@@ -13,7 +12,6 @@ struct InputFrame
 {
     World& world;
     Player& player; // the local player
-    HUD* hud; // none before the View is initialised
     irr::f32 deltaMs;
 
     Tank* tank() const { return player.getTank(); }

@@ -1,12 +1,25 @@
 #include "app/InputTargets.h"
 
 #include "app/Controller.h"
+#include "network/NetworkController.h"
 
 #include <ICursorControl.h>
 
 NetworkController* InputTargets::network() const
 {
     return controller ? controller->getNetworkController() : nullptr;
+}
+
+bool InputTargets::hasGameLink() const
+{
+    const NetworkController* link = network();
+    return link && link->hasGameLink();
+}
+
+void InputTargets::leaveGame() const
+{
+    if (NetworkController* link = network())
+        link->closeMainLink();
 }
 
 IMenuController* InputTargets::menus() const

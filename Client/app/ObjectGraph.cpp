@@ -8,7 +8,6 @@
 #include "ui/IViewHost.h"
 #include "ui/UserInterface.h"
 #include "ui/menus/MenuController.h"
-#include "view/View.h"
 
 #include <IrrlichtDevice.h>
 
@@ -35,14 +34,14 @@ void wireController(const ObjectGraph& graph, UserInterface& ui)
     match.setWorld(graph.world);
     match.setUserInterface(ui);
     match.setSoundController(graph.sound);
+}
 
-    // Tests may give the Controller a recording menu controller instead.
-    if (auto* menus = dynamic_cast<MenuController*>(controller.getMenuController()))
-    {
-        menus->setWorld(graph.world);
-        menus->setView(graph.view);
-        menus->setSoundController(graph.sound);
-    }
+void wireMenus(const ObjectGraph& graph)
+{
+    MenuController& menus = *graph.menus;
+    menus.setWorld(graph.world);
+    menus.setView(graph.view);
+    menus.setSoundController(graph.sound);
 }
 } // namespace
 
@@ -52,6 +51,8 @@ void ObjectGraph::wire() const
     irr::IrrlichtDevice* device = view ? view->getDevice() : nullptr;
     if (controller)
         wireController(*this, ui);
+    if (menus)
+        wireMenus(*this);
     if (sound)
         sound->setSceneManager(device ? device->getSceneManager() : nullptr);
     if (input && device)
@@ -61,7 +62,5 @@ void ObjectGraph::wire() const
         input->setController(controller);
         input->setUserInterface(ui);
         input->setSoundController(sound);
-        // The game input works on the View itself; a test's stand-in view host gives none.
-        input->setView(dynamic_cast<View*>(view));
     }
 }

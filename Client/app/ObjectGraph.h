@@ -3,6 +3,7 @@
 class Controller;
 class IViewHost;
 class InputController;
+class MenuController;
 class SoundController;
 class UserInterface;
 class World;
@@ -19,6 +20,9 @@ struct ObjectGraph
     UserInterface* userInterface = nullptr;
     InputController* input = nullptr;
     SoundController* sound = nullptr;
+    // The menu actions the controller was given, when they are the program's own (a test's
+    // recording stand-in needs no wiring).
+    MenuController* menus = nullptr;
 
     // Gives every present object the pointers it holds, the engine device's parts (the
     // sound's scene manager, the input's cursor control) from the View's device. Safe to

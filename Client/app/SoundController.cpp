@@ -36,8 +36,8 @@ irr::f32 toUnitVolume(irr::f32 value)
 constexpr irr::f32 kTopSpeedKmh = 150.0f;
 } // namespace
 
-SoundController::SoundController(View* viewIn, World* worldIn)
-    : view(viewIn), world(worldIn), audioManager(std::make_unique<sound::AudioManager>()),
+SoundController::SoundController(World* worldIn)
+    : world(worldIn), audioManager(std::make_unique<sound::AudioManager>()),
       deviceList(std::make_unique<sound::AudioDeviceList>(sound::AudioDeviceList::playbackDevices()))
 {
 }

@@ -27,7 +27,6 @@ class AudioManager;
 class AudioSource;
 class AudioDeviceList;
 } // namespace sound
-class View;
 class World;
 
 // Owns the sound engine and what the program plays outside its own scene nodes: the
@@ -36,7 +35,7 @@ class World;
 class SoundController : public ISoundController
 {
 public:
-    SoundController(View* view, World* world);
+    explicit SoundController(World* world);
     ~SoundController() override;
     SoundController(const SoundController&) = delete;
     SoundController& operator=(const SoundController&) = delete;
@@ -95,7 +94,6 @@ private:
     void updateTankSounds();
     void releaseFinishedOneShots();
 
-    View* view;
     World* world;
     irr::scene::ISceneManager* sceneManager = nullptr;
     std::unique_ptr<sound::AudioManager> audioManager;

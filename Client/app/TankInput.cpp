@@ -7,9 +7,6 @@
 #include "app/SoundController.h"
 #include "core/Logger.h"
 #include "network/PacketBuilders.h"
-#include "ui/hud/HUD.h"
-#include "view/Lighting.h"
-#include "view/View.h"
 #include "world/PartInfo.h"
 #include "world/Tank.h"
 #include "world/TankWorkshop.h"
@@ -102,9 +99,9 @@ void TankInput::update(const InputFrame& frame)
         static_cast<irr::s64>(wallClockSeconds()) <= static_cast<irr::s64>(frame.player.getTankSetTime()) + 1;
     if (!tank || tank->getArmor()->getHitPoints() <= 0 || !frame.world.isActive() || blocked)
         return;
-    if (!(frame.hud && frame.hud->getChat().isChatOpen()))
+    if (!targets.ui().chat().isChatOpen())
     {
-        drive(frame, *tank);
+        drive(*tank);
         reloadBrakeKitPowerUp(frame, *tank);
     }
     firePrimary(frame, *tank);
@@ -113,7 +110,7 @@ void TankInput::update(const InputFrame& frame)
 }
 
 // A move request goes out only when a drive value changed.
-void TankInput::drive(const InputFrame& frame, Tank& tank)
+void TankInput::drive(Tank& tank)
 {
     Platform& platform = *tank.getPlatform();
     const irr::f32 oldLeft = platform.getLeftDrive();
@@ -124,8 +121,7 @@ void TankInput::drive(const InputFrame& frame, Tank& tank)
                     keys.isBindingDown(InputController::kMoveRight));
     platform.setDrive(tracks.left, tracks.right);
     if (tracks.left != oldLeft || tracks.right != oldRight)
-        sendPlayerRequest(targets.network(), frame.player,
-                          buildTankMove(positionOf(platform.getNode()), tracks.left, tracks.right));
+        sendPlayerRequest(targets.network(), buildTankMove(positionOf(platform.getNode()), tracks.left, tracks.right));
 }
 
 void TankInput::reloadBrakeKitPowerUp(const InputFrame& frame, Tank& tank)
@@ -134,7 +130,7 @@ void TankInput::reloadBrakeKitPowerUp(const InputFrame& frame, Tank& tank)
     const Weapon* secondary = tank.getSecondaryWeapon();
     if (keys.isBindingDown(InputController::kReload) && secondary && !secondary->isReloading() &&
         secondary->getAmmunition() != secondary->getClipSize())
-        sendPlayerRequest(targets.network(), frame.player, buildTankReloadSecondary(idOf(frame.player)));
+        sendPlayerRequest(targets.network(), buildTankReloadSecondary(idOf(frame.player)));
     if (keys.isBindingDown(InputController::kBrake))
         tank.getPlatform()->setBrake(true);
     else if (keys.isBindingReleased(InputController::kBrake))
@@ -159,7 +155,7 @@ void TankInput::useKit(const InputFrame& frame, Tank& tank)
         if (platform)
             platform->updateAbsolutePosition();
         const vector3df at = platform ? platform->getAbsolutePosition() : vector3df();
-        sendPlayerRequest(targets.network(), frame.player, buildDeployLandMine(idOf(frame.player), at));
+        sendPlayerRequest(targets.network(), buildDeployLandMine(idOf(frame.player), at));
         Logger::getInstance().log(0, "[Send] Deploy land mine");
     }
 }
@@ -167,10 +163,9 @@ void TankInput::useKit(const InputFrame& frame, Tank& tank)
 // The view turns green or back; the kit's catalogue entry has the sounds of both ways.
 void TankInput::switchNightVision(const PartInfo* entry)
 {
-    if (!targets.view)
-        return;
-    const bool on = !targets.view->getLighting().getNightVision();
-    targets.view->setNightVision(on);
+    IMatchScenery& scenery = targets.ui().scenery();
+    const bool on = !scenery.isNightVisionOn();
+    scenery.setNightVision(on);
     const size_t sound = on ? 0 : 1;
     if (!targets.soundController || !targets.soundController->hasAudioManager() || !entry ||
         entry->soundPaths.size() <= sound)
@@ -191,7 +186,7 @@ void TankInput::requestPowerUp(const InputFrame& frame, const Tank& tank)
             continue;
         if (kind == kSecondaryPowerUp && !tank.getSecondaryWeapon())
             continue;
-        sendPlayerRequest(targets.network(), player, buildTankUsePowerUp(idOf(player), kind));
+        sendPlayerRequest(targets.network(), buildTankUsePowerUp(idOf(player), kind));
         player.setPowerUpTime(wallClockSeconds());
         Logger::getInstance().log(0, "[Send] PowerUp request");
         return;
@@ -208,9 +203,8 @@ void TankInput::firePrimary(const InputFrame& frame, Tank& tank)
     // really flies; this one is gone at the end of the block, node and all.
     const std::unique_ptr<Projectile> shot = tank.shootPrimary();
     primary.setFiring(true);
-    sendPlayerRequest(
-        targets.network(), frame.player,
-        buildShootPrimary(idOf(frame.player), shot->getPosition(), shot->getDirection(), rotationOf(shot->getNode())));
+    sendPlayerRequest(targets.network(), buildShootPrimary(idOf(frame.player), shot->getPosition(),
+                                                           shot->getDirection(), rotationOf(shot->getNode())));
     Logger::getInstance().log(0, "[Send] Shoot Primary weapon");
 }
 
@@ -228,18 +222,18 @@ void TankInput::fireSecondary(const InputFrame& frame, Tank& tank)
         if (secondary->isFiring())
         {
             secondary->setFiring(false);
-            sendPlayerRequest(link, frame.player, buildTankShootSecondaryStop(id));
+            sendPlayerRequest(link, buildTankShootSecondaryStop(id));
             Logger::getInstance().log(0, "[Send] Stop shooting secondary weapon");
             if (down)
-                sendPlayerRequest(link, frame.player, buildTankReloadSecondary(id));
+                sendPlayerRequest(link, buildTankReloadSecondary(id));
         }
         else if (down && !secondary->isReloading())
-            sendPlayerRequest(link, frame.player, buildTankReloadSecondary(id));
+            sendPlayerRequest(link, buildTankReloadSecondary(id));
         return;
     }
     if (!secondary->isFiring())
     {
-        sendPlayerRequest(link, frame.player, buildTankShootSecondaryStart(id));
+        sendPlayerRequest(link, buildTankShootSecondaryStart(id));
         Logger::getInstance().log(0, "[Send] Start shooting secondary weapon");
     }
     secondary->spend(wholeMs(frame.deltaMs), systemTickMs());
@@ -262,7 +256,7 @@ void TankInput::aim(const InputFrame& frame, Tank& tank)
         if (aimAccumulator >= kAimIntervalMs)
         {
             aimAccumulator = 0.0f;
-            sendPlayerRequest(targets.network(), frame.player, buildTankAim(turretRotation, barrelRotation));
+            sendPlayerRequest(targets.network(), buildTankAim(turretRotation, barrelRotation));
         }
     }
     tank.setAim(turretRotation, barrelRotation);

@@ -28,7 +28,7 @@ public:
     void update(const InputFrame& frame);
 
 private:
-    void drive(const InputFrame& frame, Tank& tank);
+    void drive(Tank& tank);
     void reloadBrakeKitPowerUp(const InputFrame& frame, Tank& tank);
     void useKit(const InputFrame& frame, Tank& tank);
     void switchNightVision(const PartInfo* kitEntry);

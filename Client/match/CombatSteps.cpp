@@ -1,6 +1,5 @@
 #include "match/CombatSteps.h"
 
-#include "match/PlayerEvents.h"
 #include "scene/SoundSceneNode.h"
 #include "world/PartInfo.h"
 #include "world/Projectile.h"
@@ -18,27 +17,6 @@
 
 namespace
 {
-constexpr const char* kSplashDamageIcon = "./media/textures/icons/splash_damage.png";
-constexpr const char* kLandMineIcon = "./media/textures/icons/landmine.png";
-
-const char* iconPath(uint32_t kind, uint32_t weaponIndex)
-{
-    const TankWorkshop* catalogue = TankWorkshop::getInstance();
-    switch (kind)
-    {
-    case 1:
-        return catalogue ? catalogue->getPrimaryWeapon(weaponIndex)->iconPath.c_str() : "";
-    case 2:
-        return catalogue ? catalogue->getSecondaryWeapon(weaponIndex)->iconPath.c_str() : "";
-    case 3:
-        return kSplashDamageIcon;
-    case 5:
-        return kLandMineIcon;
-    default:
-        return kSuicideIcon;
-    }
-}
-
 irr::scene::SoundSceneNode* secondaryFireSound(const Tank& tank)
 {
     const Weapon* secondary = tank.getSecondaryWeapon();
@@ -64,16 +42,6 @@ const char* catalogueSound(const PartInfo* entry, std::size_t index)
     if (!entry || index >= entry->soundPaths.size())
         return nullptr;
     return entry->soundPaths[index].c_str();
-}
-
-irr::video::ITexture* sourceIcon(const World& world, uint32_t kind, uint32_t weaponIndex)
-{
-    const char* path = iconPath(kind, weaponIndex);
-    irr::IrrlichtDevice* device = world.getDevice();
-    irr::video::IVideoDriver* driver = device ? device->getVideoDriver() : nullptr;
-    if (!driver || path[0] == '\0')
-        return nullptr;
-    return driver->getTexture(path);
 }
 
 irr::s32 hitPointsAfterDamage(irr::s32 hitPoints, uint32_t damage)

@@ -24,7 +24,7 @@ class ITexture;
 }
 } // namespace irr
 
-// The steps that the weapon, damage and score messages share: catalogue sounds and icons,
+// The steps that the weapon, damage and score messages share: catalogue sounds,
 // the saturating damage, the side a hit came from, and the effects that outlive a shell.
 // Main thread only, like the match code that uses them.
 
@@ -34,11 +34,6 @@ irr::core::vector3df platformPosition(const Tank& tank);
 // The sound path at index in the entry's list, or none past its end (a kit without
 // sounds) or without an entry.
 const char* catalogueSound(const PartInfo* entry, std::size_t index);
-
-// The icon of a damage or score source kind (1 primary, 2 secondary, 3 splash, 4 suicide,
-// 5 land mine, anything else suicide); the weapon index picks the catalogue entry of kinds
-// 1 and 2. None when the entry has no icon (no secondary weapon) or the driver has none.
-irr::video::ITexture* sourceIcon(const World& world, uint32_t kind, uint32_t weaponIndex);
 
 // Hit points after damage, never below 0: counted in 64 bits, so no damage of 2^31 or
 // more can wrap round into a gain.

@@ -7,7 +7,6 @@
 #include "match/MatchSteps.h"
 #include "match/PlayerEvents.h"
 #include "network/PacketTypes.h"
-#include "ui/Line.h"
 #include "world/Game.h"
 #include "world/Kit.h"
 #include "world/MatchEntities.h"
@@ -18,7 +17,6 @@
 #include "world/Weapon.h"
 #include "world/World.h"
 
-#include <IBillboardTextSceneNode.h>
 #include <ISceneManager.h>
 #include <IrrlichtDevice.h>
 #include <matrix4.h>
@@ -86,29 +84,6 @@ irr::core::vector3df groundRotation(irr::core::vector3df normal)
     return turn.getMatrix().getRotationDegrees();
 }
 
-// Damage lines show a name in the top colour of its tag, else in grey (the own name).
-irr::video::SColor damageNameColour(const Player& player)
-{
-    const irr::scene::IBillboardTextSceneNode* tag = player.getNameTag();
-    if (!player.getTank() || !tag)
-        return irr::video::SColor(kNameGreyText);
-    irr::video::SColor top(kNameGreyText);
-    irr::video::SColor bottom(kNameGreyText);
-    tag->getColor(top, bottom);
-    return top;
-}
-
-std::unique_ptr<Line> lineEndingIn(std::unique_ptr<Line> line, irr::video::ITexture* icon)
-{
-    if (icon)
-        line->addImage(icon);
-    return line;
-}
-
-irr::core::stringw decimal(uint32_t value)
-{
-    return irr::core::stringw(std::to_string(value).c_str());
-}
 } // namespace
 
 void MatchCombat::apply(const event::ProjectileFired& fired) const
@@ -254,36 +229,17 @@ void MatchCombat::apply(const event::DamageDealt& damage) const
                           platformPosition(tank), kHitMaxDistance, kHitMinDistance);
     const Player* local = world.getLocalPlayer();
     if (&victim == local || &attacker == local)
-        announceDamage(victim, attacker, damage.damage, sourceIcon(world, damage.kind, damage.weaponIndex));
+    {
+        // The own hits: the crosshair confirms those that went home.
+        if (&victim != local)
+            services.ui().hud().startHitConfirm();
+        services.ui().messages().damage(victim, attacker, damage.damage, damage.kind, damage.weaponIndex);
+    }
     if (&victim == local)
         showHitOnOwnTank(attacker, tank);
     if (damage.removeSource)
         removeDamageSource(damage.kind, damage.sourceId, damage.position);
     Logger::getInstance().logf(0, "[Player: %d] Projectile damage [%u]", victim.getId(), damage.damage);
-}
-
-void MatchCombat::announceDamage(const Player& victim, const Player& attacker, uint32_t damage,
-                                 irr::video::ITexture* icon) const
-{
-    const irr::video::SColor white(kWhiteText);
-    const irr::video::SColor grey(kNameGreyText);
-    IHud& hud = services.ui().hud();
-    auto line = std::make_unique<Line>(0);
-    if (&victim == services.world().getLocalPlayer())
-    {
-        line->addText(decimal(damage), grey);
-        line->addText(L" damage from ", white);
-        line->addText(widenText(attacker.getName()), damageNameColour(attacker));
-    }
-    else
-    {
-        line->addText(L"You did ", white);
-        line->addText(decimal(damage), grey);
-        line->addText(L" damage to ", white);
-        line->addText(widenText(victim.getName()), damageNameColour(victim));
-        hud.startHitConfirm();
-    }
-    hud.getDamageArea().addLine(lineEndingIn(std::move(line), icon));
 }
 
 void MatchCombat::showHitOnOwnTank(const Player& attacker, const Tank& ownTank) const
@@ -300,7 +256,6 @@ void MatchCombat::showHitOnOwnTank(const Player& attacker, const Tank& ownTank) 
 
 void MatchCombat::removeDamageSource(uint32_t kind, uint32_t sourceId, const irr::core::vector3df& position) const
 {
-    World& world = services.world();
     const irr::s32 id = static_cast<irr::s32>(sourceId);
     if (kind == kLandMineKind)
     {
@@ -342,44 +297,8 @@ void MatchCombat::apply(const event::TankDestroyed& kill) const
         steps.createWreck(victim);
         setSecondaryFireVolume(*tank, 0.f);
     }
-    announceKill(killer, victim, kill.kind, sourceIcon(world, kill.kind, kill.weaponIndex));
+    services.ui().messages().kill(killer, victim, kill.kind, kill.weaponIndex);
     if (&victim == world.getLocalPlayer())
         services.ui().scenery().setNightVision(false);
     Logger::getInstance().logf(0, "[Player: %d] killed Player: %d", killer.getId(), victim.getId());
-}
-
-void MatchCombat::announceKill(const Player& killer, const Player& victim, uint32_t kind,
-                               irr::video::ITexture* icon) const
-{
-    const World& world = services.world();
-    const irr::video::SColor white(kWhiteText);
-    IHud& hud = services.ui().hud();
-    auto feed = std::make_unique<Line>(kKillFeedLifetimeSec);
-    feed->addText(widenText(killer.getName()), displayColour(killer, world));
-    if (kind != kSuicideKind)
-    {
-        feed->addText(L" killed ", irr::video::SColor(kBlackText));
-        feed->addText(widenText(victim.getName()), displayColour(victim, world));
-    }
-    hud.getKillFeedArea().addLine(lineEndingIn(std::move(feed), icon));
-
-    const Player* local = world.getLocalPlayer();
-    if (&victim != local && &killer != local)
-        return;
-    auto line = std::make_unique<Line>(0);
-    if (kind == kSuicideKind)
-    {
-        line->addText(L"You committed suicide", white);
-    }
-    else if (&victim == local)
-    {
-        line->addText(L"Killed by ", white);
-        line->addText(widenText(killer.getName()), displayColour(killer, world));
-    }
-    else
-    {
-        line->addText(L"You killed ", white);
-        line->addText(widenText(victim.getName()), displayColour(victim, world));
-    }
-    hud.getDamageArea().addLine(lineEndingIn(std::move(line), icon));
 }

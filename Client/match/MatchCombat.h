@@ -2,11 +2,6 @@
 
 #include "network/GameEvents.h"
 
-namespace irr::video
-{
-class ITexture;
-}
-
 class MatchEntities;
 class MatchServices;
 class MatchSteps;
@@ -35,11 +30,8 @@ public:
 
 private:
     void followShot(const Player& shooter, uint32_t projectileId) const;
-    void announceDamage(const Player& victim, const Player& attacker, uint32_t damage,
-                        irr::video::ITexture* icon) const;
     void showHitOnOwnTank(const Player& attacker, const Tank& ownTank) const;
     void removeDamageSource(uint32_t kind, uint32_t sourceId, const irr::core::vector3df& position) const;
-    void announceKill(const Player& killer, const Player& victim, uint32_t kind, irr::video::ITexture* icon) const;
 
     const MatchServices& services;
     MatchEntities& entities;

@@ -4,9 +4,7 @@
 #include "core/Logger.h"
 #include "match/Match.h"
 #include "match/Overloaded.h"
-#include "match/PlayerEvents.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "ui/Line.h"
 #include "world/Game.h"
 #include "world/Map.h"
 #include "world/Player.h"
@@ -24,7 +22,6 @@
 
 namespace
 {
-constexpr irr::u32 kAnnouncementTitleColour = 0xFFFFFF64;
 
 irr::s32 clampToS32(uint32_t value)
 {
@@ -125,14 +122,7 @@ void MatchHost::changeGameStatus(const event::GameStatusChanged& status)
 
 void MatchHost::showAnnouncement(const event::Announcement& announcement)
 {
-    ILoadingMenu& loading = services.ui().loadingMenu();
-    loading.clearText();
-    auto title = std::make_unique<Line>(0);
-    title->addText(widenText(announcement.title), irr::video::SColor(kAnnouncementTitleColour));
-    loading.addTextLine(std::move(title));
-    auto text = std::make_unique<Line>(0);
-    text->addText(widenText(announcement.text), irr::video::SColor(kWhiteText));
-    loading.addTextLine(std::move(text));
+    services.ui().loadingMenu().showAnnouncement(announcement.title, announcement.text);
 }
 
 // The game link is gone: the match ends with everything of its map, the other players go

@@ -167,17 +167,14 @@ MatchMap::View::View(const MatchServices& services) : services(services)
     effects.setPresetsMap(map);
     camera.setCameraMode(kCameraFree);
     camera.placeCamera(map->getCameraPosition(), map->getCameraTarget());
-    IHud& hud = ui.hud();
-    hud.getChatArea().clear();
-    hud.getDamageArea().clear();
-    hud.getKillFeedArea().clear();
+    ui.messages().clearMessages();
     scenery.addWeatherEffect();
     scenery.fixWorkshopBumpMaps();
     scenery.fixSceneBumpMaps();
     scenery.applyWindShader();
     if (ISoundController* sound = services.sound())
         sound->createAmbientSounds();
-    hud.setMapTexture(miniMapImage(services));
+    ui.hud().setMapTexture(miniMapImage(services));
 }
 
 MatchMap::View::~View()

@@ -4,8 +4,6 @@
 #include "core/ISoundController.h"
 #include "core/Logger.h"
 #include "match/MatchServices.h"
-#include "match/PlayerEvents.h"
-#include "ui/Line.h"
 #include "world/Armor.h"
 #include "world/MatchEntities.h"
 #include "world/Platform.h"
@@ -30,8 +28,6 @@
 
 namespace
 {
-constexpr irr::u32 kPowerUpYellow = 0xFFFFFF64;
-constexpr irr::u32 kNoTimeLimit = 0; // lifetime of chat-area lines: they stay
 constexpr irr::f32 kCrateSoundMaxDistance = 200.f;
 constexpr irr::f32 kCrateSoundMinDistance = 20.f;
 
@@ -53,16 +49,9 @@ int64_t truncated(irr::f32 value)
     return static_cast<int64_t>(std::clamp<double>(std::trunc(double(value)), -4e18, 4e18));
 }
 
-struct PowerUpTexts
-{
-    const wchar_t* local;
-    const wchar_t* other; // none: other players see nothing
-    bool worthReading = false; // the own line lights the chat tab behind the damage tab
-};
-
-// Applies the effect of a power-up of that kind and value to the tank; returns the texts
-// that announce it.
-PowerUpTexts applyPowerUp(Tank& tank, irr::s32 kind, irr::f32 value)
+// Applies the effect of a power-up of that kind and value to the tank; false when the tank
+// lacks what it works on (a secondary weapon), so that nothing changed.
+bool applyPowerUp(Tank& tank, irr::s32 kind, irr::f32 value)
 {
     Armor& armor = *tank.getArmor();
     switch (kind)
@@ -70,62 +59,40 @@ PowerUpTexts applyPowerUp(Tank& tank, irr::s32 kind, irr::f32 value)
     case PowerUp::PLATFORM_SPEED:
         tank.getPlatform()->setEngineForce(tank.getPlatform()->getEngineForce() + value);
         tank.getPlatform()->setBoosted(true);
-        return {L"Platform speed increased", L"[Speed Increase]"};
+        return true;
     case PowerUp::ARMOR_HIT_POINTS:
         armor.setMaxHitPoints(saturatedSum(armor.getMaxHitPoints(), truncated(value)));
         armor.setHitPoints(saturatedSum(armor.getHitPoints(), truncated(value)));
         armor.setBoosted(true);
-        return {L"Armor hit points increased", L"[Armor Increase]"};
+        return true;
     case PowerUp::PRIMARY_DAMAGE:
     {
         Projectile* shot = tank.getPrimaryWeapon()->getTemplate();
         shot->setDamage(saturatedSum(shot->getDamage(), truncated(value)));
         tank.getPrimaryWeapon()->setBoosted(true);
-        return {L"Primary weapon damage increased", L"[Primary Damage]"};
+        return true;
     }
     case PowerUp::PRIMARY_RELOAD:
     {
         Weapon& primary = *tank.getPrimaryWeapon();
         primary.setReloadTime(std::max(1, saturatedSum(primary.getReloadTime(), -truncated(value))));
         primary.setBoosted(true);
-        return {L"Primary weapon reload time decreased", L"[Primary Reload]"};
+        return true;
     }
     case PowerUp::SECONDARY_DAMAGE:
     {
         Weapon* secondary = tank.getSecondaryWeapon();
         if (!secondary)
-            return {L"No secondary weapon available", nullptr};
+            return false;
         Projectile* shot = secondary->getTemplate();
         shot->setDamage(saturatedSum(shot->getDamage(), truncated(value)));
         secondary->setBoosted(true);
-        return {L"Secondary weapon damage increased", L"[Secondary Damage]"};
+        return true;
     }
     default: // PowerUp::REPAIR
         armor.setHitPoints(armor.getMaxHitPoints());
-        return {L"Tank repaired", L"[Tank Repair]", true};
+        return true;
     }
-}
-
-void announcePowerUp(const Player& player, const PowerUpTexts& texts, const World& world, UserInterface& ui)
-{
-    if (&player == world.getLocalPlayer())
-    {
-        auto line = std::make_unique<Line>(kNoTimeLimit);
-        line->addText(L"[Power Up] ", irr::video::SColor(kPowerUpYellow));
-        line->addText(texts.local, irr::video::SColor(kWhiteText));
-        if (texts.worthReading)
-            addLineWorthReading(ui, std::move(line));
-        else
-            ui.hud().getChatArea().addLine(std::move(line));
-        return;
-    }
-    if (!texts.other)
-        return;
-    auto line = std::make_unique<Line>(kKillFeedLifetimeSec);
-    line->addText(widenText(player.getName()), displayColour(player, world));
-    line->addText(L" acquired ", irr::video::SColor(kBlackText));
-    line->addText(texts.other, irr::video::SColor(kPowerUpYellow));
-    ui.hud().getKillFeedArea().addLine(std::move(line));
 }
 
 // The crate's node: the power-up model with tangents for the bump shader, its texture and
@@ -170,7 +137,6 @@ void MatchPowerUps::apply(const event::PowerUpPlaced& placed) const
     irr::scene::ISceneManager* scene = services.sceneManager();
     if (!scene)
         return;
-    World& world = services.world();
     std::unique_ptr<PowerUp> crate = placed.kindTemplate->clone();
     irr::scene::IMeshSceneNode* node = makeCrateNode(*scene);
     if (!node)
@@ -207,8 +173,8 @@ void MatchPowerUps::apply(const event::PowerUpUsed& used) const
         player.setPowerUpTime(wallClockSeconds());
     }
     if (source)
-        announcePowerUp(player, applyPowerUp(tank, source->getKind(), source->getValue()), services.world(),
-                        services.ui());
+        services.ui().messages().powerUpUsed(player, source->getKind(),
+                                             applyPowerUp(tank, source->getKind(), source->getValue()));
     if (used.crate)
         entities.removePowerUp(used.crate);
     Logger::getInstance().logf(0, "[Player: %d] PowerUp: %u", player.getId(), used.kind);

@@ -4,6 +4,7 @@
 #include "core/Logger.h"
 #include "match/MatchServices.h"
 #include "match/PlayerEvents.h"
+#include "network/PacketTypes.h"
 #include "platform/physics/CollisionFlags.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -28,6 +29,8 @@ using irr::core::vector3df;
 
 // The dead tank's body waits this far below the wreck, out of its way.
 constexpr irr::f32 kBodyBelowPlatform = 49.5f;
+// A tank its own player gave up counts as a suicide.
+constexpr uint32_t kSuicideKind = static_cast<uint32_t>(SourceKind::Suicide);
 constexpr irr::f32 kDestroyedSoundMaxDistance = 200.f;
 constexpr irr::f32 kDestroyedSoundMinDistance = 20.f;
 // Explosions are drawn at a tenth of the blast radius.
@@ -58,7 +61,7 @@ void MatchSteps::destroyOwnTank(Player& player, irr::u32 nowSec) const
         return;
     recordDeath(player, nowSec);
     createWreck(player);
-    announceSuicide(player, services.world(), services.ui());
+    services.ui().messages().kill(player, player, kSuicideKind, 0);
 }
 
 void MatchSteps::createWreck(Player& player) const

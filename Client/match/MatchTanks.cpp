@@ -10,7 +10,6 @@
 #include "match/PlayerEvents.h"
 #include "platform/physics/CollisionFlags.h"
 #include "platform/physics/RigidBody.h"
-#include "ui/Line.h"
 #include "world/Tank.h"
 #include "world/TankBuilder.h"
 #include "world/TankWorkshop.h"
@@ -51,10 +50,7 @@ void joinAnnouncedTeam(Player& player, uint32_t teamId, World& world, UserInterf
     if (Team* team = world.getTeam(static_cast<irr::s32>(teamId)))
     {
         player.setTeam(team);
-        auto line = std::make_unique<Line>(0);
-        line->addText(widenText(player.getName()) + L" joined team ", irr::video::SColor(kWhiteText));
-        line->addText(team->getName(), team->getColor());
-        ui.hud().getChatArea().addLine(std::move(line));
+        ui.messages().playerJoinedTeam(player, *team, false);
     }
     else
     {
@@ -89,16 +85,6 @@ void moveBodyToNode(Tank& tank, const irr::scene::ISceneNode& platform)
     transform.setRotationDegrees(platform.getRotation());
     transform.setTranslation(platform.getPosition());
     body->setWorldTransform(transform);
-}
-std::unique_ptr<Line> teamSwitchLine(const Player& player, const Team& team, bool requested)
-{
-    irr::core::stringw text = requested ? L"" : L"Auto balance: ";
-    text += widenText(player.getName());
-    text += L" joined team ";
-    auto line = std::make_unique<Line>(0);
-    line->addText(text, irr::video::SColor(kWhiteText));
-    line->addText(team.getName(), team.getColor());
-    return line;
 }
 } // namespace
 
@@ -242,7 +228,7 @@ void MatchTanks::apply(const event::TeamSwitched& change) const
     const irr::u32 now = wallClockSeconds();
     player.setDeathTime(now);
     if (newTeam)
-        ui.hud().getChatArea().addLine(teamSwitchLine(player, *newTeam, change.requested));
+        ui.messages().playerJoinedTeam(player, *newTeam, !change.requested);
 
     if (change.requested)
     {

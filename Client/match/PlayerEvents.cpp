@@ -1,17 +1,11 @@
 #include "match/PlayerEvents.h"
 
 #include "platform/physics/RigidBody.h"
-#include "ui/Line.h"
 #include "ui/UserInterface.h"
 #include "world/Game.h"
 #include "world/Player.h"
 #include "world/Tank.h"
-#include "world/Team.h"
-#include "world/World.h"
 
-#include <IBillboardTextSceneNode.h>
-#include <IVideoDriver.h>
-#include <IrrlichtDevice.h>
 #include <matrix4.h>
 
 #include <algorithm>
@@ -20,69 +14,12 @@ namespace
 {
 // However long the game's respawn delay, the own death is shown no longer than this.
 constexpr irr::u32 kLongestDeathCameraSec = 4;
-
-irr::video::ITexture* suicideIcon(const World& world)
-{
-    irr::IrrlichtDevice* device = world.getDevice();
-    irr::video::IVideoDriver* driver = device ? device->getVideoDriver() : nullptr;
-    return driver ? driver->getTexture(kSuicideIcon) : nullptr;
-}
 } // namespace
-
-irr::core::stringw widenText(const std::string& text)
-{
-    irr::core::stringw wide;
-    wide.reserve(static_cast<irr::u32>(text.size()) + 1);
-    for (char c : text)
-        wide.append(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-    return wide;
-}
-
-irr::core::stringw widenText(const irr::core::stringc& text)
-{
-    return widenText(std::string(text.c_str(), text.size()));
-}
-
-irr::video::SColor displayColour(const Player& player, const World& world)
-{
-    if (const Team* team = player.getTeam())
-        return team->getColor();
-    if (&player == world.getLocalPlayer())
-        return irr::video::SColor(kBlackText);
-    irr::video::SColor top(kBlackText);
-    irr::video::SColor bottom(kBlackText);
-    if (const irr::scene::IBillboardTextSceneNode* tag = player.getNameTag())
-        tag->getColor(top, bottom);
-    return top;
-}
 
 void recordDeath(Player& player, irr::u32 nowSec)
 {
     player.getStats()->addDeath(nowSec);
     player.setDeathTime(nowSec);
-}
-
-void addLineWorthReading(UserInterface& ui, std::unique_ptr<Line> line)
-{
-    IHud& hud = ui.hud();
-    if (hud.getTabState() != kTabChat)
-        hud.setTabState(kTabChatHighlighted);
-    hud.getChatArea().addLine(std::move(line));
-}
-
-void announceSuicide(const Player& player, const World& world, UserInterface& ui)
-{
-    irr::video::ITexture* icon = suicideIcon(world);
-    auto feed = std::make_unique<Line>(kKillFeedLifetimeSec);
-    feed->addText(widenText(player.getName()), displayColour(player, world));
-    feed->addImage(icon);
-    ui.hud().getKillFeedArea().addLine(std::move(feed));
-    if (&player != world.getLocalPlayer())
-        return;
-    auto damage = std::make_unique<Line>(0);
-    damage->addText(L"You committed suicide", irr::video::SColor(kWhiteText));
-    damage->addImage(icon);
-    ui.hud().getDamageArea().addLine(std::move(damage));
 }
 
 KillCameraPlacement killCameraPlacement(const Tank& tank)

@@ -2,57 +2,22 @@
 
 #include "world/Player.h"
 
-#include <SColor.h>
 #include <aabbox3d.h>
-#include <irrString.h>
 #include <irrTypes.h>
 #include <vector3d.h>
 
-#include <memory>
-#include <string>
-
 class Game;
 class ICameraDirector;
-class Line;
 class Player;
 class Tank;
-class UserInterface;
-class World;
 
-// The steps that the player, tank and score messages share: how a player's name is
-// coloured in the kill feed, how a death is counted and announced, the camera that shows
-// the own tank's death, and turning a new or respawned tank towards the map's middle.
-// Main thread only, like the match code that uses them.
-
-// Colours of the texts these messages show.
-constexpr irr::u32 kWhiteText = 0xFFFFFFFF;
-constexpr irr::u32 kNameGreyText = 0xFFC8C8C8;
-constexpr irr::u32 kBlackText = 0xFF000000;
-// Kill-feed lines disappear after this many seconds; chat and damage lines stay.
-constexpr irr::u32 kKillFeedLifetimeSec = 12;
-constexpr const char* kSuicideIcon = "./media/textures/icons/suicide.png";
-
-// Text that came as bytes off the wire, shown widened byte by byte.
-irr::core::stringw widenText(const std::string& text);
-irr::core::stringw widenText(const irr::core::stringc& text);
-
-// The player's colour in kill-feed and damage lines: its team's, else black for the local
-// player, else the top colour of its name tag, else black.
-irr::video::SColor displayColour(const Player& player, const World& world);
-
-// A chat-area line the player wants to read (chat, team chat, a server line, the own
-// repair): while the damage tab is shown, the chat tab lights up to say it is there. The
-// other chat-area lines (joins, leaves, team changes) are added without it.
-void addLineWorthReading(UserInterface& ui, std::unique_ptr<Line> line);
+// The steps that the player, tank and score messages share: how a death is counted, the
+// camera that shows the own tank's death, and turning a new or respawned tank towards the
+// map's middle. Main thread only, like the match code that uses them.
 
 // A death at nowSec (calendar seconds): one more death time and death, and the player's
 // death time (from which the respawn countdown runs).
 void recordDeath(Player& player, irr::u32 nowSec);
-
-// The kill-feed line of a player who destroyed the own tank (name in its display colour
-// and the suicide icon, for 12 s) and, for the local player, the damage line "You
-// committed suicide" with the same icon.
-void announceSuicide(const Player& player, const World& world, UserInterface& ui);
 
 // Where the shaking death camera of the own tank starts and what it looks at: behind and
 // above the platform, looking along the barrel.

@@ -135,6 +135,19 @@ bool NetworkController::isConnectedToAuthServer() const
     return info && info->role.kind == LinkKind::Authentication;
 }
 
+bool NetworkController::hasGameLink() const
+{
+    const LinkInfo* info = current ? findLink(current) : nullptr;
+    return info && !connecting && info->role.kind == LinkKind::Game &&
+           current->getCloseReason() == Connection::kNotClosed;
+}
+
+void NetworkController::closeMainLink()
+{
+    if (current)
+        current->close(false, Connection::kClosedByClient);
+}
+
 void NetworkController::adoptLink(const ConnectionPtr& link, LinkKind kind)
 {
     links[link].role = LinkRole{kind, kind == LinkKind::Authentication ? 1 : 0};

@@ -88,6 +88,13 @@ public:
     // For closing the main link; sending goes through the two calls above.
     ConnectionPtr getConnection() const { return current; }
     bool isConnectedToAuthServer() const;
+    // The player is in a game: the main link goes to a game server, has connected and has
+    // not been closed.
+    bool hasGameLink() const;
+    // Closes the main link, connecting or connected, as the client's own close; the closed
+    // notice of a game link then ends the match. The one road by which the menus (Cancel,
+    // Disconnect) and the input (Escape from the loading screen) close a link.
+    void closeMainLink();
     bool isConnecting() const { return connecting; }
     // Links alive from their creation until their connect failed or they were closed.
     size_t getLinkCount() const { return links.size(); }

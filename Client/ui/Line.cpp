@@ -53,3 +53,12 @@ bool isImagePlaceholder(const irr::core::stringw& piece)
 {
     return piece.equals_ignore_case(Line::imagePlaceholder);
 }
+
+irr::core::stringw widenBytes(const std::string& text)
+{
+    irr::core::stringw wide;
+    wide.reserve(static_cast<irr::u32>(text.size()) + 1);
+    for (char c : text)
+        wide.append(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    return wide;
+}

@@ -7,6 +7,7 @@
 #include <irrTypes.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace irr
@@ -68,3 +69,6 @@ private:
 
 // True when the piece reads "[Image_placeholder]", ignoring ASCII case.
 bool isImagePlaceholder(const irr::core::stringw& piece);
+
+// Text that came as bytes off the wire (names, chat, announcements), widened byte by byte.
+irr::core::stringw widenBytes(const std::string& text);

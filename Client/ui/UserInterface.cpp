@@ -1,7 +1,5 @@
 #include "ui/UserInterface.h"
 
-#include "ui/Line.h"
-
 // The do-nothing parts: what a holder reaches while that part of the user interface is
 // not built (before the View's init, after its cleanup, in tests that leave it out).
 namespace
@@ -101,16 +99,7 @@ class NoLoadingMenu final : public ILoadingMenu
 {
 public:
     void clearText() override {}
-    void addTextLine(std::unique_ptr<Line>) override {}
-};
-
-class NoTextArea final : public ITextArea
-{
-public:
-    void addLine(std::unique_ptr<Line>) override {}
-    void clear() override {}
-    void setVisible(bool) override {}
-    bool isVisible() const override { return false; }
+    void showAnnouncement(const std::string&, const std::string&) override {}
 };
 
 class NoHud final : public IHud
@@ -118,12 +107,11 @@ class NoHud final : public IHud
 public:
     void show() override {}
     void hide() override {}
+    bool isShown() const override { return false; }
     void enable() override {}
     void disable() override {}
-    ITextArea& getChatArea() override { return area; }
-    ITextArea& getKillFeedArea() override { return area; }
-    ITextArea& getDamageArea() override { return area; }
-    ITextArea& getCaptionArea() override { return area; }
+    void showCaption(const Player&) override {}
+    void setCaptionVisible(bool) override {}
     void setCrosshairVisible(bool) override {}
     void setCrosshairVerticalOffset(irr::f32) override {}
     void startHitConfirm() override {}
@@ -131,15 +119,40 @@ public:
     void resetIndicators() override {}
     void setMapTexture(irr::video::ITexture*) override {}
     void setTrackedPlayer(Player*) override {}
-    Player* getTrackedPlayer() const override { return nullptr; }
     void setScoreTableVisible(bool) override {}
-    bool isScoreTableVisible() const override { return false; }
     void setCenterTextVisible(bool) override {}
-    irr::u32 getTabState() const override { return kTabChat; }
-    void setTabState(irr::u32) override {}
+};
 
-private:
-    NoTextArea area;
+class NoHudMessages final : public IHudMessages
+{
+public:
+    void playerJoined(const Player&) override {}
+    void playerLeft(const Player&, const std::string&) override {}
+    void playerJoinedTeam(const Player&, const Team&, bool) override {}
+    void chatLine(const Player&, const Team*, const std::string&) override {}
+    void serverLine(const std::string&, const Player*) override {}
+    void damage(const Player&, const Player&, uint32_t, uint32_t, uint32_t) override {}
+    void kill(const Player&, const Player&, uint32_t, uint32_t) override {}
+    void powerUpUsed(const Player&, irr::s32, bool) override {}
+    void screenshotTaken() override {}
+    void clearMessages() override {}
+};
+
+class NoChatBox final : public IChatBox
+{
+public:
+    void openChat(irr::s32) override {}
+    bool isChatOpen() const override { return false; }
+    ChatEntry closeChat() override { return {}; }
+    void scrollTextArea(irr::s32) override {}
+    void toggleTextAreaSize() override {}
+    void swapTabs() override {}
+};
+
+class NoWorkshopMenu final : public IWorkshopMenu
+{
+public:
+    bool takeAssembledTank(TankPartIndices&) override { return false; }
 };
 
 class NoMatchView final : public ICameraDirector, public IMatchEffects, public IMatchScenery
@@ -152,6 +165,9 @@ public:
     irr::s32 getPreviousCameraMode() const override { return kCameraFree; }
     void setPreviousCameraMode(irr::s32) override {}
     irr::s32 getLastTankCameraMode() const override { return kCameraFirstPerson; }
+    void changeCamera() override {}
+    void enterProjectileCamera() override {}
+    void suspendCamera() override {}
     void startKillCamera(irr::u32, const irr::core::vector3df&, const irr::core::vector3df&) override {}
     void updateCaption(Player*, bool) override {}
     void switchPlayer(bool) override {}
@@ -166,7 +182,9 @@ public:
     void fixWorkshopBumpMaps() override {}
     void applyWindShader() override {}
     void setNightVision(bool) override {}
+    bool isNightVisionOn() const override { return false; }
     void fadeIn(irr::u32) override {}
+    void takeScreenshot() override {}
     void freezeParticleSystems() override {}
     void addMuzzleFlash(const Tank&, bool) override {}
     void addExplosion(const irr::core::vector3df&, const irr::core::vector3df&, const irr::core::vector3df&, bool,
@@ -217,6 +235,9 @@ void UserInterface::attach(const Parts& parts)
     static NoOptionsPage optionsPage;
     static NoLoadingMenu loadingMenu;
     static NoHud hud;
+    static NoHudMessages messages;
+    static NoChatBox chat;
+    static NoWorkshopMenu workshop;
     static NoMatchView view;
 
     live.gui = parts.gui;
@@ -230,6 +251,9 @@ void UserInterface::attach(const Parts& parts)
     live.inGameOptionsMenu = orNothing<IOptionsPage>(parts.inGameOptionsMenu, optionsPage);
     live.loadingMenu = orNothing<ILoadingMenu>(parts.loadingMenu, loadingMenu);
     live.hud = orNothing<IHud>(parts.hud, hud);
+    live.messages = orNothing<IHudMessages>(parts.messages, messages);
+    live.chat = orNothing<IChatBox>(parts.chat, chat);
+    live.workshop = orNothing<IWorkshopMenu>(parts.workshop, workshop);
     live.camera = orNothing<ICameraDirector>(parts.camera, view);
     live.effects = orNothing<IMatchEffects>(parts.effects, view);
     live.scenery = orNothing<IMatchScenery>(parts.scenery, view);

@@ -12,16 +12,18 @@
 #include <vector3d.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
-#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
-class Line;
 class Map;
 class Player;
 class Projectile;
 class Tank;
+class Team;
+struct TankPartIndices;
 
 namespace irr
 {
@@ -264,21 +266,9 @@ public:
     virtual ~ILoadingMenu() = default;
     // Empties the loading screen's text area.
     virtual void clearText() = 0;
-    // Appends a line to it (the game server's announcement); the area owns it from now on.
-    virtual void addTextLine(std::unique_ptr<Line> line) = 0;
-};
-
-// A list of lines shown on screen (chat, kill feed, damage messages, captions).
-class ITextArea
-{
-public:
-    virtual ~ITextArea() = default;
-    // Appends the line; the area owns it from now on.
-    virtual void addLine(std::unique_ptr<Line> line) = 0;
-    // Deletes every line.
-    virtual void clear() = 0;
-    virtual void setVisible(bool visible) = 0;
-    virtual bool isVisible() const = 0;
+    // The game server's announcement in its place: the title, then the text (bytes off the
+    // wire).
+    virtual void showAnnouncement(const std::string& title, const std::string& text) = 0;
 };
 
 class IHud
@@ -287,16 +277,14 @@ public:
     virtual ~IHud() = default;
     virtual void show() = 0;
     virtual void hide() = 0;
+    // Shown (show) rather than hidden (hide): the HUD key swaps the two.
+    virtual bool isShown() const = 0;
     virtual void enable() = 0;
     virtual void disable() = 0;
-    // Chat, join and team messages (bottom left).
-    virtual ITextArea& getChatArea() = 0;
-    // Who killed whom (top right).
-    virtual ITextArea& getKillFeedArea() = 0;
-    // Damage dealt and taken, own kills and deaths (in the chat area's place).
-    virtual ITextArea& getDamageArea() = 0;
-    // The spectator camera's caption.
-    virtual ITextArea& getCaptionArea() = 0;
+    // The spectator camera's caption names the player it follows, with its kills and
+    // deaths; the spectator camera shows it while it is placed.
+    virtual void showCaption(const Player& followed) = 0;
+    virtual void setCaptionVisible(bool visible) = 0;
 
     // The crosshair as the camera animators drive it. The offset is in pixels of a
     // 720-line screen below the centre (negative: above).
@@ -314,24 +302,86 @@ public:
     // Whose tank the minimap follows; none follows the camera. The minimap also drops a
     // player by itself once the World no longer lists it.
     virtual void setTrackedPlayer(Player* player) = 0;
-    virtual Player* getTrackedPlayer() const = 0;
     // The score table (held open by the statistics key, shown at the end of a match).
     virtual void setScoreTableVisible(bool visible) = 0;
-    virtual bool isScoreTableVisible() const = 0;
     // The big centre text ("GAME STARTING!", the respawn countdown, the join prompt).
     virtual void setCenterTextVisible(bool visible) = 0;
-    // The chat tabs: 1 chat shown, 2 damage shown, 3 damage shown and the chat tab
-    // highlighted because a chat line arrived.
-    virtual irr::u32 getTabState() const = 0;
-    virtual void setTabState(irr::u32 state) = 0;
 };
 
-// Chat tab states (IHud::getTabState).
+// The HUD's message lines, told as facts: the HUD words them, colours the names and picks
+// the area (chat, kill feed or damage). Names are the players' own; texts are bytes off the
+// wire. A source kind is the server's: 1 primary weapon, 2 secondary weapon, 3 splash,
+// 4 suicide, 5 land mine; the weapon index picks the catalogue entry of kinds 1 and 2.
+class IHudMessages
+{
+public:
+    virtual ~IHudMessages() = default;
+    virtual void playerJoined(const Player& player) = 0;
+    // The reason may be empty. The HUD stops following the player.
+    virtual void playerLeft(const Player& player, const std::string& reason) = 0;
+    // The player joined the team: with its new tank, at its own wish, or moved by the
+    // server to balance the teams.
+    virtual void playerJoinedTeam(const Player& player, const Team& team, bool autoBalanced) = 0;
+    // A chat line of the sender; team chat names the team (none: to every player).
+    virtual void chatLine(const Player& sender, const Team* team, const std::string& text) = 0;
+    // A line of the server's, about the player it names (none: nobody the World knows).
+    virtual void serverLine(const std::string& text, const Player* about) = 0;
+    // A hit the local player took (the victim is the local player) or dealt.
+    virtual void damage(const Player& victim, const Player& attacker, uint32_t amount, uint32_t kind,
+                        uint32_t weaponIndex) = 0;
+    // A tank destroyed, whoever's; a suicide names its player as killer and victim.
+    virtual void kill(const Player& killer, const Player& victim, uint32_t kind, uint32_t weaponIndex) = 0;
+    // A power-up of the kind (PowerUp's kinds) used by the player's tank; not applied: the
+    // tank lacks what it works on (a secondary weapon).
+    virtual void powerUpUsed(const Player& player, irr::s32 kind, bool applied) = 0;
+    // The screenshot key's picture was written.
+    virtual void screenshotTaken() = 0;
+    // Every chat, damage and kill-feed line goes (a new map).
+    virtual void clearMessages() = 0;
+};
+
+// Chat tab states: which of the chat and damage areas shows, and whether the chat tab
+// lights up behind the damage tab because a line worth reading arrived.
 enum ChatTabState : irr::u32
 {
     kTabChat = 1,
     kTabDamage = 2,
     kTabChatHighlighted = 3
+};
+
+// Chat modes: the chat box's mode while it is open, and where its line goes.
+enum ChatMode : irr::s32
+{
+    kChatAll = 1,
+    kChatTeam = 2
+};
+
+// What the chat box held when it was closed: text to send (empty: nothing to send) and the
+// mode it was opened in.
+struct ChatEntry
+{
+    irr::core::stringc text;
+    irr::s32 mode = kChatAll;
+};
+
+// The HUD's lower-left corner as the game input works it: the chat box, and the chat and
+// damage areas under their tabs.
+class IChatBox
+{
+public:
+    virtual ~IChatBox() = default;
+    // Opens the box in the mode with the focus, the chat area shown.
+    virtual void openChat(irr::s32 mode) = 0;
+    virtual bool isChatOpen() const = 0;
+    // Empties, hides and disables the box; "/fps" (any case) switches the frame counter and
+    // is handed back as nothing to send.
+    virtual ChatEntry closeChat() = 0;
+    // The mouse wheel: the area shown scrolls (positive: towards older lines).
+    virtual void scrollTextArea(irr::s32 delta) = 0;
+    // Both areas between their small and large size.
+    virtual void toggleTextAreaSize() = 0;
+    // Shows the damage area in the chat area's place, or back.
+    virtual void swapTabs() = 0;
 };
 
 // The actions of the menus. The Controller owns the one MenuController.
@@ -401,6 +451,13 @@ public:
     virtual irr::s32 getPreviousCameraMode() const = 0;
     virtual void setPreviousCameraMode(irr::s32 mode) = 0;
     virtual irr::s32 getLastTankCameraMode() const = 0;
+    // The camera key, while no menu is shown: the next of the modes the player may choose.
+    virtual void changeCamera() = 0;
+    // The projectile-camera key: mode 5 at once, following the own shots.
+    virtual void enterProjectileCamera() = 0;
+    // Mode 4 the short way, as the in-game menu takes it: the mode left is kept as the
+    // previous mode and the tank, spectator or projectile camera keeps following behind.
+    virtual void suspendCamera() = 0;
     // The shaking view of the own tank's death, from start towards lookAt, for the given
     // seconds (at most 4), after which the spectator camera follows another player. A kill
     // camera still running is replaced; entering mode 1 or 2 ends it.
@@ -478,8 +535,21 @@ public:
     // The wind materials for vegetation and trees.
     virtual void applyWindShader() = 0;
     virtual void setNightVision(bool on) = 0;
+    virtual bool isNightVisionOn() const = 0;
     // The screen comes out of black over the given milliseconds.
     virtual void fadeIn(irr::u32 durationMs) = 0;
+    // The screenshot key: the next frame drawn is written to a file.
+    virtual void takeScreenshot() = 0;
+};
+
+// The tank workshop (menu 7) as the game input sees it.
+class IWorkshopMenu
+{
+public:
+    virtual ~IWorkshopMenu() = default;
+    // Once the assembly of the chosen tank has played to its end: its parts, handed out
+    // once per assembly (false before, after, and without one).
+    virtual bool takeAssembledTank(TankPartIndices& parts) = 0;
 };
 
 // The live user interface. The View owns the one instance for its whole life and attaches
@@ -504,6 +574,9 @@ public:
         IOptionsPage* inGameOptionsMenu = nullptr;
         ILoadingMenu* loadingMenu = nullptr;
         IHud* hud = nullptr;
+        IHudMessages* messages = nullptr;
+        IChatBox* chat = nullptr;
+        IWorkshopMenu* workshop = nullptr;
         ICameraDirector* camera = nullptr;
         IMatchEffects* effects = nullptr;
         IMatchScenery* scenery = nullptr;
@@ -535,6 +608,9 @@ public:
     IOptionsPage& inGameOptionsMenu() const { return *live.inGameOptionsMenu; }
     ILoadingMenu& loadingMenu() const { return *live.loadingMenu; }
     IHud& hud() const { return *live.hud; }
+    IHudMessages& messages() const { return *live.messages; }
+    IChatBox& chat() const { return *live.chat; }
+    IWorkshopMenu& workshop() const { return *live.workshop; }
     ICameraDirector& camera() const { return *live.camera; }
     IMatchEffects& effects() const { return *live.effects; }
     IMatchScenery& scenery() const { return *live.scenery; }

@@ -69,15 +69,15 @@ public:
     void setPreviousCameraMode(irr::s32 mode) override;
     irr::s32 getLastTankCameraMode() const override { return lastTankCameraMode; }
     // The "change_camera" key, while no menu is shown.
-    void changeCamera();
+    void changeCamera() override;
     // The projectile-camera key: mode 5 at once. Leaving modes 0-3 or 5, the mode is saved
     // as setCameraMode saves it and every mode animator comes off; from mode 4 nothing is
     // saved or taken off.
-    void enterProjectileCamera();
+    void enterProjectileCamera() override;
     // Mode 4 the short way, as the inactive window and the in-game menu take it: the modes
     // left are saved and only the free camera's animator comes off, so the tank, spectator
     // or projectile camera keeps following behind.
-    void suspendCamera();
+    void suspendCamera() override;
     // Back from suspendCamera() to the mode it left, unless the mode changed meanwhile (the
     // kill camera handed over to the spectator). The spectator keeps the player it follows
     // (and its orbit); every other mode is set as setCameraMode does.

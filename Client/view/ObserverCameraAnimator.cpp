@@ -2,7 +2,6 @@
 
 #include "view/CameraPlacement.h"
 
-#include "ui/Line.h"
 #include "ui/UserInterface.h"
 #include "world/Tank.h"
 #include "world/World.h"
@@ -21,22 +20,8 @@ namespace scene
 
 namespace
 {
-const video::SColor CAPTION_NAME_COLOUR(0xFFC80000);
-const video::SColor CAPTION_COUNT_COLOUR(0xFFFFFFFF);
 constexpr f32 kOrbitAbove = 5.f;
 constexpr f32 kOrbitBehind = 10.f;
-
-std::unique_ptr<Line> captionLine(const core::stringw& text, video::SColor colour)
-{
-    auto line = std::make_unique<Line>(0);
-    line->addText(text, colour);
-    return line;
-}
-
-core::stringw countText(std::size_t count, const char* what)
-{
-    return core::stringw((std::to_string(count) + what).c_str());
-}
 
 // A player the camera may follow: a living tank whose platform is shown.
 bool isFollowable(const Player* player)
@@ -53,8 +38,7 @@ SpectatorCameraAnimator::SpectatorCameraAnimator(World* world, ICameraDirector& 
 
 void SpectatorCameraAnimator::animateNode(ISceneNode* node, u32 timeMs)
 {
-    ITextArea& caption = Hud.getCaptionArea();
-    caption.setVisible(false);
+    Hud.setCaptionVisible(false);
     Hud.setCrosshairVisible(false);
     ICameraSceneNode* camera = cameraplacement::asCamera(node);
     if (!camera)
@@ -85,7 +69,7 @@ void SpectatorCameraAnimator::animateNode(ISceneNode* node, u32 timeMs)
     const f32 headingDeg = tank->getBarrelRotation().Y;
     camera->setPosition(cameraplacement::turnAbout(position, platform->getPosition(), OrbitAngleDeg - headingDeg));
     camera->setTarget(target);
-    caption.setVisible(true);
+    Hud.setCaptionVisible(true);
 }
 
 // A fixed rate of engine time, whatever the frame rate and however long the program runs.
@@ -107,22 +91,13 @@ void SpectatorCameraAnimator::updateCaption(Player* player, bool orbit)
     Orbit = orbit;
     if (isFollowable(player))
     {
-        showCaption(*player);
+        Hud.showCaption(*player);
         return;
     }
     const bool wasSpectating = Cameras.getCameraMode() == kCameraSpectator;
     Cameras.setCameraMode(kCameraFree);
     if (wasSpectating)
         Cameras.setPreviousCameraMode(kCameraFree);
-}
-
-void SpectatorCameraAnimator::showCaption(const Player& player)
-{
-    ITextArea& caption = Hud.getCaptionArea();
-    caption.clear();
-    caption.addLine(captionLine(core::stringw("Following ") + core::stringw(player.getName()), CAPTION_NAME_COLOUR));
-    caption.addLine(captionLine(countText(player.getStats()->getKillTimes().size(), " kills"), CAPTION_COUNT_COLOUR));
-    caption.addLine(captionLine(countText(player.getStats()->getDeathTimes().size(), " deaths"), CAPTION_COUNT_COLOUR));
 }
 
 void SpectatorCameraAnimator::switchPlayer(bool previous)

@@ -53,7 +53,6 @@ public:
 
 private:
     std::vector<Player*> findCandidates() const;
-    void showCaption(const Player& player);
     void advanceOrbit(u32 timeMs);
 
     World* GameWorld;

@@ -2,8 +2,6 @@
 
 #include "core/EngineRef.h"
 #include "core/Logger.h"
-#include "ui/Line.h"
-#include "ui/UserInterface.h"
 
 #include <IFileSystem.h>
 #include <IImage.h>
@@ -22,7 +20,6 @@
 namespace
 {
 constexpr const char* kScreenshotDirectory = "screenshots";
-constexpr irr::u32 kScreenshotLineColour = 0xFFFFFF64;
 
 // The frame as drawn so far, read from the back buffer before the swap: the engine's own
 // screenshot reads the front buffer, which under Xvfb can be black.
@@ -70,25 +67,23 @@ bool makeScreenshotDirectory(irr::io::IFileSystem* files)
 }
 } // namespace
 
-void ScreenshotWriter::writeIfRequested(irr::IrrlichtDevice& device, ITextArea& chat)
+bool ScreenshotWriter::writeIfRequested(irr::IrrlichtDevice& device)
 {
     if (!requested)
-        return;
+        return false;
     requested = false;
     irr::video::IVideoDriver* driver = device.getVideoDriver();
     const EngineRef<irr::video::IImage> image = frameImage(driver);
     if (!image || !makeScreenshotDirectory(device.getFileSystem()))
-        return;
+        return false;
     char name[64];
     std::snprintf(name, sizeof name, "screenshots/screenshot_%u.jpg",
                   static_cast<unsigned>(device.getTimer()->getRealTime()));
     if (!driver->writeImageToFile(image.get(), name))
     {
         Logger::getInstance().log(1, "Failed to take screenshot.");
-        return;
+        return false;
     }
     Logger::getInstance().log(0, "New screenshot taken");
-    auto line = std::make_unique<Line>(0u);
-    line->addText(L"New screenshot taken", irr::video::SColor(kScreenshotLineColour));
-    chat.addLine(std::move(line));
+    return true;
 }

@@ -178,7 +178,8 @@ void View::render()
     if (tint)
         tintScreen(*tint, lighting->getNightVision(), cameraDirector->getCamera(), weather->getWaterBox());
     gui->drawAll();
-    screenshots.writeIfRequested(*lease.device, userInterface.hud().getChatArea());
+    if (screenshots.writeIfRequested(*lease.device))
+        userInterface.messages().screenshotTaken();
     driver->endScene();
 }
 
@@ -186,6 +187,8 @@ void View::attachUserInterface()
 {
     UserInterface::Parts parts = menu->getUserInterfaceParts();
     parts.hud = hud;
+    parts.messages = &hud->getMessages();
+    parts.chat = &hud->getChat();
     parts.camera = cameraDirector.get();
     parts.effects = effects.get();
     parts.scenery = this;
@@ -228,6 +231,11 @@ void View::setNightVision(bool on)
         fader->fadeOut(500);
     }
     lighting->setNightVision(on);
+}
+
+bool View::isNightVisionOn() const
+{
+    return lighting->getNightVision();
 }
 
 void View::fadeIn(irr::u32 durationMs)

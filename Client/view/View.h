@@ -107,6 +107,7 @@ public:
     void applyWindShader() override;
     // A real switch blinks the screen; then Lighting swaps the looks.
     void setNightVision(bool on) override;
+    bool isNightVisionOn() const override;
     // The fader brings the screen back from black (the way into the tank workshop).
     void fadeIn(irr::u32 durationMs) override;
 
@@ -124,7 +125,7 @@ public:
     // inside render() or a packet handler, which may be running on the objects it rebuilds.
     void restartDeviceIfRequested();
     // The screenshot key: the next frame is written to "screenshots/" before it is shown.
-    void takeScreenshot() { screenshots.request(); }
+    void takeScreenshot() override { screenshots.request(); }
 
     // The tank workshop's own hangar scene, drawn while its menu is shown.
     irr::scene::ISceneManager* getWorkshopSceneManager() const;

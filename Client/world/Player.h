@@ -22,7 +22,9 @@ class Wreck;
 
 // One participant of the match, the local player included. A player owns its tank and its
 // statistics, holds a counted reference to its name tag, and belongs to at most one team
-// (which lists it; see Team). The connection is the local player's link to a server.
+// (which lists it; see Team). The connection is the network controller's note of the local
+// player's main link, which it sets and clears; whether the player is in a game is the
+// network controller's to say (NetworkController::hasGameLink), not this note's.
 class Player
 {
 public:

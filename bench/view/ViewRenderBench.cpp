@@ -15,6 +15,7 @@
 #include "ui/hud/HUD.h"
 #include "ui/hud/MiniMap.h"
 #include "ui/menus/Menu.h"
+#include "ui/widgets/TextArea.h"
 #include "view/CameraDirector.h"
 #include "view/Lighting.h"
 #include "view/View.h"
@@ -125,8 +126,8 @@ struct Match
         HUD* hud = view->getHud();
         for (const wchar_t* text :
              {L"Alpha joined team Red", L"Bravo joined team Blue", L"tanker: hello", L"[TEAM] tanker: left flank"})
-            hud->getChatArea().addLine(whiteLine(text));
-        hud->getKillFeedArea().addLine(whiteLine(L"Alpha  >  Bravo"));
+            hud->getChat().getChatTextArea()->addLine(whiteLine(text));
+        hud->getKillFeedTextArea()->addLine(whiteLine(L"Alpha  >  Bravo"));
     }
     static std::unique_ptr<Line> whiteLine(const wchar_t* text)
     {

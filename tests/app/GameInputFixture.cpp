@@ -32,7 +32,7 @@ void GameInputFixture::SetUp()
     Networking::reset();
     controller = std::make_unique<Controller>();
     controller->setMenuController(std::make_unique<RecordingMenuController>(journal));
-    sound = std::make_unique<SoundController>(nullptr, nullptr);
+    sound = std::make_unique<SoundController>(nullptr);
 
     ObjectGraph graph;
     graph.controller = controller.get();
@@ -53,7 +53,6 @@ void GameInputFixture::SetUp()
     Player& local = *world->getLocalPlayer();
     local.setId(kLocalId);
     local.setName("Me");
-    local.setConnection(link);
     world->addLocalPlayer();
     world->setActive(true);
     view->getMenu()->hideMenu(); // playing: no menu over the match
@@ -62,8 +61,6 @@ void GameInputFixture::SetUp()
 
 void GameInputFixture::TearDown()
 {
-    if (Player* local = world ? world->getLocalPlayer() : nullptr)
-        local->setConnection(nullptr);
     controller.reset();
     link.reset();
     sound.reset();
@@ -87,9 +84,11 @@ Tank& GameInputFixture::tank()
     return *world->getLocalPlayer()->getTank();
 }
 
+// The link goes as a lost link goes, before its closed notice has run: the World still
+// holds the match.
 void GameInputFixture::dropLink()
 {
-    world->getLocalPlayer()->setConnection(nullptr);
+    link->close(false, Connection::kClosedOnError);
 }
 
 void GameInputFixture::killsSinceLastPowerUp(irr::u32 kills)

@@ -69,8 +69,9 @@ struct SentMessage
 
 // The game input as the program runs it, on the null device: the real View with its HUD and
 // menus, the World with the local player (id 7, listed, the World active) and a catalogue
-// tank set long ago, a Controller whose network controller has a recording game link that
-// is also the player's link, recording menu actions, a silent sound controller, the
+// tank set long ago, a Controller whose network controller has a recording game link (the
+// player's own note of its link stays empty: the input asks the network), recording menu
+// actions, a silent sound controller, the
 // default key bindings and a fake cursor. Frames are 20 ms unless given.
 // Public, so that the cases of a table can reach it.
 class GameInputFixture : public ViewFixture

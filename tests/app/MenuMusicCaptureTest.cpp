@@ -52,7 +52,7 @@ TEST(MenuMusic, IsHeardWhenTheStartMenuPlaysIt)
     setenv("ALSOFT_DRIVERS", "wave", 1);
 
     {
-        SoundController sound(nullptr, nullptr);
+        SoundController sound(nullptr);
         irr::io::CIrrIniStub settings;
         settings.addSection("audio");
         settings.setValue("audio", "device", "0");

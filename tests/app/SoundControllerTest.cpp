@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         NullDeviceFixture::SetUp();
-        controller = std::make_unique<SoundController>(nullptr, nullptr);
+        controller = std::make_unique<SoundController>(nullptr);
         controller->setSceneManager(smgr);
     }
     void TearDown() override

@@ -1,6 +1,6 @@
 // The weapon, land-mine, damage and score messages on a World with the generated media:
-// what the World keeps, which sounds play, which lines the HUD gets and what the view is
-// asked to show.
+// what the World keeps, which sounds play, which facts the HUD is told and what the view is
+// asked to show. (How the HUD words and colours the facts: tests/hud/HudMessagesTest.cpp.)
 
 #include "MatchHarness.h"
 
@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <IBillboardTextSceneNode.h>
 #include <IParticleSystemSceneNode.h>
 
 #include <algorithm>
@@ -22,11 +21,7 @@ using irr::core::vector3df;
 constexpr irr::s32 kMe = MatchHarness::kLocalId;
 constexpr irr::s32 kBot = 8;
 constexpr irr::s32 kOther = 9;
-constexpr irr::u32 kWhite = 0xFFFFFFFF;
-constexpr irr::u32 kGrey = 0xFFC8C8C8;
-constexpr irr::u32 kBlack = 0xFF000000;
-// An image of a line reads as this piece.
-const Piece kIcon{"[Image_placeholder]", kWhite};
+using Facts = std::vector<std::string>;
 
 // Me and Bot, each with a tank; in team deathmatch Bot is in team 1 and Me in team 2.
 void twoTanks(MatchHarness& h, bool teamGame = false)
@@ -48,13 +43,6 @@ void place(MatchHarness& h, const vector3df& me, const vector3df& bot)
 Tank& tankOf(MatchHarness& h, irr::s32 id)
 {
     return *h.player(id)->getTank();
-}
-
-irr::u32 nameTagColour(MatchHarness& h, irr::s32 id)
-{
-    irr::video::SColor top, bottom;
-    h.player(id)->getNameTag()->getColor(top, bottom);
-    return top.color;
 }
 
 bool played(const MatchHarness& h, const std::string& suffix)
@@ -115,7 +103,9 @@ TEST(DamageMessage, TheOwnTankHitFromAheadOrBehindTurnsTheIndicatorThatWay)
 
 // ---- damage ----
 
-TEST(DamageMessage, TheLineDependsOnWhoIsLocalAndEndsInTheSourceIcon)
+// The HUD is told of the local player's hits with victim, attacker, amount and source; a hit
+// dealt is confirmed at the crosshair, one taken flashes the screen.
+TEST(DamageMessage, TheLocalPlayersHitsAreToldWithTheirSource)
 {
     struct Case
     {
@@ -134,22 +124,12 @@ TEST(DamageMessage, TheLineDependsOnWhoIsLocalAndEndsInTheSourceIcon)
         MatchHarness h;
         twoTanks(h);
         h.ui.journal.lines.clear();
-        h.deliver(damage(c.victim, c.attacker, 30));
+        h.ui.messages.facts.clear();
+        h.deliver(damage(c.victim, c.attacker, 30, 2, 1));
 
-        std::vector<Piece> expected;
-        if (c.victim == kMe)
-            expected = {{"30", kGrey},
-                        {" damage from ", kWhite},
-                        {c.attacker == kMe ? "Me" : "Bot", c.attacker == kMe ? kGrey : nameTagColour(h, kBot)},
-                        kIcon};
-        else
-            expected = {
-                {"You did ", kWhite}, {"30", kGrey}, {" damage to ", kWhite}, {"Bot", nameTagColour(h, kBot)}, kIcon};
-        ASSERT_EQ(h.ui.hud.damageArea.lines.size(), 1u);
-        const Line& line = *h.ui.hud.damageArea.lines[0];
-        EXPECT_EQ(piecesOf(line), expected);
-        EXPECT_EQ(line.getLifetime(), 0u);
-        EXPECT_EQ(line.getImages().size(), 1u) << "the primary weapon's icon";
+        const std::string victim = c.victim == kMe ? "Me" : "Bot";
+        const std::string attacker = c.attacker == kMe ? "Me" : "Bot";
+        EXPECT_EQ(h.ui.messages.facts, Facts{"damage " + victim + " by " + attacker + " 30 kind 2 weapon 1"});
         EXPECT_EQ(h.ui.journal.has("hud.startHitConfirm"), c.hitConfirm);
         EXPECT_EQ(h.ui.journal.has("view.flashDamage"), c.flash);
         EXPECT_EQ(tankOf(h, c.victim).getArmor()->getHitPoints(), 70);
@@ -164,8 +144,9 @@ TEST(DamageMessage, OnlyHitsOfTheLocalPlayerAreShown)
     h.deliver(playerJoin(kOther, "Other"));
     h.deliver(setTank(kOther));
     h.ui.journal.lines.clear();
+    h.ui.messages.facts.clear();
     h.deliver(damage(kBot, kOther, 30));
-    EXPECT_TRUE(h.ui.hud.damageArea.lines.empty());
+    EXPECT_TRUE(h.ui.messages.facts.empty());
     EXPECT_EQ(tankOf(h, kBot).getArmor()->getHitPoints(), 70);
     EXPECT_FALSE(h.ui.journal.has("view.flashDamage"));
 }
@@ -179,32 +160,13 @@ TEST(DamageMessage, HitPointsFallToZeroAtMostWhateverTheDamage)
         SCOPED_TRACE(amount);
         MatchHarness h;
         twoTanks(h);
+        h.ui.messages.facts.clear();
         h.deliver(damage(kBot, kMe, amount));
         EXPECT_EQ(tankOf(h, kBot).getArmor()->getHitPoints(), 0);
-        EXPECT_EQ(piecesOf(*h.ui.hud.damageArea.lines.at(0)).at(1).text, std::to_string(amount));
+        EXPECT_EQ(h.ui.messages.facts, Facts{"damage Bot by Me " + std::to_string(amount) + " kind 1 weapon 0"});
     }
     EXPECT_EQ(hitPointsAfterDamage(0, 5), 0);
     EXPECT_EQ(hitPointsAfterDamage(-20, 0x80000000u), 0);
-}
-
-// Icons: kind 2 takes the secondary weapon entry, whose index 3 is "no secondary weapon"
-// and has no icon; the other kinds have their own.
-TEST(DamageMessage, KindsWithoutAnIconLeaveTheLineWithoutAnImage)
-{
-    const struct
-    {
-        uint32_t kind;
-        uint32_t weaponIndex;
-        size_t images;
-    } cases[] = {{1, 0, 1}, {1, 99, 1}, {2, 0, 1}, {2, 3, 0}, {3, 0, 1}, {5, 0, 1}, {77, 0, 1}};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE("kind " + std::to_string(c.kind) + " index " + std::to_string(c.weaponIndex));
-        MatchHarness h;
-        twoTanks(h);
-        h.deliver(damage(kBot, kMe, 1, c.kind, c.weaponIndex));
-        EXPECT_EQ(h.ui.hud.damageArea.lines.at(0)->getImages().size(), c.images);
-    }
 }
 
 // The remove-source flag takes the mine for kind 5 and the shell for any other kind, even
@@ -276,50 +238,30 @@ TEST(ScoreMessage, AKillCountsForTheKillerAndItsTeamButASuicideDoesNot)
     }
 }
 
-TEST(ScoreMessage, KillFeedAndDamageLinesNameKillerAndVictimInTheirColours)
+// Every kill is told with killer, victim and source, after the records and the wreck: the
+// HUD reads the players as the kill left them.
+TEST(ScoreMessage, EveryKillIsToldWithKillerVictimAndSource)
 {
     MatchHarness h;
     twoTanks(h, true);
-    const irr::u32 botColour = h.player(kBot)->getTeam()->getColor().color;
-    const irr::u32 myColour = h.local().getTeam()->getColor().color;
+    h.ui.messages.facts.clear();
     h.deliver(score(kBot, kMe, 1));
-    h.deliver(score(kMe, kBot, 5));
+    h.deliver(score(kMe, kBot, 5, 3));
     h.deliver(score(kMe, kMe, 4));
-
-    const std::vector<std::vector<Piece>> feed = {
-        {{"Bot", botColour}, {" killed ", kBlack}, {"Me", myColour}, kIcon},
-        {{"Me", myColour}, {" killed ", kBlack}, {"Bot", botColour}, kIcon},
-        {{"Me", myColour}, kIcon},
-    };
-    const std::vector<std::vector<Piece>> damageLines = {
-        {{"Killed by ", kWhite}, {"Bot", botColour}, kIcon},
-        {{"You killed ", kWhite}, {"Bot", botColour}, kIcon},
-        {{"You committed suicide", kWhite}, kIcon},
-    };
-    EXPECT_EQ(linesOf(h.ui.hud.killFeedArea.lines), feed);
-    EXPECT_EQ(linesOf(h.ui.hud.damageArea.lines), damageLines);
-    for (const auto& line : h.ui.hud.killFeedArea.lines)
-    {
-        EXPECT_EQ(line->getLifetime(), 12u);
-        EXPECT_EQ(line->getImages().size(), 1u);
-    }
-    for (const auto& line : h.ui.hud.damageArea.lines)
-    {
-        EXPECT_EQ(line->getLifetime(), 0u);
-        EXPECT_EQ(line->getImages().size(), 1u);
-    }
+    EXPECT_EQ(h.ui.messages.facts, (Facts{"kill Me by Bot kind 1 weapon 0", "kill Bot by Me kind 5 weapon 3",
+                                          "kill Me by Me kind 4 weapon 0"}));
 }
 
-TEST(ScoreMessage, OthersKillingEachOtherOnlyReachTheKillFeed)
+TEST(ScoreMessage, OthersKillingEachOtherLeaveTheOwnCameraAndNightVision)
 {
     MatchHarness h;
     twoTanks(h);
     h.deliver(playerJoin(kOther, "Other"));
     h.deliver(setTank(kOther));
     h.ui.journal.lines.clear();
+    h.ui.messages.facts.clear();
     h.deliver(score(kOther, kBot, 1));
-    EXPECT_EQ(h.ui.hud.killFeedArea.lines.size(), 1u);
-    EXPECT_TRUE(h.ui.hud.damageArea.lines.empty());
+    EXPECT_EQ(h.ui.messages.facts, Facts{"kill Bot by Other kind 1 weapon 0"});
     EXPECT_FALSE(h.ui.journal.has("view.setNightVision off"));
     EXPECT_EQ(indexOf(h.ui.journal, "view.startKillCamera"), h.ui.journal.lines.size());
 }

@@ -166,9 +166,9 @@ std::string powerUpCount(MatchHarness& h, LogCapture&)
     return std::to_string(h.world->getMatchEntities().getPowerUps().size());
 }
 
-std::string chatLineCount(MatchHarness& h, LogCapture&)
+std::string factCount(MatchHarness& h, LogCapture&)
 {
-    return std::to_string(h.ui.hud.chatArea.lines.size());
+    return std::to_string(h.ui.messages.facts.size());
 }
 
 std::vector<Route> matchRoutes()
@@ -198,7 +198,7 @@ std::vector<Route> matchRoutes()
         {"103 tank error", nullptr, headerOnly(PACKET_TANK_ERROR),
          [](MatchHarness&, LogCapture& log) { return std::to_string(log.contains("[Server] Tank Error")); }},
         {"105 show ad", nullptr, bytesOf(showAd("Title", "Text")),
-         [](MatchHarness& h, LogCapture&) { return std::to_string(h.ui.loadingMenu.lines.size()); }},
+         [](MatchHarness& h, LogCapture&) { return h.ui.loadingMenu.title; }},
         {"106 game status", nullptr, bytesOf(gameStatus(600, 30, 9, 0)),
          [](MatchHarness& h, LogCapture&) { return std::to_string(h.world->getGame()->getRespawnDelay()); }},
         {"5002 show stats", [](MatchHarness& h) { h.world->setActive(true); }, headerOnly(PACKET_SHOW_STATS),
@@ -210,9 +210,9 @@ std::vector<Route> matchRoutes()
          }},
         {"83 delete power-up", [](MatchHarness& h) { h.deliver(newPowerUp(5, 1, vector3df(1.f, 0.f, 1.f))); },
          bytesOf(deletePowerUp(5)), powerUpCount},
-        {"501 chat", joinBot, bytesOf(chatText(PACKET_CHAT, kBot, "hello")), chatLineCount},
-        {"502 team chat", botWithTank, bytesOf(chatText(PACKET_TEAM_CHAT, kBot, "hello")), chatLineCount},
-        {"503 server message", nullptr, bytesOf(chatText(PACKET_SERVER_MESSAGE, kBot, "hello")), chatLineCount},
+        {"501 chat", joinBot, bytesOf(chatText(PACKET_CHAT, kBot, "hello")), factCount},
+        {"502 team chat", botWithTank, bytesOf(chatText(PACKET_TEAM_CHAT, kBot, "hello")), factCount},
+        {"503 server message", nullptr, bytesOf(chatText(PACKET_SERVER_MESSAGE, kBot, "hello")), factCount},
         {"1001 ping", nullptr, bytesOf(ping(42)),
          [](MatchHarness& h, LogCapture&) { return std::to_string(h.local().getPing()); }},
     };
@@ -273,7 +273,7 @@ TEST(MatchMessageDispatch, MatchMessagesActOnlyFromTheCurrentGameLink)
         EXPECT_TRUE(log.contains("Ignored PACKET_PLAYER_JOIN from :0: it is not acted on from this link"));
         EXPECT_TRUE(log.contains("Ignored PACKET_DAMAGE from :0: it is not acted on from this link"));
         EXPECT_TRUE(log.contains("Ignored PACKET_SCORE from :0: it is not acted on from this link"));
-        EXPECT_TRUE(h.ui.hud.killFeedArea.lines.empty());
+        EXPECT_TRUE(h.ui.messages.facts.empty());
         EXPECT_EQ(h.local().getStats()->getDeaths(), 0);
     }
 }
@@ -298,8 +298,8 @@ TEST(MatchMessageDispatch, InMatchMessagesWaitForAMatchWhilePlayersAndChatDoNot)
     EXPECT_TRUE(h.world->getMatchEntities().getPowerUps().empty());
     EXPECT_EQ(occurrences(log.text(), "Ignored PACKET_SET_TANK from :0: no match runs"), 1u) << log.text();
     EXPECT_TRUE(log.contains("Ignored PACKET_NEW_POWER_UP from :0: no match runs"));
-    ASSERT_FALSE(h.ui.hud.chatArea.lines.empty());
-    EXPECT_EQ(piecesOf(*h.ui.hud.chatArea.lines.back()).back().text, ": hello");
+    ASSERT_FALSE(h.ui.messages.facts.empty());
+    EXPECT_EQ(h.ui.messages.facts.back(), "chat Bot: hello");
 }
 
 // Whether a message waits for a running match follows from where its row sends it: every

@@ -16,7 +16,6 @@
 
 namespace
 {
-using Lines = std::vector<std::vector<Piece>>;
 
 MapStatusMessage teamMapStatus(const std::string& mapName, uint32_t red, uint32_t blue)
 {
@@ -118,26 +117,13 @@ std::vector<MatchCase> matchCases()
              EXPECT_FALSE(physicsPaused(h));
              EXPECT_EQ(h.world->getGame()->getRespawnDelay(), 5);
              EXPECT_EQ(h.world->getServerName(), "Peer Server");
-             EXPECT_EQ(h.ui.journal.lines, (std::vector<std::string>{"hud.hide",
-                                                                     "menu.showMenu 3",
-                                                                     "view.setCameraMode 4",
-                                                                     "view.render",
-                                                                     "hud.scoreTable hidden",
-                                                                     "view.addCameraCollision",
-                                                                     "view.addDecalMeshes",
-                                                                     "view.setPresetsMap map",
-                                                                     "view.setCameraMode 0",
-                                                                     "view.placeCamera",
-                                                                     "chatArea.clear",
-                                                                     "damageArea.clear",
-                                                                     "killFeedArea.clear",
-                                                                     "view.addWeatherEffect",
-                                                                     "view.fixWorkshopBumpMaps",
-                                                                     "view.fixSceneBumpMaps",
-                                                                     "view.applyWindShader",
-                                                                     "hud.setMapTexture",
-                                                                     "menu.hideMenu",
-                                                                     "hud.show"}));
+             EXPECT_EQ(h.ui.journal.lines,
+                       (std::vector<std::string>{
+                           "hud.hide", "menu.showMenu 3", "view.setCameraMode 4", "view.render",
+                           "hud.scoreTable hidden", "view.addCameraCollision", "view.addDecalMeshes",
+                           "view.setPresetsMap map", "view.setCameraMode 0", "view.placeCamera", "messages.clear",
+                           "view.addWeatherEffect", "view.fixWorkshopBumpMaps", "view.fixSceneBumpMaps",
+                           "view.applyWindShader", "hud.setMapTexture", "menu.hideMenu", "hud.show"}));
              ASSERT_NE(h.ui.hud.mapTexture, nullptr) << "the map's own minimap image";
              EXPECT_EQ(std::string(h.ui.hud.mapTexture->getName().getPath().c_str()),
                        h.world->getMap()->getScenePath().c_str() + std::string("minimap.jpg"));
@@ -256,16 +242,12 @@ std::vector<MatchCase> matchCases()
              EXPECT_FALSE(h.world->isActive());
              EXPECT_TRUE(physicsPaused(h));
          }},
-        {"an announcement replaces the loading screen's text with exactly two lines",
-         [](MatchHarness& h) {
-             auto old = std::make_unique<Line>(0);
-             old->addText(L"old", irr::video::SColor(0xFF00FF00));
-             h.ui.loadingMenu.addTextLine(std::move(old));
-         },
+        {"an announcement goes to the loading screen with its title and text", nullptr,
          [](MatchHarness& h) { h.deliver(showAd("Welcome", "Two bots drive here")); },
          [](MatchHarness& h, LogCapture&) {
-             EXPECT_EQ(linesOf(h.ui.loadingMenu.lines),
-                       (Lines{{{"Welcome", 0xFFFFFF64}}, {{"Two bots drive here", 0xFFFFFFFF}}}));
+             EXPECT_EQ(h.ui.journal.lines, std::vector<std::string>{"loadingMenu.showAnnouncement"});
+             EXPECT_EQ(h.ui.loadingMenu.title, "Welcome");
+             EXPECT_EQ(h.ui.loadingMenu.text, "Two bots drive here");
          }},
         {"a refused tank is only logged", nullptr, [](MatchHarness& h) { h.deliverHeaderOnly(PACKET_TANK_ERROR); },
          [](MatchHarness& h, LogCapture& log) {

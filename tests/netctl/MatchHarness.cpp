@@ -15,29 +15,6 @@
 #include <sstream>
 #include <thread>
 
-std::ostream& operator<<(std::ostream& out, const Piece& piece)
-{
-    char colour[16];
-    std::snprintf(colour, sizeof(colour), "%08X", piece.colour);
-    return out << "{\"" << piece.text << "\", 0x" << colour << "}";
-}
-
-std::vector<Piece> piecesOf(const Line& line)
-{
-    std::vector<Piece> pieces;
-    for (size_t i = 0; i < line.getTexts().size(); ++i)
-        pieces.push_back({narrow(line.getTexts()[i]), line.getColors()[i].color});
-    return pieces;
-}
-
-std::vector<std::vector<Piece>> linesOf(const std::vector<std::unique_ptr<Line>>& lines)
-{
-    std::vector<std::vector<Piece>> result;
-    for (const auto& line : lines)
-        result.push_back(piecesOf(*line));
-    return result;
-}
-
 MatchHarness::MatchHarness()
 {
     // The settings file in a folder of its own; the media are read from the run folder.

@@ -45,17 +45,6 @@ public:
     std::vector<std::string> calls;
 };
 
-// One text piece of a Line as a test compares it.
-struct Piece
-{
-    std::string text;
-    irr::u32 colour;
-    bool operator==(const Piece& other) const { return text == other.text && colour == other.colour; }
-};
-std::ostream& operator<<(std::ostream& out, const Piece& piece);
-std::vector<Piece> piecesOf(const Line& line);
-std::vector<std::vector<Piece>> linesOf(const std::vector<std::unique_ptr<Line>>& lines);
-
 // A client as the match handlers see it, without sockets or window: the NetworkController
 // of a Controller, a World on the null device with the generated media of the run folder
 // (the working directory), recording user interface and sounds, and a current game link

@@ -170,6 +170,32 @@ TEST_F(NetworkLinksTest, AGameLinkClosedByTheClientReturnsToTheStartMenuWithoutT
     EXPECT_TRUE(ui.journal.has("menu.showMenu 1"));
 }
 
+// Whether the player is in a game is the network's to say: only a connected game link that
+// has not been closed is one, whatever the player's own note of its link says; closing the
+// main link ends it at once, before the closed notice has run.
+TEST_F(NetworkLinksTest, OnlyAConnectedOpenGameLinkIsAGameAndClosingTheMainLinkEndsIt)
+{
+    PeerServer game("game", R"({"auto": false})");
+    EXPECT_FALSE(network->hasGameLink()) << "no link";
+    ServerListEntry entry = entryFor(game);
+    network->connectToGameServer(&entry);
+    EXPECT_FALSE(network->hasGameLink()) << "still connecting";
+    ASSERT_TRUE(pollUntil([&] { return !network->isConnecting(); }));
+    ASSERT_TRUE(network->hasGameLink());
+    world->getLocalPlayer()->setConnection(nullptr);
+    EXPECT_TRUE(network->hasGameLink()) << "the player's note is not asked";
+
+    network->closeMainLink();
+    EXPECT_FALSE(network->hasGameLink()) << "closed, its notice still to come";
+    ASSERT_TRUE(pollUntil([&] { return network->getLinkCount() == 0; }));
+    EXPECT_TRUE(ui.journal.has("menu.showMenu 1")) << "the closed notice ended the game";
+
+    ConnectionPtr authentication(new Connection(Networking::getInstance()->getIOServicePool()));
+    network->adoptLink(authentication, NetworkController::LinkKind::Authentication);
+    world->getLocalPlayer()->setConnection(authentication);
+    EXPECT_FALSE(network->hasGameLink()) << "a main link to the authentication server";
+}
+
 // Cancel on the loading screen just after the connect completed, before the poll runs its
 // notice: the link still ends with its closed notice, nobody is handed the dead link, and
 // the next connect goes ahead.

@@ -1,6 +1,7 @@
 // The player and tank messages through the dispatcher, on a World with real tanks from the
 // generated media: the cases where a handler's rules meet (repeated ids, destroyed tanks,
-// the own player, the match clock), each line checked piece by piece with its colour.
+// the own player, the match clock), each with the facts the HUD is told (how it words and
+// colours them is the HUD's test, tests/hud/HudMessagesTest.cpp).
 
 #include "MatchHarness.h"
 
@@ -18,14 +19,10 @@
 
 namespace
 {
-using Lines = std::vector<std::vector<Piece>>;
+using Facts = std::vector<std::string>;
 using irr::core::vector3df;
 
-constexpr irr::u32 kWhite = 0xFFFFFFFF;
-constexpr irr::u32 kGrey = 0xFFC8C8C8;
-constexpr irr::u32 kBlack = 0xFF000000;
 constexpr irr::u32 kBlue = 0xFF0000FF;
-const Piece kSuicideIcon{"[Image_placeholder]", kWhite};
 // The calendar second the cases of whole-second rules hold the clock at.
 constexpr irr::u32 kNow = 1700000000;
 
@@ -53,12 +50,13 @@ void remoteWithTank(MatchHarness& h, irr::s32 id, const char* name, uint32_t tea
     h.deliver(setTank(id, team, alive));
 }
 
-// What the handlers asked of the view, the HUD and the menus (the lines are checked apart).
+// What the handlers asked of the view, the HUD and the menus (the facts told to the HUD's
+// messages are checked apart).
 std::vector<std::string> screenSteps(const Journal& journal)
 {
     std::vector<std::string> steps;
     for (const std::string& line : journal.lines)
-        if (line.find("Area.") == std::string::npos)
+        if (line.rfind("messages.", 0) != 0)
             steps.push_back(line);
     return steps;
 }
@@ -77,7 +75,7 @@ bool journalHasInOrder(const Journal& journal, const std::vector<std::string>& e
 }
 
 // One case, its parts named where it is written: EdgeCase("...").given(...).when(...)
-// .chat(...).then(...); a text area not named must stay empty.
+// .tells(...).then(...); a case that names no facts tells the HUD's messages nothing.
 struct EdgeCase
 {
     using Step = std::function<void(MatchHarness&)>;
@@ -86,17 +84,13 @@ struct EdgeCase
     explicit EdgeCase(std::string name) : name(std::move(name)) {}
     EdgeCase& given(Step step) { return set(setUp, std::move(step)); }
     EdgeCase& when(Step step) { return set(act, std::move(step)); }
-    EdgeCase& chat(Lines lines) { return set(chatLines, std::move(lines)); }
-    EdgeCase& killFeed(Lines lines) { return set(killFeedLines, std::move(lines)); }
-    EdgeCase& damage(Lines lines) { return set(damageLines, std::move(lines)); }
+    EdgeCase& tells(Facts told) { return set(facts, std::move(told)); }
     EdgeCase& then(Check step) { return set(check, std::move(step)); }
 
     std::string name;
-    Step setUp; // before the text areas and journal are emptied
+    Step setUp; // before the facts and journal are emptied
     Step act;
-    Lines chatLines;
-    Lines killFeedLines;
-    Lines damageLines;
+    Facts facts;
     Check check;
 
 private:
@@ -166,7 +160,7 @@ std::vector<EdgeCase> playerAndTankCases()
                 h.deliver(setTank(12));
                 h.deliver(tankMove(12, vector3df(3.f, 1.f, 2.f), 0.5f, -0.5f));
             })
-            .chat({{{"Bot has entered the game", kWhite}}, {{"Twin has entered the game", kWhite}}})
+            .tells({"joined Bot", "joined Twin"})
             .then([](MatchHarness& h, LogCapture& log) {
                 const auto& players = h.world->getPlayers();
                 ASSERT_EQ(players.size(), 3u);
@@ -189,52 +183,29 @@ std::vector<EdgeCase> playerAndTankCases()
                 EXPECT_EQ(stats.getDeaths(), 0);
                 EXPECT_TRUE(log.contains("Existing Player"));
             }),
-        EdgeCase("a leave without a reason is two pieces")
+        EdgeCase("a leave without a reason: the player goes from the list")
             .given([](MatchHarness& h) { h.deliver(playerJoin(12, "Bot")); })
             .when([](MatchHarness& h) { h.deliver(playerLeave(12, "")); })
-            .chat({{{"Bot", kGrey}, {" has left the game", kWhite}}})
+            .tells({"left Bot"})
             .then([](MatchHarness& h, LogCapture&) { EXPECT_EQ(h.player(12), nullptr); }),
-        EdgeCase("a leave of the player the minimap follows clears the minimap's player")
-            .given([](MatchHarness& h) {
-                h.deliver(playerJoin(12, "Bot"));
-                h.ui.hud.setTrackedPlayer(h.player(12));
-            })
-            .when([](MatchHarness& h) { h.deliver(playerLeave(12, "")); })
-            .chat({{{"Bot", kGrey}, {" has left the game", kWhite}}})
-            .then([](MatchHarness& h, LogCapture&) {
-                EXPECT_EQ(h.ui.hud.trackedPlayer, nullptr);
-                EXPECT_TRUE(h.ui.journal.has("hud.setTrackedPlayer none"));
-            }),
-        EdgeCase("a leave of another player keeps the minimap on the player it follows")
-            .given([](MatchHarness& h) {
-                h.deliver(playerJoin(12, "Bot"));
-                h.ui.hud.setTrackedPlayer(&h.local());
-            })
-            .when([](MatchHarness& h) { h.deliver(playerLeave(12, "")); })
-            .chat({{{"Bot", kGrey}, {" has left the game", kWhite}}})
-            .then([](MatchHarness& h, LogCapture&) {
-                EXPECT_EQ(h.ui.hud.trackedPlayer, &h.local());
-                EXPECT_FALSE(h.ui.journal.has("hud.setTrackedPlayer none"));
-            }),
-        EdgeCase("a leave with a reason ends with it in brackets")
+        EdgeCase("a leave with a reason tells the reason")
             .given([](MatchHarness& h) { h.deliver(playerJoin(12, "Bot")); })
             .when([](MatchHarness& h) { h.deliver(playerLeave(12, "kicked")); })
-            .chat(
-                {{{"Bot", kGrey}, {" has left the game", kWhite}, {" (", kWhite}, {"kicked", kWhite}, {")", kWhite}}}),
-        EdgeCase("a leaving player with a tank is named in its name tag's colour; its husk goes")
+            .tells({"left Bot (kicked)"}),
+        EdgeCase("a leaving player with a tank: its husk goes")
             .given([](MatchHarness& h) {
                 h.makeTeamGame();
                 remoteWithTank(h, 12, "Bot", 2);
             })
             .when([](MatchHarness& h) { h.deliver(playerLeave(12, "")); })
-            .chat({{{"Bot", kBlue}, {" has left the game", kWhite}}})
+            .tells({"left Bot"})
             .then([](MatchHarness& h, LogCapture& log) {
                 EXPECT_EQ(h.player(12), nullptr);
                 EXPECT_TRUE(log.contains("[Player: 12] removeTankHusk"));
             }),
         EdgeCase("the own player leaving stays, out of the list")
             .when([](MatchHarness& h) { h.deliver(playerLeave(MatchHarness::kLocalId, "")); })
-            .chat({{{"Me", kGrey}, {" has left the game", kWhite}}})
+            .tells({"left Me"})
             .then([](MatchHarness& h, LogCapture&) {
                 EXPECT_TRUE(h.world->getPlayers().empty());
                 EXPECT_EQ(h.local().getName(), "Me");
@@ -256,20 +227,19 @@ std::vector<EdgeCase> playerAndTankCases()
                 h.deliver(setTank(MatchHarness::kLocalId, 1));
             })
             .when([](MatchHarness& h) { h.deliver(playerSwitchTeam(MatchHarness::kLocalId, false)); })
-            .chat({{{"Auto balance: Me joined team ", kWhite}, {"Blue", kBlue}}})
-            .then([me](MatchHarness& h, LogCapture&) {
+            .tells({"team Me Blue auto"})
+            .then([](MatchHarness& h, LogCapture&) {
                 EXPECT_EQ(h.local().getTeam()->getId(), 2);
                 EXPECT_GT(hitPoints(h, me), 0);
                 EXPECT_EQ(screenSteps(h.ui.journal), (std::vector<std::string>{"view.setCameraMode 0"}));
             }),
-        EdgeCase("a requested switch of another player's living tank counts a suicide in the new colour")
+        EdgeCase("a requested switch of another player's living tank counts a suicide after the new team")
             .given([](MatchHarness& h) {
                 h.makeTeamGame();
                 remoteWithTank(h, 12, "Bot", 1);
             })
             .when([](MatchHarness& h) { h.deliver(playerSwitchTeam(12, true)); })
-            .chat({{{"Bot joined team ", kWhite}, {"Blue", kBlue}}})
-            .killFeed({{{"Bot", kBlue}, kSuicideIcon}})
+            .tells({"team Bot Blue", "kill Bot by Bot kind 4 weapon 0"})
             .then([](MatchHarness& h, LogCapture& log) {
                 EXPECT_EQ(h.player(12)->getStats()->getDeaths(), 1);
                 EXPECT_EQ(hitPoints(h, 12), 0);
@@ -282,17 +252,15 @@ std::vector<EdgeCase> playerAndTankCases()
                 EXPECT_EQ(screenSteps(h.ui.journal), std::vector<std::string>{"view.addExplosion scorch"})
                     << "the wreck's explosion; no camera is touched for another player";
             }),
-        EdgeCase("a requested switch of the own living tank: both suicide lines, the death camera, then free")
+        EdgeCase("a requested switch of the own living tank: a suicide, the death camera, then free")
             .given([](MatchHarness& h) {
                 h.makeTeamGame();
                 h.world->getGame()->setRespawnDelay(10);
                 h.deliver(setTank(MatchHarness::kLocalId, 1));
             })
             .when([](MatchHarness& h) { h.deliver(playerSwitchTeam(MatchHarness::kLocalId, true)); })
-            .chat({{{"Me joined team ", kWhite}, {"Blue", kBlue}}})
-            .killFeed({{{"Me", kBlue}, kSuicideIcon}})
-            .damage({{{"You committed suicide", kWhite}, kSuicideIcon}})
-            .then([me](MatchHarness& h, LogCapture&) {
+            .tells({"team Me Blue", "kill Me by Me kind 4 weapon 0"})
+            .then([](MatchHarness& h, LogCapture&) {
                 EXPECT_EQ(screenSteps(h.ui.journal),
                           (std::vector<std::string>{"view.addExplosion scorch", "view.setPreviousCameraMode 4",
                                                     "view.setCameraMode 4", "view.setPreviousCameraMode 4",
@@ -300,15 +268,15 @@ std::vector<EdgeCase> playerAndTankCases()
                 EXPECT_EQ(hitPoints(h, me), 0);
                 EXPECT_EQ(h.local().getStats()->getDeaths(), 1);
             }),
-        EdgeCase("a requested switch of a destroyed tank: no death, no lines; still reset, death camera, 0 hp")
+        EdgeCase("a requested switch of a destroyed tank: no death, no suicide; still reset, death camera, 0 hp")
             .given([](MatchHarness& h) {
                 h.makeTeamGame();
                 h.world->getGame()->setRespawnDelay(2);
                 h.deliver(setTank(MatchHarness::kLocalId, 1, false));
             })
             .when([](MatchHarness& h) { h.deliver(playerSwitchTeam(MatchHarness::kLocalId, true)); })
-            .chat({{{"Me joined team ", kWhite}, {"Blue", kBlue}}})
-            .then([me](MatchHarness& h, LogCapture& log) {
+            .tells({"team Me Blue"})
+            .then([](MatchHarness& h, LogCapture& log) {
                 EXPECT_EQ(h.local().getStats()->getDeaths(), 0);
                 EXPECT_FALSE(log.contains("createTankHusk"));
                 EXPECT_TRUE(log.contains("resetTank"));
@@ -322,7 +290,7 @@ std::vector<EdgeCase> playerAndTankCases()
                 h.deliver(tankAim(12, vector3df(0.f, 45.f, 0.f), vector3df(0.f, 0.f, 0.f)));
                 h.deliver(tankState(12, 42, 100, vector3df(9.f, 9.f, 9.f)));
             })
-            .chat({{{"Bot has entered the game", kWhite}}})
+            .tells({"joined Bot"})
             .then([](MatchHarness& h, LogCapture&) {
                 EXPECT_EQ(hitPoints(h, 12), 0);
                 EXPECT_NE(platformOf(h, 12).getPosition(), vector3df(9.f, 9.f, 9.f));
@@ -376,7 +344,7 @@ std::vector<EdgeCase> playerAndTankCases()
             .given([](MatchHarness& h) { h.deliver(setTank(MatchHarness::kLocalId)); })
             .when(
                 [](MatchHarness& h) { h.deliver(tankState(MatchHarness::kLocalId, 30, 55, vector3df(4.f, 2.f, 4.f))); })
-            .then([me](MatchHarness& h, LogCapture&) {
+            .then([](MatchHarness& h, LogCapture&) {
                 EXPECT_EQ(hitPoints(h, me), 55);
                 EXPECT_EQ(platformOf(h, me).getPosition(), vector3df(4.f, 2.f, 4.f));
                 EXPECT_EQ(h.local().getPing(), 30);
@@ -384,11 +352,10 @@ std::vector<EdgeCase> playerAndTankCases()
                 EXPECT_TRUE(tankOf(h, me).getBody()->getPosition().equals(vector3df(4.f, 2.f, 4.f)))
                     << "the body follows the node";
             }),
-        EdgeCase("the own living tank deleted: both suicide lines, then the workshop with the hangar music")
+        EdgeCase("the own living tank deleted: a suicide, then the workshop with the hangar music")
             .given([](MatchHarness& h) { h.deliver(setTank(MatchHarness::kLocalId)); })
             .when([](MatchHarness& h) { h.deliver(deleteTank(MatchHarness::kLocalId)); })
-            .killFeed({{{"Me", kBlack}, kSuicideIcon}})
-            .damage({{{"You committed suicide", kWhite}, kSuicideIcon}})
+            .tells({"kill Me by Me kind 4 weapon 0"})
             .then([](MatchHarness& h, LogCapture&) {
                 EXPECT_EQ(h.local().getTank(), nullptr);
                 EXPECT_EQ(h.local().getStats()->getDeaths(), 1);
@@ -427,13 +394,11 @@ TEST(PlayerAndTankMessages, EdgeCasesOfTheirRules)
         MatchHarness h;
         if (c.setUp)
             c.setUp(h);
-        h.ui.hud.chatArea.lines.clear();
+        h.ui.messages.facts.clear();
         h.ui.journal.lines.clear();
         LogCapture log;
         c.act(h);
-        EXPECT_EQ(linesOf(h.ui.hud.chatArea.lines), c.chatLines);
-        EXPECT_EQ(linesOf(h.ui.hud.killFeedArea.lines), c.killFeedLines);
-        EXPECT_EQ(linesOf(h.ui.hud.damageArea.lines), c.damageLines);
+        EXPECT_EQ(h.ui.messages.facts, c.facts);
         if (c.check)
             c.check(h, log);
     }

@@ -1,6 +1,6 @@
 // Power-up crates and their effects, chat, team chat, server lines and the ping, through
-// the dispatcher on a World with real tanks from the generated media. Every line is
-// checked piece by piece with its colour and lifetime.
+// the dispatcher on a World with real tanks from the generated media, with the facts the
+// HUD is told (its words, colours and tabs: tests/hud/HudMessagesTest.cpp).
 
 #include "MatchHarness.h"
 
@@ -18,18 +18,11 @@
 
 namespace
 {
-using Lines = std::vector<std::vector<Piece>>;
+using Facts = std::vector<std::string>;
 using irr::core::vector3df;
 
 constexpr irr::s32 kMe = MatchHarness::kLocalId;
 constexpr irr::s32 kBot = 12;
-constexpr irr::u32 kWhite = 0xFFFFFFFF;
-constexpr irr::u32 kGrey = 0xFFC8C8C8;
-constexpr irr::u32 kBlack = 0xFF000000;
-constexpr irr::u32 kYellow = 0xFFFFFF64;
-constexpr irr::u32 kMagenta = 0xFFFFA5FF;
-constexpr irr::u32 kRed = 0xFFFF0000;
-constexpr irr::u32 kBlue = 0xFF0000FF;
 constexpr irr::s32 kMaxS32 = std::numeric_limits<irr::s32>::max();
 constexpr uint32_t kFirstSecondaryWeapon = 0;
 
@@ -111,8 +104,7 @@ bool endsWith(const irr::io::path& path, const std::string& tail)
 void clearRecords(MatchHarness& h)
 {
     h.ui.journal.lines.clear();
-    h.ui.hud.chatArea.lines.clear();
-    h.ui.hud.killFeedArea.lines.clear();
+    h.ui.messages.facts.clear();
     h.sounds.calls.clear();
 }
 
@@ -120,49 +112,48 @@ struct KindCase
 {
     irr::s32 kind;
     bool withSecondary;
-    const char* localText;
-    const char* otherText; // none: others see no line
+    bool applied; // false: the tank lacks what the kind works on
     std::function<void(TankValues&, irr::f32 value)> effect;
 };
 
 std::vector<KindCase> kindCases()
 {
     return {
-        {0, false, "Platform speed increased", "[Speed Increase]",
+        {0, false, true,
          [](TankValues& v, irr::f32 value) {
              v.engineForce += value;
              v.platformBoosted = true;
          }},
-        {1, false, "Armor hit points increased", "[Armor Increase]",
+        {1, false, true,
          [](TankValues& v, irr::f32 value) {
              v.hitPoints += irr::s32(value);
              v.maxHitPoints += irr::s32(value);
              v.armorBoosted = true;
          }},
-        {2, false, "Primary weapon damage increased", "[Primary Damage]",
+        {2, false, true,
          [](TankValues& v, irr::f32 value) {
              v.primaryDamage += irr::s32(value);
              v.primaryBoosted = true;
          }},
-        {3, false, "Primary weapon reload time decreased", "[Primary Reload]",
+        {3, false, true,
          [](TankValues& v, irr::f32 value) {
              v.reloadTime = std::max(1, v.reloadTime - irr::s32(value));
              v.primaryBoosted = true;
          }},
-        {4, true, "Secondary weapon damage increased", "[Secondary Damage]",
+        {4, true, true,
          [](TankValues& v, irr::f32 value) {
              v.secondaryDamage += irr::s32(value);
              v.secondaryBoosted = true;
          }},
-        {4, false, "No secondary weapon available", nullptr, [](TankValues&, irr::f32) {}},
-        {5, false, "Tank repaired", "[Tank Repair]", [](TankValues& v, irr::f32) { v.hitPoints = v.maxHitPoints; }},
+        {4, false, false, [](TankValues&, irr::f32) {}},
+        {5, false, true, [](TankValues& v, irr::f32) { v.hitPoints = v.maxHitPoints; }},
     };
 }
 } // namespace
 
 // Each kind bought with kills, by the own player and by another: the tank changes as the
-// kind says, the own player reads it in the chat area, the others in the kill feed.
-TEST(PowerUpUse, EachKindChangesTheTankAndIsAnnouncedToItsAudience)
+// kind says and the HUD is told who used which kind, and whether it took.
+TEST(PowerUpUse, EachKindChangesTheTankAndIsToldWithItsUser)
 {
     for (const KindCase& c : kindCases())
     {
@@ -182,15 +173,8 @@ TEST(PowerUpUse, EachKindChangesTheTankAndIsAnnouncedToItsAudience)
 
             EXPECT_EQ(valuesOf(tank), expected);
             EXPECT_GE(h.player(user)->getPowerUpTime(), before) << "a bought power-up restarts the offer";
-            const Lines local = {{{"[Power Up] ", kYellow}, {c.localText, kWhite}}};
-            const Lines other =
-                c.otherText ? Lines{{{"Bot", kBlue}, {" acquired ", kBlack}, {c.otherText, kYellow}}} : Lines{};
-            EXPECT_EQ(linesOf(h.ui.hud.chatArea.lines), user == kMe ? local : Lines{});
-            EXPECT_EQ(linesOf(h.ui.hud.killFeedArea.lines), user == kMe ? Lines{} : other);
-            for (const auto& line : h.ui.hud.chatArea.lines)
-                EXPECT_EQ(line->getLifetime(), 0u);
-            for (const auto& line : h.ui.hud.killFeedArea.lines)
-                EXPECT_EQ(line->getLifetime(), 12u);
+            EXPECT_EQ(h.ui.messages.facts, Facts{"powerUp " + std::string(user == kMe ? "Me" : "Bot") + " kind " +
+                                                 std::to_string(c.kind) + (c.applied ? "" : " not applied")});
             EXPECT_TRUE(h.sounds.calls.empty()) << "no crate broke";
         }
     }
@@ -259,7 +243,7 @@ TEST(PowerUpUse, ACrateAppliesItsOwnKindAndValueAndIsGone)
         EXPECT_EQ(h.world->getMatchEntities().getPowerUp(30), nullptr) << "the crate is taken";
         EXPECT_EQ(h.sounds.calls, std::vector<std::string>{"./media/sounds/effects/crate_break.wav"});
         EXPECT_EQ(h.local().getPowerUpTime(), 0u) << "a crate is no purchase";
-        EXPECT_EQ(h.ui.hud.chatArea.lines.size(), 1u);
+        EXPECT_EQ(h.ui.messages.facts, Facts{"powerUp Me kind " + std::to_string(c.crateKind)});
     }
 }
 
@@ -294,8 +278,7 @@ TEST(PowerUpUse, UsesThatFindNothingToApplyChangeNothing)
 
         EXPECT_EQ(valuesOf(*h.local().getTank()), before);
         EXPECT_EQ(h.world->getMatchEntities().getPowerUps().size(), crates);
-        EXPECT_TRUE(h.ui.hud.chatArea.lines.empty());
-        EXPECT_TRUE(h.ui.hud.killFeedArea.lines.empty());
+        EXPECT_TRUE(h.ui.messages.facts.empty());
         EXPECT_EQ(h.local().getPowerUpTime(), 0u);
     }
 }
@@ -348,9 +331,9 @@ TEST(PowerUpCrates, ANewCrateIsPlacedDressedAndDeletedByItsId)
     EXPECT_TRUE(h.world->getMatchEntities().getPowerUps().empty());
 }
 
-// Chat, team chat and server lines: who may speak, in which colours, and what is shown of
-// a sender the World does not know.
-TEST(ChatMessages, LinesNameTheirSenderInTheRightColours)
+// Chat, team chat and server lines: who may speak, with which team, and what is told of a
+// sender the World does not know.
+TEST(ChatMessages, LinesAreToldWithTheirSenderAndTeam)
 {
     std::string longText(256, 'x');
     ChatMessage unterminated = chatText(PACKET_CHAT, kBot, "");
@@ -359,25 +342,19 @@ TEST(ChatMessages, LinesNameTheirSenderInTheRightColours)
     {
         const char* name;
         ChatMessage message;
-        Lines chat;
+        Facts told;
     } cases[] = {
-        {"own chat: the name in grey", chatText(PACKET_CHAT, kMe, "hi"), {{{"Me", kGrey}, {": hi", kWhite}}}},
-        {"another's chat: its name tag's colour",
-         chatText(PACKET_CHAT, kBot, "hi"),
-         {{{"Bot", kBlue}, {": hi", kWhite}}}},
-        {"a player without a tank: grey", chatText(PACKET_CHAT, 13, "hi"), {{{"Tankless", kGrey}, {": hi", kWhite}}}},
+        {"own chat", chatText(PACKET_CHAT, kMe, "hi"), {"chat Me: hi"}},
+        {"another's chat", chatText(PACKET_CHAT, kBot, "hi"), {"chat Bot: hi"}},
+        {"a player without a tank", chatText(PACKET_CHAT, 13, "hi"), {"chat Tankless: hi"}},
         {"an unknown sender: nothing", chatText(PACKET_CHAT, 77, "hi"), {}},
-        {"a full field without NUL is cut at its end", unterminated, {{{"Bot", kBlue}, {": " + longText, kWhite}}}},
-        {"team chat in the team's colour",
-         chatText(PACKET_TEAM_CHAT, kMe, "go"),
-         {{{"[TEAM] ", kRed}, {"Me", kGrey}, {": go", kWhite}}}},
+        {"a full field without NUL is cut at its end", unterminated, {"chat Bot: " + longText}},
+        {"team chat with the sender's team", chatText(PACKET_TEAM_CHAT, kMe, "go"), {"teamChat Red Me: go"}},
         {"team chat without a team: nothing", chatText(PACKET_TEAM_CHAT, 13, "go"), {}},
-        {"a server line about a player",
-         chatText(PACKET_SERVER_MESSAGE, kBot, "warned"),
-         {{{"[Server] ", kMagenta}, {"warned", kWhite}, {" [Bot]", kMagenta}}}},
+        {"a server line about a player", chatText(PACKET_SERVER_MESSAGE, kBot, "warned"), {"server warned [Bot]"}},
         {"a server line about an unknown id: no name",
          chatText(PACKET_SERVER_MESSAGE, 77, "restart"),
-         {{{"[Server] ", kMagenta}, {"restart", kWhite}}}},
+         {"server restart"}},
     };
     for (const auto& c : cases)
     {
@@ -388,62 +365,7 @@ TEST(ChatMessages, LinesNameTheirSenderInTheRightColours)
         clearRecords(h);
         h.deliver(c.message);
 
-        EXPECT_EQ(linesOf(h.ui.hud.chatArea.lines), c.chat);
-        for (const auto& line : h.ui.hud.chatArea.lines)
-            EXPECT_EQ(line->getLifetime(), 0u);
-        EXPECT_TRUE(h.ui.hud.killFeedArea.lines.empty());
-    }
-}
-
-// Only what a player wants to read lights the chat tab while the damage tab is shown: chat,
-// team chat, server lines and, among the own power-ups, the repair. Joins, leaves, team
-// changes and the other power-up lines go to the chat area without it; the shown chat tab
-// is never marked.
-TEST(ChatMessages, OnlyChatServerLinesAndTheOwnRepairHighlightTheChatTab)
-{
-    struct TabCase
-    {
-        std::string name;
-        std::function<void(MatchHarness&)> act;
-        irr::u32 fromDamageTab;
-        bool withSecondary = false;
-    };
-    std::vector<TabCase> cases = {
-        {"chat", [](MatchHarness& h) { h.deliver(chatText(PACKET_CHAT, kBot, "hi")); }, kTabChatHighlighted},
-        {"team chat", [](MatchHarness& h) { h.deliver(chatText(PACKET_TEAM_CHAT, kMe, "go")); }, kTabChatHighlighted},
-        {"server line", [](MatchHarness& h) { h.deliver(chatText(PACKET_SERVER_MESSAGE, 77, "restart")); },
-         kTabChatHighlighted},
-        {"join", [](MatchHarness& h) { h.deliver(playerJoin(20, "Newcomer")); }, kTabDamage},
-        {"team join by a new tank",
-         [](MatchHarness& h) {
-             const irr::u32 shown = h.ui.hud.tabState;
-             h.deliver(playerJoin(20, "Newcomer"));
-             h.ui.hud.chatArea.lines.clear();
-             h.ui.hud.tabState = shown;
-             h.deliver(setTank(20, 1));
-         },
-         kTabDamage},
-        {"leave", [](MatchHarness& h) { h.deliver(playerLeave(kBot, "bye")); }, kTabDamage},
-        {"team change", [](MatchHarness& h) { h.deliver(playerSwitchTeam(kBot, false)); }, kTabDamage},
-    };
-    for (const KindCase& kind : kindCases())
-        cases.push_back(
-            {std::string("own power-up: ") + kind.localText,
-             [kind](MatchHarness& h) { h.deliver(usePowerUp(0, kMe, static_cast<uint32_t>(kind.kind), false)); },
-             kind.kind == PowerUp::REPAIR ? kTabChatHighlighted : kTabDamage, kind.withSecondary});
-    for (const TabCase& c : cases)
-    {
-        for (const irr::u32 shown : {kTabDamage, kTabChat})
-        {
-            SCOPED_TRACE(c.name + (shown == kTabChat ? " on the chat tab" : " behind the damage tab"));
-            MatchHarness h;
-            twoTanks(h, c.withSecondary);
-            clearRecords(h);
-            h.ui.hud.tabState = shown;
-            c.act(h);
-            EXPECT_FALSE(h.ui.hud.chatArea.lines.empty()) << "the case adds a chat line";
-            EXPECT_EQ(h.ui.hud.tabState, shown == kTabChat ? kTabChat : c.fromDamageTab);
-        }
+        EXPECT_EQ(h.ui.messages.facts, c.told);
     }
 }
 

@@ -59,12 +59,6 @@ struct Counts
     irr::u32 soundNodes;
     int bodies;
     std::vector<size_t> listed;
-
-    bool operator==(const Counts& other) const
-    {
-        return nodes == other.nodes && soundNodes == other.soundNodes && bodies == other.bodies &&
-               listed == other.listed;
-    }
 };
 
 std::ostream& operator<<(std::ostream& out, const Counts& counts)
@@ -73,6 +67,17 @@ std::ostream& operator<<(std::ostream& out, const Counts& counts)
     for (size_t listed : counts.listed)
         out << " " << listed;
     return out;
+}
+
+// Nothing was added between the two counts. The lists and bodies stay exactly; nodes may
+// only have gone: a shot's one-off sound node goes when its sound ends, and the sound plays
+// in real time, so a slow run sees more of them end than a quick one.
+::testing::AssertionResult addedNothing(const Counts& after, const Counts& before)
+{
+    if (after.listed == before.listed && after.bodies == before.bodies && after.nodes <= before.nodes &&
+        after.soundNodes <= before.soundNodes)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "before: " << before << "; after: " << after;
 }
 
 size_t occurrences(const std::string& text, const std::string& part)
@@ -138,7 +143,7 @@ TEST_F(FloodReplayTest, EachListStopsAtItsBoundAndARepeatedIdAddsNothing)
     ASSERT_NE(body, nullptr);
     ASSERT_EQ(body->getCollisionGroup() & body->getCollisionMask(), 0) << "a shell meets no other shell";
     flood([](const Flooded&) { return Ids{1, 1}; });
-    EXPECT_EQ(counts(), one) << "a repeated id adds nothing";
+    EXPECT_TRUE(addedNothing(counts(), one)) << "a repeated id adds nothing";
 
     flood([](const Flooded& kind) { return Ids{2, static_cast<uint32_t>(kind.bound)}; });
     const Counts full = counts();
@@ -151,7 +156,7 @@ TEST_F(FloodReplayTest, EachListStopsAtItsBoundAndARepeatedIdAddsNothing)
     flood([](const Flooded& kind) {
         return Ids{static_cast<uint32_t>(kind.bound + 1), static_cast<uint32_t>(3 * kind.bound)};
     });
-    EXPECT_EQ(counts(), full) << "nothing past the bounds";
+    EXPECT_TRUE(addedNothing(counts(), full)) << "nothing past the bounds";
 
     const std::string text = log.text();
     for (const Flooded& kind : kFlooded)

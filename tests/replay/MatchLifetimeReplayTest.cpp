@@ -23,7 +23,6 @@
 
 namespace
 {
-constexpr irr::u32 kBotsSetMs = 100;
 constexpr irr::u32 kOwnTankMs = 5000;
 constexpr irr::u32 kNextMapMs = 14000;
 constexpr irr::s32 kBotId = 8;

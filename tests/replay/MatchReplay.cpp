@@ -4,6 +4,7 @@
 
 #include "network/NetworkController.h"
 #include "network/PacketTypes.h"
+#include "ui/Line.h"
 #include "ui/hud/HUD.h"
 #include "ui/hud/HudChat.h"
 #include "ui/hud/HudNotices.h"

@@ -23,7 +23,6 @@ constexpr irr::s32 kRivalId = 9;
 // Where the stream's messages land, in ms from its start.
 constexpr irr::u32 kBotsSetMs = 100;
 constexpr irr::u32 kOwnTankMs = 5000;
-constexpr irr::u32 kOwnTankKilledMs = 9000;
 constexpr irr::u32 kShowStatsMs = 10000;
 constexpr irr::u32 kNextMapMs = 14000;
 const irr::core::vector3df kSpawn(256.f, 11.5f, 70.f);

@@ -4,8 +4,9 @@
 // one shared journal ("loginWindow.show", "menu.showMenu 1", ...) and the values last
 // set are kept, so tests can check both what happened and in which order.
 
-#include "ui/Line.h"
 #include "ui/UserInterface.h"
+#include "world/Player.h"
+#include "world/Team.h"
 
 #include <algorithm>
 #include <functional>
@@ -235,39 +236,72 @@ public:
     void clearText() override
     {
         journal.note("loadingMenu.clearText");
-        lines.clear();
+        title.clear();
+        text.clear();
     }
-    void addTextLine(std::unique_ptr<Line> line) override
+    void showAnnouncement(const std::string& titleIn, const std::string& textIn) override
     {
-        journal.note("loadingMenu.addTextLine");
-        lines.push_back(std::move(line));
+        journal.note("loadingMenu.showAnnouncement");
+        title = titleIn;
+        text = textIn;
     }
     Journal& journal;
-    std::vector<std::unique_ptr<Line>> lines;
+    std::string title, text;
 };
 
-// Keeps every line given to it, so tests can read the pieces and colours.
-class RecordingTextArea : public ITextArea
+// Notes each fact it is told in the journal ("messages.kill Me by Bot kind 1 weapon 0") and
+// keeps them in order without the prefix: the match's tests check what the HUD was told;
+// the HUD's own tests check how it reads.
+class RecordingHudMessages : public IHudMessages
 {
 public:
-    RecordingTextArea(Journal& journal, std::string name) : journal(journal), name(std::move(name)) {}
-    void addLine(std::unique_ptr<Line> line) override
+    explicit RecordingHudMessages(Journal& journal) : journal(journal) {}
+    void playerJoined(const Player& player) override { record("joined " + nameOf(player)); }
+    void playerLeft(const Player& player, const std::string& reason) override
     {
-        journal.note(name + ".addLine");
-        lines.push_back(std::move(line));
+        record("left " + nameOf(player) + (reason.empty() ? "" : " (" + reason + ")"));
     }
-    void clear() override
+    void playerJoinedTeam(const Player& player, const Team& team, bool autoBalanced) override
     {
-        journal.note(name + ".clear");
-        lines.clear();
+        record("team " + nameOf(player) + " " + narrow(team.getName()) + (autoBalanced ? " auto" : ""));
     }
-    void setVisible(bool value) override { visible = value; }
-    bool isVisible() const override { return visible; }
+    void chatLine(const Player& sender, const Team* team, const std::string& text) override
+    {
+        record((team ? "teamChat " + narrow(team->getName()) + " " : std::string("chat ")) + nameOf(sender) + ": " +
+               text);
+    }
+    void serverLine(const std::string& text, const Player* about) override
+    {
+        record("server " + text + (about ? " [" + nameOf(*about) + "]" : ""));
+    }
+    void damage(const Player& victim, const Player& attacker, uint32_t amount, uint32_t kind,
+                uint32_t weaponIndex) override
+    {
+        record("damage " + nameOf(victim) + " by " + nameOf(attacker) + " " + std::to_string(amount) + " kind " +
+               std::to_string(kind) + " weapon " + std::to_string(weaponIndex));
+    }
+    void kill(const Player& killer, const Player& victim, uint32_t kind, uint32_t weaponIndex) override
+    {
+        record("kill " + nameOf(victim) + " by " + nameOf(killer) + " kind " + std::to_string(kind) + " weapon " +
+               std::to_string(weaponIndex));
+    }
+    void powerUpUsed(const Player& player, irr::s32 kind, bool applied) override
+    {
+        record("powerUp " + nameOf(player) + " kind " + std::to_string(kind) + (applied ? "" : " not applied"));
+    }
+    void screenshotTaken() override { record("screenshot"); }
+    void clearMessages() override { journal.note("messages.clear"); }
 
     Journal& journal;
-    std::string name;
-    std::vector<std::unique_ptr<Line>> lines;
-    bool visible = true;
+    std::vector<std::string> facts;
+
+private:
+    static std::string nameOf(const Player& player) { return player.getName().c_str(); }
+    void record(const std::string& fact)
+    {
+        journal.note("messages." + fact);
+        facts.push_back(fact);
+    }
 };
 
 // The crosshair's settings are only kept (the cameras set them every frame); every other
@@ -276,14 +310,23 @@ class RecordingHud : public IHud
 {
 public:
     explicit RecordingHud(Journal& journal) : journal(journal) {}
-    void show() override { journal.note("hud.show"); }
-    void hide() override { journal.note("hud.hide"); }
+    void show() override
+    {
+        journal.note("hud.show");
+        shown = true;
+    }
+    void hide() override
+    {
+        journal.note("hud.hide");
+        shown = false;
+    }
+    bool isShown() const override { return shown; }
     void enable() override { journal.note("hud.enable"); }
     void disable() override { journal.note("hud.disable"); }
-    ITextArea& getChatArea() override { return chatArea; }
-    ITextArea& getKillFeedArea() override { return killFeedArea; }
-    ITextArea& getDamageArea() override { return damageArea; }
-    ITextArea& getCaptionArea() override { return captionArea; }
+    // The caption is kept as the name it follows (the camera sets its visibility every
+    // frame).
+    void showCaption(const Player& followed) override { caption = followed.getName().c_str(); }
+    void setCaptionVisible(bool value) override { captionVisible = value; }
     void setCrosshairVisible(bool value) override { crosshairVisible = value; }
     void setCrosshairVerticalOffset(irr::f32 pixels720) override { crosshairOffset = pixels720; }
     void startHitConfirm() override { journal.note("hud.startHitConfirm"); }
@@ -302,37 +345,27 @@ public:
         journal.note(player ? "hud.setTrackedPlayer" : "hud.setTrackedPlayer none");
         trackedPlayer = player;
     }
-    Player* getTrackedPlayer() const override { return trackedPlayer; }
     void setScoreTableVisible(bool value) override
     {
         journal.note(value ? "hud.scoreTable shown" : "hud.scoreTable hidden");
         scoreTableVisible = value;
     }
-    bool isScoreTableVisible() const override { return scoreTableVisible; }
     void setCenterTextVisible(bool value) override
     {
         journal.note(value ? "hud.centerText shown" : "hud.centerText hidden");
         centerTextVisible = value;
     }
-    irr::u32 getTabState() const override { return tabState; }
-    void setTabState(irr::u32 state) override
-    {
-        journal.note("hud.setTabState " + std::to_string(state));
-        tabState = state;
-    }
 
     Journal& journal;
+    bool shown = false;
     bool crosshairVisible = false;
     irr::f32 crosshairOffset = 0.f;
     irr::video::ITexture* mapTexture = nullptr;
     Player* trackedPlayer = nullptr;
     bool scoreTableVisible = false;
     bool centerTextVisible = false;
-    irr::u32 tabState = kTabChat;
-    RecordingTextArea chatArea{journal, "chatArea"};
-    RecordingTextArea killFeedArea{journal, "killFeedArea"};
-    RecordingTextArea damageArea{journal, "damageArea"};
-    RecordingTextArea captionArea{journal, "captionArea"};
+    std::string caption;
+    bool captionVisible = false;
 };
 
 // Notes the view's steps; camera modes are kept as plain values with the mode rules left
@@ -356,6 +389,9 @@ public:
         previousCameraMode = mode;
     }
     irr::s32 getLastTankCameraMode() const override { return lastTankCameraMode; }
+    void changeCamera() override { journal.note("view.changeCamera"); }
+    void enterProjectileCamera() override { journal.note("view.enterProjectileCamera"); }
+    void suspendCamera() override { journal.note("view.suspendCamera"); }
     void startKillCamera(irr::u32 durationSec, const irr::core::vector3df& start,
                          const irr::core::vector3df& lookAt) override
     {
@@ -388,8 +424,14 @@ public:
     void fixSceneBumpMaps() override { journal.note("view.fixSceneBumpMaps"); }
     void fixWorkshopBumpMaps() override { journal.note("view.fixWorkshopBumpMaps"); }
     void applyWindShader() override { journal.note("view.applyWindShader"); }
-    void setNightVision(bool on) override { journal.note(std::string("view.setNightVision ") + (on ? "on" : "off")); }
+    void setNightVision(bool on) override
+    {
+        journal.note(std::string("view.setNightVision ") + (on ? "on" : "off"));
+        nightVision = on;
+    }
+    bool isNightVisionOn() const override { return nightVision; }
     void fadeIn(irr::u32 durationMs) override { journal.note("view.fadeIn " + std::to_string(durationMs)); }
+    void takeScreenshot() override { journal.note("view.takeScreenshot"); }
     void freezeParticleSystems() override { journal.note("view.freezeParticleSystems"); }
     void addMuzzleFlash(const Tank&, bool primary) override
     {
@@ -421,6 +463,7 @@ public:
     irr::s32 previousCameraMode = kCameraFree;
     irr::s32 lastTankCameraMode = kCameraFirstPerson;
     Player* followed = nullptr;
+    bool nightVision = false;
     irr::u32 particleEffectsLevel = 1;
     irr::core::vector3df terrainNormal{0.f, 1.f, 0.f};
     std::optional<irr::core::vector3df> groundBelow;
@@ -504,6 +547,7 @@ struct RecordingUserInterface
     RecordingNotification disconnectNotice;
     RecordingLoadingMenu loadingMenu{journal};
     RecordingHud hud{journal};
+    RecordingHudMessages messages{journal};
     RecordingMatchView view{journal};
 
     UserInterface live;
@@ -524,6 +568,7 @@ struct RecordingUserInterface
         parts.disconnectNotice = &disconnectNotice;
         parts.loadingMenu = &loadingMenu;
         parts.hud = &hud;
+        parts.messages = &messages;
         parts.camera = &view;
         parts.effects = &view;
         parts.scenery = &view;

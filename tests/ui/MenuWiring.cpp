@@ -15,6 +15,7 @@ MenuController* wireMenus(irr::IrrlichtDevice* device, std::unique_ptr<World>& w
     graph.controller = controller.get();
     graph.world = world.get();
     graph.view = &view;
+    graph.menus = menuController;
     graph.wire();
     return menuController;
 }

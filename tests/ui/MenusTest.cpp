@@ -16,6 +16,7 @@
 #include "network/NetworkController.h"
 #include "network/Networking.h"
 #include "network/PacketTypes.h"
+#include "ui/Line.h"
 #include "ui/UiClock.h"
 #include "ui/menus/AddServerWindow.h"
 #include "ui/menus/InGameMenu.h"
@@ -79,6 +80,7 @@ protected:
         graph.world = world.get();
         graph.view = &view;
         graph.input = &input;
+        graph.menus = menuController;
         graph.wire();
     }
     std::string stored(const char* key)
@@ -150,6 +152,29 @@ TEST_F(MenusTest, SwitchingMenusHidesThePreviousOneAndTheDecorationForInGame)
     menu()->showMenu(kMenuLoading);
     EXPECT_TRUE(menu()->getLoadingMenu()->getTextArea()->isVisible());
     EXPECT_TRUE(menu()->getVersionText()->isVisible());
+}
+
+// The game server's announcement on the loading screen: its title in yellow and its text in
+// white, in place of what the screen said before; the bytes off the wire are widened one by
+// one. Leaving the game clears it.
+TEST_F(MenusTest, AnAnnouncementReplacesTheLoadingScreensTextWithItsTitleAndText)
+{
+    ILoadingMenu& loading = view.getUserInterface().loadingMenu();
+    loading.showAnnouncement("Old", "news");
+    loading.showAnnouncement("Welcome", "Two bots drive h\xE9re");
+    const auto& lines = menu()->getLoadingMenu()->getTextArea()->getLayout().getLines();
+    ASSERT_EQ(lines.size(), 2u);
+    const std::wstring texts[] = {L"Welcome", L"Two bots drive h\u00E9re"};
+    const irr::u32 colours[] = {0xFFFFFF64, 0xFFFFFFFF};
+    for (std::size_t i = 0; i < lines.size(); ++i)
+    {
+        ASSERT_EQ(lines[i]->getTexts().size(), 1u);
+        EXPECT_EQ(std::wstring(lines[i]->getTexts()[0].c_str()), texts[i]);
+        EXPECT_EQ(lines[i]->getColors()[0].color, colours[i]);
+        EXPECT_EQ(lines[i]->getLifetime(), 0u);
+    }
+    loading.clearText();
+    EXPECT_TRUE(lines.empty());
 }
 
 // The first child of a menu with a full-screen picture is its picture element; the name

@@ -135,6 +135,7 @@ TEST_F(WorkshopActionsTest, CreateTankByReturnLeavesTheButtonUpForTheNextVisit)
     graph.world = world.get();
     graph.view = &view;
     graph.input = &input;
+    graph.menus = menuController;
     graph.wire();
     menuController->setSoundController(&sounds);
     struct ReceiverGuard

@@ -381,7 +381,7 @@ TEST_F(ShortScreenHudFrameTest, ChatCornerAndGaugesGiveWayToTheScoreTableAndCome
     chat.swapTabs(); // picked while covered: still hidden, and what comes back
     EXPECT_EQ(chat.getTabState(), static_cast<irr::u32>(kTabDamage));
     EXPECT_FALSE(chat.getDamageTextArea()->isVisible());
-    hud().getChatArea().addLine(std::make_unique<Line>(0));
+    hud().getMessages().playerJoined(*world->getLocalPlayer());
     frame(1012);
     EXPECT_FALSE(chat.getDamageTextArea()->isVisible());
 

@@ -147,8 +147,8 @@ TEST_F(HudScreenTest, WholeHudIsOnScreenWhereItBelongs)
     hud().show();
     hud().getChat().setShowFps(true);
     for (int i = 0; i < 6; ++i)
-        hud().getChatArea().addLine(whiteLine(L"WWWWWWWWWWWWWWWW"));
-    hud().getKillFeedArea().addLine(whiteLine(L"WWWWWWWWWWWW"));
+        hud().getChat().getChatTextArea()->addLine(whiteLine(L"WWWWWWWWWWWWWWWW"));
+    hud().getKillFeedTextArea()->addLine(whiteLine(L"WWWWWWWWWWWW"));
     const X11Display::Image image = screen(6);
     ASSERT_EQ(image.width, 1280);
 

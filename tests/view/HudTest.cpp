@@ -1,6 +1,7 @@
 // The HUD as View::init builds it on a 1280 x 720 screen: where every element sits and how
 // it is set, what show, hide, enable and disable do, the game input's operations (text-area
-// size, tabs, chat) and what the network code reaches through IHud.
+// size, tabs, chat), what the match reaches through IHud and where its facts land, and the
+// spectator's caption.
 #include "ViewFixture.h"
 
 #include "ui/Line.h"
@@ -33,12 +34,6 @@ protected:
     }
     irr::gui::IGUIEnvironment* gui() { return device->getGUIEnvironment(); }
     irr::gui::IGUISkin* skin() { return gui()->getSkin(); }
-    static std::unique_ptr<Line> chatLine(const wchar_t* text)
-    {
-        auto line = std::make_unique<Line>(12);
-        line->addText(text, irr::video::SColor(0xFFFFFFFF));
-        return line;
-    }
     // Typing into the chat box as the engine delivers key presses to it.
     void type(wchar_t character, irr::u32 times)
     {
@@ -158,15 +153,19 @@ TEST_F(HudTest, SkinFontIsLucidaAndTheHudIsHandedOutHidden)
     EXPECT_FALSE(hud().isVisible());
     IHud& handedOut = view->getUserInterface().hud();
     EXPECT_EQ(&handedOut, static_cast<IHud*>(view->getHud()));
-    EXPECT_EQ(&handedOut.getKillFeedArea(), static_cast<ITextArea*>(hud().getKillFeedTextArea()));
-    EXPECT_EQ(&handedOut.getDamageArea(), static_cast<ITextArea*>(hud().getChat().getDamageTextArea()));
-    EXPECT_EQ(&handedOut.getCaptionArea(), static_cast<ITextArea*>(hud().getNotices().getCaptionTextArea()));
-    // The chat area is handed out through a face that watches the tab; its lines land in
-    // the chat area all the same.
-    handedOut.getChatArea().addLine(chatLine(L"hello"));
+    EXPECT_EQ(&view->getUserInterface().chat(), static_cast<IChatBox*>(&hud().getChat()));
+    // The facts the match tells land in the HUD's own areas.
+    IHudMessages& messages = view->getUserInterface().messages();
+    EXPECT_EQ(&messages, static_cast<IHudMessages*>(&hud().getMessages()));
+    messages.playerJoined(*world->getLocalPlayer());
+    messages.kill(*world->getLocalPlayer(), *world->getLocalPlayer(), 4, 0);
     ASSERT_EQ(hud().getChat().getChatTextArea()->getLayout().getLines().size(), 1u);
-    handedOut.getChatArea().clear();
+    EXPECT_EQ(hud().getKillFeedTextArea()->getLayout().getLines().size(), 1u);
+    EXPECT_EQ(hud().getChat().getDamageTextArea()->getLayout().getLines().size(), 1u);
+    messages.clearMessages();
     EXPECT_TRUE(hud().getChat().getChatTextArea()->getLayout().getLines().empty());
+    EXPECT_TRUE(hud().getKillFeedTextArea()->getLayout().getLines().empty());
+    EXPECT_TRUE(hud().getChat().getDamageTextArea()->getLayout().getLines().empty());
 }
 
 struct State
@@ -318,12 +317,14 @@ TEST_F(HudTest, TogglingTheTextAreaSizeTwiceComesBackSmallerByTheChatBox)
     }
 }
 
-// A line added behind the damage tab leaves the tabs as they are (the handlers decide which
-// lines light the chat tab); a highlight stays until the chat tab is shown again.
-TEST_F(HudTest, TabsFollowSwapsChatAndTheHighlightHandlersGive)
+// A join behind the damage tab leaves the tabs as they are; a chat line lights the chat tab
+// (tests/hud/HudMessagesTest.cpp has every kind of line), and the highlight stays until the
+// chat tab is shown again.
+TEST_F(HudTest, TabsFollowSwapsChatAndTheHighlightChatLinesGive)
 {
     hud().show();
-    ITextArea& chat = view->getUserInterface().hud().getChatArea();
+    IHudMessages& messages = view->getUserInterface().messages();
+    const Player& me = *world->getLocalPlayer();
     struct TabStep
     {
         const char* step;
@@ -334,16 +335,16 @@ TEST_F(HudTest, TabsFollowSwapsChatAndTheHighlightHandlersGive)
     const TabStep steps[] = {
         {"chat line on the chat tab", kTabChat, true, false},
         {"swap", kTabDamage, false, true},
-        {"line behind the damage tab", kTabDamage, false, true},
-        {"highlight", kTabChatHighlighted, false, true},
-        {"another line", kTabChatHighlighted, false, true},
+        {"join behind the damage tab", kTabDamage, false, true},
+        {"chat line behind the damage tab", kTabChatHighlighted, false, true},
+        {"another join", kTabChatHighlighted, false, true},
         {"swap", kTabChat, true, false},
         {"swap", kTabDamage, false, true},
         // Showing the HUD again (a respawn, Back from the options) shows the chat area: its
         // tab with it, whichever showed before.
         {"show", kTabChat, true, false},
         {"swap", kTabDamage, false, true},
-        {"highlight", kTabChatHighlighted, false, true},
+        {"chat line behind the damage tab", kTabChatHighlighted, false, true},
         {"show", kTabChat, true, false},
         {"swap", kTabDamage, false, true},
         {"open team chat", kTabChat, true, false},
@@ -358,10 +359,10 @@ TEST_F(HudTest, TabsFollowSwapsChatAndTheHighlightHandlersGive)
             hud().getChat().openChat(2);
         else if (step == "show")
             hud().show();
-        else if (step == "highlight")
-            view->getUserInterface().hud().setTabState(kTabChatHighlighted);
+        else if (step.rfind("chat line", 0) == 0)
+            messages.chatLine(me, nullptr, "line");
         else
-            chat.addLine(chatLine(L"line"));
+            messages.playerJoined(me);
         EXPECT_EQ(hud().getTabState(), s.tab);
         EXPECT_EQ(hud().getChat().getChatTextArea()->isVisible(), s.chatShown);
         EXPECT_EQ(hud().getChat().getDamageTextArea()->isVisible(), s.damageShown);
@@ -385,7 +386,7 @@ TEST_F(HudTest, ChatInputStopsAt255CharactersAndClosingHandsItBack)
     hud().getChat().openChat(1);
     type(L'a', 300);
     EXPECT_EQ(chatText().size(), 255u);
-    const HudChat::ChatEntry entry = hud().getChat().closeChat();
+    const ChatEntry entry = hud().getChat().closeChat();
     EXPECT_EQ(entry.text.size(), 255u);
     EXPECT_EQ(entry.mode, 1);
     EXPECT_TRUE(chatText().empty());
@@ -418,7 +419,7 @@ TEST_F(HudTest, FpsCommandTogglesTheFpsBoxInAnyCaseAndIsNotHandedBack)
     {
         hud().getChat().openChat(1);
         hud().getChat().getChatBox()->setText(c.typed);
-        const HudChat::ChatEntry entry = hud().getChat().closeChat();
+        const ChatEntry entry = hud().getChat().closeChat();
         EXPECT_STREQ(entry.text.c_str(), c.handedBack);
         EXPECT_EQ(hud().getChat().getShowFps(), c.fps) << irr::core::stringc(c.typed).c_str();
     }
@@ -464,9 +465,9 @@ TEST_F(HudTest, TextAreaSizeKeyGoesToTheNewestLinesAndTheAreasFollowTheNewOnes)
         const bool large = chat->getLayout().getMaxLines() == 15;
         if (large != c.startLarge)
             hud().getChat().toggleTextAreaSize();
-        hud().getChatArea().clear();
+        chat->clear();
         for (int i = 0; i < c.linesBefore; ++i)
-            hud().getChatArea().addLine(lastingLine(L"old" + std::to_wstring(i)));
+            chat->addLine(lastingLine(L"old" + std::to_wstring(i)));
         drawFrames();
         hud().getChat().scrollTextArea(1); // one notch of the wheel towards older lines
         drawFrames();
@@ -476,7 +477,7 @@ TEST_F(HudTest, TextAreaSizeKeyGoesToTheNewestLinesAndTheAreasFollowTheNewOnes)
         for (int i = 0; i < c.newLines; ++i)
         {
             const std::wstring text = L"new" + std::to_wstring(i);
-            hud().getChatArea().addLine(lastingLine(text));
+            chat->addLine(lastingLine(text));
             drawFrames();
             ASSERT_FALSE(shown().empty());
             EXPECT_EQ(shown().back(), text);
@@ -542,19 +543,48 @@ TEST_F(HudTest, NetworkCodeReachesCrosshairMinimapScoreTableAndCentreThroughIHud
 
     world->addLocalPlayer();
     face.setTrackedPlayer(world->getLocalPlayer());
-    EXPECT_EQ(face.getTrackedPlayer(), world->getLocalPlayer());
+    EXPECT_EQ(hud().getTrackedPlayer(), world->getLocalPlayer());
     Player* other = world->addPlayer(std::make_unique<Player>());
     face.setTrackedPlayer(other);
     world->removePlayer(other); // leaves: the minimap never follows a deleted player
-    EXPECT_EQ(face.getTrackedPlayer(), nullptr);
+    EXPECT_EQ(hud().getTrackedPlayer(), nullptr);
 
     face.setScoreTableVisible(true);
-    EXPECT_TRUE(face.isScoreTableVisible());
+    EXPECT_TRUE(hud().isScoreTableVisible());
     EXPECT_TRUE(hud().getGameStats()->isVisible());
     face.setCenterTextVisible(true);
     EXPECT_TRUE(hud().getNotices().getCenterTextArea()->isVisible());
-    face.setTabState(kTabDamage);
-    EXPECT_EQ(hud().getTabState(), static_cast<irr::u32>(kTabDamage));
+    face.setCaptionVisible(true);
+    EXPECT_TRUE(hud().getNotices().getCaptionTextArea()->isVisible());
+    face.setCaptionVisible(false);
+    EXPECT_FALSE(hud().getNotices().getCaptionTextArea()->isVisible());
+}
+
+// The spectator's caption: "Following" the player in red, its kills and deaths in white,
+// lines that stay, in place of the caption before.
+TEST_F(HudTest, TheCaptionNamesThePlayerAndCountsKillsAndDeaths)
+{
+    Player& carl = *world->addPlayer(std::make_unique<Player>());
+    carl.setName("Carl");
+    for (irr::u32 t : {10u, 20u, 30u})
+        carl.getStats()->addKill(t);
+    for (irr::u32 t : {11u, 21u, 31u, 41u, 51u})
+        carl.getStats()->addDeath(t);
+    IHud& face = view->getUserInterface().hud();
+    face.showCaption(*world->getLocalPlayer()); // a caption from before
+    face.showCaption(carl);
+
+    const auto& lines = hud().getNotices().getCaptionTextArea()->getLayout().getLines();
+    ASSERT_EQ(lines.size(), 3u);
+    const char* texts[] = {"Following Carl", "3 kills", "5 deaths"};
+    const irr::u32 colours[] = {0xFFC80000, 0xFFFFFFFF, 0xFFFFFFFF};
+    for (std::size_t i = 0; i < lines.size(); ++i)
+    {
+        ASSERT_EQ(lines[i]->getTexts().size(), 1u);
+        EXPECT_EQ(irr::core::stringc(lines[i]->getTexts()[0]), texts[i]);
+        EXPECT_EQ(lines[i]->getColors()[0].color, colours[i]);
+        EXPECT_EQ(lines[i]->getLifetime(), 0u);
+    }
 }
 
 // What hangs under the GUI root goes with the HUD: a rebuilt View leaves nothing behind.

@@ -103,6 +103,7 @@ protected:
         graph.controller = controller.get();
         graph.world = world.get();
         graph.view = view.get();
+        graph.menus = menuController;
         graph.wire();
     }
 

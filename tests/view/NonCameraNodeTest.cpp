@@ -68,7 +68,7 @@ TEST_F(NonCameraNodeTest, EveryCameraAnimatorIgnoresANodeThatIsNoCamera)
         EXPECT_EQ(std::count_if(ui.journal.lines.begin(), ui.journal.lines.end(),
                                 [](const std::string& line) { return line.rfind("view.", 0) == 0; }),
                   0);
-        EXPECT_TRUE(ui.hud.captionArea.lines.empty());
+        EXPECT_TRUE(ui.hud.caption.empty());
     }
 }
 

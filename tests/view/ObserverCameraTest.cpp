@@ -53,15 +53,6 @@ protected:
         return requests;
     }
 
-    std::vector<std::string> captionTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& line : ui.hud.captionArea.lines)
-            for (const auto& text : line->getTexts())
-                texts.push_back(narrow(text));
-        return texts;
-    }
-
     Player* alice = nullptr;
     Player* bert = nullptr;
     Player* carl = nullptr;
@@ -151,26 +142,14 @@ TEST_F(SpectatorCameraTest, AFollowedTankDestroyedWhileWatchingEndsInTheFreeCame
     EXPECT_TRUE(cameraUntouched());
 }
 
-TEST_F(SpectatorCameraTest, TheCaptionNamesThePlayerAndCountsKillsAndDeaths)
+// The HUD words the caption (tests/view/HudTest.cpp); the camera tells it whom it follows,
+// and not for a player it cannot follow.
+TEST_F(SpectatorCameraTest, TheCaptionIsToldThePlayerFollowed)
 {
-    for (irr::u32 t : {10u, 20u, 30u})
-        carl->getStats()->addKill(t);
-    for (irr::u32 t : {11u, 21u, 31u, 41u, 51u})
-        carl->getStats()->addDeath(t);
-    ui.hud.captionArea.addLine(std::make_unique<Line>(0)); // a caption from before
-
     spectator->updateCaption(carl, false);
-
-    const auto& lines = ui.hud.captionArea.lines;
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(captionTexts(), (std::vector<std::string>{"Following Carl", "3 kills", "5 deaths"}));
-    const irr::u32 colours[] = {0xFFC80000, 0xFFFFFFFF, 0xFFFFFFFF};
-    for (std::size_t i = 0; i < lines.size(); ++i)
-    {
-        ASSERT_EQ(lines[i]->getColors().size(), 1u);
-        EXPECT_EQ(lines[i]->getColors()[0].color, colours[i]);
-        EXPECT_EQ(lines[i]->getLifetime(), 0u);
-    }
+    EXPECT_EQ(ui.hud.caption, "Carl");
+    spectator->updateCaption(nullptr, false);
+    EXPECT_EQ(ui.hud.caption, "Carl") << "nobody to follow: the caption is left as it was";
 }
 
 TEST_F(SpectatorCameraTest, FollowsBehindTheTankAndShowsTheCaptionOnlyWhenPlaced)
@@ -178,10 +157,10 @@ TEST_F(SpectatorCameraTest, FollowsBehindTheTankAndShowsTheCaptionOnlyWhenPlaced
     Tank* tank = carl->getTank();
     spectator->updateCaption(carl, false);
     spectator->animateNode(smgr->addEmptySceneNode(), 1000);
-    EXPECT_FALSE(ui.hud.captionArea.visible) << "hidden at every call, also for a node that is no camera";
+    EXPECT_FALSE(ui.hud.captionVisible) << "hidden at every call, also for a node that is no camera";
 
     spectator->animateNode(camera, 1000);
-    EXPECT_TRUE(ui.hud.captionArea.visible);
+    EXPECT_TRUE(ui.hud.captionVisible);
     // Heading north: straight behind the platform at (100, 4, 0).
     const vector3df aim = tank->getBarrelExitPosition() + tank->getBarrelDirection() * 50.f;
     EXPECT_TRUE(near(camera->getTarget(), aim));
@@ -194,7 +173,7 @@ TEST_F(SpectatorCameraTest, WithNobodyFollowedTheFirstCallPicksTheFirstCandidate
 {
     spectator->animateNode(camera, 1000);
     EXPECT_EQ(followedId(), 1);
-    EXPECT_EQ(captionTexts().front(), "Following Alice");
+    EXPECT_EQ(ui.hud.caption, "Alice");
 }
 
 TEST_F(SpectatorCameraTest, OrbitCirclesAtTwentyDegreesASecondWhateverTheUptime)
@@ -241,7 +220,7 @@ TEST_F(SpectatorCameraTest, ClearingForgetsThePlayerAndTheOrbitButNotTheCaptionO
     spectator->updateCaption(carl, true);
     spectator->clearFollowedPlayer();
     EXPECT_EQ(spectator->getFollowedPlayer(), nullptr);
-    EXPECT_EQ(ui.hud.captionArea.lines.size(), 3u);
+    EXPECT_EQ(ui.hud.caption, "Carl");
     EXPECT_TRUE(cameraModeRequests().empty());
 
     // The next call follows the first candidate from behind, no longer circling.

@@ -62,6 +62,7 @@ HUD::HUD(IViewHost* viewIn, World* worldIn, irr::gui::IGUIEnvironment* environme
     miniMap = keptByParent(new MiniMap(world, view, Environment, this,
                                        irr::core::recti(width - 205, height - 205, width - 5, height - 5)));
     notices = std::make_unique<HudNotices>(Environment, this, width, height);
+    messages = std::make_unique<HudMessages>(world, *chat, *killFeedArea, *miniMap, Environment->getVideoDriver());
     frame = std::make_unique<HudFrame>(world, *gauges, *notices, *chat, *gameStats, *miniMap);
     bringToFront(gameStats);
     HUD::hide();
@@ -136,21 +137,13 @@ void HUD::disable()
     chat->hideBox();
 }
 
-ITextArea& HUD::getChatArea()
+void HUD::showCaption(const Player& followed)
 {
-    return chat->getChatFace();
+    notices->showCaption(followed);
 }
-ITextArea& HUD::getKillFeedArea()
+void HUD::setCaptionVisible(bool visible)
 {
-    return *killFeedArea;
-}
-ITextArea& HUD::getDamageArea()
-{
-    return *chat->getDamageTextArea();
-}
-ITextArea& HUD::getCaptionArea()
-{
-    return *notices->getCaptionTextArea();
+    notices->getCaptionTextArea()->setVisible(visible);
 }
 
 void HUD::setCrosshairVisible(bool visible)

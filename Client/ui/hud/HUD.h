@@ -3,6 +3,7 @@
 #include "ui/UserInterface.h"
 #include "ui/hud/HudChat.h"
 #include "ui/hud/HudGauges.h"
+#include "ui/hud/HudMessages.h"
 #include "ui/hud/HudNotices.h"
 
 #include <IGUIElement.h>
@@ -28,10 +29,11 @@ class World;
 // The in-match head-up display: one GUI element under the GUI root that owns every in-match
 // element, through its parts: the gauges (crosshair, health and reload bars, direction
 // gauge, minimap panel), the chat (chat and damage areas, tabs, chat input box), the
+// messages (the lines of the chat, damage and kill-feed areas, worded from facts), the
 // notices (centre text, spectator caption, power-up notice), and itself the kill feed, the
 // minimap and the score table. The View makes it, hidden, in its init and removes it in its
-// cleanup; message handlers and cameras reach it through IHud, the game input through the
-// chat part. Main thread only.
+// cleanup; the match, the cameras and the game input reach it through IHud, its messages
+// through IHudMessages and its chat part through IChatBox. Main thread only.
 //
 // After each drawn GUI frame the post-render pass (HudFrame) decides from the World which
 // elements show and feeds the gauges, so its decisions show from the next frame. Its own
@@ -54,15 +56,14 @@ public:
     void show() override;
     // The HUD, its children, the score table and the chat box invisible and disabled.
     void hide() override;
+    bool isShown() const override { return IsVisible; }
     // Everything enabled again (after the in-game menu) but the score table.
     void enable() override;
     // Everything disabled (the in-game menu over the match); score table and chat box hidden.
     void disable() override;
-    // Adding a line does not light the chat tab: the match does, for the lines worth reading.
-    ITextArea& getChatArea() override;
-    ITextArea& getKillFeedArea() override;
-    ITextArea& getDamageArea() override;
-    ITextArea& getCaptionArea() override;
+    // "Following" the player, its kills and its deaths, under the centre.
+    void showCaption(const Player& followed) override;
+    void setCaptionVisible(bool visible) override;
     void setCrosshairVisible(bool visible) override;
     void setCrosshairVerticalOffset(irr::f32 pixels720) override;
     void startHitConfirm() override;
@@ -70,18 +71,20 @@ public:
     void resetIndicators() override;
     void setMapTexture(irr::video::ITexture* texture) override;
     void setTrackedPlayer(Player* player) override;
-    Player* getTrackedPlayer() const override;
     void setScoreTableVisible(bool visible) override;
-    bool isScoreTableVisible() const override;
     void setCenterTextVisible(bool visible) override;
-    irr::u32 getTabState() const override;
-    void setTabState(irr::u32 state) override;
+
+    Player* getTrackedPlayer() const;
+    bool isScoreTableVisible() const;
+    irr::u32 getTabState() const;
+    void setTabState(irr::u32 state);
 
     // ---- parts ----
     // The chat part carries the game input's operations (open, close, scroll, resize, tabs).
     HudChat& getChat() const { return *chat; }
     HudGauges& getGauges() const { return *gauges; }
     HudNotices& getNotices() const { return *notices; }
+    HudMessages& getMessages() const { return *messages; }
     TextArea* getKillFeedTextArea() const { return killFeedArea; }
     GameStats* getGameStats() const { return gameStats; }
     MiniMap* getMiniMap() const { return miniMap; }
@@ -105,5 +108,6 @@ private:
     GameStats* gameStats = nullptr;
     MiniMap* miniMap = nullptr;
     std::unique_ptr<HudNotices> notices;
+    std::unique_ptr<HudMessages> messages;
     std::unique_ptr<HudFrame> frame;
 };

@@ -71,29 +71,6 @@ void HudChat::hideBox()
     hudparts::hideAndDisable(chatBox.get());
 }
 
-void HudChat::ChatAreaFace::addLine(std::unique_ptr<Line> line)
-{
-    chat.chatArea->addLine(std::move(line));
-}
-
-void HudChat::ChatAreaFace::clear()
-{
-    chat.chatArea->clear();
-}
-void HudChat::ChatAreaFace::setVisible(bool visible)
-{
-    if (!chat.covered)
-        chat.chatArea->setVisible(visible);
-    else if (visible)
-        chat.areaUnderCover = chat.chatArea;
-    else if (chat.areaUnderCover == chat.chatArea)
-        chat.areaUnderCover = nullptr;
-}
-bool HudChat::ChatAreaFace::isVisible() const
-{
-    return chat.chatAreaShown();
-}
-
 void HudChat::toggleTextAreaSize()
 {
     const bool small = chatArea->getRelativePosition().getWidth() == kSmallAreaWidth;
@@ -153,7 +130,7 @@ bool HudChat::isChatOpen() const
     return chatBox->isEnabled();
 }
 
-HudChat::ChatEntry HudChat::closeChat()
+ChatEntry HudChat::closeChat()
 {
     ChatEntry entry{irr::core::stringc(), chatBox->getID()};
     irr::core::stringc typed(chatBox->getText());

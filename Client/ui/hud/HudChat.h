@@ -11,48 +11,39 @@
 // HUD, which keeps them; the box hangs under the GUI root, so this part holds a reference
 // on it and takes it out of the GUI when it goes. Made and owned by the HUD; main thread
 // only.
-class HudChat
+class HudChat final : public IChatBox
 {
 public:
     // The longest chat line the box takes (the chat message's text field less its NUL).
     static constexpr irr::u32 kMaxChatCharacters = 255;
 
-    // What the chat box held when it was closed: text to send (empty: nothing to send) and
-    // the chat mode, the box's id (1 all players, 2 own team).
-    struct ChatEntry
-    {
-        irr::core::stringc text;
-        irr::s32 mode;
-    };
-
     HudChat(irr::gui::IGUIEnvironment* environment, irr::gui::IGUIElement* parent, irr::s32 screenHeight);
-    ~HudChat();
+    ~HudChat() override;
     HudChat(const HudChat&) = delete;
     HudChat& operator=(const HudChat&) = delete;
 
     // Chat and damage areas between 370 x 135 (6 lines) and 470 x 310 (15 lines), kept at
     // the lower left of the current screen, scrolled to the newest line; the chat box
     // follows the chat area's width.
-    void toggleTextAreaSize();
+    void toggleTextAreaSize() override;
     // Shows the damage area in the chat area's place, or back.
-    void swapTabs();
+    void swapTabs() override;
     // The chat area shown under the chat tab, whichever area showed before: the tab's
     // picture follows the area that is shown.
     void showChatArea();
     // Opens the chat box with the mode as its id (1 chat, 2 team chat) and the focus.
-    void openChat(irr::s32 mode);
-    bool isChatOpen() const;
+    void openChat(irr::s32 mode) override;
+    bool isChatOpen() const override;
     // Empties, disables and hides the chat box. "/fps" (any case) toggles the FPS box and
     // is not handed back for sending.
-    ChatEntry closeChat();
+    ChatEntry closeChat() override;
     // The mouse wheel: the chat area when shown, else the damage area.
-    void scrollTextArea(irr::s32 delta);
+    void scrollTextArea(irr::s32 delta) override;
     bool getShowFps() const { return showFps; }
     void setShowFps(bool on) { showFps = on; }
 
-    // The chat area as handlers see it. A line added leaves the tabs alone: the handlers
-    // decide which lines light the chat tab (IHud::setTabState).
-    ITextArea& getChatFace() { return chatFace; }
+    // A line added to either area leaves the tabs alone: the HUD's messages decide which
+    // lines light the chat tab.
     irr::u32 getTabState() const { return tabState; }
     void setTabState(irr::u32 state) { tabState = state; }
     TextArea* getChatTextArea() const { return chatArea; }
@@ -73,19 +64,6 @@ public:
     bool isCovered() const { return covered; }
 
 private:
-    class ChatAreaFace final : public ITextArea
-    {
-    public:
-        explicit ChatAreaFace(HudChat& chat) : chat(chat) {}
-        void addLine(std::unique_ptr<Line> line) override;
-        void clear() override;
-        void setVisible(bool visible) override;
-        bool isVisible() const override;
-
-    private:
-        HudChat& chat;
-    };
-
     void addChatBox(irr::s32 screenHeight);
     // What the tabs and the chat box just showed is what comes back when the cover goes.
     void keepCovered();
@@ -103,5 +81,4 @@ private:
     bool showFps = false;
     bool covered = false;
     TextArea* areaUnderCover = nullptr;
-    ChatAreaFace chatFace{*this};
 };

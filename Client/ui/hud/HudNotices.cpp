@@ -3,7 +3,10 @@
 #include "ui/Line.h"
 #include "ui/hud/HudParts.h"
 #include "ui/widgets/TextArea.h"
+#include "world/Player.h"
 #include "world/TankWorkshop.h"
+
+#include <string>
 
 #include <IGUIEnvironment.h>
 
@@ -14,11 +17,24 @@ const char* const HudNotices::centerFontPath = "./media/fonts/stencil_big.xml";
 
 namespace
 {
-std::unique_ptr<Line> whiteLine(const irr::core::stringw& text)
+const irr::video::SColor kCaptionNameColour(0xFFC80000);
+const irr::video::SColor kCaptionCountColour(0xFFFFFFFF);
+
+std::unique_ptr<Line> colouredLine(const irr::core::stringw& text, irr::video::SColor colour)
 {
     auto line = std::make_unique<Line>(0);
-    line->addText(text, irr::video::SColor(0xFFFFFFFF));
+    line->addText(text, colour);
     return line;
+}
+
+std::unique_ptr<Line> whiteLine(const irr::core::stringw& text)
+{
+    return colouredLine(text, irr::video::SColor(0xFFFFFFFF));
+}
+
+irr::core::stringw countText(std::size_t count, const char* what)
+{
+    return irr::core::stringw((std::to_string(count) + what).c_str());
 }
 } // namespace
 
@@ -68,6 +84,17 @@ void HudNotices::setCentreText(const wchar_t* text)
     centerArea->clear();
     centerArea->addLine(whiteLine(text));
     centerArea->setVisible(true);
+}
+
+void HudNotices::showCaption(const Player& followed)
+{
+    captionArea->clear();
+    captionArea->addLine(
+        colouredLine(irr::core::stringw("Following ") + irr::core::stringw(followed.getName()), kCaptionNameColour));
+    captionArea->addLine(
+        colouredLine(countText(followed.getStats()->getKillTimes().size(), " kills"), kCaptionCountColour));
+    captionArea->addLine(
+        colouredLine(countText(followed.getStats()->getDeathTimes().size(), " deaths"), kCaptionCountColour));
 }
 
 void HudNotices::hideAndDisable()

@@ -2,6 +2,8 @@
 
 #include "ui/hud/HudParts.h"
 
+class Player;
+
 // The HUD's texts in the middle of the screen: the big centre text, the spectator caption
 // below it and the power-up notice. The areas are children of the HUD, which keeps them.
 // Made and owned by the HUD; main thread only.
@@ -19,6 +21,9 @@ public:
     TextArea* getPowerUpTextArea() const { return powerUpArea; }
     // The one white line of the centre text, shown.
     void setCentreText(const wchar_t* text);
+    // The spectator's caption in place of the one before: "Following" the player in red,
+    // its kills and its deaths in white.
+    void showCaption(const Player& followed);
     // All three hidden and disabled until the post-render pass or their users show them.
     void hideAndDisable();
 

@@ -11,6 +11,12 @@
 
 #include <utility>
 
+namespace
+{
+constexpr irr::u32 kAnnouncementTitleColour = 0xFFFFFF64;
+constexpr irr::u32 kAnnouncementTextColour = 0xFFFFFFFF;
+} // namespace
+
 LoadingMenu::LoadingMenu(irr::gui::IGUIElement* parent, irr::gui::IGUIEnvironment* environment)
     : IMenuView(parent, environment)
 {
@@ -51,7 +57,13 @@ void LoadingMenu::clearText()
     textArea->clear();
 }
 
-void LoadingMenu::addTextLine(std::unique_ptr<Line> line)
+void LoadingMenu::showAnnouncement(const std::string& title, const std::string& text)
 {
-    textArea->addLine(std::move(line));
+    textArea->clear();
+    auto titleLine = std::make_unique<Line>(0);
+    titleLine->addText(widenBytes(title), irr::video::SColor(kAnnouncementTitleColour));
+    textArea->addLine(std::move(titleLine));
+    auto textLine = std::make_unique<Line>(0);
+    textLine->addText(widenBytes(text), irr::video::SColor(kAnnouncementTextColour));
+    textArea->addLine(std::move(textLine));
 }

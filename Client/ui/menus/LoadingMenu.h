@@ -22,7 +22,8 @@ public:
     void show() override;
     void hide() override;
     void clearText() override;
-    void addTextLine(std::unique_ptr<Line> line) override;
+    // The title in yellow, the text in white, in place of what the area held.
+    void showAnnouncement(const std::string& title, const std::string& text) override;
 
     TextArea* getTextArea() const { return textArea; }
     irr::gui::IGUIButton* getCancelButton() const { return cancelButton; }

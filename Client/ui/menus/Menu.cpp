@@ -225,5 +225,6 @@ UserInterface::Parts Menu::getUserInterfaceParts() const
     parts.optionsMenu = optionsMenu;
     parts.inGameOptionsMenu = inGameOptionsMenu;
     parts.loadingMenu = loadingMenu;
+    parts.workshop = tankWorkshopMenu;
     return parts;
 }

@@ -2,7 +2,6 @@
 
 #include "core/ISoundController.h"
 #include "core/Logger.h"
-#include "network/Connection.h"
 #include "network/IFrameController.h"
 #include "network/NetworkController.h"
 #include "network/PacketBuilders.h"
@@ -24,19 +23,17 @@ void MenuController::cancelLoading()
 {
     Logger::getInstance().log(0, "Cancel Loading");
     if (NetworkController* network = context.network())
-        if (ConnectionPtr link = network->getConnection())
-            link->close(false, Connection::kClosedByClient);
+        network->closeMainLink();
     context.ui().menu().showMenu(kMenuStart);
 }
 
 void MenuController::disconnect()
 {
-    Player* player = context.localPlayer();
-    ConnectionPtr link = player ? player->getConnection() : nullptr;
-    if (!link)
+    NetworkController* network = context.network();
+    if (!network || !network->hasGameLink())
         return;
     context.playMenuSound(ISoundController::cancelSound);
-    link->close(false, Connection::kClosedByClient);
+    network->closeMainLink();
 }
 
 void MenuController::switchTeam()

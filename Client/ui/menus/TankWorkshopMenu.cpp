@@ -85,6 +85,15 @@ irr::gui::IGUIButton* TankWorkshopMenu::getDownButton() const
     return panels->getDownButton();
 }
 
+bool TankWorkshopMenu::takeAssembledTank(TankPartIndices& parts)
+{
+    if (!assemblyAnimator || tankCreated || !assemblyAnimator->hasFinished())
+        return false;
+    tankCreated = true;
+    parts = getSelectedParts();
+    return true;
+}
+
 void TankWorkshopMenu::setAssemblyAnimator(irr::scene::TankAnimator* animator)
 {
     assemblyAnimator = shareRef(animator);

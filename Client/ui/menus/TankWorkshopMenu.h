@@ -2,6 +2,7 @@
 
 #include "core/EngineRef.h"
 #include "core/TankPartIndices.h"
+#include "ui/UserInterface.h"
 #include "ui/menus/IMenuView.h"
 #include "ui/menus/TankWorkshopSelection.h"
 
@@ -30,7 +31,7 @@ class TankAnimator;
 // tank. The menu ties three parts together: the selection (what is chosen), the hangar (the
 // scene that shows it) and the panels (the widgets and texts that describe it). The menu
 // handles no events itself: the menu controller calls its operations.
-class TankWorkshopMenu : public IMenuView
+class TankWorkshopMenu : public IMenuView, public IWorkshopMenu
 {
 public:
     static constexpr irr::u32 kAssemblyTravelMs = 3000;
@@ -72,6 +73,7 @@ public:
     void setAssemblyAnimator(irr::scene::TankAnimator* animator);
     bool isTankCreated() const { return tankCreated; }
     void setTankCreated(bool created) { tankCreated = created; }
+    bool takeAssembledTank(TankPartIndices& parts) override;
     // True while the drive is attached to the preview tank: from the start of an assembly
     // until the next show or hide.
     bool isAssembling() const;

@@ -32,7 +32,7 @@ class IVideoDriver;
 // every change through the area's setters marks it for a new layout at the next draw.
 // Servers feed some areas, so it keeps at most maxStoredLines source lines and drops the
 // oldest beyond that.
-class TextArea : public irr::gui::IGUIElement, public ITextArea
+class TextArea : public irr::gui::IGUIElement
 {
 public:
     static constexpr irr::u32 kAlignLeft = TextLayout::kAlignLeft;
@@ -45,10 +45,10 @@ public:
     ~TextArea() override;
 
     // Appends the line (none adds nothing); the area owns it from now on.
-    void addLine(std::unique_ptr<Line> line) override;
+    void addLine(std::unique_ptr<Line> line);
     // Replaces every line; the area owns the given new lines.
     void setLines(std::vector<std::unique_ptr<Line>> newLines);
-    void clear() override;
+    void clear();
     void setVisible(bool visible) override { IGUIElement::setVisible(visible); }
     bool isVisible() const override { return IGUIElement::isVisible(); }
     void setSize(irr::s32 width, irr::s32 height);
