@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SourceKind.h"
 #include "core/TankPartIndices.h"
 #include "network/Packet.h"
 
@@ -396,16 +397,7 @@ BRAKMOR_CHECK_FIELD(NewLandMineMessage, ownerId, 4);
 BRAKMOR_CHECK_FIELD(NewLandMineMessage, landMineId, 8);
 BRAKMOR_CHECK_FIELD(NewLandMineMessage, position, 12);
 
-// Source kinds of DAMAGE and SCORE: 1 primary weapon, 2 secondary weapon, 3 splash damage,
-// 4 suicide (SCORE only: no kill counted), 5 land mine; any other value reads as suicide.
-enum class SourceKind : uint32_t
-{
-    PrimaryWeapon = 1,
-    SecondaryWeapon = 2,
-    Splash = 3,
-    Suicide = 4,
-    LandMine = 5,
-};
+// Source kinds of DAMAGE and SCORE: SourceKind (core/SourceKind.h).
 
 // 80, game server -> client, 44 bytes.
 //   +4 u32 victim   +8 u32 attacker   +12 u32 projectile id (land-mine id for kind 5)

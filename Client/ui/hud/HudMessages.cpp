@@ -1,5 +1,6 @@
 #include "ui/hud/HudMessages.h"
 
+#include "core/SourceKind.h"
 #include "ui/Line.h"
 #include "ui/hud/HudChat.h"
 #include "ui/hud/MiniMap.h"
@@ -27,11 +28,11 @@ const irr::video::SColor kScreenshotYellow(0xFFFFFF64);
 constexpr irr::u32 kKillFeedLifetimeSec = 12;
 constexpr irr::u32 kLasting = 0;
 // The source kinds of damage and kills the icons tell apart.
-constexpr uint32_t kPrimaryKind = 1;
-constexpr uint32_t kSecondaryKind = 2;
-constexpr uint32_t kSplashKind = 3;
-constexpr uint32_t kSuicideKind = 4;
-constexpr uint32_t kLandMineKind = 5;
+constexpr uint32_t kPrimaryKind = static_cast<uint32_t>(SourceKind::PrimaryWeapon);
+constexpr uint32_t kSecondaryKind = static_cast<uint32_t>(SourceKind::SecondaryWeapon);
+constexpr uint32_t kSplashKind = static_cast<uint32_t>(SourceKind::Splash);
+constexpr uint32_t kSuicideKind = static_cast<uint32_t>(SourceKind::Suicide);
+constexpr uint32_t kLandMineKind = static_cast<uint32_t>(SourceKind::LandMine);
 constexpr const char* kSplashDamageIcon = "./media/textures/icons/splash_damage.png";
 constexpr const char* kLandMineIcon = "./media/textures/icons/landmine.png";
 constexpr const char* kSuicideIcon = "./media/textures/icons/suicide.png";
