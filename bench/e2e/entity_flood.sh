@@ -71,37 +71,10 @@ finish() {
 trap finish EXIT
 trap 'exit 130' INT TERM
 
-# The server list (700 x 400, centred on the 1280 x 720 screen): its rows and Connect
-# (tests/flow/ScreenLayout.h).
-row_x=490
-first_row_y=219
-row_height=18
-connect_button=(927 539)
-
-count_lines() { grep -c -F -- "$2" "$1" 2>/dev/null || true; }
-
-# wait_for SECONDS COMMAND...: polls COMMAND ten times a second until it succeeds.
-wait_for() {
-  local tries=$(($1 * 10))
-  shift
-  for _ in $(seq "$tries"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+. "$root/bench/e2e/game_session.sh"
 
 now() { date +%s.%N; }
-game_alive() { kill -0 "$game_pid" 2>/dev/null; }
-maps_created() { [ "$(count_lines "$log" "Finished creating new map")" -ge "$1" ] || ! game_alive; }
-window_shown() { xdotool search --name '^Brakmor$' >/dev/null 2>&1 || ! game_alive; }
 floods_told() { [ "$(count_lines "$work/$1.out" "FLOODED")" -ge "$2" ]; }
-
-# memory: "VmRSS MiB VmHWM MiB" of the game now.
-memory() {
-  awk '/^VmRSS:/ {rss = $2} /^VmHWM:/ {hwm = $2}
-       END {printf "%.0f %.0f\n", rss / 1024, hwm / 1024}' "/proc/$game_pid/status"
-}
 
 # start_peer NAME ROLE PORT SCRIPT: a peer whose input this script holds (cues go there).
 start_peer() {
@@ -143,36 +116,15 @@ done
 for port in 19999 20001; do start_peer "auth$port" auth "$port" "{\"servers\": [$rows]}"; done
 for port in 19999 20001; do peer_port "auth$port" >/dev/null; done
 
-# join ROW: clicks the row and Connect until the game starts creating a map (the list fills
-# once the stored account's login is answered).
-join() {
-  local y=$((first_row_y + $1 * row_height))
-  for _ in $(seq 60); do
-    game_alive || return 1
-    xdotool mousemove "$row_x" "$y" click 1 mousemove "${connect_button[@]}" click 1
-    wait_for 2 grep -q -F "Creating map.." "$log" && return 0
-  done
-  return 1
-}
-
 # measure GAME LABEL SERVER ROW: one run of the game against one server; one result line.
 measure() {
   local binary=$1 label=$2 server=$3 row=$4 before after loaded took rss0 hwm0 rss1 hwm1 t0 floods
   local dir="$work/$label-$server"
-  mkdir -p "$dir"
-  ln -s "$media_dir/media" "$dir/media"
-  [ -e "$media_dir/vegetation.xml" ] && ln -s "$media_dir/vegetation.xml" "$dir/vegetation.xml"
-  printf '[authentication]\r\nusername=tanker\r\npassword=5f4dcc3b5aa765d61d8327deb882cf99\r\n\r\n' \
-    >"$dir/client.ini"
-  log="$dir/game.log"
-  (cd "$dir" && exec "$binary") >"$log" 2>&1 &
-  game_pid=$!
-  wait_for 60 window_shown && game_alive || { echo "entity_flood: no window; $(tail -5 "$log")" >&2; return 1; }
-  xdotool windowfocus "$(xdotool search --name '^Brakmor$' | head -1)" 2>/dev/null || true
-  join "$row" || { echo "entity_flood: the game did not join; $(tail -5 "$log")" >&2; return 1; }
+  start_game "$binary" "$dir" "$media_dir" || { echo "entity_flood: $label: the game did not start" >&2; return 1; }
+  join_row "$row" || { echo "entity_flood: the game did not join; $(tail -5 "$log")" >&2; return 1; }
   wait_for 120 maps_created 1 && game_alive || { echo "entity_flood: no map; $(tail -5 "$log")" >&2; return 1; }
   sleep "$settle"
-  read -r rss0 hwm0 <<<"$(memory)"
+  read -r rss0 hwm0 <<<"$(game_memory)"
 
   floods=$(count_lines "$work/$server.out" "FLOODED")
   echo cue >&"${peer_fd[$server]}"
@@ -182,7 +134,7 @@ measure() {
   wait_for "$timeout" maps_created 2 && game_alive && loaded=true
   took=$(awk -v end="$(now)" -v start="$t0" 'BEGIN {printf "%.1f", end - start}')
   $loaded && sleep "$settle"
-  if game_alive; then read -r rss1 hwm1 <<<"$(memory)"; else rss1=0 hwm1=0; fi
+  if game_alive; then read -r rss1 hwm1 <<<"$(game_memory)"; else rss1=0 hwm1=0; fi
   if $loaded; then
     loaded="next map loaded $took s after its announcement"
   elif game_alive; then
@@ -192,9 +144,7 @@ measure() {
   fi
   printf '%s %s: VmRSS %d -> %d MiB (%+d), VmHWM %d -> %d MiB (%+d); %s\n' "$label" "$server" \
     "$rss0" "$rss1" $((rss1 - rss0)) "$hwm0" "$hwm1" $((hwm1 - hwm0)) "$loaded" | tee -a "$work/results"
-  kill "$game_pid" 2>/dev/null || true
-  wait "$game_pid" 2>/dev/null || true
-  game_pid=""
+  stop_game
 }
 
 for i in "${!games[@]}"; do

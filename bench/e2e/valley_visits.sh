@@ -67,71 +67,25 @@ finish() {
 trap finish EXIT
 trap 'exit 130' INT TERM
 
-# The server list (700 x 400, centred on the 1280 x 720 screen): the second row, the
-# valley's server, and Connect (tests/flow/ScreenLayout.h).
-valley_row=(490 237)
-connect_button=(927 539)
-
-# count_lines FILE TEXT: how many lines of FILE hold TEXT.
-count_lines() { grep -c -F -- "$2" "$1" 2>/dev/null || true; }
-
-# wait_for SECONDS COMMAND...: polls COMMAND five times a second until it succeeds.
-wait_for() {
-  local tries=$(($1 * 5))
-  shift
-  for _ in $(seq "$tries"); do
-    "$@" && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-game_alive() { kill -0 "$game_pid" 2>/dev/null; }
-map_created() { [ "$(count_lines "$log" "Finished creating new map")" -ge "$1" ] || ! game_alive; }
-window_shown() { xdotool search --name '^Brakmor$' >/dev/null 2>&1 || ! game_alive; }
-
-# memory_line: "VmRSS MiB VmHWM MiB" of the game now.
-memory_line() {
-  awk '/^VmRSS:/ {rss = $2} /^VmHWM:/ {hwm = $2}
-       END {printf "%.0f %.0f\n", rss / 1024, hwm / 1024}' "/proc/$game_pid/status"
-}
-
-# join_valley: clicks the valley's row and Connect until the game starts creating a map (the
-# server list fills once the stored account's login is answered).
-join_valley() {
-  for _ in $(seq 60); do
-    game_alive || return 1
-    xdotool mousemove "${valley_row[@]}" click 1 mousemove "${connect_button[@]}" click 1
-    wait_for 2 grep -q -F "Creating map.." "$log" && return 0
-  done
-  return 1
-}
+. "$root/bench/e2e/game_session.sh"
+# The valley's server is the list's second row.
+valley_row=1
 
 # measure GAME LABEL: one run of the game over the visits; prints a line per visit and
 # keeps the figures in $work/LABEL.
 measure() {
-  local binary=$1 label=$2 visit figures rss hwm caches moment
-  local dir="$work/$label"
-  mkdir -p "$dir"
-  ln -s "$media_dir/media" "$dir/media"
-  [ -e "$media_dir/vegetation.xml" ] && ln -s "$media_dir/vegetation.xml" "$dir/vegetation.xml"
-  printf '[authentication]\r\nusername=tanker\r\npassword=5f4dcc3b5aa765d61d8327deb882cf99\r\n\r\n' \
-    >"$dir/client.ini"
-  log="$dir/game.log"
-  (cd "$dir" && exec "$binary") >"$log" 2>&1 &
-  game_pid=$!
-  wait_for 60 window_shown && game_alive || { echo "valley_visits: no window; $(tail -5 "$log")" >&2; return 1; }
-  xdotool windowfocus "$(xdotool search --name '^Brakmor$' | head -1)" 2>/dev/null || true
-  join_valley || { echo "valley_visits: the game did not join; $(tail -5 "$log")" >&2; return 1; }
+  local binary=$1 label=$2 visit figures rss hwm caches moment line cleared
+  start_game "$binary" "$work/$label" "$media_dir" || { echo "valley_visits: $label: the game did not start" >&2; return 1; }
+  join_row "$valley_row" || { echo "valley_visits: the game did not join; $(tail -5 "$log")" >&2; return 1; }
   : >"$work/$label.figures"
   for visit in $(seq "$visits"); do
-    if ! wait_for $((match_seconds + 180)) map_created "$visit" || ! game_alive; then
+    if ! wait_for $((match_seconds + 180)) maps_created "$visit" || ! game_alive; then
       echo "valley_visits: visit $visit never came; $(tail -5 "$log")" >&2
       return 1
     fi
     sleep "$settle"
     game_alive || { echo "valley_visits: the game ended; $(tail -5 "$log")" >&2; return 1; }
-    figures=$(memory_line)
+    figures=$(game_memory)
     echo "$figures" >>"$work/$label.figures"
     read -r rss hwm <<<"$figures"
     echo "$label: visit $visit: VmRSS $rss MiB, VmHWM $hwm MiB ($settle s after the map was created)"
@@ -147,9 +101,7 @@ measure() {
       [ -z "$caches" ] || echo "$label: visit $visit: $moment: $caches"
     done
   done
-  kill "$game_pid"
-  wait "$game_pid" 2>/dev/null || true
-  game_pid=""
+  stop_game
 }
 
 exec {peers_in}> >(exec bash "$root/scripts/play-local.sh" --peers-only --run-dir "$media_dir" \

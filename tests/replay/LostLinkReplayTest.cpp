@@ -4,8 +4,6 @@
 #include "MatchReplay.h"
 
 #include "match/MatchHost.h"
-#include "network/NetworkController.h"
-#include "network/Networking.h"
 #include "scene/SceneWalk.h"
 #include "view/DecalManager.h"
 #include "view/DecalSceneNode.h"
@@ -25,18 +23,6 @@ constexpr irr::u32 kShellBurstMs = 2200;
 class LostLinkReplayTest : public MatchReplay
 {
 protected:
-    // The game link closes as an error; the player joins again on a new one, whose server
-    // names its map as every server does.
-    void loseLinkAndJoinAgain()
-    {
-        NetworkController& network = *controller->getNetworkController();
-        link->close(false, Connection::kClosedOnError);
-        network.onConnectionClosed(link);
-        link.reset(new RecordingConnection(Networking::getInstance()->getIOServicePool()));
-        network.adoptLink(link, NetworkController::LinkKind::Game);
-        world->getLocalPlayer()->setConnection(link);
-    }
-
     size_t decalCount() const
     {
         irr::core::array<irr::scene::ISceneNode*> decals;

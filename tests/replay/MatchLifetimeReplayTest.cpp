@@ -6,8 +6,6 @@
 #include "MatchReplay.h"
 
 #include "match/MatchHost.h"
-#include "network/NetworkController.h"
-#include "network/Networking.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "view/DecalManager.h"
 #include "view/MatchEffects.h"
@@ -57,16 +55,6 @@ protected:
         EXPECT_EQ(world->getLocalPlayer()->getTank(), nullptr);
         EXPECT_TRUE(world->getLocalPlayer()->getStats()->getKillTimes().empty());
     }
-
-    void loseTheLink()
-    {
-        NetworkController& network = *controller->getNetworkController();
-        link->close(false, Connection::kClosedOnError);
-        network.onConnectionClosed(link);
-        link.reset(new RecordingConnection(Networking::getInstance()->getIOServicePool()));
-        network.adoptLink(link, NetworkController::LinkKind::Game);
-        world->getLocalPlayer()->setConnection(link);
-    }
 };
 
 TEST_F(MatchLifetimeReplayTest, ALostLinkEndsTheMatchWithEverythingOfItsMap)
@@ -78,7 +66,7 @@ TEST_F(MatchLifetimeReplayTest, ALostLinkEndsTheMatchWithEverythingOfItsMap)
     ASSERT_GT(world->getPhysicsWorld()->getNumCollisionObjects(), 0);
     ASSERT_FALSE(world->getTeams().empty());
 
-    loseTheLink();
+    loseLinkAndJoinAgain();
     expectNoMap("the link lost");
     EXPECT_EQ(player(kBotId), nullptr) << "the other players left with the game";
 
@@ -89,7 +77,7 @@ TEST_F(MatchLifetimeReplayTest, ALostLinkEndsTheMatchWithEverythingOfItsMap)
     EXPECT_GT(world->getMapScene().getCollisionSelector()->getTriangleCount(), 0u);
     EXPECT_GT(view->getMatchEffects().getDecalManager()->getSelector()->getTriangleCount(), 0u);
     EXPECT_EQ(view->getMatchEffects().getParticleManager()->map, world->getMap());
-    loseTheLink();
+    loseLinkAndJoinAgain();
     expectNoMap("the second link lost");
 }
 

@@ -3,6 +3,7 @@
 #include "../netctl/MatchHarness.h"
 
 #include "network/NetworkController.h"
+#include "network/Networking.h"
 #include "network/PacketTypes.h"
 #include "ui/Line.h"
 #include "ui/hud/HUD.h"
@@ -57,6 +58,16 @@ void MatchReplay::load(std::vector<StreamMessage> messages)
 {
     pending = std::move(messages);
     next = 0;
+}
+
+void MatchReplay::loseLinkAndJoinAgain()
+{
+    NetworkController& network = *controller->getNetworkController();
+    link->close(false, Connection::kClosedOnError);
+    network.onConnectionClosed(link);
+    link.reset(new RecordingConnection(Networking::getInstance()->getIOServicePool()));
+    network.adoptLink(link, NetworkController::LinkKind::Game);
+    world->getLocalPlayer()->setConnection(link);
 }
 
 void MatchReplay::playUntil(irr::u32 atMs)

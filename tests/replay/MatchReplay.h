@@ -32,6 +32,9 @@ protected:
     // Frames until the virtual time reached atMs (ms since the start of the replay).
     void playUntil(irr::u32 atMs);
     irr::u32 now() const { return clock->elapsedMs(); }
+    // The game link closes as an error, and the player's next join is on a new one (which
+    // the test hands its server's messages through).
+    void loseLinkAndJoinAgain();
 
     using Texts = std::vector<std::string>;
 

@@ -19,3 +19,14 @@ MenuController* wireMenus(irr::IrrlichtDevice* device, std::unique_ptr<World>& w
     graph.wire();
     return menuController;
 }
+
+void wireInput(InputController& input, World& world, View& view, Controller& controller, MenuController& menuController)
+{
+    ObjectGraph graph;
+    graph.controller = &controller;
+    graph.world = &world;
+    graph.view = &view;
+    graph.input = &input;
+    graph.menus = &menuController;
+    graph.wire();
+}

@@ -8,7 +8,6 @@
 
 #include "app/Controller.h"
 #include "app/InputController.h"
-#include "app/ObjectGraph.h"
 #include "core/Config.h"
 #include "core/DefaultSettings.h"
 #include "core/EngineRef.h"
@@ -73,16 +72,7 @@ protected:
     RegisterWindow* registration() { return start()->getRegisterWindow(); }
     ServerListWindow* servers() { return start()->getServerListWindow(); }
     // The input controller joined to the rest as the program joins it.
-    void wireInput(InputController& input)
-    {
-        ObjectGraph graph;
-        graph.controller = controller.get();
-        graph.world = world.get();
-        graph.view = &view;
-        graph.input = &input;
-        graph.menus = menuController;
-        graph.wire();
-    }
+    void wireInput(InputController& input) { ::wireInput(input, *world, view, *controller, *menuController); }
     std::string stored(const char* key)
     {
         std::string value = Config::getInstance()->open()->getValue("authentication", key);

@@ -1,7 +1,7 @@
+#include "MenuWiring.h"
 #include "WorkshopFixture.h"
 
 #include "app/InputController.h"
-#include "app/ObjectGraph.h"
 #include "core/ISoundController.h"
 #include "scene/TankAnimator.h"
 #include "ui/menus/Menu.h"
@@ -130,13 +130,7 @@ TEST_F(WorkshopActionsTest, EachActionPlaysItsSoundAndTheCurrentCamouflageNone)
 TEST_F(WorkshopActionsTest, CreateTankByReturnLeavesTheButtonUpForTheNextVisit)
 {
     InputController input;
-    ObjectGraph graph;
-    graph.controller = controller.get();
-    graph.world = world.get();
-    graph.view = &view;
-    graph.input = &input;
-    graph.menus = menuController;
-    graph.wire();
+    wireInput(input, *world, view, *controller, *menuController);
     menuController->setSoundController(&sounds);
     struct ReceiverGuard
     {
