@@ -4,9 +4,10 @@
 #include "core/DesktopMode.h"
 #include "core/DisplayConnection.h"
 #include "core/IrrIni.h"
-#include "core/SettingsSchema.h"
-
 #include "core/Logger.h"
+#include "core/SettingsSchema.h"
+#include "scene/CheckedImageLoader.h"
+#include "world/CheckedMeshLoader.h"
 
 #include <irrlicht.h>
 
@@ -146,5 +147,8 @@ CreatedDevice createDevice(irr::io::IrrIni* settings, irr::IEventReceiver* recei
     irr::video::IVideoDriver* driver = created.device->getVideoDriver();
     driver->setTextureCreationFlag(irr::video::ETCF_ALWAYS_32_BIT, true);
     driver->setTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS, true);
+    // Before the first image or mesh is read: the menus' media pass the same gates as a map.
+    CheckedImageLoader::installOn(driver);
+    CheckedMeshLoader::installOn(created.device->getSceneManager());
     return created;
 }

@@ -1,5 +1,6 @@
 #include "world/MapArchiveCheck.h"
 
+#include "world/MapFileLookup.h"
 #include "world/SceneXmlCheck.h"
 #include "world/VegetationCacheCheck.h"
 
@@ -134,10 +135,10 @@ EntryText textOf(const std::string& entryName)
 class EntryTextCheck
 {
 public:
-    explicit EntryTextCheck(EntryText kind) : kind(kind)
+    EntryTextCheck(EntryText kind, const MapFileLookup& files) : kind(kind)
     {
         if (kind == EntryText::Scene || kind == EntryText::Xml)
-            xml.emplace(kind == EntryText::Scene ? SceneXmlCheck::Content::Scene : SceneXmlCheck::Content::Xml);
+            xml.emplace(kind == EntryText::Scene ? SceneXmlCheck::Content::Scene : SceneXmlCheck::Content::Xml, files);
     }
     // False once the text is known to be refused.
     bool feed(const char* data, std::size_t size)
@@ -186,6 +187,66 @@ Problem listEntries(zip_t* zip, std::vector<Entry>& entries)
         if (stat.size > MapArchiveCheck::kMaxEntryBytes)
             return "entry " + quoted(entry.name) + " unpacks to " + std::to_string(stat.size) + " bytes";
         entries.push_back(std::move(entry));
+    }
+    return std::nullopt;
+}
+
+bool isPlainNameCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+}
+
+// The map's folder: a plain name that is not hidden and not the game's media tree.
+Problem folderProblem(const std::string& folder)
+{
+    if (!std::all_of(folder.begin(), folder.end(), isPlainNameCharacter) || folder.front() == '.')
+        return "the map's folder " + quoted(folder) + " is not a plain name";
+    if (lowered(folder) == MapFileLookup::kMediaFolder)
+        return "the map's folder " + quoted(folder) + " is the game's own";
+    return std::nullopt;
+}
+
+// What follows the folder: printable ASCII parts, none empty (but a folder entry's last),
+// none "." or "..", no '\\' or ':'.
+bool hasPlainParts(const std::string& path)
+{
+    std::size_t start = 0;
+    while (start < path.size())
+    {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        const std::string part = path.substr(start, slash - start);
+        if (part.empty() || part == "." || part == ".." || !std::all_of(part.begin(), part.end(), [](char c) {
+                return c >= 0x20 && c < 0x7F && c != '\\' && c != ':';
+            }))
+            return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
+// Every entry lies in one folder, the map's own, as the generated maps are laid out. The
+// mounted archive is searched before the disk, so an entry anywhere else could answer for
+// a file of the game's while the map is mounted: a media path, a bare texture name a media
+// model uses, the settings file.
+Problem checkLayout(const std::vector<Entry>& entries)
+{
+    std::string folder;
+    for (const Entry& entry : entries)
+    {
+        const std::size_t slash = entry.name.find('/');
+        if (slash == std::string::npos || slash == 0)
+            return "entry " + quoted(entry.name) + " lies outside a folder of the map's own";
+        const std::string top = entry.name.substr(0, slash);
+        if (folder.empty())
+        {
+            if (Problem problem = folderProblem(top))
+                return problem;
+            folder = top;
+        }
+        else if (lowered(top) != lowered(folder))
+            return "entry " + quoted(entry.name) + " lies outside the map's folder " + quoted(folder + "/");
+        if (!hasPlainParts(entry.name.substr(slash + 1)))
+            return "entry " + quoted(entry.name) + " is not named by plain parts";
     }
     return std::nullopt;
 }
@@ -253,13 +314,13 @@ Problem walkCentralDirectory(ArchiveBytes& file, const std::vector<Entry>& entri
 
 // Unpacks the whole entry: libzip checks its length and CRC at the end. Texts the engine's
 // XML reader may open go through their check on the way.
-Problem readEntry(zip_t* zip, zip_uint64_t index, const Entry& entry)
+Problem readEntry(zip_t* zip, zip_uint64_t index, const Entry& entry, const MapFileLookup& files)
 {
     ZipEntryFile file(zip_fopen_index(zip, index, 0));
     if (!file)
         return "entry " + quoted(entry.name) + " cannot be opened: " + zip_error_strerror(zip_get_error(zip));
     const EntryText kind = textOf(entry.name);
-    EntryTextCheck text(kind);
+    EntryTextCheck text(kind, files);
     char buffer[16384];
     std::uint64_t total = 0;
     for (zip_int64_t got; (got = zip_fread(file.get(), buffer, sizeof buffer)) != 0;)
@@ -295,8 +356,12 @@ std::optional<std::string> MapArchiveCheck::findProblem(const std::string& path)
     if (sizesAfterData)
         if (Problem problem = walkCentralDirectory(file, entries))
             return problem;
+    std::vector<std::string> names;
+    for (const Entry& entry : entries)
+        names.push_back(entry.name);
+    const MapFileLookup files = MapFileLookup::ofEntries(names);
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (Problem problem = readEntry(zip.get(), i, entries[i]))
+        if (Problem problem = readEntry(zip.get(), i, entries[i], files))
             return problem;
-    return std::nullopt;
+    return checkLayout(entries);
 }

@@ -16,9 +16,12 @@
 //   instead, whose end record must then close the file and whose sizes must be libzip's;
 // - no entry is encrypted, packed otherwise than stored or deflated, or larger unpacked
 //   than kMaxEntryBytes;
+// - every entry lies in one folder, the map's own (a plain name, not "media"), by plain
+//   parts: while the archive is mounted nothing of it answers for a file of the game's;
 // - every entry reads back whole with its CRC, and every text the engine's XML reader may
 //   open passes its check: a scene (".irr") SceneXmlCheck's as a scene (well-formed, not
-//   nested too deep, naming only files of the formats the maps use), the other XML texts
+//   nested too deep, naming only files of the formats the maps use, which lead into this
+//   archive's entries or the media tree), the other XML texts
 //   (".xml", ".irrmesh", ".dae") SceneXmlCheck's as XML, and the vegetation cache
 //   ("vegetation.xml", whose attributes run together as the engine's reader allows)
 //   VegetationCacheCheck's.

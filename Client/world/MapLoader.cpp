@@ -9,9 +9,11 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/TriangleBvh.h"
 #include "scene/CBatchingMesh.h"
+#include "scene/CheckedImageLoader.h"
 #include "scene/CustomSceneNodeFactory.h"
 #include "scene/TreePictureTarget.h"
 #include "scene/TreeSceneNode.h"
+#include "world/CheckedMeshLoader.h"
 #include "world/MapArchiveCheck.h"
 #include "world/SceneUserDataSerializer.h"
 #include "world/SceneXmlCheck.h"
@@ -163,6 +165,9 @@ bool MapLoader::loadMap(std::unique_ptr<Map> map)
 
 void MapLoader::prepareScene()
 {
+    // Whoever made the device, a map's images and meshes pass the gates.
+    CheckedImageLoader::installOn(world.getDevice()->getVideoDriver());
+    CheckedMeshLoader::installOn(world.getDevice()->getSceneManager());
     world.getMapScene().resetSceneLighting();
     useNodeTypeReport();
     unavailableTypes->beginScene();

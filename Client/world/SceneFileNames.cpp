@@ -1,28 +1,14 @@
 #include "world/SceneFileNames.h"
 
+#include "world/MapFileLookup.h"
+#include "world/MapNameRule.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <initializer_list>
 
 namespace
 {
-using Problem = std::optional<std::string>;
-
-// The extensions the game's readers take: B3D for meshes; PNG and JPEG for images, named as
-// those two loaders name them.
-const std::initializer_list<const char*> kMeshExtensions = {"b3d"};
-const std::initializer_list<const char*> kImageExtensions = {"png", "jpg", "jpeg"};
-// A refused name is quoted in the log line up to this many characters.
-constexpr std::size_t kMostQuoted = 80;
-
-enum class FileKind
-{
-    None,
-    Mesh,
-    Image
-};
-
 bool equalsIgnoringCase(const std::string& a, const char* b)
 {
     return a.size() == std::strlen(b) &&
@@ -42,29 +28,17 @@ bool isTextureLayerName(const std::string& name)
            std::all_of(name.begin() + prefix, name.end(), [](char c) { return std::isdigit(c) != 0; });
 }
 
-// What the attribute of that name opens; a texture element always names an image.
-FileKind kindOf(const std::string& element, const std::string& name)
+// What the attribute of that name opens, if anything; a texture element always names an
+// image.
+std::optional<MapFileKind> kindOf(const std::string& element, const std::string& name)
 {
     if (equalsIgnoringCase(element, "texture"))
-        return FileKind::Image;
+        return MapFileKind::Image;
     if (equalsIgnoringCase(name, "Mesh"))
-        return FileKind::Mesh;
+        return MapFileKind::Mesh;
     if (equalsIgnoringCase(name, "Heightmap") || equalsIgnoringCase(name, "LeafTexture") || isTextureLayerName(name))
-        return FileKind::Image;
-    return FileKind::None;
-}
-
-// The engine's extension: what follows the last dot.
-bool hasAllowedExtension(const std::string& file, FileKind kind)
-{
-    const std::size_t dot = file.rfind('.');
-    if (dot == std::string::npos)
-        return false;
-    const std::string extension = file.substr(dot + 1);
-    for (const char* allowed : kind == FileKind::Mesh ? kMeshExtensions : kImageExtensions)
-        if (equalsIgnoringCase(extension, allowed))
-            return true;
-    return false;
+        return MapFileKind::Image;
+    return std::nullopt;
 }
 
 const char* attributeOf(const char** attributes, const char* wanted)
@@ -76,24 +50,24 @@ const char* attributeOf(const char** attributes, const char* wanted)
 }
 } // namespace
 
-std::optional<std::string> SceneFileNames::findProblem(const char* elementName, const char** attributes)
+std::optional<std::string> SceneFileNames::findProblem(const char* elementName, const char** attributes,
+                                                       const MapFileLookup& files)
 {
     const std::string element = elementName ? elementName : "";
     const char* nameValue = attributeOf(attributes, "name");
     const std::string name = nameValue ? nameValue : "";
     if (!isAscii(name))
-        return "an attribute named beyond ASCII";
-    const FileKind kind = kindOf(element, name);
-    if (kind == FileKind::None)
+        return std::string("an attribute named beyond ASCII");
+    const std::optional<MapFileKind> kind = kindOf(element, name);
+    if (!kind)
         return std::nullopt;
     const char* fileValue = attributeOf(attributes, "value");
     const std::string file = fileValue ? fileValue : "";
     if (file.empty())
         return std::nullopt;
-    const std::string what = kind == FileKind::Mesh ? "a mesh" : "an image";
-    if (!isAscii(file))
-        return what + " named beyond ASCII";
-    if (!hasAllowedExtension(file, kind))
-        return what + " of a format the game's maps do not use, '" + file.substr(0, kMostQuoted) + "'";
+    if (std::optional<std::string> problem = MapNameRule::findProblem(file, *kind))
+        return problem;
+    if (std::optional<std::string> problem = files.find(file).problem)
+        return MapNameRule::describe(*kind) + " that " + *problem;
     return std::nullopt;
 }

@@ -1,6 +1,8 @@
 #include "world/SceneUserDataSerializer.h"
 
 #include "core/Logger.h"
+#include "world/MapFileLookup.h"
+#include "world/MapNameRule.h"
 #include "world/World.h"
 
 #include <irrlicht.h>
@@ -73,9 +75,19 @@ std::optional<core::vector3df> readVector(io::IAttributes* userData, const c8* k
     return userData->getAttributeAsVector3d(key);
 }
 
-std::optional<core::stringc> readString(io::IAttributes* userData, const c8* key)
+// The sound layer opens the ambient sound on the disk by its name as it stands: a map may
+// name only a regular file of the game's own ambient sounds. Anything else is refused with
+// its line, and the map plays without an ambient sound.
+std::optional<core::stringc> readAmbientSound(io::IAttributes* userData, const c8* key)
 {
-    return userData->getAttributeAsString(key);
+    const std::string name = userData->getAttributeAsString(key).c_str();
+    std::optional<std::string> problem = MapNameRule::findProblem(name, MapFileKind::Sound);
+    if (!problem && !name.empty() && !MapFileLookup::isRegularFileInside(name, "media/sounds/ambient"))
+        problem = "'" + name.substr(0, 80) + "' is not a file of media/sounds/ambient";
+    if (!problem)
+        return core::stringc(name.c_str());
+    Logger::getInstance().logf(1, "The map's ambient sound is refused: %s; the map plays without it", problem->c_str());
+    return core::stringc();
 }
 
 std::optional<f32> readFloat(io::IAttributes* userData, const c8* key)
@@ -152,7 +164,7 @@ void SceneUserDataSerializer::readMapValues(io::IAttributes* userData)
     readMapValue(userData, "DustColor", map, readColor, &Map::setDustColor);
     readMapValue(userData, "CameraPosition", map, readVector, &Map::setCameraPosition);
     readMapValue(userData, "CameraTarget", map, readVector, &Map::setCameraTarget);
-    readMapValue(userData, "AmbientSound", map, readString, &Map::setAmbientSound);
+    readMapValue(userData, "AmbientSound", map, readAmbientSound, &Map::setAmbientSound);
     // Normalised by the map; a zero vector stays zero.
     readMapValue(userData, "WindDirection", map, readVector, &Map::setWindDirection);
     readMapValue(userData, "WindStrength", map, readFloat, &Map::setWindStrength);

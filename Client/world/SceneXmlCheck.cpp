@@ -52,7 +52,7 @@ void SceneXmlCheck::ParserFree::operator()(XML_ParserStruct* xml) const
     XML_ParserFree(xml);
 }
 
-SceneXmlCheck::SceneXmlCheck(Content content) : content(content) {}
+SceneXmlCheck::SceneXmlCheck(Content content, MapFileLookup files) : content(content), files(std::move(files)) {}
 SceneXmlCheck::~SceneXmlCheck() = default;
 
 bool SceneXmlCheck::feed(const char* data, std::size_t size)
@@ -163,7 +163,7 @@ void SceneXmlCheck::startElement(const char* name, const char** attributes)
     }
     if (content != Content::Scene)
         return;
-    if (std::optional<std::string> reason = SceneFileNames::findProblem(name, attributes))
+    if (std::optional<std::string> reason = SceneFileNames::findProblem(name, attributes, files))
         refuse(reason->c_str());
 }
 
@@ -225,8 +225,21 @@ bool SceneXmlCheck::appendCharacter(std::uint32_t unit, std::string& utf8)
     return true;
 }
 
+// Looked for in the text as expat gets it, across the pieces.
+void SceneXmlCheck::watchCharacterReferences(const char* data, std::size_t size)
+{
+    for (std::size_t i = 0; i < size && !problem; ++i)
+    {
+        if (afterAmpersand && data[i] == '#')
+            problem = std::string("a character reference, which the engine reads as it stands");
+        afterAmpersand = data[i] == '&';
+    }
+}
+
 void SceneXmlCheck::parse(const char* data, std::size_t size, bool last)
 {
+    if (content == Content::Scene)
+        watchCharacterReferences(data, size);
     if (problem)
         return;
     do

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "world/MapFileLookup.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,7 +26,9 @@ struct XML_ParserStruct;
 // The text may arrive in pieces (an archive entry is read in chunks).
 //
 // A scene is held to more: its nodes may make the engine open only files of the formats the
-// game's maps use (SceneFileNames).
+// game's maps use, by names that lead into the map's archive or the media tree
+// (SceneFileNames), and it holds no character reference ("&#..."): expat reads one as the
+// character, the engine's reader keeps it as it stands, so the two would read another name.
 class SceneXmlCheck
 {
 public:
@@ -39,7 +43,8 @@ public:
         Scene // a scene, whose nodes name files
     };
 
-    explicit SceneXmlCheck(Content content = Content::Xml);
+    // A scene's names are looked up in its files: the archive about to be mounted, the disk.
+    explicit SceneXmlCheck(Content content = Content::Xml, MapFileLookup files = MapFileLookup::withoutArchive());
     ~SceneXmlCheck();
     SceneXmlCheck(const SceneXmlCheck&) = delete;
     SceneXmlCheck& operator=(const SceneXmlCheck&) = delete;
@@ -68,6 +73,7 @@ private:
     void watchElements();
     void startElement(const char* name, const char** attributes);
     void refuse(const char* what);
+    void watchCharacterReferences(const char* data, std::size_t size);
     void parseWholeUnits(bool last);
     void parse(const char* data, std::size_t size, bool last);
     bool appendCharacter(std::uint32_t unit, std::string& utf8);
@@ -78,6 +84,8 @@ private:
     };
     std::unique_ptr<XML_ParserStruct, ParserFree> parser;
     Content content;
+    MapFileLookup files;
+    bool afterAmpersand = false; // the last byte parsed was '&'
     Encoding encoding = Encoding::Unknown;
     int depth = 0; // of the element being read
     std::string pending; // bytes not parsed yet: before the mark is known, a part unit

@@ -418,8 +418,11 @@ TEST_F(MapLoading, HandMadeArchiveWithSizesAfterItsDataLoads)
 TEST_F(MapLoading, BareSceneFileLoadsWithoutArchiveAndKeepsItsUserData)
 {
     TempDir dir;
+    const char* const wind = "media/sounds/ambient/wind.ogg";
+    std::filesystem::create_directories("media/sounds/ambient");
+    writeWholeFile(wind, "OggS");
     world->setMap(std::make_unique<Map>("bare", "scene.irr", 600, 8, false));
-    world->getMap()->setAmbientSound("wind");
+    world->getMap()->setAmbientSound(wind);
     world->getMapScene().addSpawnPosition({vector3df(1, 2, 3), 2});
     smgr->addEmptySceneNode()->setName("marker");
     ASSERT_TRUE(smgr->saveScene("scene.irr", world->getMapScene().getSceneUserDataSerializer()));
@@ -430,7 +433,7 @@ TEST_F(MapLoading, BareSceneFileLoadsWithoutArchiveAndKeepsItsUserData)
     EXPECT_EQ(fileSystem->getFileArchiveCount(), 0u);
     EXPECT_TRUE(world->getMap()->getHash().empty());
     EXPECT_NE(smgr->getSceneNodeFromName("marker"), nullptr);
-    EXPECT_EQ(world->getMap()->getAmbientSound(), "wind");
+    EXPECT_EQ(world->getMap()->getAmbientSound(), wind);
     ASSERT_EQ(world->getMapScene().getSpawnPositions().size(), 1u);
     EXPECT_EQ(world->getMapScene().getSpawnPositions()[0].team, 2);
     EXPECT_TRUE(hasDefaultBounds()) << "a scene without terrain keeps the default bounds";

@@ -1,11 +1,15 @@
 #include "world/SceneUserDataSerializer.h"
 #include "support/LogCapture.h"
 #include "support/NullDeviceFixture.h"
+#include "support/TempDir.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cfloat>
+#include <filesystem>
 #include <limits>
 
 namespace
@@ -113,7 +117,7 @@ TEST_F(SceneUserData, EveryMapValueIsLoggedAndStoredOnlyWhenTheWorldHasAMap)
     attributes->addColorf("DustColor", irr::video::SColorf(0.f, 1.f, 0.f, 1.f));
     attributes->addVector3d("CameraPosition", vector3df(1, 2, 3));
     attributes->addVector3d("CameraTarget", vector3df(4, 5, 6));
-    attributes->addString("AmbientSound", "wind_loop");
+    attributes->addString("AmbientSound", "./media/sounds/ambient/wind.ogg");
     attributes->addVector3d("WindDirection", vector3df(3, 0, 4));
     attributes->addFloat("WindStrength", 2.5f);
     const char* const keys[] = {"WeatherType",  "DustColor",     "CameraPosition", "CameraTarget",
@@ -129,7 +133,7 @@ TEST_F(SceneUserData, EveryMapValueIsLoggedAndStoredOnlyWhenTheWorldHasAMap)
     EXPECT_EQ(map.getDustColor(), irr::video::SColor(255, 0, 255, 0));
     EXPECT_EQ(map.getCameraPosition(), vector3df(1, 2, 3));
     EXPECT_EQ(map.getCameraTarget(), vector3df(4, 5, 6));
-    EXPECT_EQ(map.getAmbientSound(), "wind_loop");
+    EXPECT_EQ(map.getAmbientSound(), "./media/sounds/ambient/wind.ogg");
     EXPECT_EQ(map.getWindDirection(), vector3df(0.6f, 0, 0.8f));
     EXPECT_FLOAT_EQ(map.getWindStrength(), 2.5f);
 
@@ -227,6 +231,53 @@ TEST_F(SceneUserData, WrittenBlockReadsBackEverySpawnOfEveryTeamInOrder)
     EXPECT_EQ(spawns(), written);
     EXPECT_EQ(world->getMap()->getWeather(), Map::THUNDERSTORM);
     EXPECT_FLOAT_EQ(world->getMap()->getWindStrength(), 0.25f);
+}
+
+// The sound layer opens the ambient sound on the disk by its name: a map may name only a
+// regular file of the game's ambient sounds; anything else leaves the map without one, with
+// a line, and opens nothing (a FIFO named would block the map's load for ever).
+TEST_F(SceneUserData, TheAmbientSoundIsAFileOfTheGamesAmbientSoundsOrNone)
+{
+    TempDir dir;
+    std::filesystem::create_directories("media/sounds/ambient");
+    std::filesystem::create_directories("elsewhere");
+    writeWholeFile("media/sounds/ambient/wind.ogg", "OggS");
+    writeWholeFile("media/sounds/wind.ogg", "OggS");
+    writeWholeFile("elsewhere/wind.ogg", "OggS");
+    ASSERT_EQ(mkfifo("media/sounds/ambient/pipe.ogg", 0600), 0);
+    const std::string outside = dir.path() + "/elsewhere/wind.ogg";
+    struct Case
+    {
+        std::string name;
+        const char* kept; // null: refused
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"./media/sounds/ambient/wind.ogg", "./media/sounds/ambient/wind.ogg", nullptr},
+        {"media/sounds/ambient/wind.ogg", "media/sounds/ambient/wind.ogg", nullptr},
+        {"", "", nullptr},
+        {outside, nullptr, "a sound named by an absolute path"},
+        {"media/sounds/ambient/../wind.ogg", nullptr, "a sound named through '..'"},
+        {"media/sounds/wind.ogg", nullptr, "is not a file of media/sounds/ambient"},
+        {"elsewhere/wind.ogg", nullptr, "is not a file of media/sounds/ambient"},
+        {"media/sounds/ambient/pipe.ogg", nullptr, "is not a file of media/sounds/ambient"},
+        {"media/sounds/ambient/missing.ogg", nullptr, "is not a file of media/sounds/ambient"},
+        {"media/sounds/ambient/wind.txt", nullptr, "a sound of a format the game's maps do not use"},
+        {"C:/media/sounds/ambient/wind.ogg", nullptr, "a sound named with a drive or device"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        world->getMap()->setAmbientSound("before");
+        attributes->clear();
+        attributes->addString("AmbientSound", c.name.c_str());
+        LogCapture log;
+        read();
+        EXPECT_EQ(world->getMap()->getAmbientSound(), c.kept ? c.kept : "");
+        EXPECT_EQ(log.contains("The map's ambient sound is refused: "), c.kept == nullptr) << log.text();
+        if (c.reason)
+            EXPECT_TRUE(log.contains(c.reason)) << log.text();
+    }
 }
 
 } // namespace

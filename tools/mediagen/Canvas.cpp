@@ -1,11 +1,15 @@
 #include "Canvas.h"
 
+#include "ImageBytes.h"
+
 #include <irrlicht.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace mediagen
@@ -409,27 +413,19 @@ Canvas Canvas::rotated180() const
     return out;
 }
 
+// The game decodes only PNG and JPEG bytes, whatever a file is called: a name with another
+// extension (the particle and weather pictures are ".bmp") holds PNG bytes.
 void Canvas::write(irr::IrrlichtDevice* device, const std::string& path, int jpegQuality) const
 {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    irr::video::IVideoDriver* driver = device->getVideoDriver();
-    irr::video::IImage* image = driver->createImage(
-        irr::video::ECF_A8R8G8B8, irr::core::dimension2du(static_cast<irr::u32>(w), static_cast<irr::u32>(h)));
-    auto* row = static_cast<uint8_t*>(image->lock());
-    auto channel = [](float v) { return static_cast<uint32_t>(std::lround(clamp01(v) * 255.0f)); };
-    for (int y = 0; y < h; ++y)
-    {
-        auto* out = reinterpret_cast<uint32_t*>(row + static_cast<size_t>(y) * image->getPitch());
-        for (int x = 0; x < w; ++x)
-        {
-            const Color& c = at(x, y);
-            out[x] = channel(c.a) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
-        }
-    }
-    image->unlock();
-    bool written = driver->writeImageToFile(image, path.c_str(), static_cast<irr::u32>(jpegQuality));
-    image->drop();
-    if (!written)
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const bool named = extension == ".png" || extension == ".jpg" || extension == ".jpeg";
+    const std::string bytes = encodeImage(device, *this, named ? path : path + ".png", jpegQuality);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file)
         throw std::runtime_error("the engine could not write " + path);
 }
 

@@ -18,8 +18,20 @@ namespace
 
 namespace fs = std::filesystem;
 
+// The game's image gate takes PNG and JPEG bytes only.
+bool holdsPngOrJpeg(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    unsigned char start[8] = {};
+    in.read(reinterpret_cast<char*>(start), sizeof start);
+    const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return std::equal(start, start + 8, png) || (start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF);
+}
+
 std::string checkImage(irr::IrrlichtDevice* device, const std::string& file, const MediaEntry& entry)
 {
+    if (!holdsPngOrJpeg(file))
+        return "it holds neither PNG nor JPEG bytes";
     irr::video::IImage* image = device->getVideoDriver()->createImageFromFile(file.c_str());
     if (!image)
         return "the engine cannot load it as an image";

@@ -4,6 +4,7 @@
 #include "scene/TankAnimator.h"
 #include "ui/menus/TankWorkshopHangar.h"
 #include "ui/menus/TankWorkshopPanels.h"
+#include "world/CheckedMeshLoader.h"
 
 #include <IGUIButton.h>
 #include <ISceneManager.h>
@@ -26,6 +27,8 @@ TankWorkshopHangar* TankWorkshopMenu::builtHangar()
     EngineRef<irr::scene::ISceneManager> sceneManager;
     if (deviceScene && collisionModels)
         sceneManager = adoptRef(deviceScene->createNewSceneManager(false));
+    // A new scene manager has only the engine's loaders: its meshes pass the same gate.
+    CheckedMeshLoader::installOn(sceneManager.get());
     if (sceneManager)
         hangar = std::make_unique<TankWorkshopHangar>(std::move(sceneManager), *collisionModels, selection);
     else
