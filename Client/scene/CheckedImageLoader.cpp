@@ -95,15 +95,16 @@ std::optional<std::string> readJpegHeader(irr::io::IReadFile& file, CheckedImage
 
 CheckedImageLoader::CheckedImageLoader(irr::video::IVideoDriver* driver) : driver(driver) {}
 
-void CheckedImageLoader::installOn(irr::video::IVideoDriver* driver)
+CheckedImageLoader* CheckedImageLoader::installOn(irr::video::IVideoDriver* driver)
 {
     if (!driver)
-        return;
+        return nullptr;
     for (u32 i = 0; i < driver->getImageLoaderCount(); ++i)
-        if (dynamic_cast<CheckedImageLoader*>(driver->getImageLoader(i)))
-            return;
+        if (auto* installed = dynamic_cast<CheckedImageLoader*>(driver->getImageLoader(i)))
+            return installed;
     EngineRef<CheckedImageLoader> gate = adoptRef(new CheckedImageLoader(driver));
     driver->addExternalImageLoader(gate.get());
+    return gate.get();
 }
 
 std::optional<std::string> CheckedImageLoader::readHeader(irr::io::IReadFile& file, Header& header)

@@ -46,7 +46,10 @@ public:
     };
 
     // Registers the gate with the driver, once, after the engine's own readers.
-    static void installOn(irr::video::IVideoDriver* driver);
+    static CheckedImageLoader* installOn(irr::video::IVideoDriver* driver);
+
+    // A new map is read: each of its refused files gets its line again.
+    void forgetReportedFiles() { reported = OncePerName(); }
 
     // What the file's first bytes say: the format by its signature and the size its header
     // gives. Why it must not be decoded when they say anything else. Reads only the header

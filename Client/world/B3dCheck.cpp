@@ -275,7 +275,8 @@ private:
         {
             if (!body.readFloats(normals ? 6 : 3) || (colours && !body.readColour(4)) ||
                 !body.readFloats(sets * perSet))
-                return "vertex " + std::to_string(vertexCount - meshStart) + " holds a number that is not finite or a colour outside 0..1";
+                return "vertex " + std::to_string(vertexCount - meshStart) +
+                       " holds a number that is not finite or a colour outside 0..1";
             ++vertexCount;
         }
         return std::nullopt;

@@ -29,5 +29,6 @@ public:
 
     // Why the bytes must not reach the engine's reader; nothing when they may. The texture
     // names the mesh lists (empty ones left out) go into textures.
-    static std::optional<std::string> findProblem(const std::string& bytes, std::vector<std::string>* textures = nullptr);
+    static std::optional<std::string> findProblem(const std::string& bytes,
+                                                  std::vector<std::string>* textures = nullptr);
 };

@@ -58,15 +58,16 @@ std::string readWhole(irr::io::IReadFile& file)
 
 CheckedMeshLoader::CheckedMeshLoader(irr::scene::ISceneManager* sceneManager) : sceneManager(sceneManager) {}
 
-void CheckedMeshLoader::installOn(irr::scene::ISceneManager* sceneManager)
+CheckedMeshLoader* CheckedMeshLoader::installOn(irr::scene::ISceneManager* sceneManager)
 {
     if (!sceneManager)
-        return;
+        return nullptr;
     for (irr::u32 i = 0; i < sceneManager->getMeshLoaderCount(); ++i)
-        if (dynamic_cast<CheckedMeshLoader*>(sceneManager->getMeshLoader(i)))
-            return;
+        if (auto* installed = dynamic_cast<CheckedMeshLoader*>(sceneManager->getMeshLoader(i)))
+            return installed;
     EngineRef<CheckedMeshLoader> gate = adoptRef(new CheckedMeshLoader(sceneManager));
     sceneManager->addExternalMeshLoader(gate.get());
+    return gate.get();
 }
 
 std::optional<std::string> CheckedMeshLoader::findProblem(const std::string& bytes, const std::string& fileName,
@@ -91,8 +92,8 @@ irr::scene::IAnimatedMesh* CheckedMeshLoader::createMesh(irr::io::IReadFile* fil
     if (!file)
         return nullptr;
     const std::string bytes = readWhole(*file);
-    if (std::optional<std::string> problem = findProblem(bytes, file->getFileName().c_str(),
-                                                         *sceneManager->getFileSystem()))
+    if (std::optional<std::string> problem =
+            findProblem(bytes, file->getFileName().c_str(), *sceneManager->getFileSystem()))
         return refuse(*file, *problem);
     irr::scene::IMeshLoader* reader = engineReader();
     if (!reader || !file->seek(0))

@@ -32,7 +32,10 @@ class CheckedMeshLoader : public irr::scene::IMeshLoader
 {
 public:
     // Registers the gate with the scene manager, once, after the engine's own loaders.
-    static void installOn(irr::scene::ISceneManager* sceneManager);
+    static CheckedMeshLoader* installOn(irr::scene::ISceneManager* sceneManager);
+
+    // A new map is read: each of its refused files gets its line again.
+    void forgetReportedFiles() { reported = OncePerName(); }
 
     // Why the mesh, read from a file of that name, must not reach the engine's reader.
     static std::optional<std::string> findProblem(const std::string& bytes, const std::string& fileName,

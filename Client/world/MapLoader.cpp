@@ -25,6 +25,8 @@
 #include <CDynamicMeshBuffer.h>
 #include <irrlicht.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -165,9 +167,12 @@ bool MapLoader::loadMap(std::unique_ptr<Map> map)
 
 void MapLoader::prepareScene()
 {
-    // Whoever made the device, a map's images and meshes pass the gates.
-    CheckedImageLoader::installOn(world.getDevice()->getVideoDriver());
-    CheckedMeshLoader::installOn(world.getDevice()->getSceneManager());
+    // Whoever made the device, a map's images and meshes pass the gates; each map's refused
+    // files get their lines.
+    if (CheckedImageLoader* images = CheckedImageLoader::installOn(world.getDevice()->getVideoDriver()))
+        images->forgetReportedFiles();
+    if (CheckedMeshLoader* meshes = CheckedMeshLoader::installOn(world.getDevice()->getSceneManager()))
+        meshes->forgetReportedFiles();
     world.getMapScene().resetSceneLighting();
     useNodeTypeReport();
     unavailableTypes->beginScene();
@@ -233,6 +238,33 @@ irr::io::IFileArchive* MapLoader::mountArchive(const stringc& path)
         return nullptr;
     }
     return archive;
+}
+
+// The engine's caches keep a map's meshes and textures by file name, for the next visit of
+// the same map. Another map file whose folder has the same name (two makers' maps, or a map
+// and its next version) must not be shown the last one's, nor a refused file's stand-in: the
+// caches forget every name in the folder first.
+void MapLoader::forgetFilesOfAnotherMapFile()
+{
+    const Map* map = world.getMap();
+    std::string folder = map ? map->getScenePath().c_str() : "";
+    std::transform(folder.begin(), folder.end(), folder.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (folder.empty() || mapFileKey == cachedMapFileKey)
+        return;
+    cachedMapFileKey = mapFileKey;
+    const auto inFolder = [&folder](const irr::io::path& name) {
+        stringc lowered(name);
+        lowered.make_lower();
+        return lowered.size() >= folder.size() && std::string(lowered.c_str()).compare(0, folder.size(), folder) == 0;
+    };
+    irr::scene::IMeshCache* meshes = world.getDevice()->getSceneManager()->getMeshCache();
+    for (irr::u32 i = meshes->getMeshCount(); i-- > 0;)
+        if (inFolder(meshes->getMeshName(i).getPath()))
+            meshes->removeMesh(meshes->getMeshByIndex(i));
+    irr::video::IVideoDriver* driver = world.getDevice()->getVideoDriver();
+    for (irr::u32 i = driver->getTextureCount(); i-- > 0;)
+        if (irr::video::ITexture* texture = driver->getTextureByIndex(i); inFolder(texture->getName().getPath()))
+            driver->removeTexture(texture);
 }
 
 // The map nodes' factory, registered again before each map: after a device restart the
@@ -330,6 +362,7 @@ bool MapLoader::createMap(const stringc& path)
     mapFileKey = scene.found && map && !map->getHash().empty()
                      ? std::string(map->getHash().c_str()) + "|" + map->getScenePath().c_str()
                      : std::string();
+    forgetFilesOfAnotherMapFile();
     const long long t1 = nowSec();
     readSettings();
     world.getMapScene().terrainBounds = irr::core::aabbox3df(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f);

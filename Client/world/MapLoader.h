@@ -71,6 +71,7 @@ private:
 
     void useNodeTypeReport();
     void prepareScene();
+    void forgetFilesOfAnotherMapFile();
     void unmountArchives();
     SceneFile findScene(const irr::core::stringc& path);
     irr::io::IFileArchive* mountArchive(const irr::core::stringc& path);
@@ -101,6 +102,9 @@ private:
     // The map file being built: its archive's digest and scene folder (empty: not a map
     // archive, nothing is kept for it). What is kept of the last map is its own only.
     std::string mapFileKey;
+    // The map file whose meshes and textures the engine's caches may hold under its folder's
+    // names: the one loaded last.
+    std::string cachedMapFileKey;
     KeptTreePictures keptTrees;
     // The last terrain's collision triangles and their hierarchy, under the map file and
     // terrain they were built for (empty: none kept).

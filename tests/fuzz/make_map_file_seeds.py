@@ -7,14 +7,22 @@ them processing instructions and comments, which the engine's reader ends elsewh
 
 The output is the same on every run; the files are committed, this script only remakes them.
 
+The seeds named part_* begin "MAP:" and a part byte: the fuzz target builds a whole map
+around the rest, which becomes one of its parts (0 the rock's B3D mesh, 1 the texture it
+names, 2 the height map, 3 the ground texture, 4 the minimap, 5 the vegetation map). Sound
+parts, and the hostile bodies of the regression archives of map-files-2 in each part they
+reached the engine's readers through.
+
 The files named regression_* are not made here: each is a map file that once crashed the
 engine's readers behind the checks of its day (a scene in UTF-16 of an odd length, a mesh
 node that names an XML or Collada mesh, nodes nested 100,000 deep), kept as it was found.
 Their archives hold entries whose CRCs match, which mutation alone does not make.
 """
 
+import os
 import struct
 import sys
+import zipfile
 import zlib
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
@@ -86,6 +94,49 @@ def utf32(text):
     return b"\xff\xfe\x00\x00" + text.encode("utf-32-le")
 
 
+def b3d(texture, weights=((0, 1.0),)):
+    """A B3D mesh: one texture, one brush, a node with three vertices and a triangle, and a
+    bone node weighting them."""
+    def chunk(tag, body):
+        return tag + struct.pack("<i", len(body)) + body
+    texs = chunk(b"TEXS", texture + b"\0" + struct.pack("<ii5f", 1, 2, 0, 0, 1, 1, 0))
+    brus = chunk(b"BRUS", struct.pack("<i", 1) + b"b\0" + struct.pack("<5fiii", 1, 1, 1, 1, 0, 1, 0, 0))
+    vertices = struct.pack("<iii", 0, 1, 2) + b"".join(
+        struct.pack("<5f", x, 0, z, x, z) for x, z in ((0, 0), (1, 0), (0, 1)))
+    mesh = chunk(b"MESH", struct.pack("<i", 0) + chunk(b"VRTS", vertices)
+                 + chunk(b"TRIS", struct.pack("<4i", 0, 0, 1, 2)))
+    header = struct.pack("<10f", 0, 0, 0, 1, 1, 1, 1, 0, 0, 0)
+    bone = chunk(b"NODE", b"bone\0" + header + chunk(b"BONE", b"".join(struct.pack("<if", v, w) for v, w in weights)))
+    return chunk(b"BB3D", struct.pack("<i", 1) + texs + brus + chunk(b"NODE", b"root\0" + header + mesh + bone))
+
+
+def part(index, body):
+    return b"MAP:" + bytes([index]) + body
+
+
+def part_seeds(folder):
+    def kept(name, entry):
+        with zipfile.ZipFile(os.path.join(folder, "regression_" + name + ".map")) as z:
+            return z.read(entry)
+    image = png_gray(16, 16, lambda x, y: (x * 9 + y * 3) % 256)
+    tga = kept("b3d-texture-tga-rle-raw", "evil.tga")
+    return {
+        "part_0_sound_mesh": part(0, b3d(b"stone.png")),
+        "part_0_texture_absolute_path": part(0, b3d(b"/var/tmp/brakmor-outside/outside.tga")),
+        "part_0_texture_through_parent": part(0, b3d(b"../stone.png")),
+        "part_0_bone_vertex_out_of_range": part(0, kept("b3d-bone-vertex-out-of-range", "m.b3d")),
+        "part_1_sound_texture": part(1, image),
+        "part_1_psd_rle": part(1, kept("b3d-texture-psd-rle", "evil.psd")),
+        "part_1_ppm_short": part(1, kept("b3d-texture-short-entry", "evil.ppm")),
+        "part_2_sound_height_map": part(2, png_gray(17, 17, lambda x, y: (x * 7 + y * 5) % 256)),
+        "part_2_tga_huge": part(2, kept("b3d-texture-tga-huge", "evil.tga")),
+        "part_3_bmp_rle": part(3, kept("scene-texture-png-holds-bmp", "evil.png")),
+        "part_4_tga_rle": part(4, kept("minimap-jpg-holds-tga", "minimap.jpg")),
+        "part_5_pcx_rle": part(5, kept("b3d-texture-pcx-rle", "evil.pcx")),
+        "part_5_tga_rle": part(5, tga),
+    }
+
+
 def seeds():
     plain = (SCENE % "").encode()
     hill = png_gray(17, 17, lambda x, y: (x * 7 + y * 5) % 256)
@@ -121,4 +172,4 @@ def seeds():
 
 
 if __name__ == "__main__":
-    seed_files.write(seeds())
+    seed_files.write({**seeds(), **part_seeds(sys.argv[1])})

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -232,6 +235,97 @@ TEST(MapArchiveCheck, BrokenOrHostileArchivesAreRefusedWithTheirReason)
     }
 }
 
+// Every entry lies in the map's own folder: an entry anywhere else (a media path, a bare
+// name a media model or the settings use) would answer for the game's own file while the
+// archive is mounted, since the archive is searched before the disk.
+TEST(MapArchiveCheck, EntriesLieInTheMapsOwnFolder)
+{
+    const auto archiveOf = [](std::vector<std::string> names) {
+        ZipBuilder zip;
+        zip.add({"m/m.irr", kScene});
+        for (const std::string& name : names)
+            zip.add({name, "x"});
+        return zip.bytes();
+    };
+    for (const std::vector<std::string>& names : std::vector<std::vector<std::string>>{
+             {"m/", "m/sub/", "m/sub/a.png", "m/a b.jpg"}, {"M/Other.png"}, {"m/..a.png", "m/a..png"}})
+        EXPECT_EQ(checkArchive(archiveOf(names)).value_or("sound"), "sound") << names.front();
+
+    struct Case
+    {
+        std::string name;
+        const char* reason;
+    };
+    const std::vector<Case> refused = {
+        {"tracks.png", "entry 'tracks.png' lies outside a folder of the map's own"},
+        {"/m/a.png", "entry '/m/a.png' lies outside a folder of the map's own"},
+        {"other/a.png", "entry 'other/a.png' lies outside the map's folder 'm/'"},
+        {"media/models/tank_parts_0/platform.b3d", "lies outside the map's folder"},
+        {"m/../media/x.png", "entry 'm/../media/x.png' is not named by plain parts"},
+        {"m/./x.png", "is not named by plain parts"},
+        {"m//x.png", "is not named by plain parts"},
+        {"m/a\\..\\..\\x.png", "is not named by plain parts"},
+        {"m/c:x.png", "is not named by plain parts"},
+        {"m/caf\xC3\xA9.png", "is not named by plain parts"},
+    };
+    for (const Case& c : refused)
+    {
+        const std::optional<std::string> problem = checkArchive(archiveOf({c.name}));
+        ASSERT_TRUE(problem.has_value()) << c.name;
+        EXPECT_NE(problem->find(c.reason), std::string::npos) << *problem;
+    }
+    for (const char* folder : {"media", "MEDIA", ".m", "./m"})
+    {
+        const std::optional<std::string> problem =
+            checkArchive(ZipBuilder().add({std::string(folder) + "/m.irr", kScene}).bytes());
+        ASSERT_TRUE(problem.has_value()) << folder;
+        EXPECT_NE(problem->find("the map's folder"), std::string::npos) << *problem;
+    }
+}
+
+// What a scene names must lead into its archive or the media tree; the disk comes first,
+// as the engine's texture loader asks it first, and only the media tree's regular files
+// may answer there. A name that leads nowhere opens nothing.
+TEST(MapArchiveCheck, ASceneNamesOnlyFilesOfItsArchiveOrTheMediaTree)
+{
+    TempDir dir;
+    std::filesystem::create_directories("media/textures");
+    writeWholeFile("media/textures/a.png", "png");
+    writeWholeFile("outside.png", "the player's own");
+    std::filesystem::create_directories("m");
+    ASSERT_EQ(mkfifo("pipe.png", 0600), 0);
+    ASSERT_EQ(mkfifo("m/pipe.png", 0600), 0);
+    const auto check = [](const std::string& texture) {
+        const std::string scene = "<irr_scene><node type=\"mesh\"><materials><attributes><texture name=\"Texture1\" "
+                                  "value=\"" +
+                                  texture + "\"/></attributes></materials></node></irr_scene>";
+        writeWholeFile("x.map", ZipBuilder().add({"m/m.irr", scene}).add({"m/t.png", "t"}).bytes());
+        return MapArchiveCheck::findProblem("x.map");
+    };
+    for (const char* name : {"m/t.png", "M/T.PNG", "./media/textures/a.png", "media/textures/a.png", "m/missing.png"})
+        EXPECT_EQ(check(name).value_or("sound"), "sound") << name;
+    struct Case
+    {
+        const char* name;
+        const char* reason;
+    };
+    const Case refused[] = {
+        {"outside.png", "an image that names 'outside.png', a file outside the map's archive and the media tree"},
+        {"pipe.png", "an image that names 'pipe.png', which is not a regular file"},
+        {"m/pipe.png", "which is not a regular file"},
+        {"/etc/hostname.png", "an image named by an absolute path"},
+        {"../x.png", "an image named through '..'"},
+        {"media/../outside.png", "an image named through '..'"},
+        {"m\\t.png", "an image named with a backslash"},
+    };
+    for (const Case& c : refused)
+    {
+        const std::optional<std::string> problem = check(c.name);
+        ASSERT_TRUE(problem.has_value()) << c.name;
+        EXPECT_NE(problem->find(c.reason), std::string::npos) << *problem;
+    }
+}
+
 std::optional<std::string> checkXml(const std::string& text, std::size_t pieceSize,
                                     SceneXmlCheck::Content content = SceneXmlCheck::Content::Xml)
 {
@@ -401,6 +495,24 @@ TEST(SceneXmlCheck, ASceneNamesOnlyFilesOfTheFormatsTheMapsUse)
         EXPECT_EQ(problem->rfind(c.reason, 0), 0u) << *problem;
         EXPECT_EQ(checkXml(c.text, c.text.size()).value_or("sound"), "sound") << "only a scene names files";
     }
+}
+
+// expat reads "&#46;" as '.', the engine's reader keeps it as it stands: the check and the
+// engine would read another name, so a scene holds no character reference at all.
+TEST(SceneXmlCheck, ASceneHoldsNoCharacterReference)
+{
+    const std::string text = "<irr_scene><node type=\"mesh\"><attributes><string name=\"Mesh\" "
+                             "value=\"m&#46;b3d\"/></attributes></node></irr_scene>";
+    for (std::size_t piece : {std::size_t(1), text.size()})
+    {
+        const std::optional<std::string> problem = checkXml(text, piece, SceneXmlCheck::Content::Scene);
+        ASSERT_TRUE(problem.has_value()) << piece;
+        EXPECT_EQ(*problem, "a character reference, which the engine reads as it stands");
+        EXPECT_EQ(checkXml(text, piece).value_or("sound"), "sound") << "any other XML text may hold one";
+    }
+    const std::string named =
+        "<irr_scene><attributes><string name=\"Name\" value=\"a&amp;b&lt;\"/></attributes></irr_scene>";
+    EXPECT_EQ(checkXml(named, 1, SceneXmlCheck::Content::Scene).value_or("sound"), "sound");
 }
 
 TEST(SceneXmlCheck, UnreadableFileIsRefused)

@@ -5,6 +5,7 @@
 #include "platform/physics/BoxShape.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "support/B3dBuilder.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/ZipBuilder.h"
@@ -437,6 +438,47 @@ TEST_F(MapLoading, BareSceneFileLoadsWithoutArchiveAndKeepsItsUserData)
     ASSERT_EQ(world->getMapScene().getSpawnPositions().size(), 1u);
     EXPECT_EQ(world->getMapScene().getSpawnPositions()[0].team, 2);
     EXPECT_TRUE(hasDefaultBounds()) << "a scene without terrain keeps the default bounds";
+}
+
+// The engine's caches keep a map's meshes by file name for the next visit of the same map;
+// another map file laid out in a folder of the same name (two makers' maps, or a map and its
+// next version) is shown its own.
+TEST_F(MapLoading, AnotherMapFileInAFolderOfTheSameNameIsShownItsOwnMeshes)
+{
+    TempDir dir;
+    const std::string scene = "<?xml version=\"1.0\"?><irr_scene><node type=\"mesh\"><attributes>"
+                              "<string name=\"Name\" value=\"rock\"/><string name=\"Mesh\" value=\"m/rock.b3d\"/>"
+                              "</attributes></node></irr_scene>";
+    const auto mapWithVertices = [&](int vertices) {
+        B3dBuilder rock;
+        rock.textures = B3dBuilder::chunk("TEXS", B3dBuilder::textureRecord(""));
+        rock.vertexChunk = B3dBuilder::vertices(vertices);
+        rock.triangleChunk = B3dBuilder::triangles(0, vertices == 3 ? std::vector<std::int32_t>{0, 1, 2}
+                                                                    : std::vector<std::int32_t>{0, 1, 2, 1, 3, 2});
+        rock.nodeExtra.clear();
+        return ZipBuilder().add({"m/m.irr", scene}).add({"m/rock.b3d", rock.bytes()}).bytes();
+    };
+    writeWholeFile("three.map", mapWithVertices(3));
+    writeWholeFile("four.map", mapWithVertices(4));
+    const auto rockMesh = [&]() {
+        auto* node = static_cast<irr::scene::IMeshSceneNode*>(smgr->getSceneNodeFromName("rock"));
+        return node ? node->getMesh() : nullptr;
+    };
+    const auto loadAgain = [&](const char* path) {
+        smgr->clear();
+        return load(path);
+    };
+    ASSERT_TRUE(loadAgain("three.map"));
+    irr::scene::IMesh* first = rockMesh();
+    ASSERT_TRUE(first && first->getMeshBufferCount() == 1);
+    EXPECT_EQ(first->getMeshBuffer(0)->getVertexCount(), 3u);
+    ASSERT_TRUE(loadAgain("three.map"));
+    EXPECT_EQ(rockMesh(), first) << "the same map file finds its mesh again";
+    ASSERT_TRUE(loadAgain("four.map"));
+    ASSERT_TRUE(rockMesh() && rockMesh()->getMeshBufferCount() == 1);
+    EXPECT_EQ(rockMesh()->getMeshBuffer(0)->getVertexCount(), 4u);
+    ASSERT_TRUE(loadAgain("three.map"));
+    EXPECT_EQ(rockMesh()->getMeshBuffer(0)->getVertexCount(), 3u);
 }
 
 } // namespace
