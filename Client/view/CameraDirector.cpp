@@ -219,11 +219,18 @@ void CameraDirector::removeKillCameras()
 void CameraDirector::leaveCameraMode(s32 target)
 {
     const s32 current = cameraMode;
-    if (!isLeavableMode(current))
-        return; // mode 4 leaves every animator where it is
-    previousCameraMode = current;
-    if (current == kCameraFirstPerson || current == kCameraThirdPerson)
-        lastTankCameraMode = current;
+    const bool leavable = isLeavableMode(current);
+    // Mode 4 leaves every animator where it is, so that the camera keeps following behind a
+    // menu; only the own tank takes the camera back from whatever followed there (the
+    // spectator on the killer, when the tank respawns behind the in-game menu).
+    if (!leavable && target != kCameraFirstPerson && target != kCameraThirdPerson)
+        return;
+    if (leavable)
+    {
+        previousCameraMode = current;
+        if (current == kCameraFirstPerson || current == kCameraThirdPerson)
+            lastTankCameraMode = current;
+    }
     if (target != kCameraNone)
     {
         detach(firstPersonAnimator.get());

@@ -188,7 +188,7 @@ TEST_F(CameraModeTest, KillCameraRunsInModeFourAndEndsWhenTheTankCameraReturns)
     view->getCameraDirector().startKillCamera(9, irr::core::vector3df(0, 5, -10), irr::core::vector3df(0, 0, 0));
     EXPECT_EQ(attachedAnimators(), Names({"kill", "third"}));
     view->getCameraDirector().setCameraMode(kCameraFirstPerson); // a respawn before the kill camera ended
-    EXPECT_EQ(attachedAnimators(), Names({"first", "third"}));
+    EXPECT_EQ(attachedAnimators(), Names({"first"})) << "the tank camera left behind mode 4 goes";
 
     view->getCameraDirector().startKillCamera(3, irr::core::vector3df(0, 5, -10), irr::core::vector3df(0, 0, 0));
     view->getCameraDirector().setCameraMode(kCameraThirdPerson);
