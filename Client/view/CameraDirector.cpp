@@ -18,6 +18,7 @@
 #include <ISceneManager.h>
 #include <ISceneNodeAnimatorCameraFPS.h>
 #include <ISceneNodeAnimatorCollisionResponse.h>
+#include <ITerrainSceneNode.h>
 #include <IVideoDriver.h>
 #include <SKeyMap.h>
 
@@ -59,6 +60,14 @@ bool isInGameMenuShown(const UserInterface& userInterface)
 {
     const irr::u32 menu = userInterface.menu().getCurrentMenuId();
     return menu == kMenuInGame || menu == kMenuInGameOptions;
+}
+
+// The map's terrain, which the kill camera keeps above; none without a map.
+irr::scene::ITerrainSceneNode* terrainOf(irr::scene::ISceneManager* scene)
+{
+    irr::scene::ISceneNode* node = scene ? scene->getSceneNodeFromName("terrain") : nullptr;
+    return node && node->getType() == irr::scene::ESNT_TERRAIN ? static_cast<irr::scene::ITerrainSceneNode*>(node)
+                                                               : nullptr;
 }
 } // namespace
 
@@ -421,8 +430,8 @@ void CameraDirector::startKillCamera(irr::u32 durationSec, const irr::core::vect
     if (!camera)
         return;
     removeKillCameras();
-    EngineRef<irr::scene::KillCameraAnimator> killCamera = adoptRef(
-        new irr::scene::KillCameraAnimator(*this, std::min(durationSec, kLongestKillCameraSec), start, lookAt));
+    EngineRef<irr::scene::KillCameraAnimator> killCamera = adoptRef(new irr::scene::KillCameraAnimator(
+        *this, std::min(durationSec, kLongestKillCameraSec), start, lookAt, terrainOf(sceneManager)));
     camera->addAnimator(killCamera.get()); // the camera holds the only reference once this one goes
 }
 

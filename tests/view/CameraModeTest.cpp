@@ -4,9 +4,11 @@
 
 #include "ui/menus/Menu.h"
 #include "view/CameraDirector.h"
+#include "view/KillCameraAnimator.h"
 #include "view/Lighting.h"
 #include "view/ObserverCameraAnimator.h"
 #include "world/Armor.h"
+#include "world/Map.h"
 #include "world/Player.h"
 #include "world/Tank.h"
 
@@ -193,6 +195,29 @@ TEST_F(CameraModeTest, KillCameraRunsInModeFourAndEndsWhenTheTankCameraReturns)
     view->getCameraDirector().startKillCamera(3, irr::core::vector3df(0, 5, -10), irr::core::vector3df(0, 0, 0));
     view->getCameraDirector().setCameraMode(kCameraThirdPerson);
     EXPECT_EQ(attachedAnimators(), Names({"third"}));
+}
+
+// The View gives the kill camera the map's terrain, over which it keeps: a start under the
+// valley's ground is shown from above it.
+TEST_F(CameraModeTest, KillCameraStartedUnderTheValleysGroundStandsOverIt)
+{
+    ASSERT_TRUE(world->getMapScene().loadMap(std::make_unique<Map>("valley", "media/maps/valley.map", 600, 8, false)));
+    view->getCameraDirector().createCamera();
+    irr::scene::ISceneNode* node = smgr->getSceneNodeFromName("terrain");
+    ASSERT_TRUE(node && node->getType() == irr::scene::ESNT_TERRAIN);
+    const auto* terrain = static_cast<irr::scene::ITerrainSceneNode*>(node);
+    const irr::core::vector3df centre = terrain->getTerrainCenter();
+    const irr::core::vector3df start(centre.X, terrain->getHeight(centre.X, centre.Z) - 3.f, centre.Z);
+
+    view->getCameraDirector().setCameraMode(kCameraNone);
+    view->getCameraDirector().startKillCamera(3, start, start + irr::core::vector3df(0, 0, 50));
+    device->getTimer()->setTime(1000); // the first shake comes 11 ms into the engine's time
+    view->render();
+    const irr::core::vector3df at = view->getCamera()->getPosition();
+    EXPECT_NEAR(at.X, start.X, 0.2f);
+    EXPECT_NEAR(at.Z, start.Z, 0.2f);
+    EXPECT_GE(at.Y, terrain->getHeight(at.X, at.Z) + irr::scene::KillCameraAnimator::kGroundClearance - 0.001f)
+        << "under the ground at " << start.Y;
 }
 
 // An animator that asks the View for camera changes from inside the scene pass, once.
