@@ -53,6 +53,10 @@ TEST_F(CameraModeTest, EachSwitchLeavesTheAnimatorsAndModesOfItsRule)
         {{3, 4}, 4, {"spectator"}, 3, 1},
         {{5, 4}, 4, {"projectile"}, 5, 1},
         {{0, 4}, 4, {}, 0, 1},
+        // A tank camera entered from 4 takes the camera alone: the spectator or the projectile
+        // camera that kept following behind a menu comes off (a respawn behind the menu).
+        {{3, 4, 1}, 1, {"first"}, 3, 1},
+        {{5, 4, 2}, 2, {"third"}, 5, 1},
         {{5, 0}, 0, {"free"}, 5, 1},
         {{1, 5}, 5, {"projectile"}, 1, 1},
         {{2, 2}, 2, {"third"}, 2, 2},
