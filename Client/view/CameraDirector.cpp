@@ -18,6 +18,7 @@
 #include <ISceneManager.h>
 #include <ISceneNodeAnimatorCameraFPS.h>
 #include <ISceneNodeAnimatorCollisionResponse.h>
+#include <ITerrainSceneNode.h>
 #include <IVideoDriver.h>
 #include <SKeyMap.h>
 
@@ -59,6 +60,14 @@ bool isInGameMenuShown(const UserInterface& userInterface)
 {
     const irr::u32 menu = userInterface.menu().getCurrentMenuId();
     return menu == kMenuInGame || menu == kMenuInGameOptions;
+}
+
+// The map's terrain, which the kill camera keeps above; none without a map.
+irr::scene::ITerrainSceneNode* terrainOf(irr::scene::ISceneManager* scene)
+{
+    irr::scene::ISceneNode* node = scene ? scene->getSceneNodeFromName("terrain") : nullptr;
+    return node && node->getType() == irr::scene::ESNT_TERRAIN ? static_cast<irr::scene::ITerrainSceneNode*>(node)
+                                                               : nullptr;
 }
 } // namespace
 
@@ -219,11 +228,18 @@ void CameraDirector::removeKillCameras()
 void CameraDirector::leaveCameraMode(s32 target)
 {
     const s32 current = cameraMode;
-    if (!isLeavableMode(current))
-        return; // mode 4 leaves every animator where it is
-    previousCameraMode = current;
-    if (current == kCameraFirstPerson || current == kCameraThirdPerson)
-        lastTankCameraMode = current;
+    const bool leavable = isLeavableMode(current);
+    // Mode 4 leaves every animator where it is, so that the camera keeps following behind a
+    // menu; only the own tank takes the camera back from whatever followed there (the
+    // spectator on the killer, when the tank respawns behind the in-game menu).
+    if (!leavable && target != kCameraFirstPerson && target != kCameraThirdPerson)
+        return;
+    if (leavable)
+    {
+        previousCameraMode = current;
+        if (current == kCameraFirstPerson || current == kCameraThirdPerson)
+            lastTankCameraMode = current;
+    }
     if (target != kCameraNone)
     {
         detach(firstPersonAnimator.get());
@@ -414,8 +430,8 @@ void CameraDirector::startKillCamera(irr::u32 durationSec, const irr::core::vect
     if (!camera)
         return;
     removeKillCameras();
-    EngineRef<irr::scene::KillCameraAnimator> killCamera = adoptRef(
-        new irr::scene::KillCameraAnimator(*this, std::min(durationSec, kLongestKillCameraSec), start, lookAt));
+    EngineRef<irr::scene::KillCameraAnimator> killCamera = adoptRef(new irr::scene::KillCameraAnimator(
+        *this, std::min(durationSec, kLongestKillCameraSec), start, lookAt, terrainOf(sceneManager)));
     camera->addAnimator(killCamera.get()); // the camera holds the only reference once this one goes
 }
 

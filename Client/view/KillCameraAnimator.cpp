@@ -6,8 +6,11 @@
 #include "ui/UserInterface.h"
 
 #include <ICameraSceneNode.h>
+#include <ITerrainSceneNode.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 namespace irr
 {
@@ -37,8 +40,8 @@ core::vector3df jitterVector(f32 span)
 } // namespace
 
 KillCameraAnimator::KillCameraAnimator(ICameraDirector& view, u32 durationSec, const core::vector3df& start,
-                                       const core::vector3df& lookAt)
-    : FinishingAnimator(std::min(durationSec, kMaxDurationSec)), Cameras(view),
+                                       const core::vector3df& lookAt, ITerrainSceneNode* terrain)
+    : FinishingAnimator(std::min(durationSec, kMaxDurationSec)), Cameras(view), Terrain(shareRef(terrain)),
       BaseTarget(start + core::vector3df(lookAt - start).normalize() * kLookDistance), BasePosition(start)
 {
 }
@@ -65,8 +68,20 @@ void KillCameraAnimator::shake(ICameraSceneNode* camera, u32 timeMs)
     LastShakeTimeMs = timeMs;
     const core::vector3df target = BaseTarget + jitterVector(kTargetShake);
     const core::vector3df position = BasePosition + jitterVector(kPositionShake);
-    camera->setTarget(target);
-    camera->setPosition(position);
+    const core::vector3df lift(0.f, liftOverGround(position), 0.f);
+    camera->setTarget(target + lift);
+    camera->setPosition(position + lift);
+}
+
+f32 KillCameraAnimator::liftOverGround(const core::vector3df& point) const
+{
+    if (!Terrain)
+        return 0.f;
+    const f32 ground = Terrain->getHeight(point.X, point.Z);
+    // Off the terrain the height query has no answer.
+    if (ground == -FLT_MAX || !std::isfinite(ground))
+        return 0.f;
+    return std::max(ground + kGroundClearance - point.Y, 0.f);
 }
 
 void KillCameraAnimator::finish(ISceneNode* node)
@@ -81,7 +96,7 @@ void KillCameraAnimator::finish(ISceneNode* node)
 
 ISceneNodeAnimator* KillCameraAnimator::createClone(ISceneNode*, ISceneManager*)
 {
-    return new KillCameraAnimator(Cameras, FinishTime, BasePosition, BaseTarget);
+    return new KillCameraAnimator(Cameras, FinishTime, BasePosition, BaseTarget, Terrain.get());
 }
 
 } // namespace scene

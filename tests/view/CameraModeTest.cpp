@@ -4,9 +4,11 @@
 
 #include "ui/menus/Menu.h"
 #include "view/CameraDirector.h"
+#include "view/KillCameraAnimator.h"
 #include "view/Lighting.h"
 #include "view/ObserverCameraAnimator.h"
 #include "world/Armor.h"
+#include "world/Map.h"
 #include "world/Player.h"
 #include "world/Tank.h"
 
@@ -51,6 +53,10 @@ TEST_F(CameraModeTest, EachSwitchLeavesTheAnimatorsAndModesOfItsRule)
         {{3, 4}, 4, {"spectator"}, 3, 1},
         {{5, 4}, 4, {"projectile"}, 5, 1},
         {{0, 4}, 4, {}, 0, 1},
+        // A tank camera entered from 4 takes the camera alone: the spectator or the projectile
+        // camera that kept following behind a menu comes off (a respawn behind the menu).
+        {{3, 4, 1}, 1, {"first"}, 3, 1},
+        {{5, 4, 2}, 2, {"third"}, 5, 1},
         {{5, 0}, 0, {"free"}, 5, 1},
         {{1, 5}, 5, {"projectile"}, 1, 1},
         {{2, 2}, 2, {"third"}, 2, 2},
@@ -188,11 +194,34 @@ TEST_F(CameraModeTest, KillCameraRunsInModeFourAndEndsWhenTheTankCameraReturns)
     view->getCameraDirector().startKillCamera(9, irr::core::vector3df(0, 5, -10), irr::core::vector3df(0, 0, 0));
     EXPECT_EQ(attachedAnimators(), Names({"kill", "third"}));
     view->getCameraDirector().setCameraMode(kCameraFirstPerson); // a respawn before the kill camera ended
-    EXPECT_EQ(attachedAnimators(), Names({"first", "third"}));
+    EXPECT_EQ(attachedAnimators(), Names({"first"})) << "the tank camera left behind mode 4 goes";
 
     view->getCameraDirector().startKillCamera(3, irr::core::vector3df(0, 5, -10), irr::core::vector3df(0, 0, 0));
     view->getCameraDirector().setCameraMode(kCameraThirdPerson);
     EXPECT_EQ(attachedAnimators(), Names({"third"}));
+}
+
+// The View gives the kill camera the map's terrain, over which it keeps: a start under the
+// valley's ground is shown from above it.
+TEST_F(CameraModeTest, KillCameraStartedUnderTheValleysGroundStandsOverIt)
+{
+    ASSERT_TRUE(world->getMapScene().loadMap(std::make_unique<Map>("valley", "media/maps/valley.map", 600, 8, false)));
+    view->getCameraDirector().createCamera();
+    irr::scene::ISceneNode* node = smgr->getSceneNodeFromName("terrain");
+    ASSERT_TRUE(node && node->getType() == irr::scene::ESNT_TERRAIN);
+    const auto* terrain = static_cast<irr::scene::ITerrainSceneNode*>(node);
+    const irr::core::vector3df centre = terrain->getTerrainCenter();
+    const irr::core::vector3df start(centre.X, terrain->getHeight(centre.X, centre.Z) - 3.f, centre.Z);
+
+    view->getCameraDirector().setCameraMode(kCameraNone);
+    view->getCameraDirector().startKillCamera(3, start, start + irr::core::vector3df(0, 0, 50));
+    device->getTimer()->setTime(1000); // the first shake comes 11 ms into the engine's time
+    view->render();
+    const irr::core::vector3df at = view->getCamera()->getPosition();
+    EXPECT_NEAR(at.X, start.X, 0.2f);
+    EXPECT_NEAR(at.Z, start.Z, 0.2f);
+    EXPECT_GE(at.Y, terrain->getHeight(at.X, at.Z) + irr::scene::KillCameraAnimator::kGroundClearance - 0.001f)
+        << "under the ground at " << start.Y;
 }
 
 // An animator that asks the View for camera changes from inside the scene pass, once.

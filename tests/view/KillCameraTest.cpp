@@ -2,9 +2,16 @@
 
 #include "view/KillCameraAnimator.h"
 
+#include "core/EngineRef.h"
 #include "core/GameRandom.h"
+#include "support/TempDir.h"
 
+#include <ITerrainSceneNode.h>
+
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <vector>
 
 using irr::core::vector3df;
 using irr::scene::KillCameraAnimator;
@@ -183,6 +190,105 @@ TEST_F(KillCameraTest, AClonePicksUpTheSameLookAndDuration)
     EXPECT_TRUE(attached());
     frame(5000);
     EXPECT_FALSE(attached());
+}
+
+// A hillside on the null device: 128 by 128 units, rising 0.75 a unit towards +Z (from 0
+// at z = 0 to 96 at z = 128), the same across X.
+class KillCameraOnASlopeTest : public KillCameraTest
+{
+protected:
+    static constexpr irr::f32 kRise = 0.75f;
+    static constexpr irr::u32 kDurationSec = 2;
+
+    void SetUp() override
+    {
+        KillCameraTest::SetUp();
+        TempDir dir;
+        EngineRef<irr::video::IImage> heights = adoptRef(driver->createImage(irr::video::ECF_R8G8B8, {65, 65}));
+        for (irr::u32 row = 0; row < 65; ++row)
+            for (irr::u32 column = 0; column < 65; ++column)
+                heights->setPixel(column, row, irr::video::SColor(255, row * 3, row * 3, row * 3));
+        const std::string file = dir.file("hillside.png");
+        ASSERT_TRUE(driver->writeImageToFile(heights.get(), file.c_str()));
+        terrain = smgr->addTerrainSceneNode(file.c_str(), nullptr, -1, vector3df(0.f, 0.f, 0.f),
+                                            vector3df(0.f, 0.f, 0.f), vector3df(2.f, 0.5f, 2.f));
+        ASSERT_NE(terrain, nullptr);
+        ASSERT_NEAR(ground(vector3df(64.f, 0.f, 20.f)), 20.f * kRise, 0.01f);
+        ASSERT_NEAR(ground(vector3df(64.f, 0.f, 100.f)), 100.f * kRise, 0.01f);
+    }
+
+    irr::f32 ground(const vector3df& at) const { return terrain->getHeight(at.X, at.Z); }
+
+    struct Pose
+    {
+        vector3df position;
+        vector3df target;
+    };
+
+    // The camera's pose at each 10 ms frame of a kill camera, from its first frame to its end.
+    std::vector<Pose> fly(const vector3df& start, const vector3df& lookAt)
+    {
+        auto* animator = new KillCameraAnimator(ui.view, kDurationSec, start, lookAt, terrain);
+        camera->addAnimator(animator);
+        animator->drop();
+        std::vector<Pose> path;
+        for (irr::u32 timeMs = 1000; attached(); timeMs += 10)
+        {
+            frame(timeMs);
+            path.push_back({camera->getPosition(), camera->getTarget()});
+        }
+        return path;
+    }
+
+    irr::scene::ITerrainSceneNode* terrain = nullptr;
+};
+
+struct SlopeCase
+{
+    const char* name;
+    vector3df start;
+    bool lifted;
+};
+
+// A tank at (64, 48, 64) facing downhill: the design's start, 15 behind it and 7 above,
+// lies 4.25 under the rising ground. Every point of the shake and of the rest after it
+// stands over the ground, and the camera looks the way the design has it look. A start
+// over the ground or beyond the terrain's edge stays the design's.
+TEST_F(KillCameraOnASlopeTest, EveryPointOfTheKillCameraStandsOverTheGroundLookingTheDesignsWay)
+{
+    const SlopeCase cases[] = {
+        {"under the slope", vector3df(64.f, 55.f, 79.f), true},
+        {"over the slope", vector3df(64.f, 70.f, 79.f), false},
+        {"beyond the edge", vector3df(64.f, 55.f, 140.f), false},
+    };
+    for (const SlopeCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ui.view.cameraMode = kCameraNone;
+        const vector3df lookAt = c.start + vector3df(0.f, -40.f, -30.f);
+        const vector3df look = (lookAt - c.start).normalize() * 15.f;
+        ASSERT_EQ(c.start.Y < ground(c.start), c.lifted);
+        const std::vector<Pose> path = fly(c.start, lookAt);
+        ASSERT_EQ(path.size(), kDurationSec * 100u + 1) << "the last frame ends it";
+        EXPECT_EQ(ui.view.cameraMode, kCameraSpectator);
+
+        irr::f32 lowest = std::numeric_limits<irr::f32>::max();
+        size_t aside = 0, displaced = 0, lookingElsewhere = 0;
+        for (const Pose& pose : path)
+        {
+            lowest = std::min(lowest, pose.position.Y - ground(pose.position));
+            aside += std::abs(pose.position.X - c.start.X) > 0.2f || std::abs(pose.position.Z - c.start.Z) > 0.2f;
+            displaced += !near(pose.position, c.start, 0.2f);
+            lookingElsewhere += !near(pose.target - pose.position, look, 0.7f); // shaken by 0.5 and 0.2
+        }
+        EXPECT_EQ(aside, 0u);
+        if (c.lifted)
+            EXPECT_GE(lowest, KillCameraAnimator::kGroundClearance - 0.001f);
+        else
+            EXPECT_EQ(displaced, 0u);
+        EXPECT_EQ(lookingElsewhere, 0u);
+        EXPECT_NE(path.front().position, path.back().position) << "it shook";
+    }
 }
 
 } // namespace
