@@ -49,7 +49,9 @@ bool strictlyInside(irr::f32 value, irr::f32 low, irr::f32 high)
 void VegetationLoader::loadFromImage(irr::video::IImage* image, irr::scene::ITerrainSceneNode* terrainNode)
 {
     lastMade.clear();
-    if (!image || !terrainNode)
+    // A terrain whose height map could not be read has no ground, and no material: nothing
+    // grows on it.
+    if (!image || !terrainNode || terrainNode->getMaterialCount() == 0)
         return;
     terrain = terrainNode;
     Logger& log = Logger::getInstance();

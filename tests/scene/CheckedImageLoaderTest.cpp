@@ -1,6 +1,6 @@
 // The gate every image passes before an engine reader decodes it.
-#include "core/EngineRef.h"
 #include "scene/CheckedImageLoader.h"
+#include "core/EngineRef.h"
 #include "support/LogCapture.h"
 #include "support/NullDeviceFixture.h"
 #include "support/ZipContents.h"

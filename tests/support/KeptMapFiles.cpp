@@ -10,10 +10,18 @@ namespace kept_maps
 const std::vector<std::string>& names()
 {
     static const std::vector<std::string> all = {
-        "ambient-sound-absolute-path", "ambient-sound-fifo",      "b3d-bone-vertex-out-of-range",
-        "b3d-texture-absolute-path",   "b3d-texture-fifo",        "b3d-texture-pcx-rle",
-        "b3d-texture-psd-rle",         "b3d-texture-short-entry", "b3d-texture-tga-huge",
-        "b3d-texture-tga-rle-raw",     "minimap-jpg-holds-tga",   "scene-texture-png-holds-bmp",
+        "ambient-sound-absolute-path",
+        "ambient-sound-fifo",
+        "b3d-bone-vertex-out-of-range",
+        "b3d-texture-absolute-path",
+        "b3d-texture-fifo",
+        "b3d-texture-pcx-rle",
+        "b3d-texture-psd-rle",
+        "b3d-texture-short-entry",
+        "b3d-texture-tga-huge",
+        "b3d-texture-tga-rle-raw",
+        "minimap-jpg-holds-tga",
+        "scene-texture-png-holds-bmp",
         "shadow-media-texture-tracks-png",
     };
     return all;

@@ -1,7 +1,7 @@
 // The check a B3D mesh passes before the engine's B3D reader sees it.
+#include "world/B3dCheck.h"
 #include "support/B3dBuilder.h"
 #include "support/ZipContents.h"
-#include "world/B3dCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -116,27 +116,31 @@ TEST(B3dCheck, MeshesTheEnginesReaderWouldMisreadAreRefusedWithTheirReason)
         {"a brush of more layers than it holds",
          with([](B3dBuilder& m) { m.brushChunk = B::brushes(1000000, {B::brushRecord({0})}); }).bytes(),
          "a brush record that does not fit"},
-        {"a brush colour of 2", with([](B3dBuilder& m) { m.brushChunk = B::brushes(1, {B::brushRecord({0}, 2.f)}); })
-                                    .bytes(),
+        {"a brush colour of 2",
+         with([](B3dBuilder& m) { m.brushChunk = B::brushes(1, {B::brushRecord({0}, 2.f)}); }).bytes(),
          "a brush colour outside 0..1"},
         {"a brush colour that is not a number",
          with([](B3dBuilder& m) { m.brushChunk = B::brushes(1, {B::brushRecord({0}, std::nanf(""))}); }).bytes(),
          "a brush colour outside 0..1 or not finite"},
         {"a mesh naming brush 1 of 1", with([](B3dBuilder& m) { m.meshBrush = 1; }).bytes(),
          "a mesh naming brush 1 of 1"},
-        {"triangles naming brush -2", with([](B3dBuilder& m) { m.triangleChunk = B::triangles(-2, {0, 1, 2}); }).bytes(),
+        {"triangles naming brush -2", with([](B3dBuilder& m) {
+                                          m.triangleChunk = B::triangles(-2, {0, 1, 2});
+                                      }).bytes(),
          "triangles naming brush -2 of 1"},
-        {"a triangle on vertex 3 of 3",
-         with([](B3dBuilder& m) { m.triangleChunk = B::triangles(0, {0, 1, 3}); }).bytes(),
+        {"a triangle on vertex 3 of 3", with([](B3dBuilder& m) {
+                                            m.triangleChunk = B::triangles(0, {0, 1, 3});
+                                        }).bytes(),
          "a triangle naming vertex 3 of 3"},
-        {"a triangle on vertex -1",
-         with([](B3dBuilder& m) { m.triangleChunk = B::triangles(0, {-1, 1, 2}); }).bytes(),
+        {"a triangle on vertex -1", with([](B3dBuilder& m) {
+                                        m.triangleChunk = B::triangles(0, {-1, 1, 2});
+                                    }).bytes(),
          "a triangle naming vertex -1 of 3"},
-        {"triangles before any vertex",
-         with([](B3dBuilder& m) { std::swap(m.vertexChunk, m.triangleChunk); }).bytes(),
+        {"triangles before any vertex", with([](B3dBuilder& m) { std::swap(m.vertexChunk, m.triangleChunk); }).bytes(),
          "a triangle naming vertex 0 of 0"},
-        {"a triangle cut short",
-         with([](B3dBuilder& m) { m.triangleChunk = B::triangles(0, {0, 1}); }).bytes(),
+        {"a triangle cut short", with([](B3dBuilder& m) {
+                                     m.triangleChunk = B::triangles(0, {0, 1});
+                                 }).bytes(),
          "triangle records that do not fill the chunk"},
         {"vertices that do not fill their chunk",
          with([](B3dBuilder& m) { m.vertexChunk = B::chunk("VRTS", m.vertexChunk.substr(8) + B::f32(1.f)); }).bytes(),
@@ -159,27 +163,31 @@ TEST(B3dCheck, MeshesTheEnginesReaderWouldMisreadAreRefusedWithTheirReason)
          }).bytes(),
          "a colour outside 0..1"},
         {"a weight on vertex 50,000,000 of 3",
-         with([](B3dBuilder& m) { m.nodeExtra = B::chunk("NODE", B::nodeHeader("b") + B::bone({{50000000, 1.f}})); })
-             .bytes(),
+         with([](B3dBuilder& m) {
+             m.nodeExtra = B::chunk("NODE", B::nodeHeader("b") + B::bone({{50000000, 1.f}}));
+         }).bytes(),
          "a weight on vertex 50000000 of 3"},
         {"a weight before any mesh",
          B::chunk("BB3D", B::i32(1) + B::chunk("NODE", B::nodeHeader("b") + B::bone({{0, 1.f}}))),
          "a weight on vertex 0 of 0"},
         {"a weight that is not a number",
-         with([](B3dBuilder& m) { m.nodeExtra = B::chunk("NODE", B::nodeHeader("b") + B::bone({{0, std::nanf("")}})); }).bytes(),
+         with([](B3dBuilder& m) {
+             m.nodeExtra = B::chunk("NODE", B::nodeHeader("b") + B::bone({{0, std::nanf("")}}));
+         }).bytes(),
          "a weight that is not finite"},
         {"keys that do not fill their chunk",
          with([](B3dBuilder& m) {
              m.nodeExtra = B::chunk("KEYS", B::i32(1) + B::i32(1) + B::floats({0.f, 0.f}));
          }).bytes(),
          "key records that do not fill the chunk"},
-        {"an animation of two numbers", with([](B3dBuilder& m) { m.nodeExtra = B::chunk("ANIM", B::i32(0) + B::i32(5)); })
-                                            .bytes(),
+        {"an animation of two numbers",
+         with([](B3dBuilder& m) { m.nodeExtra = B::chunk("ANIM", B::i32(0) + B::i32(5)); }).bytes(),
          "an animation record that is not three numbers"},
         {"a node header cut short", B::chunk("BB3D", B::i32(1) + B::chunk("NODE", B::text("n") + B::f32(0.f))),
          "a node header that does not fit"},
         {"a node placed at infinity",
-         B::chunk("BB3D", B::i32(1) + B::chunk("NODE", B::text("n") + B::floats({INFINITY, 0, 0, 1, 1, 1, 1, 0, 0, 0}))),
+         B::chunk("BB3D",
+                  B::i32(1) + B::chunk("NODE", B::text("n") + B::floats({INFINITY, 0, 0, 1, 1, 1, 1, 0, 0, 0}))),
          "a node placed by a number that is not finite"},
         {"nodes nested 65 deep", nestedNodes(B3dCheck::kMaxNodeDepth + 1), "nodes nested deeper than 64"},
     };

@@ -1,5 +1,6 @@
 // The gate every B3D mesh passes before the engine's B3D reader: its structure, and where
 // the textures it names lead, followed as the engine's reader follows them.
+#include "world/CheckedMeshLoader.h"
 #include "core/EngineRef.h"
 #include "scene/CheckedImageLoader.h"
 #include "support/B3dBuilder.h"
@@ -8,7 +9,6 @@
 #include "support/NullDeviceFixture.h"
 #include "support/TempDir.h"
 #include "support/ZipBuilder.h"
-#include "world/CheckedMeshLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -68,7 +68,8 @@ TEST_F(HostileMapFiles, EachArchiveAsItCameIsRefusedBeforeAnythingIsMounted)
 TEST_F(HostileMapFiles, InTheMapsOwnFolderEachLoadsWithItsHostilePartLeftOut)
 {
     const char* const absoluteTexture = "Refused the mesh 'm/m.b3d': it names an image named by an absolute path";
-    const char* const otherFormat = "Refused the mesh 'm/m.b3d': it names an image of a format the game's maps do not use";
+    const char* const otherFormat =
+        "Refused the mesh 'm/m.b3d': it names an image of a format the game's maps do not use";
     const char* const absoluteSound = "The map's ambient sound is refused: a sound named by an absolute path";
     struct Case
     {
@@ -150,8 +151,8 @@ TEST_F(HostileMapFiles, NamesLeadingToAFifoNeverBlockTheLoad)
     B3dBuilder rock;
     rock.textures = B3dBuilder::chunk("TEXS", B3dBuilder::textureRecord("pipe.png"));
     {
-        writeWholeFile("x.map",
-                       ZipBuilder().add({"m/x.irr", scene("m/pipe.png", "")}).add({"m/rock.b3d", rock.bytes()}).bytes());
+        writeWholeFile(
+            "x.map", ZipBuilder().add({"m/x.irr", scene("m/pipe.png", "")}).add({"m/rock.b3d", rock.bytes()}).bytes());
         LogCapture log;
         EXPECT_FALSE(load("x.map"));
         EXPECT_TRUE(log.contains("an image that names 'm/pipe.png', which is not a regular file")) << log.text();

@@ -176,4 +176,18 @@ TEST_F(VegetationMapLoading, AnotherQualityMapOrCatalogueMakesTheNextJoinPlantAn
     }
 }
 
+// A terrain whose height map is missing has no ground: the map loads without vegetation
+// (its ground was read for the plants' colours, through a material the terrain lacks).
+TEST_F(VegetationMapLoading, ATerrainWithoutItsHeightMapGrowsNothing)
+{
+    writeWholeFile("bare.irr", "<?xml version=\"1.0\"?><irr_scene><node type=\"terrain\"><attributes>"
+                               "<string name=\"Name\" value=\"terrain\"/><string name=\"Heightmap\" "
+                               "value=\"missing.png\"/></attributes></node></irr_scene>");
+    writeWholeFile("vegetationMap.png", readWholeFile("media/textures/particles/particlewhite.bmp"));
+    LogCapture log;
+    load("bare.irr", 3, 7);
+    EXPECT_EQ(patchNodes(), 0u);
+    EXPECT_FALSE(log.contains("Loading vegetation from Image..")) << log.text();
+}
+
 } // namespace
