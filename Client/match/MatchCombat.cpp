@@ -5,7 +5,7 @@
 #include "match/CombatSteps.h"
 #include "match/MatchServices.h"
 #include "match/MatchSteps.h"
-#include "match/PlayerEvents.h"
+#include "match/TankLifeSteps.h"
 #include "network/PacketTypes.h"
 #include "world/Game.h"
 #include "world/Kit.h"

@@ -3,7 +3,7 @@
 #include "core/ISoundController.h"
 #include "core/Logger.h"
 #include "match/MatchServices.h"
-#include "match/PlayerEvents.h"
+#include "match/TankLifeSteps.h"
 #include "network/PacketTypes.h"
 #include "platform/physics/CollisionFlags.h"
 #include "platform/physics/PhysicsWorld.h"

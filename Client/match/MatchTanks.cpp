@@ -7,7 +7,7 @@
 #include "match/CombatSteps.h"
 #include "match/MatchServices.h"
 #include "match/MatchSteps.h"
-#include "match/PlayerEvents.h"
+#include "match/TankLifeSteps.h"
 #include "platform/physics/CollisionFlags.h"
 #include "platform/physics/RigidBody.h"
 #include "world/Tank.h"
