@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/UserInterface.h"
+#include "ui/IHudMessages.h"
 #include "ui/hud/PlayerNameColour.h"
 
 #include <memory>
