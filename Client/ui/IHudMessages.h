@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SourceKind.h"
+
 #include <irrTypes.h>
 
 #include <cstdint>
@@ -10,8 +12,8 @@ class Team;
 
 // The HUD's message lines, told as facts: the HUD words them, colours the names and picks
 // the area (chat, kill feed or damage). Names are the players' own; texts are bytes off the
-// wire. A source kind is the server's: 1 primary weapon, 2 secondary weapon, 3 splash,
-// 4 suicide, 5 land mine; the weapon index picks the catalogue entry of kinds 1 and 2.
+// wire. The source kind is what dealt the damage or made the kill, as the server named it;
+// the weapon index picks the catalogue entry of a primary or secondary weapon.
 class IHudMessages
 {
 public:
@@ -27,10 +29,10 @@ public:
     // A line of the server's, about the player it names (none: nobody the World knows).
     virtual void serverLine(const std::string& text, const Player* about) = 0;
     // A hit the local player took (the victim is the local player) or dealt.
-    virtual void damage(const Player& victim, const Player& attacker, uint32_t amount, uint32_t kind,
+    virtual void damage(const Player& victim, const Player& attacker, uint32_t amount, SourceKind kind,
                         uint32_t weaponIndex) = 0;
     // A tank destroyed, whoever's; a suicide names its player as killer and victim.
-    virtual void kill(const Player& killer, const Player& victim, uint32_t kind, uint32_t weaponIndex) = 0;
+    virtual void kill(const Player& killer, const Player& victim, SourceKind kind, uint32_t weaponIndex) = 0;
     // A power-up of the kind (PowerUp's kinds) used by the player's tank; not applied: the
     // tank lacks what it works on (a secondary weapon).
     virtual void powerUpUsed(const Player& player, irr::s32 kind, bool applied) = 0;
@@ -49,8 +51,8 @@ public:
     void playerJoinedTeam(const Player&, const Team&, bool) override {}
     void chatLine(const Player&, const Team*, const std::string&) override {}
     void serverLine(const std::string&, const Player*) override {}
-    void damage(const Player&, const Player&, uint32_t, uint32_t, uint32_t) override {}
-    void kill(const Player&, const Player&, uint32_t, uint32_t) override {}
+    void damage(const Player&, const Player&, uint32_t, SourceKind, uint32_t) override {}
+    void kill(const Player&, const Player&, SourceKind, uint32_t) override {}
     void powerUpUsed(const Player&, irr::s32, bool) override {}
     void screenshotTaken() override {}
     void clearMessages() override {}
