@@ -2,7 +2,9 @@
 
 #include "core/GameRandom.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <limits>
 
 int32_t randomInRange(int32_t a, int32_t b)
 {
@@ -13,6 +15,12 @@ int32_t randomInRange(int32_t a, int32_t b)
         return a;
     int64_t span = static_cast<int64_t>(b) - a + 1;
     return static_cast<int32_t>(a + gameRand() % span);
+}
+
+irr::s32 clampToS32(int64_t value)
+{
+    return static_cast<irr::s32>(
+        std::clamp<int64_t>(value, std::numeric_limits<irr::s32>::min(), std::numeric_limits<irr::s32>::max()));
 }
 
 irr::core::stringw formatSeconds(uint32_t seconds)

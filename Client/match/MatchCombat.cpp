@@ -5,8 +5,7 @@
 #include "match/CombatSteps.h"
 #include "match/MatchServices.h"
 #include "match/MatchSteps.h"
-#include "match/PlayerEvents.h"
-#include "network/PacketTypes.h"
+#include "match/TankLifeSteps.h"
 #include "world/Game.h"
 #include "world/Kit.h"
 #include "world/MatchEntities.h"
@@ -50,8 +49,6 @@ constexpr size_t kDeploySound = 0;
 constexpr size_t kHitSound = 0;
 // A kill in team deathmatch raises the killer's team score by this much.
 constexpr irr::s32 kTeamScorePerKill = 5;
-constexpr uint32_t kSuicideKind = static_cast<uint32_t>(SourceKind::Suicide);
-constexpr uint32_t kLandMineKind = static_cast<uint32_t>(SourceKind::LandMine);
 
 const PartInfo* primaryEntry(const Tank& tank)
 {
@@ -254,10 +251,10 @@ void MatchCombat::showHitOnOwnTank(const Player& attacker, const Tank& ownTank) 
     services.ui().hud().startHitSide(hitSideAngle(heading));
 }
 
-void MatchCombat::removeDamageSource(uint32_t kind, uint32_t sourceId, const irr::core::vector3df& position) const
+void MatchCombat::removeDamageSource(SourceKind kind, uint32_t sourceId, const irr::core::vector3df& position) const
 {
     const irr::s32 id = static_cast<irr::s32>(sourceId);
-    if (kind == kLandMineKind)
+    if (kind == SourceKind::LandMine)
     {
         if (LandMine* mine = entities.getLandMine(id))
             steps.blowUpLandMine(*mine, position);
@@ -279,7 +276,7 @@ void MatchCombat::apply(const event::TankDestroyed& kill) const
     Player& killer = *kill.killer;
     Player& victim = *kill.victim;
     const irr::u32 now = wallClockSeconds();
-    if (kill.kind != kSuicideKind)
+    if (kill.kind != SourceKind::Suicide)
     {
         killer.getStats()->addKill(now);
         Team* team = killer.getTeam();

@@ -31,7 +31,7 @@ public:
 private:
     void followShot(const Player& shooter, uint32_t projectileId) const;
     void showHitOnOwnTank(const Player& attacker, const Tank& ownTank) const;
-    void removeDamageSource(uint32_t kind, uint32_t sourceId, const irr::core::vector3df& position) const;
+    void removeDamageSource(SourceKind kind, uint32_t sourceId, const irr::core::vector3df& position) const;
 
     const MatchServices& services;
     MatchEntities& entities;

@@ -2,6 +2,7 @@
 
 #include "core/ISoundController.h"
 #include "core/Logger.h"
+#include "core/Utilities.h"
 #include "match/Match.h"
 #include "match/Overloaded.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -16,18 +17,6 @@
 #include <ISceneManager.h>
 #include <IVideoDriver.h>
 #include <IrrlichtDevice.h>
-
-#include <algorithm>
-#include <limits>
-
-namespace
-{
-
-irr::s32 clampToS32(uint32_t value)
-{
-    return static_cast<irr::s32>(std::min<uint32_t>(value, std::numeric_limits<irr::s32>::max()));
-}
-} // namespace
 
 MatchHost::MatchHost() = default;
 

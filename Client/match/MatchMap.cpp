@@ -2,6 +2,7 @@
 
 #include "core/ISoundController.h"
 #include "core/Logger.h"
+#include "core/Utilities.h"
 #include "match/MatchServices.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "world/Game.h"
@@ -16,7 +17,6 @@
 #include <IVideoDriver.h>
 
 #include <algorithm>
-#include <limits>
 
 namespace
 {
@@ -28,11 +28,6 @@ struct TeamLook
 };
 constexpr TeamLook kRedTeam{1, L"Red", 0xFFFF0000};
 constexpr TeamLook kBlueTeam{2, L"Blue", 0xFF0000FF};
-
-irr::s32 clampToS32(uint32_t value)
-{
-    return static_cast<irr::s32>(std::min<uint32_t>(value, std::numeric_limits<irr::s32>::max()));
-}
 
 void addTeam(World& world, const TeamLook& look, uint32_t score)
 {

@@ -2,9 +2,9 @@
 
 #include "core/ISoundController.h"
 #include "core/Logger.h"
+#include "core/SourceKind.h"
 #include "match/MatchServices.h"
-#include "match/PlayerEvents.h"
-#include "network/PacketTypes.h"
+#include "match/TankLifeSteps.h"
 #include "platform/physics/CollisionFlags.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -29,8 +29,6 @@ using irr::core::vector3df;
 
 // The dead tank's body waits this far below the wreck, out of its way.
 constexpr irr::f32 kBodyBelowPlatform = 49.5f;
-// A tank its own player gave up counts as a suicide.
-constexpr uint32_t kSuicideKind = static_cast<uint32_t>(SourceKind::Suicide);
 constexpr irr::f32 kDestroyedSoundMaxDistance = 200.f;
 constexpr irr::f32 kDestroyedSoundMinDistance = 20.f;
 // Explosions are drawn at a tenth of the blast radius.
@@ -61,7 +59,8 @@ void MatchSteps::destroyOwnTank(Player& player, irr::u32 nowSec) const
         return;
     recordDeath(player, nowSec);
     createWreck(player);
-    services.ui().messages().kill(player, player, kSuicideKind, 0);
+    // A tank its own player gave up counts as a suicide.
+    services.ui().messages().kill(player, player, SourceKind::Suicide, 0);
 }
 
 void MatchSteps::createWreck(Player& player) const

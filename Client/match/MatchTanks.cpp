@@ -4,10 +4,11 @@
 #include "core/Logger.h"
 #include "core/ScopedSettings.h"
 #include "core/SettingsSchema.h"
+#include "core/Utilities.h"
 #include "match/CombatSteps.h"
 #include "match/MatchServices.h"
 #include "match/MatchSteps.h"
-#include "match/PlayerEvents.h"
+#include "match/TankLifeSteps.h"
 #include "platform/physics/CollisionFlags.h"
 #include "platform/physics/RigidBody.h"
 #include "world/Tank.h"
@@ -22,7 +23,6 @@
 #include <matrix4.h>
 
 #include <algorithm>
-#include <limits>
 
 namespace
 {
@@ -30,11 +30,6 @@ namespace
 // its first state after that; the own tank on its respawn).
 constexpr irr::u32 kHiddenAfterSetSec = 2;
 constexpr irr::u32 kWorkshopFadeInMs = 1000;
-
-irr::s32 clampToS32(uint32_t value)
-{
-    return static_cast<irr::s32>(std::min<uint32_t>(value, std::numeric_limits<irr::s32>::max()));
-}
 
 void setTankVisible(Tank& tank, bool visible)
 {

@@ -38,6 +38,13 @@ SecondaryEvent decodeSecondary(const Packet& packet, const World& world, bool li
                             : &check.tankOf(world, secondary.playerId, idOffset);
     return secondary;
 }
+
+// What dealt the damage or made the kill. Every value is taken: one the list lacks is
+// shown as a suicide.
+SourceKind readSourceKind(PacketReader& reader)
+{
+    return static_cast<SourceKind>(reader.readU32());
+}
 } // namespace
 
 event::ProjectileFired CombatDecoders::newProjectile(const Packet& packet) const
@@ -128,7 +135,7 @@ event::DamageDealt CombatDecoders::damage(const Packet& packet) const
     hit.removeSource = reader.readFlag();
     reader.skip(sizeof(DamageMessage::padding));
     hit.weaponIndex = reader.readU32();
-    hit.kind = reader.readU32();
+    hit.kind = readSourceKind(reader);
     const PacketValidator check(packet);
     hit.victim = &check.player(context.state(), victimId, offsetof(DamageMessage, victimId));
     check.tankOf(context.state(), victimId, offsetof(DamageMessage, victimId));
@@ -144,7 +151,7 @@ event::TankDestroyed CombatDecoders::score(const Packet& packet) const
     const uint32_t killerId = reader.readU32();
     const uint32_t victimId = reader.readU32();
     kill.weaponIndex = reader.readU32();
-    kill.kind = reader.readU32();
+    kill.kind = readSourceKind(reader);
     const PacketValidator check(packet);
     kill.killer = &check.player(context.state(), killerId, offsetof(ScoreMessage, killerId));
     kill.victim = &check.player(context.state(), victimId, offsetof(ScoreMessage, victimId));

@@ -5,6 +5,7 @@
 // reference names an object the validator found in the World a moment ago; a pointer that
 // may be none says so. Nothing here outlives the call that applies it.
 
+#include "core/SourceKind.h"
 #include "core/TankPartIndices.h"
 
 #include <irrTypes.h>
@@ -146,14 +147,14 @@ struct DamageDealt // the victim has a tank
     uint32_t damage = 0;
     bool removeSource = false;
     uint32_t weaponIndex = 0;
-    uint32_t kind = 0;
+    SourceKind kind = SourceKind::PrimaryWeapon;
 };
 struct TankDestroyed // the score message
 {
     Player* killer = nullptr;
     Player* victim = nullptr;
     uint32_t weaponIndex = 0;
-    uint32_t kind = 0;
+    SourceKind kind = SourceKind::PrimaryWeapon;
 };
 
 // ---- power-ups (81-83) ----

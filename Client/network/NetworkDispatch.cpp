@@ -8,7 +8,7 @@
 //   handledBy<handler>   a handler that acts itself: the authentication answers for the
 //                        menus, the map status (checked against the local map, then the
 //                        match host starts the match) and the refused tank (only logged)
-// A decoder (SessionDecoders, TankDecoders, CombatDecoders, MatchStatusHandlers) reads its
+// A decoder (SessionDecoders, TankDecoders, CombatDecoders, MatchStatusDecoders) reads its
 // message with a PacketReader straight into its event and resolves the ids it names with
 // the PacketValidator (ids against the World, part indices against the TankWorkshop); the
 // row hands the event to its destination, whose variant must list the decoder's event
@@ -114,7 +114,7 @@ using Auth = AuthenticationHandlers;
 using Session = SessionDecoders;
 using Tanks = TankDecoders;
 using Combat = CombatDecoders;
-using Status = MatchStatusHandlers;
+using Status = MatchStatusDecoders;
 
 constexpr PacketRoute kRoutes[] = {
     {PACKET_AUTHENTICATE, handledBy<&Auth::onPacketAuthenticate>, true, kFromAuthenticationLink},

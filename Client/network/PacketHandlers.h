@@ -2,7 +2,7 @@
 
 #include "network/AuthenticationHandlers.h"
 #include "network/CombatDecoders.h"
-#include "network/MatchStatusHandlers.h"
+#include "network/MatchStatusDecoders.h"
 #include "network/SessionDecoders.h"
 #include "network/TankDecoders.h"
 
@@ -24,5 +24,5 @@ public:
     }
 
 private:
-    std::tuple<AuthenticationHandlers, SessionDecoders, TankDecoders, CombatDecoders, MatchStatusHandlers> families;
+    std::tuple<AuthenticationHandlers, SessionDecoders, TankDecoders, CombatDecoders, MatchStatusDecoders> families;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/UserInterface.h"
+#include "ui/IMatchEffects.h"
 #include "view/EffectSurroundings.h"
 
 #include <ESceneNodeTypes.h>

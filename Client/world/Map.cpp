@@ -1,17 +1,9 @@
 #include "world/Map.h"
 
+#include "core/Utilities.h"
+
 #include <algorithm>
 #include <cstdint>
-#include <limits>
-
-namespace
-{
-irr::s32 clampToS32(int64_t value)
-{
-    return static_cast<irr::s32>(
-        std::clamp<int64_t>(value, std::numeric_limits<irr::s32>::min(), std::numeric_limits<irr::s32>::max()));
-}
-} // namespace
 
 Map::Map(const irr::core::stringc& name, const irr::core::stringc& filePath, irr::s32 timeLimitSec, irr::s32 maxPlayers,
          bool timerRunning)

@@ -3,7 +3,15 @@
 using irr::u32;
 using irr::core::stringc;
 
-stringc TankPartPaths::indexed(const char* prefix, u32 index, const char* suffix)
+namespace
+{
+constexpr const char* kModels = "./media/models/";
+constexpr const char* kPartSets = "./media/models/tank_parts_";
+constexpr const char* kTankSounds = "./media/sounds/tanks/";
+constexpr const char* kIcons = "./media/textures/icons/";
+} // namespace
+
+stringc TankPartPaths::indexed(const stringc& prefix, u32 index, const char* suffix)
 {
     stringc path(prefix);
     path += index;
@@ -11,53 +19,75 @@ stringc TankPartPaths::indexed(const char* prefix, u32 index, const char* suffix
     return path;
 }
 
+stringc TankPartPaths::getPartSetPath(u32 set, const char* file)
+{
+    return indexed(kPartSets, set, "/") + file;
+}
+
+stringc TankPartPaths::getPartSoundPath(const char* part, u32 index, const char* file)
+{
+    return indexed(stringc(kTankSounds) + part + "_", index, "/") + file;
+}
+
+stringc TankPartPaths::getWeaponIconPath(const char* weapon, u32 index)
+{
+    return indexed(stringc(kIcons) + weapon + "_", index, ".png");
+}
+
+stringc TankPartPaths::getModelPath(const char* file)
+{
+    return stringc(kModels) + file;
+}
+
+stringc TankPartPaths::getTankSoundPath(const char* file)
+{
+    return stringc(kTankSounds) + file;
+}
+
 stringc TankPartPaths::getCamouflageTexturePath(u32 set, u32 camouflage)
 {
-    stringc path = indexed("./media/models/tank_parts_", set, "/camouflage_");
-    path += camouflage;
-    path += ".png";
-    return path;
+    return indexed(getPartSetPath(set, "camouflage_"), camouflage, ".png");
 }
 
 stringc TankPartPaths::getNormalMapPath(u32 set)
 {
-    return indexed("./media/models/tank_parts_", set, "/normal.png");
+    return getPartSetPath(set, "normal.png");
 }
 stringc TankPartPaths::getTracksTexturePath(u32 set)
 {
-    return indexed("./media/models/tank_parts_", set, "/tracks.png");
+    return getPartSetPath(set, "tracks.png");
 }
 stringc TankPartPaths::getTracksNormalMapPath(u32 set)
 {
-    return indexed("./media/models/tank_parts_", set, "/tracks_normal.png");
+    return getPartSetPath(set, "tracks_normal.png");
 }
 stringc TankPartPaths::getWheelsTexturePath(u32 set)
 {
-    return indexed("./media/models/tank_parts_", set, "/wheels.png");
+    return getPartSetPath(set, "wheels.png");
 }
 stringc TankPartPaths::getWheelsNormalMapPath(u32 set)
 {
-    return indexed("./media/models/tank_parts_", set, "/wheels_normal.png");
+    return getPartSetPath(set, "wheels_normal.png");
 }
 stringc TankPartPaths::getSecondaryWeaponTexturePath(u32 set)
 {
-    return indexed("./media/models/tank_parts_", set, "/secondary_weapon.png");
+    return getPartSetPath(set, "secondary_weapon.png");
 }
 stringc TankPartPaths::getSecondaryWeaponNormalMapPath(u32 set)
 {
-    return indexed("./media/models/tank_parts_", set, "/secondary_weapon_normal.png");
+    return getPartSetPath(set, "secondary_weapon_normal.png");
 }
 stringc TankPartPaths::getPowerUpModelPath()
 {
-    return "./media/models/powerup_pickup.b3d";
+    return getModelPath("powerup_pickup.b3d");
 }
 stringc TankPartPaths::getPowerUpTexturePath()
 {
-    return "./media/models/POWERUP.JPG";
+    return getModelPath("POWERUP.JPG");
 }
 stringc TankPartPaths::getPowerUpNormalMapPath()
 {
-    return "./media/models/CRATE_NORMAL.PNG";
+    return getModelPath("CRATE_NORMAL.PNG");
 }
 stringc TankPartPaths::getPowerUpPickupSoundPath()
 {

@@ -11,16 +11,12 @@
 #include "world/Weapon.h"
 
 using irr::u32;
-using irr::core::stringc;
 using irr::core::vector3df;
 
 namespace
 {
-// Every entry names its own folders by its index.
-stringc indexed(const char* prefix, u32 index, const char* suffix)
-{
-    return TankPartPaths::indexed(prefix, index, suffix);
-}
+// Every entry names its own media by its index; TankPartPaths knows their folders.
+using Paths = TankPartPaths;
 
 std::unique_ptr<PartInfo> makeEntry(std::unique_ptr<TankPart> part, u32 index)
 {
@@ -54,10 +50,10 @@ PartList TankWorkshopStock::platforms()
     for (u32 i = 0; i < 3; ++i)
     {
         auto info = makeEntry(std::make_unique<Platform>(rows[i].engineForce), i);
-        info->modelPath = indexed("./media/models/tank_parts_", i, "/tank_platform.b3d");
-        info->collisionModelPath = indexed("./media/models/tank_parts_", i, "/tank_platform_collision.b3d");
-        info->soundPaths = {indexed("./media/sounds/tanks/platform_", i, "/idle.wav"),
-                            indexed("./media/sounds/tanks/platform_", i, "/move.wav")};
+        info->modelPath = Paths::getPartSetPath(i, "tank_platform.b3d");
+        info->collisionModelPath = Paths::getPartSetPath(i, "tank_platform_collision.b3d");
+        info->soundPaths = {Paths::getPartSoundPath("platform", i, "idle.wav"),
+                            Paths::getPartSoundPath("platform", i, "move.wav")};
         info->mass = rows[i].mass;
         info->topSpeed = rows[i].topSpeed;
         info->description = rows[i].description;
@@ -90,11 +86,11 @@ PartList TankWorkshopStock::armors()
     for (u32 i = 0; i < 3; ++i)
     {
         auto info = makeEntry(std::make_unique<Armor>(rows[i].hitPoints), i);
-        info->modelPath = indexed("./media/models/tank_parts_", i, "/tank_armor.b3d");
-        info->collisionModelPath = indexed("./media/models/tank_parts_", i, "/tank_armor_collision.b3d");
-        info->destroyedModelPath = indexed("./media/models/tank_parts_", i, "/tank_armor_destroyed.b3d");
-        info->soundPaths = {indexed("./media/sounds/tanks/armor_", i, "/hit.wav"),
-                            indexed("./media/sounds/tanks/armor_", i, "/destroyed.wav")};
+        info->modelPath = Paths::getPartSetPath(i, "tank_armor.b3d");
+        info->collisionModelPath = Paths::getPartSetPath(i, "tank_armor_collision.b3d");
+        info->destroyedModelPath = Paths::getPartSetPath(i, "tank_armor_destroyed.b3d");
+        info->soundPaths = {Paths::getPartSoundPath("armor", i, "hit.wav"),
+                            Paths::getPartSoundPath("armor", i, "destroyed.wav")};
         info->mass = rows[i].mass;
         info->description = rows[i].description;
         info->cost = rows[i].cost;
@@ -115,10 +111,10 @@ PartList TankWorkshopStock::turrets()
     for (u32 i = 0; i < 3; ++i)
     {
         auto info = makeEntry(std::make_unique<Turret>(), i);
-        info->modelPath = indexed("./media/models/tank_parts_", i, "/tank_turret.b3d");
-        info->collisionModelPath = indexed("./media/models/tank_parts_", i, "/tank_turret_collision.b3d");
-        info->destroyedModelPath = indexed("./media/models/tank_parts_", i, "/tank_turret_destroyed.b3d");
-        info->soundPaths = {indexed("./media/sounds/tanks/turret_", i, "/rotate.wav")};
+        info->modelPath = Paths::getPartSetPath(i, "tank_turret.b3d");
+        info->collisionModelPath = Paths::getPartSetPath(i, "tank_turret_collision.b3d");
+        info->destroyedModelPath = Paths::getPartSetPath(i, "tank_turret_destroyed.b3d");
+        info->soundPaths = {Paths::getPartSoundPath("turret", i, "rotate.wav")};
         info->description = descriptions[i];
         info->cost = costs[i];
         list.add(std::move(info));
@@ -132,9 +128,9 @@ PartList TankWorkshopStock::barrels()
     for (u32 i = 0; i < 3; ++i)
     {
         auto info = makeEntry(std::make_unique<Barrel>(), i);
-        info->modelPath = indexed("./media/models/tank_parts_", i, "/tank_barrel.b3d");
-        info->collisionModelPath = indexed("./media/models/tank_parts_", i, "/tank_barrel_collision.b3d");
-        info->destroyedModelPath = indexed("./media/models/tank_parts_", i, "/tank_barrel_destroyed.b3d");
+        info->modelPath = Paths::getPartSetPath(i, "tank_barrel.b3d");
+        info->collisionModelPath = Paths::getPartSetPath(i, "tank_barrel_collision.b3d");
+        info->destroyedModelPath = Paths::getPartSetPath(i, "tank_barrel_destroyed.b3d");
         list.add(std::move(info));
     }
     return list;
@@ -159,11 +155,11 @@ PartList TankWorkshopStock::primaryWeapons()
         const Row& r = rows[i];
         auto shell = std::make_unique<Projectile>(r.radius, r.damage, zero, zero, r.speed, r.mass, r.range);
         auto info = makeEntry(std::make_unique<Weapon>(r.reloadMs, r.clip, std::move(shell)), i);
-        info->modelPath = "./media/models/projectile.b3d";
-        info->iconPath = indexed("./media/textures/icons/primary_weapon_", i, ".png");
-        info->soundPaths = {indexed("./media/sounds/tanks/primary_weapon_", i, "/shoot.wav"),
-                            indexed("./media/sounds/tanks/primary_weapon_", i, "/projectile_explode.wav"),
-                            indexed("./media/sounds/tanks/primary_weapon_", i, "/projectile_flyby.wav")};
+        info->modelPath = Paths::getModelPath("projectile.b3d");
+        info->iconPath = Paths::getWeaponIconPath("primary_weapon", i);
+        info->soundPaths = {Paths::getPartSoundPath("primary_weapon", i, "shoot.wav"),
+                            Paths::getPartSoundPath("primary_weapon", i, "projectile_explode.wav"),
+                            Paths::getPartSoundPath("primary_weapon", i, "projectile_flyby.wav")};
         list.add(std::move(info));
     }
     return list;
@@ -190,9 +186,9 @@ PartList TankWorkshopStock::secondaryWeapons()
         const Row& r = rows[i];
         auto bullet = std::make_unique<Projectile>(0.0f, r.damage, zero, zero, 400.0f, 1.0f, r.range);
         auto info = makeEntry(std::make_unique<Weapon>(r.reloadMs, r.clip, std::move(bullet)), i);
-        info->modelPath = indexed("./media/models/tank_parts_", i, "/secondary_weapon.b3d");
-        info->iconPath = indexed("./media/textures/icons/secondary_weapon_", i, ".png");
-        info->soundPaths = {indexed("./media/sounds/tanks/secondary_weapon_", i, "/shoot.wav")};
+        info->modelPath = Paths::getPartSetPath(i, "secondary_weapon.b3d");
+        info->iconPath = Paths::getWeaponIconPath("secondary_weapon", i);
+        info->soundPaths = {Paths::getPartSoundPath("secondary_weapon", i, "shoot.wav")};
         info->description = r.description;
         info->cost = r.cost;
         list.add(std::move(info));
@@ -211,22 +207,24 @@ PartList TankWorkshopStock::kits()
     list.add(std::move(none));
 
     auto nightVision = makeEntry(std::make_unique<Kit>(Kit::NIGHT_VISION, 0), 1);
-    nightVision->modelPath = "./media/models/night_vision.b3d";
-    nightVision->soundPaths = {"./media/sounds/tanks/nightvision_on.wav", "./media/sounds/tanks/nightvision_off.wav"};
+    nightVision->modelPath = Paths::getModelPath("night_vision.b3d");
+    nightVision->soundPaths = {Paths::getTankSoundPath("nightvision_on.wav"),
+                               Paths::getTankSoundPath("nightvision_off.wav")};
     nightVision->cost = 3;
     nightVision->description = L"Night vision";
     list.add(std::move(nightVision));
 
     auto jammer = makeEntry(std::make_unique<Kit>(Kit::RADAR_JAMMER, 0), 2);
-    jammer->modelPath = "./media/models/radar_jammer.b3d";
+    jammer->modelPath = Paths::getModelPath("radar_jammer.b3d");
     jammer->cost = 3;
     jammer->description = L"Radar jammer";
     list.add(std::move(jammer));
 
     auto mine = std::make_unique<LandMine>(50.0f, 100, vector3df(0, 0, 0));
     auto mines = makeEntry(std::make_unique<Kit>(Kit::LAND_MINES, 60, std::move(mine)), 3);
-    mines->modelPath = "./media/models/mine.b3d";
-    mines->soundPaths = {"./media/sounds/tanks/landmine_deploy.wav", "./media/sounds/tanks/landmine_explode.wav"};
+    mines->modelPath = Paths::getModelPath("mine.b3d");
+    mines->soundPaths = {Paths::getTankSoundPath("landmine_deploy.wav"),
+                         Paths::getTankSoundPath("landmine_explode.wav")};
     mines->cost = 3;
     mines->description = L"Land mines";
     list.add(std::move(mines));

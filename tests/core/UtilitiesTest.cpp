@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <set>
+#include <utility>
 
 TEST(MD5, GivesTheRfc1321TestSuiteDigests)
 {
@@ -74,6 +77,25 @@ TEST(FormatSeconds, WritesHoursMinutesAndSeconds)
         {0, L"0:00:00"}, {59, L"0:00:59"}, {3725, L"1:02:05"}, {36000, L"10:00:00"}, {359999, L"99:59:59"}};
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(formatSeconds(seconds), irr::core::stringw(text)) << seconds;
+}
+
+// Servers send unsigned 32-bit counts and times, and sums of them reach past both ends.
+TEST(ClampToS32, KeepsWhatFitsAndHoldsTheRestAtTheNearerBound)
+{
+    constexpr int64_t kMax = std::numeric_limits<irr::s32>::max();
+    constexpr int64_t kMin = std::numeric_limits<irr::s32>::min();
+    const std::pair<int64_t, irr::s32> cases[] = {
+        {0, 0},
+        {-7, -7},
+        {kMax, INT32_MAX},
+        {kMax + 1, INT32_MAX},
+        {int64_t(UINT32_MAX), INT32_MAX},
+        {kMin, INT32_MIN},
+        {kMin - 1, INT32_MIN},
+        {std::numeric_limits<int64_t>::min(), INT32_MIN},
+    };
+    for (const auto& [value, clamped] : cases)
+        EXPECT_EQ(clampToS32(value), clamped) << value;
 }
 
 TEST(RandomInRange, EqualBoundsDrawNothingAndOtherRangesStayInside)

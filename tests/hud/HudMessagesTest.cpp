@@ -267,37 +267,37 @@ TEST_F(HudMessagesTest, EachFactReadsInItsWordsAndColoursInItsAreas)
          {},
          {}},
         {"damage taken",
-         [](IHudMessages& m, HudMessagesTest& t) { m.damage(*t.me, *t.bot, 30, 1, 0); },
+         [](IHudMessages& m, HudMessagesTest& t) { m.damage(*t.me, *t.bot, 30, SourceKind::PrimaryWeapon, 0); },
          {},
          {},
          {{{"30", kGrey}, {" damage from ", kWhite}, {"Bot", kBlue}, kIcon}}},
         {"damage from the own shell",
-         [](IHudMessages& m, HudMessagesTest& t) { m.damage(*t.me, *t.me, 4294967295u, 1, 0); },
+         [](IHudMessages& m, HudMessagesTest& t) { m.damage(*t.me, *t.me, 4294967295u, SourceKind::PrimaryWeapon, 0); },
          {},
          {},
          {{{"4294967295", kGrey}, {" damage from ", kWhite}, {"Me", kGrey}, kIcon}}},
         {"damage dealt",
-         [](IHudMessages& m, HudMessagesTest& t) { m.damage(*t.bot, *t.me, 30, 1, 0); },
+         [](IHudMessages& m, HudMessagesTest& t) { m.damage(*t.bot, *t.me, 30, SourceKind::PrimaryWeapon, 0); },
          {},
          {},
          {{{"You did ", kWhite}, {"30", kGrey}, {" damage to ", kWhite}, {"Bot", kBlue}, kIcon}}},
         {"the own death",
-         [](IHudMessages& m, HudMessagesTest& t) { m.kill(*t.bot, *t.me, 1, 0); },
+         [](IHudMessages& m, HudMessagesTest& t) { m.kill(*t.bot, *t.me, SourceKind::PrimaryWeapon, 0); },
          {},
          {{{"Bot", kBlue}, {" killed ", kBlack}, {"Me", kRed}, kIcon}},
          {{{"Killed by ", kWhite}, {"Bot", kBlue}, kIcon}}},
         {"the own kill",
-         [](IHudMessages& m, HudMessagesTest& t) { m.kill(*t.me, *t.bot, 5, 0); },
+         [](IHudMessages& m, HudMessagesTest& t) { m.kill(*t.me, *t.bot, SourceKind::LandMine, 0); },
          {},
          {{{"Me", kRed}, {" killed ", kBlack}, {"Bot", kBlue}, kIcon}},
          {{{"You killed ", kWhite}, {"Bot", kBlue}, kIcon}}},
         {"the own suicide",
-         [](IHudMessages& m, HudMessagesTest& t) { m.kill(*t.me, *t.me, 4, 0); },
+         [](IHudMessages& m, HudMessagesTest& t) { m.kill(*t.me, *t.me, SourceKind::Suicide, 0); },
          {},
          {{{"Me", kRed}, kIcon}},
          {{{"You committed suicide", kWhite}, kIcon}}},
         {"others killing each other: the kill feed alone",
-         [](IHudMessages& m, HudMessagesTest& t) { m.kill(*t.bot, *t.bot, 1, 0); },
+         [](IHudMessages& m, HudMessagesTest& t) { m.kill(*t.bot, *t.bot, SourceKind::PrimaryWeapon, 0); },
          {},
          {{{"Bot", kBlue}, {" killed ", kBlack}, {"Bot", kBlue}, kIcon}},
          {}},
@@ -384,8 +384,10 @@ TEST_F(HudMessagesTest, KindsWithoutAnIconLeaveTheLineWithoutAnImage)
         SCOPED_TRACE("kind " + std::to_string(c.kind) + " index " + std::to_string(c.weaponIndex));
         TearDown();
         SetUp();
-        messages().damage(*bot, *me, 1, c.kind, c.weaponIndex);
-        messages().kill(*bot, *me, c.kind, c.weaponIndex);
+        // A kind the list lacks arrives as the server sent it.
+        const auto kind = static_cast<SourceKind>(c.kind);
+        messages().damage(*bot, *me, 1, kind, c.weaponIndex);
+        messages().kill(*bot, *me, kind, c.weaponIndex);
         ASSERT_EQ(damage().getLayout().getLines().size(), 2u);
         for (const auto& line : damage().getLayout().getLines())
             EXPECT_EQ(line->getImages().size(), c.images);
@@ -448,7 +450,7 @@ TEST_F(HudMessagesTest, TheMinimapLetsGoOfAPlayerWhoLeft)
 TEST_F(HudMessagesTest, ClearingEmptiesEveryArea)
 {
     messages().playerJoined(*bot);
-    messages().kill(*bot, *me, 1, 0);
+    messages().kill(*bot, *me, SourceKind::PrimaryWeapon, 0);
     messages().clearMessages();
     EXPECT_TRUE(chat().getLayout().getLines().empty());
     EXPECT_TRUE(killFeed().getLayout().getLines().empty());

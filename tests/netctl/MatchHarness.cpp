@@ -7,13 +7,12 @@
 #include "match/MatchHost.h"
 #include "network/Networking.h"
 #include "support/NullDeviceFixture.h"
+#include "support/PollUntil.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
-#include <thread>
 
 MatchHarness::MatchHarness()
 {
@@ -65,15 +64,7 @@ void MatchHarness::startNetwork()
 
 bool MatchHarness::pollUntil(const std::function<bool()>& condition, int timeoutMs)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        controller->pollNetwork();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return ::pollUntil([this] { controller->pollNetwork(); }, condition, timeoutMs);
 }
 
 void MatchHarness::deliverHeaderOnly(uint16_t type, uint16_t size)

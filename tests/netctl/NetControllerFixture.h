@@ -12,6 +12,7 @@
 #include "network/PacketTypes.h"
 #include "support/NullDeviceFixture.h"
 #include "support/PeerServer.h"
+#include "support/PollUntil.h"
 #include "support/TempDir.h"
 #include "world/World.h"
 
@@ -88,15 +89,7 @@ protected:
     // Polls the main service until the condition holds; false after about five seconds.
     bool pollUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (!condition())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            controller->pollNetwork();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return ::pollUntil([this] { controller->pollNetwork(); }, condition, timeoutMs);
     }
 
     ServerListEntry entryFor(const PeerServer& server, irr::s32 id = -1)

@@ -2,6 +2,7 @@
 
 #include "network/Connection.h"
 #include "network/IOServicePool.h"
+#include "support/PollUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -54,15 +55,7 @@ protected:
     // Polls the main service until the condition holds or about five seconds passed.
     bool pollUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (!condition())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            pool.getMainIOService().poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return ::pollUntil([this] { pool.getMainIOService().poll(); }, condition, timeoutMs);
     }
 
     // Keeps polling for a while, so that a second notice would have time to show up.

@@ -274,15 +274,15 @@ public:
     {
         record("server " + text + (about ? " [" + nameOf(*about) + "]" : ""));
     }
-    void damage(const Player& victim, const Player& attacker, uint32_t amount, uint32_t kind,
+    void damage(const Player& victim, const Player& attacker, uint32_t amount, SourceKind kind,
                 uint32_t weaponIndex) override
     {
         record("damage " + nameOf(victim) + " by " + nameOf(attacker) + " " + std::to_string(amount) + " kind " +
-               std::to_string(kind) + " weapon " + std::to_string(weaponIndex));
+               kindOf(kind) + " weapon " + std::to_string(weaponIndex));
     }
-    void kill(const Player& killer, const Player& victim, uint32_t kind, uint32_t weaponIndex) override
+    void kill(const Player& killer, const Player& victim, SourceKind kind, uint32_t weaponIndex) override
     {
-        record("kill " + nameOf(victim) + " by " + nameOf(killer) + " kind " + std::to_string(kind) + " weapon " +
+        record("kill " + nameOf(victim) + " by " + nameOf(killer) + " kind " + kindOf(kind) + " weapon " +
                std::to_string(weaponIndex));
     }
     void powerUpUsed(const Player& player, irr::s32 kind, bool applied) override
@@ -297,6 +297,8 @@ public:
 
 private:
     static std::string nameOf(const Player& player) { return player.getName().c_str(); }
+    // The kind's number on the wire, so that the facts read as the server sent them.
+    static std::string kindOf(SourceKind kind) { return std::to_string(static_cast<uint32_t>(kind)); }
     void record(const std::string& fact)
     {
         journal.note("messages." + fact);

@@ -158,7 +158,7 @@ TEST_F(HudTest, SkinFontIsLucidaAndTheHudIsHandedOutHidden)
     IHudMessages& messages = view->getUserInterface().messages();
     EXPECT_EQ(&messages, static_cast<IHudMessages*>(&hud().getMessages()));
     messages.playerJoined(*world->getLocalPlayer());
-    messages.kill(*world->getLocalPlayer(), *world->getLocalPlayer(), 4, 0);
+    messages.kill(*world->getLocalPlayer(), *world->getLocalPlayer(), SourceKind::Suicide, 0);
     ASSERT_EQ(hud().getChat().getChatTextArea()->getLayout().getLines().size(), 1u);
     EXPECT_EQ(hud().getKillFeedTextArea()->getLayout().getLines().size(), 1u);
     EXPECT_EQ(hud().getChat().getDamageTextArea()->getLayout().getLines().size(), 1u);

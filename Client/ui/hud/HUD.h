@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/UserInterface.h"
+#include "ui/IHud.h"
 #include "ui/hud/HudChat.h"
 #include "ui/hud/HudGauges.h"
 #include "ui/hud/HudMessages.h"

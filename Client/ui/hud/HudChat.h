@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/EngineRef.h"
-#include "ui/UserInterface.h"
+#include "ui/IChatBox.h"
 #include "ui/hud/HudParts.h"
 
 #include <irrString.h>

@@ -27,29 +27,23 @@ const irr::video::SColor kScreenshotYellow(0xFFFFFF64);
 // Kill-feed lines disappear after this many seconds; the other areas' lines stay.
 constexpr irr::u32 kKillFeedLifetimeSec = 12;
 constexpr irr::u32 kLasting = 0;
-// The source kinds of damage and kills the icons tell apart.
-constexpr uint32_t kPrimaryKind = static_cast<uint32_t>(SourceKind::PrimaryWeapon);
-constexpr uint32_t kSecondaryKind = static_cast<uint32_t>(SourceKind::SecondaryWeapon);
-constexpr uint32_t kSplashKind = static_cast<uint32_t>(SourceKind::Splash);
-constexpr uint32_t kSuicideKind = static_cast<uint32_t>(SourceKind::Suicide);
-constexpr uint32_t kLandMineKind = static_cast<uint32_t>(SourceKind::LandMine);
 constexpr const char* kSplashDamageIcon = "./media/textures/icons/splash_damage.png";
 constexpr const char* kLandMineIcon = "./media/textures/icons/landmine.png";
 constexpr const char* kSuicideIcon = "./media/textures/icons/suicide.png";
 
 // The icon of each kind; an unknown kind shows the suicide icon.
-const char* iconPath(uint32_t kind, uint32_t weaponIndex)
+const char* iconPath(SourceKind kind, uint32_t weaponIndex)
 {
     const TankWorkshop* catalogue = TankWorkshop::getInstance();
     switch (kind)
     {
-    case kPrimaryKind:
+    case SourceKind::PrimaryWeapon:
         return catalogue ? catalogue->getPrimaryWeapon(weaponIndex)->iconPath.c_str() : "";
-    case kSecondaryKind:
+    case SourceKind::SecondaryWeapon:
         return catalogue ? catalogue->getSecondaryWeapon(weaponIndex)->iconPath.c_str() : "";
-    case kSplashKind:
+    case SourceKind::Splash:
         return kSplashDamageIcon;
-    case kLandMineKind:
+    case SourceKind::LandMine:
         return kLandMineIcon;
     default:
         return kSuicideIcon;
@@ -122,7 +116,7 @@ irr::video::SColor HudMessages::nameColour(const Player& player, NameLine line) 
     return playerNameColour(player, localPlayer(), line);
 }
 
-irr::video::ITexture* HudMessages::sourceIcon(uint32_t kind, uint32_t weaponIndex) const
+irr::video::ITexture* HudMessages::sourceIcon(SourceKind kind, uint32_t weaponIndex) const
 {
     const char* path = iconPath(kind, weaponIndex);
     if (!driver || path[0] == '\0')
@@ -202,7 +196,7 @@ void HudMessages::serverLine(const std::string& text, const Player* about)
     addWorthReading(std::move(line));
 }
 
-void HudMessages::damage(const Player& victim, const Player& attacker, uint32_t amount, uint32_t kind,
+void HudMessages::damage(const Player& victim, const Player& attacker, uint32_t amount, SourceKind kind,
                          uint32_t weaponIndex)
 {
     auto line = std::make_unique<Line>(kLasting);
@@ -223,11 +217,11 @@ void HudMessages::damage(const Player& victim, const Player& attacker, uint32_t 
     addToDamage(std::move(line));
 }
 
-void HudMessages::kill(const Player& killer, const Player& victim, uint32_t kind, uint32_t weaponIndex)
+void HudMessages::kill(const Player& killer, const Player& victim, SourceKind kind, uint32_t weaponIndex)
 {
     irr::video::ITexture* icon = sourceIcon(kind, weaponIndex);
     auto feed = lineOf(kKillFeedLifetimeSec, nameOf(killer), nameColour(killer, NameLine::Kill));
-    if (kind != kSuicideKind)
+    if (kind != SourceKind::Suicide)
     {
         feed->addText(L" killed ", kBlack);
         feed->addText(nameOf(victim), nameColour(victim, NameLine::Kill));
@@ -239,7 +233,7 @@ void HudMessages::kill(const Player& killer, const Player& victim, uint32_t kind
     if (&victim != local && &killer != local)
         return;
     std::unique_ptr<Line> line;
-    if (kind == kSuicideKind)
+    if (kind == SourceKind::Suicide)
     {
         line = lineOf(kLasting, L"You committed suicide", kWhite);
     }

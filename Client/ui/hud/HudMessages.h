@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/UserInterface.h"
+#include "ui/IHudMessages.h"
 #include "ui/hud/PlayerNameColour.h"
 
 #include <memory>
@@ -41,9 +41,9 @@ public:
     void playerJoinedTeam(const Player& player, const Team& team, bool autoBalanced) override;
     void chatLine(const Player& sender, const Team* team, const std::string& text) override;
     void serverLine(const std::string& text, const Player* about) override;
-    void damage(const Player& victim, const Player& attacker, uint32_t amount, uint32_t kind,
+    void damage(const Player& victim, const Player& attacker, uint32_t amount, SourceKind kind,
                 uint32_t weaponIndex) override;
-    void kill(const Player& killer, const Player& victim, uint32_t kind, uint32_t weaponIndex) override;
+    void kill(const Player& killer, const Player& victim, SourceKind kind, uint32_t weaponIndex) override;
     void powerUpUsed(const Player& player, irr::s32 kind, bool applied) override;
     void screenshotTaken() override;
     void clearMessages() override;
@@ -52,7 +52,7 @@ private:
     const Player* localPlayer() const;
     irr::video::SColor nameColour(const Player& player, NameLine line) const;
     // The icon of a damage or kill source; none without one.
-    irr::video::ITexture* sourceIcon(uint32_t kind, uint32_t weaponIndex) const;
+    irr::video::ITexture* sourceIcon(SourceKind kind, uint32_t weaponIndex) const;
     void addToChat(std::unique_ptr<Line> line);
     // A chat-area line the player wants to read: behind the damage tab, the chat tab lights.
     void addWorthReading(std::unique_ptr<Line> line);

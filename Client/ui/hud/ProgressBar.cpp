@@ -17,17 +17,7 @@ ProgressBar::ProgressBar(irr::gui::IGUIEnvironment* environment, irr::gui::IGUIE
         font = environment->getSkin()->getFont(irr::gui::EGDF_DEFAULT);
 }
 
-ProgressBar::~ProgressBar()
-{
-    dropRenderTarget();
-}
-
-void ProgressBar::dropRenderTarget()
-{
-    if (renderTarget && driver)
-        driver->removeTexture(renderTarget);
-    renderTarget = nullptr;
-}
+ProgressBar::~ProgressBar() = default;
 
 void ProgressBar::setValue(u32 percent)
 {
@@ -97,11 +87,6 @@ void ProgressBar::setBackgroundTexture(irr::video::ITexture* texture)
     dirty = true;
 }
 
-bool ProgressBar::usesRenderTarget() const
-{
-    return driver && !renderTargetFailed && driver->queryFeature(irr::video::EVDF_RENDER_TO_TARGET);
-}
-
 irr::core::recti ProgressBar::filledPart(const irr::core::recti& box) const
 {
     const irr::core::position2di& topLeft = box.UpperLeftCorner;
@@ -125,48 +110,20 @@ void ProgressBar::draw()
         renderToTarget();
         dirty = false;
     }
-    if (!usesRenderTarget() || !renderTarget)
+    if (!renderTarget.isUsed() || !renderTarget.getTexture())
     {
         drawContent(RelativeRect);
         return;
     }
-    const s32 border = static_cast<s32>(borderWidth);
-    const irr::core::dimension2du size = renderTarget->getSize();
-    driver->draw2DImage(
-        renderTarget,
-        irr::core::position2di(RelativeRect.UpperLeftCorner.X - border, RelativeRect.UpperLeftCorner.Y - border),
-        irr::core::recti(0, 0, static_cast<s32>(size.Width), static_cast<s32>(size.Height)), nullptr,
-        irr::video::SColor(0xFFFFFFFF), true);
+    renderTarget.show(RelativeRect.UpperLeftCorner, static_cast<s32>(borderWidth));
 }
 
-// The target holds the bar with its border: the bar's box starts at (border, border).
 void ProgressBar::renderToTarget()
 {
-    if (!usesRenderTarget())
+    if (!renderTarget.isUsed())
         return;
-    const s32 border = static_cast<s32>(borderWidth);
-    const s32 width = RelativeRect.getWidth() + 2 * border;
-    const s32 height = RelativeRect.getHeight() + 2 * border;
-    if (width <= 0 || height <= 0)
-    {
-        dropRenderTarget();
-        return;
-    }
-    const irr::core::dimension2du size(static_cast<u32>(width), static_cast<u32>(height));
-    if (!renderTarget || renderTarget->getSize() != size)
-    {
-        dropRenderTarget();
-        renderTarget = driver->addRenderTargetTexture(size, "RTT", irr::video::ECF_A8R8G8B8);
-        if (!renderTarget)
-        {
-            renderTargetFailed = true;
-            return;
-        }
-    }
-    driver->setRenderTarget(renderTarget, true, true, irr::video::SColor(0x00000000));
-    drawContent(irr::core::recti(irr::core::position2di(border, border),
-                                 irr::core::dimension2di(RelativeRect.getWidth(), RelativeRect.getHeight())));
-    driver->setRenderTarget(nullptr, false, false, irr::video::SColor(0x00000000));
+    renderTarget.render(RelativeRect.getSize(), static_cast<s32>(borderWidth),
+                        [this](const irr::core::recti& box) { drawContent(box); });
 }
 
 void ProgressBar::drawContent(const irr::core::recti& box)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EngineRef.h"
+#include "ui/widgets/RenderTargetCache.h"
 
 #include <IGUIElement.h>
 #include <SColor.h>
@@ -55,7 +56,7 @@ public:
     irr::video::SColor getTextColor() const { return textColor; }
     irr::video::ITexture* getFillTexture() const { return fillTexture.get(); }
     irr::video::ITexture* getBackgroundTexture() const { return backgroundTexture.get(); }
-    irr::video::ITexture* getRenderTarget() const { return renderTarget; }
+    irr::video::ITexture* getRenderTarget() const { return renderTarget.getTexture(); }
     bool isDirty() const { return dirty; }
 
     // The filled part of a box (L, T)-(R, B) at the current value.
@@ -64,12 +65,10 @@ public:
     void draw() override;
 
 private:
-    bool usesRenderTarget() const;
     void renderToTarget();
     void drawContent(const irr::core::recti& box);
     void drawBorder(const irr::core::recti& box);
     void setColour(irr::video::SColor& slot, irr::video::SColor colour);
-    void dropRenderTarget();
 
     EngineRef<irr::video::IVideoDriver> driver;
     irr::gui::IGUIFont* font = nullptr;
@@ -83,8 +82,6 @@ private:
     irr::video::SColor textColor{0xFFFFFF00};
     EngineRef<irr::video::ITexture> fillTexture;
     EngineRef<irr::video::ITexture> backgroundTexture;
-    irr::video::ITexture* renderTarget = nullptr;
+    RenderTargetCache renderTarget{driver.get()}; // goes before the driver it borrows
     bool dirty = true;
-    // The driver refused a render target once: draw directly from then on.
-    bool renderTargetFailed = false;
 };

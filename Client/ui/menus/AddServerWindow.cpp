@@ -1,5 +1,7 @@
 #include "ui/menus/AddServerWindow.h"
 
+#include "ui/GuiElementId.h"
+
 #include <IGUIButton.h>
 #include <IGUIEditBox.h>
 #include <IGUIEnvironment.h>

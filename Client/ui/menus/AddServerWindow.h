@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/IAddServerWindow.h"
 #include "ui/menus/IWindowView.h"
 
 namespace irr

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/UserInterface.h"
+#include "ui/IWindow.h"
 #include "ui/widgets/DialogWindow.h"
 
 namespace irr::gui

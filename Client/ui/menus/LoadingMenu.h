@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/UserInterface.h"
+#include "ui/ILoadingMenu.h"
 #include "ui/menus/IMenuView.h"
 
 class TextArea;

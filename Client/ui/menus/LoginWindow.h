@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/ILoginWindow.h"
 #include "ui/menus/IWindowView.h"
 
 namespace irr

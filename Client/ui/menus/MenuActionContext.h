@@ -23,7 +23,8 @@ struct MenuActionContext
     void playMenuSound(const char* file) const;
     // The live windows and menus; the do-nothing ones before the View is set.
     UserInterface& ui() const;
-    // The menus themselves, for the full-screen menus the user interface does not name.
+    // The menus themselves, for what of them the user interface does not name (the
+    // workshop's carousels and selection).
     Menu* menu() const;
     NetworkController* network() const;
     Player* localPlayer() const;

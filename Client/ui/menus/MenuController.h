@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/UserInterface.h"
+#include "ui/IMenuController.h"
 #include "ui/menus/AccountActions.h"
 #include "ui/menus/MenuActionContext.h"
 #include "ui/menus/OptionsActions.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/UserInterface.h"
+#include "ui/IOptionsPage.h"
 #include "ui/menus/ControlsAudioPages.h"
 #include "ui/menus/IMenuView.h"
 

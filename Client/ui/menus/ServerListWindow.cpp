@@ -2,6 +2,7 @@
 
 #include "core/EngineRef.h"
 #include "core/Logger.h"
+#include "ui/GuiElementId.h"
 #include "ui/widgets/CGUICountDownButton.h"
 
 #include <IAttributes.h>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/IServerListWindow.h"
 #include "ui/menus/IWindowView.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "core/EngineRef.h"
 #include "core/TankPartIndices.h"
-#include "ui/UserInterface.h"
+#include "ui/IWorkshopMenu.h"
 #include "ui/menus/IMenuView.h"
 #include "ui/menus/TankWorkshopSelection.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/UserInterface.h"
+#include "ui/INotification.h"
 #include "ui/widgets/TextArea.h"
 
 // A text area centred on the screen that hides itself once its duration has passed since

@@ -37,8 +37,6 @@ TextArea::TextArea(irr::gui::IGUIEnvironment* environment, irr::gui::IGUIElement
 TextArea::~TextArea()
 {
     layout.clear();
-    if (driver && renderTarget)
-        driver->removeTexture(renderTarget);
 }
 
 void TextArea::addLine(std::unique_ptr<Line> line)
@@ -163,14 +161,9 @@ void TextArea::setMaxStoredLines(u32 count)
     dirty = true;
 }
 
-bool TextArea::usesRenderTarget() const
-{
-    return driver && driver->queryFeature(irr::video::EVDF_RENDER_TO_TARGET) && !renderTargetFailed;
-}
-
 irr::core::recti TextArea::layoutBox() const
 {
-    if (!usesRenderTarget())
+    if (!renderTarget.isUsed())
         return AbsoluteRect;
     const s32 border = static_cast<s32>(borderWidth);
     return irr::core::recti(border, border, border + RelativeRect.getWidth(), border + RelativeRect.getHeight());

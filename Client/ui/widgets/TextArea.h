@@ -2,6 +2,7 @@
 
 #include "core/EngineRef.h"
 #include "ui/UserInterface.h"
+#include "ui/widgets/RenderTargetCache.h"
 #include "ui/widgets/TextLayout.h"
 
 #include <IGUIElement.h>
@@ -82,7 +83,7 @@ public:
     irr::video::SColor getBackgroundColor() const { return backgroundColor; }
     irr::video::SColor getBorderColor() const { return borderColor; }
     bool isDirty() const { return dirty; }
-    irr::video::ITexture* getRenderTarget() const { return renderTarget; }
+    irr::video::ITexture* getRenderTarget() const { return renderTarget.getTexture(); }
 
     // Runs the pending expiry and relayout as a draw would, without drawing.
     void updateLayout();
@@ -95,7 +96,6 @@ protected:
     irr::core::recti layoutBox() const;
 
 private:
-    bool usesRenderTarget() const;
     bool showsNothing() const;
     // The layout box less the scroll bar when it shows.
     irr::core::recti textBox() const;
@@ -103,8 +103,8 @@ private:
     void renderToTarget();
     void drawContent(const irr::core::recti& box);
 
-    EngineRef<irr::video::IVideoDriver> driver; // the render target is removed from it when the area dies
-    irr::video::ITexture* renderTarget = nullptr;
+    EngineRef<irr::video::IVideoDriver> driver;
+    RenderTargetCache renderTarget{driver.get()}; // goes before the driver it borrows
     TextLayout layout;
     bool showScrollBar = false;
     irr::u32 borderWidth = 1;
@@ -114,6 +114,4 @@ private:
     EngineRef<irr::video::ITexture> backgroundTexture;
     irr::gui::IGUIScrollBar* scrollBar = nullptr;
     bool dirty = true;
-    // The driver refused a render target once: draw directly from then on.
-    bool renderTargetFailed = false;
 };

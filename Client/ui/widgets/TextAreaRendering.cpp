@@ -14,35 +14,12 @@ using irr::u32;
 
 void TextArea::renderToTarget()
 {
-    if (!usesRenderTarget())
+    if (!renderTarget.isUsed())
         return;
-    const s32 border = static_cast<s32>(borderWidth);
-    const s32 width = RelativeRect.getWidth() + 2 * border;
-    const s32 height = RelativeRect.getHeight() + 2 * border;
-    if (width <= 0 || height <= 0)
-    {
-        // Nothing to show; a texture of no size is never asked for.
-        if (renderTarget)
-            driver->removeTexture(renderTarget);
-        renderTarget = nullptr;
-        return;
-    }
-    const irr::core::dimension2du size(static_cast<u32>(width), static_cast<u32>(height));
-    if (!renderTarget || renderTarget->getSize() != size)
-    {
-        if (renderTarget)
-            driver->removeTexture(renderTarget);
-        renderTarget = driver->addRenderTargetTexture(size, "RTT", irr::video::ECF_A8R8G8B8);
-        if (!renderTarget)
-        {
-            renderTargetFailed = true;
-            dirty = true;
-            return;
-        }
-    }
-    driver->setRenderTarget(renderTarget, true, true, irr::video::SColor(0x00000000));
-    drawContent(layoutBox());
-    driver->setRenderTarget(nullptr, false, false, irr::video::SColor(0x00000000));
+    const bool drawn = renderTarget.render(RelativeRect.getSize(), static_cast<s32>(borderWidth),
+                                           [this](const irr::core::recti& box) { drawContent(box); });
+    if (!drawn)
+        dirty = true;
 }
 
 void TextArea::drawContent(const irr::core::recti& box)
@@ -84,15 +61,9 @@ void TextArea::draw()
         return;
     updateLayout();
     const bool blank = showsNothing();
-    if (!blank && renderTarget && usesRenderTarget())
-    {
-        const s32 border = static_cast<s32>(borderWidth);
-        const irr::core::dimension2du size = renderTarget->getSize();
-        driver->draw2DImage(renderTarget, AbsoluteRect.UpperLeftCorner - irr::core::position2di(border, border),
-                            irr::core::recti(0, 0, static_cast<s32>(size.Width), static_cast<s32>(size.Height)),
-                            nullptr, irr::video::SColor(0xFFFFFFFF), true);
-    }
-    else if (!blank && !usesRenderTarget())
+    if (!blank && renderTarget.getTexture() && renderTarget.isUsed())
+        renderTarget.show(AbsoluteRect.UpperLeftCorner, static_cast<s32>(borderWidth));
+    else if (!blank && !renderTarget.isUsed())
     {
         drawContent(layoutBox());
     }

@@ -11,9 +11,9 @@ class ICameraDirector;
 class Player;
 class Tank;
 
-// The steps that the player, tank and score messages share: how a death is counted, the
-// camera that shows the own tank's death, and turning a new or respawned tank towards the
-// map's middle. Main thread only, like the match code that uses them.
+// The steps of a tank's life that the player, tank and score messages share: how a death is
+// counted, the camera that shows the own tank's death, and turning a new or respawned tank
+// towards the map's middle. Main thread only, like the match code that uses them.
 
 // A death at nowSec (calendar seconds): one more death time and death, and the player's
 // death time (from which the respawn countdown runs).

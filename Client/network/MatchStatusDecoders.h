@@ -14,10 +14,10 @@ class HandlerContext;
 // server's map against the local file, then either starts the match and answers the server
 // or refuses the map and closes the link. The refused tank is only logged. The dispatcher
 // acts on them from the current game link only, with exactly their type's size.
-class MatchStatusHandlers
+class MatchStatusDecoders
 {
 public:
-    explicit MatchStatusHandlers(HandlerContext& context) : context(context) {}
+    explicit MatchStatusDecoders(HandlerContext& context) : context(context) {}
 
     void onPacketMapStatus(const Packet& packet, const ConnectionPtr& link);
     void onPacketTankError(const Packet& packet, const ConnectionPtr& link);

@@ -1,4 +1,4 @@
-#include "match/PlayerEvents.h"
+#include "match/TankLifeSteps.h"
 
 #include "platform/physics/RigidBody.h"
 #include "ui/UserInterface.h"

@@ -3,7 +3,7 @@
 // screen's announcement and the refused tank. The dispatcher has checked the size and that
 // the message came from the current game link.
 
-#include "network/MatchStatusHandlers.h"
+#include "network/MatchStatusDecoders.h"
 
 #include "core/Logger.h"
 #include "core/MD5.h"
@@ -68,7 +68,7 @@ uint32_t boundedRespawnDelay(uint32_t announcedSec, const HandlerContext& contex
 
 } // namespace
 
-void MatchStatusHandlers::onPacketMapStatus(const Packet& packet, const ConnectionPtr& link)
+void MatchStatusDecoders::onPacketMapStatus(const Packet& packet, const ConnectionPtr& link)
 {
     Logger::getInstance().log(0, "onPacketMapStatus()");
     std::string digest;
@@ -89,7 +89,7 @@ void MatchStatusHandlers::onPacketMapStatus(const Packet& packet, const Connecti
 // closes once what is queued on it was written. The world stays as it was. The map
 // statuses that came behind it in the same delivery are refused alike, with no lines of
 // their own.
-void MatchStatusHandlers::refuseAnnouncedMap(const std::string& mapPath, const std::string& announcedDigest,
+void MatchStatusDecoders::refuseAnnouncedMap(const std::string& mapPath, const std::string& announcedDigest,
                                              const std::string& ownDigest, const ConnectionPtr& link)
 {
     const bool writeLines = context.firstOnLink(Refusal::Repeated, PACKET_MAP_STATUS);
@@ -106,7 +106,7 @@ void MatchStatusHandlers::refuseAnnouncedMap(const std::string& mapPath, const s
     link->close(true, Connection::kClosedByClient);
 }
 
-event::GameStatusChanged MatchStatusHandlers::gameStatus(const Packet& packet) const
+event::GameStatusChanged MatchStatusDecoders::gameStatus(const Packet& packet) const
 {
     Logger::getInstance().log(0, "onPacketGameStatus()");
     PacketReader reader(packet);
@@ -123,14 +123,14 @@ event::GameStatusChanged MatchStatusHandlers::gameStatus(const Packet& packet) c
     return status;
 }
 
-event::MatchOver MatchStatusHandlers::showStats(const Packet&) const
+event::MatchOver MatchStatusDecoders::showStats(const Packet&) const
 {
     Logger::getInstance().log(0, "onPacketShowStats()");
     Logger::getInstance().log(0, "[Server] Show Stats");
     return event::MatchOver{};
 }
 
-event::Announcement MatchStatusHandlers::announcement(const Packet& packet) const
+event::Announcement MatchStatusDecoders::announcement(const Packet& packet) const
 {
     Logger::getInstance().log(0, "onPacketShowAd()");
     PacketReader reader(packet);
@@ -140,7 +140,7 @@ event::Announcement MatchStatusHandlers::announcement(const Packet& packet) cons
     return announcement;
 }
 
-void MatchStatusHandlers::onPacketTankError(const Packet&, const ConnectionPtr&)
+void MatchStatusDecoders::onPacketTankError(const Packet&, const ConnectionPtr&)
 {
     Logger::getInstance().log(0, "[Server] Tank Error");
 }
