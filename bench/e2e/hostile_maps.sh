@@ -139,10 +139,12 @@ chmod +x "$work/traced"
 start_game "$work/traced" "$dir" "$media_dir" || exit 1
 join_row 0 || { echo "hostile_maps: the game did not join; $(tail -5 "$log")" >&2; exit 1; }
 announced_from=$(wc -l <"$work/opens")
-# The first map, every announced one, and proving_ground again at the end.
+# The first map, every announced one, and proving_ground again at the end; each map in a
+# folder of its own and proving_ground twice are created in full.
 expected=$((${#maps[@]} + 2))
+whole=$(($(printf '%s\n' "${maps[@]}" | grep -c -- '-own$') + 2))
 maps_seen() { count_lines "$log" "Creating map.."; }
-all_seen() { [ "$(maps_seen)" -ge "$expected" ] && [ "$(count_lines "$log" "Finished creating new map")" -ge 2 ] || ! game_alive; }
+all_seen() { [ "$(count_lines "$log" "Finished creating new map")" -ge "$whole" ] || ! game_alive; }
 wait_for $((gap * expected + 180)) all_seen || true
 
 echo "The game's lines for the announced maps:"
@@ -156,12 +158,15 @@ else
   status=1
 fi
 last_map="$(grep -F "Finished creating new map" "$log" | wc -l)"
-echo "Maps created in full: $last_map (the first and the last are proving_ground)."
-# Every file the game opened from the first announcement on, outside its own folder (its
-# media link leads into the run folder's media) and the system's own places.
+echo "Maps created in full: $last_map of $whole (each in a folder of its own, and proving_ground first and last)."
+[ "$last_map" -ge "$whole" ] || status=1
+# Every file the game opened from the first announcement on, outside its own folder (a
+# relative path without "..", or the media link's real place in the run folder) and the
+# system's own places.
 awk -v from="$announced_from" 'NR > from' "$work/opens" |
   grep -v -- '= -1 ENOENT' | sed -n 's/.*open[at]*([^"]*"\([^"]*\)".*/\1/p' | sort -u >"$work/opened"
-strays="$(grep -v -E "^($dir|$media_dir/media|/usr/|/lib|/etc/ld\.so|/proc/|/sys/|/dev/(dri|null|urandom|shm)|/tmp/\.X|/var/cache/fontconfig|$HOME/\.cache|/etc/fonts|/etc/localtime|/etc/(passwd|group|nsswitch\.conf|host\.conf|resolv\.conf|hosts|gai\.conf)$)" "$work/opened" || true)"
+strays="$(grep -v -E '^[^/]' "$work/opened" | grep -v -E "^($dir|$media_dir/media|/usr/|/lib|/etc/ld\.so|/proc/|/sys/|/dev/(dri|null|urandom|shm)|/tmp/\.X|/var/cache/fontconfig|$HOME/\.cache|/etc/fonts|/etc/localtime|/etc/(passwd|group|nsswitch\.conf|host\.conf|resolv\.conf|hosts|gai\.conf)$)" || true)"
+strays+="$(grep -E '(^|/)\.\.(/|$)' "$work/opened" || true)"
 echo "Opens of paths outside the archive's folder and the media tree (of those that exist):"
 if [ -n "$strays" ]; then
   echo "$strays" | sed 's/^/  /'
