@@ -165,13 +165,17 @@ Projectile* MatchEntities::addProjectile(std::unique_ptr<Projectile> projectile)
     return append(projectiles, std::move(projectile), Admission::Admitted);
 }
 
-// The oldest shell lets its node go, and with it the trail and the whistle that hang on it,
-// and its body; it waits for its delete without them.
+// The oldest shell lets its body and its node go, and with the node the trail and the
+// whistle that hang on it; it waits for its delete without them. The body is deleted at
+// once, not through the deletion queue, which would keep it, its node and its trail until
+// the frame's end: a server that sends thousands of shells in one frame would have them
+// all at once.
 void MatchEntities::giveWayToNewerProjectile()
 {
     std::unique_ptr<Projectile> oldest = std::move(projectiles.front());
     projectiles.erase(projectiles.begin());
-    oldest->setBody(nullptr);
+    if (physics::RigidBody* body = oldest->getBody())
+        body->getWorld().removeCollisionObject(body);
     if (irr::scene::ISceneNode* node = oldest->getNode())
         node->remove();
     oldest->setNode(nullptr);

@@ -24,13 +24,13 @@ class World;
 // sounds without end. The stand-in game servers announce 16 players; take four times that,
 // 64 tanks at once:
 // - a shell lives at most range / speed of its gun (1.75 s, 2.5 s, 2.9 s) and its gun fires
-//   at most every 750 ms, 1,250 ms, 2,750 ms; but reload power-ups stack, each taking 250 ms
-//   off down to 1 ms, so a tank with four of them fires at every frame: a hundred shells
-//   and more in flight from that one tank, and no bound holds every shell of a match. A
-//   shell costs the most (a body, a trail, a whistle, a muzzle flash), so its list is bound
-//   tightly, and a full list takes a new shell all the same: the oldest one, about to land,
-//   gives way. It loses its node, body and trail and is kept, bounded too, only until its
-//   delete comes, so that it still explodes there;
+//   every 1,000 ms, 1,500 ms, 3,000 ms; but reload power-ups stack, each taking 250 ms off
+//   down to 1 ms, so four of them let the first gun fire at every frame: 100 to 250 shells
+//   in flight from that one tank at 60 to 144 frames a second, and no bound holds every
+//   shell of such a match. A shell costs the most (a body, a trail, a whistle, a muzzle
+//   flash), so its list is bound tightly, and a full list takes a new shell all the same:
+//   the oldest one, about to land, gives way. It loses its node, body and trail and is
+//   kept, bounded too, only until its delete comes, so that it still explodes there;
 // - a mine lies until it goes off and its kit lays one a minute: 64 tanks that never set
 //   one off lay 640 in a ten-minute match;
 // - the server places a few crates a map where they can be reached and takes each one when
