@@ -85,6 +85,7 @@ bool Client::init()
         if (!opened)
         {
             logger.log(1, "Could not create device");
+            windowFailed = true;
             return false;
         }
         Config::getInstance()->setFileSystem(deviceOwner->getDevice()->getFileSystem());

@@ -33,6 +33,9 @@ public:
     bool init();
     void run();
     void shutdown();
+    // After an init that returned false: true when it was the game window that could not be
+    // made (no display, or one that does not answer), not the settings or the network.
+    bool lacksWindow() const { return windowFailed; }
 
     // The built-in default settings, with the desktop's resolution and colour depth (read
     // from the video modes given, else from X11).
@@ -60,4 +63,5 @@ private:
     std::unique_ptr<SoundController> soundController;
     // The window's, made again with each device (see WindowFocus); goes before the device.
     std::unique_ptr<WindowFocus> windowFocus;
+    bool windowFailed = false;
 };

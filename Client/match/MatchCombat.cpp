@@ -85,8 +85,8 @@ irr::core::vector3df groundRotation(irr::core::vector3df normal)
 
 void MatchCombat::apply(const event::ProjectileFired& fired) const
 {
-    // The network refuses a shell its list cannot take, with its line; this keeps the
-    // list's bound for any other caller, before the shell's node, body and sounds are made.
+    // The network refuses a shell whose id is listed already, with its line; this keeps
+    // that rule for any other caller, before the shell's node, body and sounds are made.
     if (entities.admitProjectile(static_cast<irr::s32>(fired.projectileId)) != MatchEntities::Admission::Admitted)
         return;
     Tank& tank = *fired.tank;

@@ -15,6 +15,7 @@
 #include "network/PacketReader.h"
 #include "network/PacketTypes.h"
 #include "network/PacketValidator.h"
+#include "world/MatchEntities.h"
 #include "world/Player.h"
 #include "world/PowerUp.h"
 #include "world/Tank.h"
@@ -62,6 +63,11 @@ event::ProjectileFired CombatDecoders::newProjectile(const Packet& packet) const
     fired.shooter = &check.player(context.state(), shooterId, idOffset);
     fired.tank = &check.tankOf(context.state(), shooterId, idOffset);
     check.newProjectile(context.state(), fired.projectileId, offsetof(NewProjectileMessage, projectileId));
+    // A full list takes the shell all the same: that its oldest gives way is told once a link.
+    if (context.state().getMatchEntities().getProjectiles().size() >= MatchEntities::kMaxProjectiles &&
+        context.firstOnLink(Refusal::Repeated, packet.type))
+        Logger::getInstance().logf(1, "The match lists %zu projectiles, the most it keeps: the oldest gives way",
+                                   MatchEntities::kMaxProjectiles);
     return fired;
 }
 

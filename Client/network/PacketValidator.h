@@ -62,7 +62,8 @@ public:
     LandMine& landMine(const World& world, uint32_t id, size_t fieldOffset) const;
     PowerUp& powerUp(const World& world, uint32_t id, size_t fieldOffset) const;
     // A new shell, mine or crate the running match's store can list: refused when its list
-    // holds that id already (Refusal::RepeatedId) or is at its bound (Refusal::ListFull).
+    // holds that id already (Refusal::RepeatedId), a mine or crate also when its list is at
+    // its bound (Refusal::ListFull). A full list of shells takes a new one: its oldest gives way.
     void newProjectile(const World& world, uint32_t id, size_t fieldOffset) const;
     void newLandMine(const World& world, uint32_t id, size_t fieldOffset) const;
     void newPowerUp(const World& world, uint32_t id, size_t fieldOffset) const;

@@ -14,7 +14,7 @@ enum class Refusal
     RepeatedId, // a new shell, mine or crate whose id its list holds already
     // Acted on:
     ValueReplaced, // with a value of its own replaced (a part index past its list, a count or delay past its bound)
-    Repeated, // its line (a new player, a login answer, a server's refusal) was written for the link already
+    Repeated, // its line (a new player, a login answer, a server's refusal, a shell giving way) was written for the link already
 };
 
 constexpr int kRefusalCount = static_cast<int>(Refusal::Repeated) + 1;

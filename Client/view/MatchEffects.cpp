@@ -148,6 +148,14 @@ void MatchEffects::addPrimaryMuzzleFlash(const Tank& tank)
     irr::scene::IBoneSceneNode* exit = node ? node->getJointNode("barrel_exit") : nullptr;
     if (!exit)
         return;
+    // Shots of one barrel in one frame would draw the same flash and light over each other:
+    // the first one's is enough, and a server that sends thousands at once adds no more.
+    const irr::u32 now = timer ? timer->getTime() : 0;
+    if (now != flashFrameMs)
+        flashedBarrels.clear();
+    flashFrameMs = now;
+    if (!flashedBarrels.insert(exit).second)
+        return;
     exit->updateAbsolutePosition();
     const Projectile* shell = tank.getPrimaryWeapon()->getTemplate();
     const irr::f32 size = shell ? shell->getRadius() / 10.f : 0.f;

@@ -8,6 +8,7 @@
 #include <vector3d.h>
 
 #include <memory>
+#include <set>
 
 namespace irr
 {
@@ -111,6 +112,9 @@ private:
     irr::scene::ISceneManager* sceneManager = nullptr;
     irr::video::IVideoDriver* driver = nullptr;
     irr::ITimer* timer = nullptr;
+    // The barrels that flashed in the frame of flashFrameMs: one muzzle flash a frame each.
+    std::set<const irr::scene::ISceneNode*> flashedBarrels;
+    irr::u32 flashFrameMs = 0;
     irr::gui::IGUIInOutFader* fader = nullptr;
     irr::scene::particle::ParticleBufferPool* particleBuffers = nullptr;
     std::unique_ptr<ParticleManager> particleManager;

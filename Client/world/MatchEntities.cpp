@@ -125,7 +125,8 @@ const MatchEntities& MatchEntities::none()
 
 MatchEntities::Admission MatchEntities::admitProjectile(irr::s32 id) const
 {
-    return admission(projectiles, kMaxProjectiles, id, projectileId);
+    // Never the list's bound: the newest shell always shows, and the oldest gives way.
+    return findById(projectiles, id, projectileId) ? Admission::IdListed : Admission::Admitted;
 }
 
 MatchEntities::Admission MatchEntities::admitLandMine(irr::s32 id) const
@@ -143,6 +144,11 @@ Projectile* MatchEntities::addProjectile(std::unique_ptr<Projectile> projectile)
     // Before its body: a projectile that is not listed has none.
     if (!projectile || admitProjectile(projectile->getIndex()) != Admission::Admitted)
         return nullptr;
+    // A shell that gave way under the same id is over for the server: no delete comes for it.
+    const irr::s32 id = projectile->getIndex();
+    eraseIf(givenWay, [id](const auto& old) { return old->getIndex() == id; });
+    if (projectiles.size() >= kMaxProjectiles)
+        giveWayToNewerProjectile();
     physics::PhysicsWorld* physicsWorld = world ? world->getPhysicsWorld() : nullptr;
     irr::scene::IMesh* mesh = meshOf(projectile->getNode());
     if (physicsWorld && mesh)
@@ -159,14 +165,35 @@ Projectile* MatchEntities::addProjectile(std::unique_ptr<Projectile> projectile)
     return append(projectiles, std::move(projectile), Admission::Admitted);
 }
 
+// The oldest shell lets its body and its node go, and with the node the trail and the
+// whistle that hang on it; it waits for its delete without them. The body is deleted at
+// once, not through the deletion queue, which would keep it, its node and its trail until
+// the frame's end: a server that sends thousands of shells in one frame would have them
+// all at once.
+void MatchEntities::giveWayToNewerProjectile()
+{
+    std::unique_ptr<Projectile> oldest = std::move(projectiles.front());
+    projectiles.erase(projectiles.begin());
+    if (physics::RigidBody* body = oldest->getBody())
+        body->getWorld().removeCollisionObject(body);
+    if (irr::scene::ISceneNode* node = oldest->getNode())
+        node->remove();
+    oldest->setNode(nullptr);
+    if (givenWay.size() >= kMaxGivenWayProjectiles)
+        givenWay.erase(givenWay.begin());
+    givenWay.push_back(std::move(oldest));
+}
+
 Projectile* MatchEntities::getProjectile(irr::s32 id) const
 {
-    return findById(projectiles, id, projectileId);
+    if (Projectile* listed = findById(projectiles, id, projectileId))
+        return listed;
+    return findById(givenWay, id, projectileId);
 }
 
 bool MatchEntities::removeProjectile(Projectile* projectile)
 {
-    return eraseFirst(projectiles, projectile);
+    return eraseFirst(projectiles, projectile) || eraseFirst(givenWay, projectile);
 }
 
 LandMine* MatchEntities::addLandMine(std::unique_ptr<LandMine> mine)
@@ -205,6 +232,7 @@ void MatchEntities::removeExplosivesOf(const Player* owner)
 {
     auto ownedBy = [owner](const auto& explosive) { return explosive->getOwner() == owner; };
     eraseIf(projectiles, ownedBy);
+    eraseIf(givenWay, ownedBy);
     eraseIf(landMines, ownedBy);
 }
 
@@ -216,6 +244,7 @@ void MatchEntities::removeProjectilesWithBodies()
 void MatchEntities::clear()
 {
     projectiles.clear();
+    givenWay.clear();
     landMines.clear();
     powerUps.clear();
 }

@@ -21,12 +21,16 @@ class World;
 // cleared under it takes its shells with bodies along. Main thread only.
 //
 // Each list is bounded and holds an id once: a server cannot pile up nodes, bodies and
-// sounds without end. The bounds lie far above what a real match holds. The stand-in game
-// servers announce 16 players; take four times that, 64 tanks at once:
+// sounds without end. The stand-in game servers announce 16 players; take four times that,
+// 64 tanks at once:
 // - a shell lives at most range / speed of its gun (1.75 s, 2.5 s, 2.9 s) and its gun fires
-//   at most every 750 ms, 1,250 ms, 2,750 ms (a reload power-up takes 250 ms off): 3 in
-//   flight a tank at most, 192 for 64 tanks (48 in a 16-player match). A shell costs the
-//   most (a body, a trail, a whistle, a muzzle flash), so its bound is the tightest;
+//   every 1,000 ms, 1,500 ms, 3,000 ms; but reload power-ups stack, each taking 250 ms off
+//   down to 1 ms, so four of them let the first gun fire at every frame: 100 to 250 shells
+//   in flight from that one tank at 60 to 144 frames a second, and no bound holds every
+//   shell of such a match. A shell costs the most (a body, a trail, a whistle, a muzzle
+//   flash), so its list is bound tightly, and a full list takes a new shell all the same:
+//   the oldest one, about to land, gives way. It loses its node, body and trail and is
+//   kept, bounded too, only until its delete comes, so that it still explodes there;
 // - a mine lies until it goes off and its kit lays one a minute: 64 tanks that never set
 //   one off lay 640 in a ten-minute match;
 // - the server places a few crates a map where they can be reached and takes each one when
@@ -35,6 +39,9 @@ class MatchEntities
 {
 public:
     static constexpr size_t kMaxProjectiles = 256;
+    // The shells that gave way, whose deletes are still to come; past it the oldest is
+    // forgotten, and its delete then names nothing.
+    static constexpr size_t kMaxGivenWayProjectiles = 1024;
     static constexpr size_t kMaxLandMines = 1024;
     static constexpr size_t kMaxPowerUps = 256;
 
@@ -43,7 +50,7 @@ public:
     enum class Admission
     {
         Admitted,
-        ListFull, // the list is at its bound
+        ListFull, // the list is at its bound (never for a shell: the oldest gives way)
         IdListed // the list holds that id already
     };
 
@@ -60,15 +67,18 @@ public:
     Admission admitLandMine(irr::s32 id) const;
     Admission admitPowerUp(irr::s32 id) const;
 
-    // Gives the projectile its physics body (from its node's mesh) and appends it.
-    // A projectile without a mesh node, or a World without physics, is listed without body.
-    // One that is not admitted is deleted unlisted: null.
+    // Gives the projectile its physics body (from its node's mesh) and appends it; at the
+    // bound, the oldest listed one gives way first. A projectile without a mesh node, or a
+    // World without physics, is listed without body. One that is not admitted is deleted
+    // unlisted: null.
     Projectile* addProjectile(std::unique_ptr<Projectile> projectile);
+    // The listed projectile with that id, else one that gave way (no node, no body).
     Projectile* getProjectile(irr::s32 id) const;
-    // Takes the first occurrence out of the list and deletes it (its body goes to the
-    // deletion queue). False when it is not listed: the store never deletes what it does
-    // not own.
+    // Takes the first occurrence out of the list, or out of those that gave way, and deletes
+    // it (its body goes to the deletion queue). False when it is in neither: the store never
+    // deletes what it does not own.
     bool removeProjectile(Projectile* projectile);
+    // The listed ones, oldest first; those that gave way are not among them.
     const std::vector<std::unique_ptr<Projectile>>& getProjectiles() const { return projectiles; }
 
     LandMine* addLandMine(std::unique_ptr<LandMine> mine);
@@ -81,7 +91,8 @@ public:
     bool removePowerUp(PowerUp* powerUp);
     const std::vector<std::unique_ptr<PowerUp>>& getPowerUps() const { return powerUps; }
 
-    // Deletes every projectile and land mine whose owner is the player (a player leaving).
+    // Deletes every projectile (those that gave way too) and land mine whose owner is the
+    // player (a player leaving).
     void removeExplosivesOf(const Player* owner);
     // Deletes the projectiles that have a body: their physics world is going.
     void removeProjectilesWithBodies();
@@ -90,9 +101,11 @@ public:
 
 private:
     MatchEntities() = default;
+    void giveWayToNewerProjectile();
 
     World* world = nullptr; // null: the empty store of no match
     std::vector<std::unique_ptr<Projectile>> projectiles;
+    std::vector<std::unique_ptr<Projectile>> givenWay; // oldest first, without node or body
     std::vector<std::unique_ptr<LandMine>> landMines;
     std::vector<std::unique_ptr<PowerUp>> powerUps;
 };

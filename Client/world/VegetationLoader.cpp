@@ -113,17 +113,23 @@ void VegetationLoader::preload(const irr::io::path& path)
         return;
     }
     irr::core::stringc prefix;
+    int depth = 0; // the elements open around the one read
     while (reader->read())
     {
+        if (reader->getNodeType() == irr::io::EXN_ELEMENT_END)
+            --depth;
         if (reader->getNodeType() != irr::io::EXN_ELEMENT)
             continue;
+        const bool encloses = !reader->isEmptyElement();
         const irr::core::stringw name = reader->getNodeName();
         if (name == L"vegetationLoader")
             prefix = narrow(reader->getAttributeValueSafe(L"pathPrefix"));
         else if (name == L"vegetationGroup")
             readGroup(*reader);
-        else if (name == L"vegetation")
-            readEntry(*reader, prefix);
+        else if (name == L"vegetation" && !(depth == 0 && encloses))
+            readEntry(*reader, prefix); // the outermost one that holds the others is the catalogue itself
+        if (encloses)
+            ++depth;
     }
     currentGroup = nullptr;
 }

@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -76,6 +78,16 @@ double waitForLoadScreen(X11Display& display, const LoadScreenSamples& loadScree
     return share;
 }
 
+// A display number no X server holds: neither its lock file nor its socket exists.
+int unusedDisplayNumber()
+{
+    int number = 4000;
+    while (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0 ||
+           access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0)
+        ++number;
+    return number;
+}
+
 bool appearsInOrder(const std::string& text, std::initializer_list<const char*> lines)
 {
     size_t at = 0;
@@ -122,14 +134,22 @@ TEST(Startup, OpensTheWindowOnTheLoadScreenWritesFreshSettingsAndExitsCleanlyWhe
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
-TEST(Startup, WithoutADisplayReportsTheDeviceAndStillExitsCleanly)
+// No window without a display: the start ends with the status that says so (a script that
+// started the game tells the player why from it), after its line and the usual exit.
+TEST(Startup, WithoutADisplayReportsTheDeviceAndExitsWithTheStatusOfNoWindow)
 {
-    TempDir dir;
-    linkMedia(dir.path());
-    GameProcess game(dir.path(), {"DISPLAY="});
-    ASSERT_TRUE(game.waitForExit(30000)) << game.output();
-    EXPECT_EQ(game.exitCode(), 0) << game.output();
-    EXPECT_TRUE(appearsInOrder(game.output(), {"] Brakmor Client\n", "] Could not create device\n", "] Client Exit\n"}))
-        << game.output();
-    EXPECT_FALSE(game.outputContains("*Unhandled Exception*"));
+    const std::vector<std::string> displays = {"DISPLAY=", "DISPLAY=:" + std::to_string(unusedDisplayNumber())};
+    for (const std::string& display : displays)
+    {
+        SCOPED_TRACE(display);
+        TempDir dir;
+        linkMedia(dir.path());
+        GameProcess game(dir.path(), {display});
+        ASSERT_TRUE(game.waitForExit(30000)) << game.output();
+        EXPECT_EQ(game.exitCode(), 2) << game.output();
+        EXPECT_TRUE(
+            appearsInOrder(game.output(), {"] Brakmor Client\n", "] Could not create device\n", "] Client Exit\n"}))
+            << game.output();
+        EXPECT_FALSE(game.outputContains("*Unhandled Exception*"));
+    }
 }

@@ -7,6 +7,7 @@
 #include "app/Controller.h"
 #include "match/MatchHost.h"
 #include "support/LogCapture.h"
+#include "world/MatchEntities.h"
 
 #include <gtest/gtest.h>
 
@@ -607,6 +608,18 @@ TEST(MatchMessageDispatch, ALineEveryCopyOfAMessageWouldWriteIsWrittenOncePerLin
          nullptr,
          [](MatchHarness& h, const ConnectionPtr& link, uint32_t) { deliverOfType(h, link, PACKET_SUCCESS_LOGIN); },
          {"Success login"},
+         "19 of a kind logged already"},
+        {"shells past their list's bound, each taken as the oldest gives way",
+         Kind::Game,
+         [](MatchHarness& h) {
+             botWithTank(h);
+             for (uint32_t id = 1; id <= MatchEntities::kMaxProjectiles; ++id)
+                 h.deliver(newProjectile(kBot, id, vector3df(1.f, 2.f, 3.f)));
+         },
+         [](MatchHarness& h, const ConnectionPtr& link, uint32_t copy) {
+             h.deliver(newProjectile(kBot, 1000 + copy, vector3df(1.f, 2.f, 3.f)), link);
+         },
+         {"The match lists 256 projectiles, the most it keeps: the oldest gives way"},
          "19 of a kind logged already"},
         {"server-list rows past the list's bound",
          Kind::Authentication,

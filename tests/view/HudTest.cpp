@@ -587,6 +587,20 @@ TEST_F(HudTest, TheCaptionNamesThePlayerAndCountsKillsAndDeaths)
     }
 }
 
+// A name is bytes off the wire: each byte is one character, as the kill feed and the chat
+// show it, also from 0x80 on (where a signed char would turn into a code past Unicode).
+TEST_F(HudTest, TheCaptionWidensTheNameByteByByte)
+{
+    Player& named = *world->addPlayer(std::make_unique<Player>());
+    named.setName("J\xF6rg \x80\xFF");
+    view->getUserInterface().hud().showCaption(named);
+
+    const auto& lines = hud().getNotices().getCaptionTextArea()->getLayout().getLines();
+    ASSERT_FALSE(lines.empty());
+    ASSERT_EQ(lines[0]->getTexts().size(), 1u);
+    EXPECT_EQ(std::wstring(lines[0]->getTexts()[0].c_str()), L"Following J\u00F6rg \u0080\u00FF");
+}
+
 // What hangs under the GUI root goes with the HUD: a rebuilt View leaves nothing behind.
 TEST_F(HudTest, ChatBoxAndScoreTableGoWithTheHud)
 {

@@ -115,6 +115,25 @@ TEST_F(LevelOfDetailTank, PrimaryShotFlashesAndLightsAtTheBarrelExit)
     EXPECT_EQ(lights[0]->getPosition(), vector3df(0.f, 0.f, 0.5f));
 }
 
+// Shots in one frame would draw the same flash over each other: a barrel gets one flash and
+// light a frame, however many shots a server sends in it, and the next frame's shot its own.
+TEST_F(LevelOfDetailTank, ABarrelFlashesOnceAFrame)
+{
+    irr::scene::ISceneNode* exit = barrelExit();
+    ASSERT_NE(exit, nullptr);
+    irr::ITimer* timer = device->getTimer();
+    for (int shot = 0; shot < 50; ++shot)
+        view->getMatchEffects().addMuzzleFlash(*tank, true);
+    EXPECT_EQ(below(exit, irr::scene::ESNT_PSYS).size(), 1u);
+    EXPECT_EQ(below(exit, irr::scene::ESNT_LIGHT).size(), 1u);
+
+    timer->setTime(timer->getTime() + 16);
+    view->getMatchEffects().addMuzzleFlash(*tank, true);
+    view->getMatchEffects().addMuzzleFlash(*tank, true);
+    EXPECT_EQ(below(exit, irr::scene::ESNT_PSYS).size(), 2u);
+    EXPECT_EQ(below(exit, irr::scene::ESNT_LIGHT).size(), 2u);
+}
+
 // A light and an emitter on the barrel's joint (hung there directly, as the shot's are): the
 // light is one of the bump shader's lights, and the emitter freezes with every other
 // particle system when the match is paused.

@@ -138,6 +138,37 @@ TEST_F(VegetationCatalogue, FirstGroupOfAKeyStaysAndStrayEntriesAreIgnored)
     EXPECT_TRUE(log.contains("Created vegetation group [Color: 0 255 0] [Density: 4]"));
 }
 
+// The catalogue's own root element has the entries' name: it is the catalogue, not an entry
+// before any group, while an entry inside it that comes before a group still is one.
+TEST_F(VegetationCatalogue, TheRootElementIsTheCatalogueAndNotAStrayEntry)
+{
+    struct Case
+    {
+        const char* name;
+        std::string inside; // the root's content
+        size_t entries;
+        bool warned;
+    };
+    const std::string group = "<vegetationGroup color=\"0 255 0\"><vegetation model=\"tuft.obj\" />"
+                              "<vegetation model=\"tuft.obj\"></vegetation></vegetationGroup>";
+    const Case cases[] = {
+        {"a catalogue as the game ships it", "<vegetationLoader pathPrefix=\"\" />" + group, 2, false},
+        {"a stray entry before the group", "<vegetation model=\"tuft.obj\" />" + group, 2, true},
+        {"a stray entry with its own end tag", "<vegetation model=\"tuft.obj\"></vegetation>" + group, 2, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        auto loader =
+            loaderFor("<?xml version=\"1.0\"?>\n<!-- kinds -->\n<vegetation>\n" + c.inside + "\n</vegetation>\n");
+        const VegetationGroup* found = loader->findGroup(kGreen);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->entries.size(), c.entries);
+        EXPECT_EQ(log.contains("A vegetation entry before any vegetation group is ignored"), c.warned) << log.text();
+    }
+}
+
 TEST_F(VegetationCatalogue, PreloadRebuildsTheSameCatalogueAndClearForgetsIt)
 {
     auto loader = loaderFor(oneGroup(3, true) + "<vegetationGroup color=\"9 9 9\" />");

@@ -76,6 +76,22 @@ TEST_F(VegetationMapLoading, ValleyPlantsFromItsImageAndWritesTheCache)
     EXPECT_EQ(world->getMapScene().getVegetationLoader()->getTerrain(), nullptr);
 }
 
+// The catalogue the game reads at each start: every group with its entries, and no line
+// about an entry outside a group.
+TEST_F(VegetationMapLoading, TheShippedCatalogueReadsWithoutAWarning)
+{
+    LogCapture log;
+    const VegetationLoader loader(device, VegetationLoader::kDefinitionsPath);
+    ASSERT_FALSE(loader.getGroups().empty());
+    for (const auto& [colour, group] : loader.getGroups())
+    {
+        EXPECT_FALSE(group->entries.empty()) << colour;
+        for (const auto& entry : group->entries)
+            EXPECT_NE(entry->mesh, nullptr) << colour;
+    }
+    EXPECT_FALSE(log.contains("vegetation entry before any vegetation group")) << log.text();
+}
+
 TEST_F(VegetationMapLoading, TundraReadsTheCacheOfItsArchive)
 {
     LogCapture log;

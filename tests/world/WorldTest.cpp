@@ -176,6 +176,73 @@ TEST_F(WorldLifecycle, EachListRefusesAnEntityPastItsBound)
     EXPECT_EQ(entities.getPowerUps().size(), MatchEntities::kMaxPowerUps);
 }
 
+// Past its bound the newest shell is listed all the same: the oldest gives way, its node
+// and body go, and it stays found by its id (for its delete) until it is removed.
+TEST_F(WorldLifecycle, TheOldestShellGivesWayToTheNewest)
+{
+    World world(device);
+    MatchEntities entities(world); // a running match's store
+    physics::PhysicsWorld* physics = world.getPhysicsWorld();
+    const irr::s32 bound = static_cast<irr::s32>(MatchEntities::kMaxProjectiles);
+    for (irr::s32 id = 1; id <= bound; ++id)
+        ASSERT_NE(entities.addProjectile(shell(id)), nullptr) << id;
+    const int bodies = physics->getNumCollisionObjects();
+    const irr::u32 nodes = smgr->getRootSceneNode()->getChildren().size();
+    Player* owner = world.addPlayer(namedPlayer(2));
+    entities.getProjectile(1)->setOwner(owner);
+
+    EXPECT_EQ(entities.admitProjectile(bound + 1), MatchEntities::Admission::Admitted);
+    Projectile* newest = entities.addProjectile(shell(bound + 1));
+    ASSERT_NE(newest, nullptr);
+    ASSERT_EQ(entities.getProjectiles().size(), MatchEntities::kMaxProjectiles);
+    EXPECT_EQ(entities.getProjectiles().front()->getIndex(), 2);
+    EXPECT_EQ(entities.getProjectiles().back().get(), newest);
+    Projectile* gaveWay = entities.getProjectile(1);
+    ASSERT_NE(gaveWay, nullptr) << "found for its delete";
+    EXPECT_EQ(gaveWay->getNode(), nullptr);
+    EXPECT_EQ(gaveWay->getBody(), nullptr);
+    EXPECT_EQ(gaveWay->getOwner(), owner);
+    physics->updateCollisionObjects();
+    EXPECT_EQ(physics->getNumCollisionObjects(), bodies);
+    EXPECT_EQ(smgr->getRootSceneNode()->getChildren().size(), nodes);
+
+    EXPECT_TRUE(entities.removeProjectile(gaveWay)); // its delete
+    EXPECT_EQ(entities.getProjectile(1), nullptr);
+    EXPECT_FALSE(entities.removeProjectile(gaveWay));
+}
+
+// Those that gave way are bounded too, go with their owner, and one whose id comes again
+// is over: the new shell is the one its id names.
+TEST_F(WorldLifecycle, TheShellsThatGaveWayAreBoundedAndForgottenWhenOver)
+{
+    World world(device);
+    MatchEntities entities(world); // a running match's store
+    Player* leaving = world.addPlayer(namedPlayer(2));
+    const irr::s32 listed = static_cast<irr::s32>(MatchEntities::kMaxProjectiles);
+    const irr::s32 kept = static_cast<irr::s32>(MatchEntities::kMaxGivenWayProjectiles);
+    const irr::s32 last = listed + kept + 2; // ids 1 and 2 gave way first and are forgotten
+    for (irr::s32 id = 1; id <= last; ++id)
+        ASSERT_NE(entities.addProjectile(shell(id)), nullptr) << id;
+    EXPECT_EQ(entities.getProjectiles().size(), MatchEntities::kMaxProjectiles);
+    EXPECT_EQ(entities.getProjectile(1), nullptr);
+    EXPECT_EQ(entities.getProjectile(2), nullptr);
+    for (irr::s32 id : {3, last - listed})
+    {
+        ASSERT_NE(entities.getProjectile(id), nullptr) << id;
+        EXPECT_EQ(entities.getProjectile(id)->getNode(), nullptr) << id;
+    }
+
+    Projectile* again = entities.addProjectile(shell(3));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(entities.getProjectile(3), again);
+    EXPECT_NE(again->getNode(), nullptr);
+
+    entities.getProjectile(4)->setOwner(leaving);
+    entities.removeExplosivesOf(leaving);
+    EXPECT_EQ(entities.getProjectile(4), nullptr);
+    EXPECT_NE(entities.getProjectile(5), nullptr);
+}
+
 // The World deletes only what it owns: a projectile that was never listed stays with its
 // owner, whose unique_ptr remains valid.
 TEST_F(WorldLifecycle, RemovingAnUnlistedProjectileLeavesItToItsOwner)

@@ -90,7 +90,7 @@ void HudNotices::showCaption(const Player& followed)
 {
     captionArea->clear();
     captionArea->addLine(
-        colouredLine(irr::core::stringw("Following ") + irr::core::stringw(followed.getName()), kCaptionNameColour));
+        colouredLine(irr::core::stringw("Following ") + widenBytes(followed.getName().c_str()), kCaptionNameColour));
     captionArea->addLine(
         colouredLine(countText(followed.getStats()->getKillTimes().size(), " kills"), kCaptionCountColour));
     captionArea->addLine(
