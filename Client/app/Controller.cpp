@@ -46,6 +46,8 @@ bool Controller::pollNetwork()
 
 void Controller::update(irr::f32 deltaMs)
 {
+    // What this frame's messages started is finished before the frame moves anything.
+    matchHost->finishArrivals();
     // Nothing is timed before a game was joined (the World lists no player).
     if (!world || world->getPlayers().empty())
         return;

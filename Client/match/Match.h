@@ -32,6 +32,8 @@ public:
     Match& operator=(const Match&) = delete;
 
     void apply(const MatchEvent& event);
+    // Once a frame, after the network's messages (MatchCombat::finishArrivals).
+    void finishArrivals() { combat.finishArrivals(); }
     // A player is leaving the game: its shells and mines go with it.
     void removeExplosivesOf(const Player& player);
     // What this match fired, laid and placed (the World shows it read-only while it runs).

@@ -83,36 +83,57 @@ irr::core::vector3df groundRotation(irr::core::vector3df normal)
 
 } // namespace
 
-void MatchCombat::apply(const event::ProjectileFired& fired) const
+void MatchCombat::apply(const event::ProjectileFired& fired)
 {
     // The network refuses a shell whose id is listed already, with its line; this keeps
-    // that rule for any other caller, before the shell's node, body and sounds are made.
+    // that rule for any other caller, before the shell's node is made.
     if (entities.admitProjectile(static_cast<irr::s32>(fired.projectileId)) != MatchEntities::Admission::Admitted)
         return;
-    Tank& tank = *fired.tank;
-    ISoundController* sound = services.sound();
-    const PartInfo* entry = primaryEntry(tank);
-    steps.playSoundAt(catalogueSound(entry, kShotSound), platformPosition(tank), kShotMaxDistance, kShotMinDistance);
-    std::unique_ptr<Projectile> shell = tank.shootPrimary();
+    std::unique_ptr<Projectile> shell = fired.tank->shootPrimary();
     shell->setOwner(fired.shooter);
     shell->moveTo(fired.position);
     shell->setDirection(fired.direction);
     shell->setIndex(static_cast<irr::s32>(fired.projectileId));
-    irr::scene::ISceneNode* node = shell->getNode();
-    if (node)
+    if (irr::scene::ISceneNode* node = shell->getNode())
         node->setRotation(fired.rotation);
+    if (!entities.enlistProjectile(std::move(shell)))
+        return;
+    if (arrivals.size() >= MatchEntities::kMaxProjectiles)
+        arrivals.erase(arrivals.begin()); // it gave way already
+    arrivals.push_back(static_cast<irr::s32>(fired.projectileId));
+    Logger::getInstance().log(0, "New Projectile");
+}
+
+void MatchCombat::finishArrivals()
+{
+    std::vector<irr::s32> arrived;
+    arrived.swap(arrivals);
+    for (irr::s32 id : arrived)
+        if (Projectile* shell = entities.getFlyingProjectile(id))
+            dressShell(*shell);
+}
+
+// A player that left took its shells along, so a shell still listed has its shooter; the
+// shooter's tank may be another by now, and its gun gives the sounds.
+void MatchCombat::dressShell(Projectile& shell) const
+{
+    entities.giveBody(shell);
+    Player* shooter = shell.getOwner();
+    Tank* tank = shooter ? shooter->getTank() : nullptr;
+    if (!tank || !tank->getPrimaryWeapon())
+        return;
+    const PartInfo* entry = primaryEntry(*tank);
+    steps.playSoundAt(catalogueSound(entry, kShotSound), platformPosition(*tank), kShotMaxDistance, kShotMinDistance);
+    irr::scene::ISceneNode* node = shell.getNode();
+    ISoundController* sound = services.sound();
     const char* flyBy = catalogueSound(entry, kFlyBySound);
     if (node && sound && flyBy)
         sound->createSoundSceneNode(flyBy, node, false, true, kFlyByMinDistance, kFlyByMaxDistance);
-
-    if (!entities.addProjectile(std::move(shell)))
-        return;
     IMatchEffects& effects = services.ui().effects();
-    effects.addMuzzleFlash(tank, true);
+    effects.addMuzzleFlash(*tank, true);
     if (node && effects.getParticleEffectsLevel() >= 1)
         effects.addProjectileTrail(node);
-    followShot(*fired.shooter, fired.projectileId);
-    Logger::getInstance().log(0, "New Projectile");
+    followShot(*shooter, static_cast<uint32_t>(shell.getIndex()));
 }
 
 // The projectile camera follows the own shots and those of the player the spectator follows.

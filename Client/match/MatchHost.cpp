@@ -50,6 +50,12 @@ void MatchHost::apply(const MatchEvent& event)
         match->apply(event);
 }
 
+void MatchHost::finishArrivals()
+{
+    if (services.hasWorld() && match)
+        match->finishArrivals();
+}
+
 // What the player fired and laid in the running match goes with it; the rest is the
 // session's.
 void MatchHost::playerLeft(const event::PlayerLeft& left)

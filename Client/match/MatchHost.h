@@ -36,6 +36,9 @@ public:
     void apply(const HostEvent& event) override;
     // Handed to the running match, if any.
     void apply(const MatchEvent& event) override;
+    // Once a frame, after the network's messages: the running match, if any, finishes the
+    // shells that arrived.
+    void finishArrivals();
 
     // A match on the World as it is, without a map status: for harnesses that feed
     // in-match messages to a World they set up themselves. The program never calls it.

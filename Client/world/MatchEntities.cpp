@@ -139,9 +139,8 @@ MatchEntities::Admission MatchEntities::admitPowerUp(irr::s32 id) const
     return admission(powerUps, kMaxPowerUps, id, powerUpId);
 }
 
-Projectile* MatchEntities::addProjectile(std::unique_ptr<Projectile> projectile)
+Projectile* MatchEntities::enlistProjectile(std::unique_ptr<Projectile> projectile)
 {
-    // Before its body: a projectile that is not listed has none.
     if (!projectile || admitProjectile(projectile->getIndex()) != Admission::Admitted)
         return nullptr;
     // A shell that gave way under the same id is over for the server: no delete comes for it.
@@ -149,20 +148,31 @@ Projectile* MatchEntities::addProjectile(std::unique_ptr<Projectile> projectile)
     eraseIf(givenWay, [id](const auto& old) { return old->getIndex() == id; });
     if (projectiles.size() >= kMaxProjectiles)
         giveWayToNewerProjectile();
-    physics::PhysicsWorld* physicsWorld = world ? world->getPhysicsWorld() : nullptr;
-    irr::scene::IMesh* mesh = meshOf(projectile->getNode());
-    if (physicsWorld && mesh)
-    {
-        auto shape = physics::GImpactMeshShape::create(projectile->getNode(), mesh, projectile->getMass());
-        if (physics::RigidBody* body = physicsWorld->addRigidBody(std::move(shape), kProjectileGroup, kProjectileMask))
-        {
-            body->setCollisionFlags(physics::kNoContactResponse);
-            body->setLinearVelocity(projectile->getDirection() * projectile->getSpeed());
-            body->setGravity(kProjectileGravity);
-            projectile->setBody(body);
-        }
-    }
     return append(projectiles, std::move(projectile), Admission::Admitted);
+}
+
+void MatchEntities::giveBody(Projectile& projectile)
+{
+    physics::PhysicsWorld* physicsWorld = world ? world->getPhysicsWorld() : nullptr;
+    irr::scene::IMesh* mesh = meshOf(projectile.getNode());
+    if (!physicsWorld || !mesh || projectile.getBody())
+        return;
+    auto shape = physics::GImpactMeshShape::create(projectile.getNode(), mesh, projectile.getMass());
+    if (physics::RigidBody* body = physicsWorld->addRigidBody(std::move(shape), kProjectileGroup, kProjectileMask))
+    {
+        body->setCollisionFlags(physics::kNoContactResponse);
+        body->setLinearVelocity(projectile.getDirection() * projectile.getSpeed());
+        body->setGravity(kProjectileGravity);
+        projectile.setBody(body);
+    }
+}
+
+Projectile* MatchEntities::addProjectile(std::unique_ptr<Projectile> projectile)
+{
+    Projectile* listed = enlistProjectile(std::move(projectile));
+    if (listed)
+        giveBody(*listed);
+    return listed;
 }
 
 // The oldest shell lets its body and its node go, and with the node the trail and the
@@ -182,6 +192,11 @@ void MatchEntities::giveWayToNewerProjectile()
     if (givenWay.size() >= kMaxGivenWayProjectiles)
         givenWay.erase(givenWay.begin());
     givenWay.push_back(std::move(oldest));
+}
+
+Projectile* MatchEntities::getFlyingProjectile(irr::s32 id) const
+{
+    return findById(projectiles, id, projectileId);
 }
 
 Projectile* MatchEntities::getProjectile(irr::s32 id) const

@@ -67,13 +67,18 @@ public:
     Admission admitLandMine(irr::s32 id) const;
     Admission admitPowerUp(irr::s32 id) const;
 
-    // Gives the projectile its physics body (from its node's mesh) and appends it; at the
-    // bound, the oldest listed one gives way first. A projectile without a mesh node, or a
-    // World without physics, is listed without body. One that is not admitted is deleted
-    // unlisted: null.
+    // Appends the projectile without a body; at the bound, the oldest listed one gives way
+    // first. One that is not admitted is deleted unlisted: null.
+    Projectile* enlistProjectile(std::unique_ptr<Projectile> projectile);
+    // Gives a listed projectile its physics body (from its node's mesh). A projectile
+    // without a mesh node, or a World without physics, stays without one.
+    void giveBody(Projectile& projectile);
+    // Both: the projectile listed with its body.
     Projectile* addProjectile(std::unique_ptr<Projectile> projectile);
     // The listed projectile with that id, else one that gave way (no node, no body).
     Projectile* getProjectile(irr::s32 id) const;
+    // The listed projectile with that id only: one still flying with its node.
+    Projectile* getFlyingProjectile(irr::s32 id) const;
     // Takes the first occurrence out of the list, or out of those that gave way, and deletes
     // it (its body goes to the deletion queue). False when it is in neither: the store never
     // deletes what it does not own.

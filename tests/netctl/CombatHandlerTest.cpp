@@ -5,6 +5,7 @@
 #include "MatchHarness.h"
 
 #include "match/CombatSteps.h"
+#include "world/MatchEntities.h"
 #include "world/Team.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <IParticleSystemSceneNode.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace
@@ -359,6 +362,35 @@ TEST(NewProjectileMessage, TheTrailFollowsTheShellFromEffectLevelOne)
         h.deliver(newProjectile(kBot, 3, vector3df(1.f, 2.f, 3.f)));
         EXPECT_EQ(h.ui.journal.has("view.addProjectileTrail"), level >= 1);
     }
+}
+
+// Shells that arrive in one frame are listed at once, but what makes a shell seen and heard
+// comes with the frame, and only for those it still lists: a server that fires thousands in
+// one frame costs the game the newest it keeps, and a shell deleted in its own frame gets
+// nothing but its explosion.
+TEST(NewProjectileMessage, OnlyTheShellsAFrameKeepsAreDressed)
+{
+    MatchHarness h;
+    twoTanks(h);
+    h.ui.view.particleEffectsLevel = 1;
+    h.ui.journal.lines.clear();
+    const uint32_t shots = 3 * MatchEntities::kMaxProjectiles;
+    for (uint32_t id = 1; id <= shots; ++id)
+    {
+        auto packet = std::make_unique<Packet>();
+        const auto message = newProjectile(kBot, id, vector3df(1.f, 2.f, 3.f));
+        std::memcpy(packet.get(), &message, sizeof(message));
+        h.network->onPacket(h.gameLink, std::move(packet));
+        EXPECT_NE(h.entities().getProjectile(static_cast<irr::s32>(id)), nullptr) << "listed at once: " << id;
+    }
+    EXPECT_EQ(h.ui.journal.count("view.addProjectileTrail"), 0u) << "nothing before the frame";
+    h.finishFrame();
+    EXPECT_EQ(h.ui.journal.count("view.addProjectileTrail"), MatchEntities::kMaxProjectiles);
+    for (const auto& shell : h.entities().getProjectiles())
+        EXPECT_NE(shell->getBody(), nullptr) << shell->getIndex();
+    EXPECT_EQ(h.entities().getProjectile(1)->getBody(), nullptr) << "the first gave way undressed";
+    h.finishFrame();
+    EXPECT_EQ(h.ui.journal.count("view.addProjectileTrail"), MatchEntities::kMaxProjectiles) << "once each";
 }
 
 // The shell's trail is left under the scene's root to fade; the shell goes.

@@ -67,6 +67,11 @@ bool MatchHarness::pollUntil(const std::function<bool()>& condition, int timeout
     return ::pollUntil([this] { controller->pollNetwork(); }, condition, timeoutMs);
 }
 
+void MatchHarness::finishFrame()
+{
+    controller->getMatchHost().finishArrivals();
+}
+
 void MatchHarness::deliverHeaderOnly(uint16_t type, uint16_t size)
 {
     auto packet = std::make_unique<Packet>();

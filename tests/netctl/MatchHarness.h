@@ -62,14 +62,17 @@ public:
     MatchHarness(const MatchHarness&) = delete;
     MatchHarness& operator=(const MatchHarness&) = delete;
 
-    // The message's bytes as they came off the link, with the size field as given.
+    // The message's bytes as they came off the link, with the size field as given; then the
+    // frame's finish of what the message started, as the frame after a poll does.
     template <typename Message>
     void deliver(const Message& message, const ConnectionPtr& from = nullptr)
     {
         auto packet = std::make_unique<Packet>();
         std::memcpy(packet.get(), &message, sizeof(message));
         network->onPacket(from ? from : gameLink, std::move(packet));
+        finishFrame();
     }
+    void finishFrame();
     void deliverHeaderOnly(uint16_t type, uint16_t size = 4);
     // A link of another kind, kept beside the game link.
     ConnectionPtr otherLink(NetworkController::LinkKind kind);
