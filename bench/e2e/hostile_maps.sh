@@ -130,10 +130,14 @@ for auth in 19999 20001; do
   start_peer "auth$auth" auth "$auth"
 done
 
-# The game under strace: start_game runs the binary it is given.
+# The game under strace: start_game runs the binary it is given. Killed, strace would let
+# the game run on: the wrapper ends both.
 cat >"$work/traced" <<EOF
 #!/bin/sh
-exec strace -f -qq -e trace=open,openat -o "$work/opens" "$game"
+strace -f -qq -e trace=open,openat -o "$work/opens" "$game" &
+tracer=\$!
+trap 'pkill -P \$tracer; kill \$tracer' TERM INT
+wait \$tracer
 EOF
 chmod +x "$work/traced"
 start_game "$work/traced" "$dir" "$media_dir" || exit 1
@@ -148,7 +152,7 @@ all_seen() { [ "$(count_lines "$log" "Finished creating new map")" -ge "$whole" 
 wait_for $((gap * expected + 180)) all_seen || true
 
 echo "The game's lines for the announced maps:"
-grep -E "Could not open map archive|Refused the|ambient sound is refused|Map path refused|digest" "$log" |
+{ grep -E "Could not open map archive|Refused the|ambient sound is refused|Map path refused|digest" "$log" || true; } |
   sed 's/^\[[^]]*\] /  /' | sort | uniq -c | sed 's/^ *//'
 status=0
 if game_alive; then
