@@ -23,6 +23,7 @@
 
 #include <limits>
 #include <string>
+#include <unordered_set>
 
 namespace
 {
@@ -108,8 +109,10 @@ void MatchCombat::finishArrivals()
 {
     std::vector<irr::s32> arrived;
     arrived.swap(arrivals);
+    // An id deleted and fired again within the frame arrived twice: its shell is one.
+    std::unordered_set<irr::s32> dressed;
     for (irr::s32 id : arrived)
-        if (Projectile* shell = entities.getFlyingProjectile(id))
+        if (Projectile* shell = entities.getFlyingProjectile(id); shell && dressed.insert(id).second)
             dressShell(*shell);
 }
 

@@ -241,7 +241,7 @@ irr::io::IFileArchive* MapLoader::mountArchive(const stringc& path)
 }
 
 // The engine's caches keep a map's meshes and textures by file name, for the next visit of
-// the same map. Another map file whose folder has the same name (two makers' maps, or a map
+// the same map, whichever maps came between. Another map file whose folder has the same name (two makers' maps, or a map
 // and its next version) must not be shown the last one's, nor a refused file's stand-in: the
 // caches forget every name in the folder first.
 void MapLoader::forgetFilesOfAnotherMapFile()
@@ -249,9 +249,14 @@ void MapLoader::forgetFilesOfAnotherMapFile()
     const Map* map = world.getMap();
     std::string folder = map ? map->getScenePath().c_str() : "";
     std::transform(folder.begin(), folder.end(), folder.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (folder.empty() || mapFileKey == cachedMapFileKey)
+    if (folder.empty())
         return;
-    cachedMapFileKey = mapFileKey;
+    const auto cached = cachedMapFiles.find(folder);
+    if (cached != cachedMapFiles.end() && !mapFileKey.empty() && cached->second == mapFileKey)
+        return;
+    if (cachedMapFiles.size() >= kMaxCachedMapFolders)
+        cachedMapFiles.clear();
+    cachedMapFiles[folder] = mapFileKey;
     const auto inFolder = [&folder](const irr::io::path& name) {
         stringc lowered(name);
         lowered.make_lower();

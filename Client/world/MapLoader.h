@@ -6,6 +6,7 @@
 #include <irrString.h>
 #include <irrTypes.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -102,9 +103,11 @@ private:
     // The map file being built: its archive's digest and scene folder (empty: not a map
     // archive, nothing is kept for it). What is kept of the last map is its own only.
     std::string mapFileKey;
-    // The map file whose meshes and textures the engine's caches may hold under its folder's
-    // names: the one loaded last.
-    std::string cachedMapFileKey;
+    // For each map folder the player joined, the map file whose meshes and textures the
+    // engine's caches may hold under its names. Bounded: a folder forgotten is one whose
+    // names are let go at its next join.
+    std::map<std::string, std::string> cachedMapFiles;
+    static constexpr std::size_t kMaxCachedMapFolders = 256;
     KeptTreePictures keptTrees;
     // The last terrain's collision triangles and their hierarchy, under the map file and
     // terrain they were built for (empty: none kept).

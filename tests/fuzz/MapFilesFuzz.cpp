@@ -4,9 +4,9 @@
 // what passes is mounted and loaded by the engine. Nothing may crash, hang or exhaust memory.
 //
 // Mutation cannot make archives whose entries pass their checksums, so inputs that begin
-// "MAP:" and a part byte are built into a whole map around the rest: the bytes become one
-// part of a small terrain map (its rock's mesh, the texture that mesh names, its height map,
-// its ground texture, its minimap or its vegetation map) while the other parts stay sound,
+// "MAP:" and a slot byte are built into a whole map around the rest: the bytes become the
+// file in one slot of a small terrain map (its rock's mesh, the texture that mesh names, its height map,
+// its ground texture, its minimap or its vegetation map) while the other files stay sound,
 // and the map is loaded, planted and its minimap read as a match reads it. That reaches the
 // image gate, the B3D check and the engine's readers behind them.
 // The corpus keeps the files that once got past the checks (regression_*).
@@ -39,12 +39,12 @@ std::string gScratch; // the working folder of the run, with the game's media li
 irr::IrrlichtDevice* gEngine = nullptr; // the fuzzer's own engine device, for the whole run
 std::unique_ptr<World> gWorld;
 
-const char* const kPartMark = "MAP:";
-// The parts of the built map, in the order of the part byte.
-const char* const kParts[] = {"f/rock.b3d",   "f/stone.png",   "f/heightmap.png",
+const char* const kSlotMark = "MAP:";
+// The files of the built map, in the order of the slot byte.
+const char* const kSlots[] = {"f/rock.b3d",   "f/stone.png",   "f/heightmap.png",
                               "f/ground.jpg", "f/minimap.jpg", "f/vegetationMap.png"};
-constexpr std::size_t kPartCount = sizeof kParts / sizeof kParts[0];
-std::string gSoundParts[kPartCount];
+constexpr std::size_t kSlotCount = sizeof kSlots / sizeof kSlots[0];
+std::string gSoundFiles[kSlotCount];
 
 const char* const kScene = R"(<?xml version="1.0"?>
 <irr_scene>
@@ -86,27 +86,27 @@ std::string encodedImage(const char* name, irr::u32 side)
     return std::string(buffer.data(), std::size_t(file->getPos()));
 }
 
-void makeSoundParts()
+void makeSoundFiles()
 {
     B3dBuilder rock;
     rock.textures = B3dBuilder::chunk("TEXS", B3dBuilder::textureRecord("stone.png"));
-    gSoundParts[0] = rock.bytes();
-    gSoundParts[1] = encodedImage("stone.png", 8);
-    gSoundParts[2] = encodedImage("heightmap.png", 17);
-    gSoundParts[3] = encodedImage("ground.jpg", 16);
-    gSoundParts[4] = encodedImage("minimap.jpg", 16);
-    gSoundParts[5] = encodedImage("vegetationMap.png", 16);
+    gSoundFiles[0] = rock.bytes();
+    gSoundFiles[1] = encodedImage("stone.png", 8);
+    gSoundFiles[2] = encodedImage("heightmap.png", 17);
+    gSoundFiles[3] = encodedImage("ground.jpg", 16);
+    gSoundFiles[4] = encodedImage("minimap.jpg", 16);
+    gSoundFiles[5] = encodedImage("vegetationMap.png", 16);
 }
 
-// The built map with the input in the chosen part.
+// The built map with the input in the chosen slot.
 std::string builtMap(const uint8_t* data, size_t size)
 {
-    const std::size_t part = data[4] % kPartCount;
+    const std::size_t slot = data[4] % kSlotCount;
     ZipBuilder zip;
     zip.add({"f/f.irr", kScene});
-    for (std::size_t i = 0; i < kPartCount; ++i)
+    for (std::size_t i = 0; i < kSlotCount; ++i)
         zip.add(
-            {kParts[i], i == part ? std::string(reinterpret_cast<const char*>(data) + 5, size - 5) : gSoundParts[i]});
+            {kSlots[i], i == slot ? std::string(reinterpret_cast<const char*>(data) + 5, size - 5) : gSoundFiles[i]});
     return zip.bytes();
 }
 
@@ -151,13 +151,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::abort();
     gWorld = std::make_unique<World>(gEngine);
     gWorld->getLocalPlayer()->setId(1);
-    makeSoundParts();
+    makeSoundFiles();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const bool built = size >= 5 && std::string(reinterpret_cast<const char*>(data), 4) == kPartMark;
+    const bool built = size >= 5 && std::string(reinterpret_cast<const char*>(data), 4) == kSlotMark;
     const bool archive = built || (size >= 2 && data[0] == 'P' && data[1] == 'K');
     const std::string path = archive ? "fuzz.map" : "fuzz.irr";
     const std::string bytes = built ? builtMap(data, size) : std::string(reinterpret_cast<const char*>(data), size);

@@ -7,10 +7,10 @@ them processing instructions and comments, which the engine's reader ends elsewh
 
 The output is the same on every run; the files are committed, this script only remakes them.
 
-The seeds named part_* begin "MAP:" and a part byte: the fuzz target builds a whole map
-around the rest, which becomes one of its parts (0 the rock's B3D mesh, 1 the texture it
-names, 2 the height map, 3 the ground texture, 4 the minimap, 5 the vegetation map). Sound
-parts, and the hostile bodies of the regression archives of map-files-2 in each part they
+The seeds named slot_* begin "MAP:" and a slot byte: the fuzz target builds a whole map
+around the rest, which becomes the file in one of its slots (0 the rock's B3D mesh, 1 the
+texture it names, 2 the height map, 3 the ground texture, 4 the minimap, 5 the vegetation
+map). Sound files, and the hostile bodies of the kept regression archives in each slot they
 reached the engine's readers through.
 
 The files named regression_* are not made here: each is a map file that once crashed the
@@ -110,30 +110,30 @@ def b3d(texture, weights=((0, 1.0),)):
     return chunk(b"BB3D", struct.pack("<i", 1) + texs + brus + chunk(b"NODE", b"root\0" + header + mesh + bone))
 
 
-def part(index, body):
+def slot(index, body):
     return b"MAP:" + bytes([index]) + body
 
 
-def part_seeds(folder):
+def slot_seeds(folder):
     def kept(name, entry):
         with zipfile.ZipFile(os.path.join(folder, "regression_" + name + ".map")) as z:
             return z.read(entry)
     image = png_gray(16, 16, lambda x, y: (x * 9 + y * 3) % 256)
     tga = kept("b3d-texture-tga-rle-raw", "evil.tga")
     return {
-        "part_0_sound_mesh": part(0, b3d(b"stone.png")),
-        "part_0_texture_absolute_path": part(0, b3d(b"/var/tmp/brakmor-outside/outside.tga")),
-        "part_0_texture_through_parent": part(0, b3d(b"../stone.png")),
-        "part_0_bone_vertex_out_of_range": part(0, kept("b3d-bone-vertex-out-of-range", "m.b3d")),
-        "part_1_sound_texture": part(1, image),
-        "part_1_psd_rle": part(1, kept("b3d-texture-psd-rle", "evil.psd")),
-        "part_1_ppm_short": part(1, kept("b3d-texture-short-entry", "evil.ppm")),
-        "part_2_sound_height_map": part(2, png_gray(17, 17, lambda x, y: (x * 7 + y * 5) % 256)),
-        "part_2_tga_huge": part(2, kept("b3d-texture-tga-huge", "evil.tga")),
-        "part_3_bmp_rle": part(3, kept("scene-texture-png-holds-bmp", "evil.png")),
-        "part_4_tga_rle": part(4, kept("minimap-jpg-holds-tga", "minimap.jpg")),
-        "part_5_pcx_rle": part(5, kept("b3d-texture-pcx-rle", "evil.pcx")),
-        "part_5_tga_rle": part(5, tga),
+        "slot_0_sound_mesh": slot(0, b3d(b"stone.png")),
+        "slot_0_texture_absolute_path": slot(0, b3d(b"/var/tmp/brakmor-outside/outside.tga")),
+        "slot_0_texture_through_parent": slot(0, b3d(b"../stone.png")),
+        "slot_0_bone_vertex_out_of_range": slot(0, kept("b3d-bone-vertex-out-of-range", "m.b3d")),
+        "slot_1_sound_texture": slot(1, image),
+        "slot_1_psd_rle": slot(1, kept("b3d-texture-psd-rle", "evil.psd")),
+        "slot_1_ppm_short": slot(1, kept("b3d-texture-short-entry", "evil.ppm")),
+        "slot_2_sound_height_map": slot(2, png_gray(17, 17, lambda x, y: (x * 7 + y * 5) % 256)),
+        "slot_2_tga_huge": slot(2, kept("b3d-texture-tga-huge", "evil.tga")),
+        "slot_3_bmp_rle": slot(3, kept("scene-texture-png-holds-bmp", "evil.png")),
+        "slot_4_tga_rle": slot(4, kept("minimap-jpg-holds-tga", "minimap.jpg")),
+        "slot_5_pcx_rle": slot(5, kept("b3d-texture-pcx-rle", "evil.pcx")),
+        "slot_5_tga_rle": slot(5, tga),
     }
 
 
@@ -172,4 +172,4 @@ def seeds():
 
 
 if __name__ == "__main__":
-    seed_files.write({**seeds(), **part_seeds(sys.argv[1])})
+    seed_files.write({**seeds(), **slot_seeds(sys.argv[1])})

@@ -250,11 +250,11 @@ struct SlopeCase
     bool lifted;
 };
 
-// A tank at (64, 48, 64) facing downhill: the design's start, 15 behind it and 7 above,
-// lies 4.25 under the rising ground. Every point of the shake and of the rest after it
-// stands over the ground, and the camera looks the way the design has it look. A start
-// over the ground or beyond the terrain's edge stays the design's.
-TEST_F(KillCameraOnASlopeTest, EveryPointOfTheKillCameraStandsOverTheGroundLookingTheDesignsWay)
+// A tank at (64, 48, 64) facing downhill: the kill camera's usual start, 15 behind it and
+// 7 above, lies 4.25 under the rising ground. Every point of the shake and of the rest
+// after it stands over the ground, and the camera looks the way it would have looked from
+// the usual start. A start over the ground or beyond the terrain's edge stays as it is.
+TEST_F(KillCameraOnASlopeTest, EveryPointOfTheKillCameraStandsOverTheGroundLookingTheUsualWay)
 {
     const SlopeCase cases[] = {
         {"under the slope", vector3df(64.f, 55.f, 79.f), true},

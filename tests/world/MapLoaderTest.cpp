@@ -460,6 +460,7 @@ TEST_F(MapLoading, AnotherMapFileInAFolderOfTheSameNameIsShownItsOwnMeshes)
     };
     writeWholeFile("three.map", mapWithVertices(3));
     writeWholeFile("four.map", mapWithVertices(4));
+    writeWholeFile("other.map", ZipBuilder().add({"n/n.irr", kSceneWithUnknownKind}).bytes());
     const auto rockMesh = [&]() {
         auto* node = static_cast<irr::scene::IMeshSceneNode*>(smgr->getSceneNodeFromName("rock"));
         return node ? node->getMesh() : nullptr;
@@ -478,7 +479,11 @@ TEST_F(MapLoading, AnotherMapFileInAFolderOfTheSameNameIsShownItsOwnMeshes)
     ASSERT_TRUE(rockMesh() && rockMesh()->getMeshBufferCount() == 1);
     EXPECT_EQ(rockMesh()->getMeshBuffer(0)->getVertexCount(), 4u);
     ASSERT_TRUE(loadAgain("three.map"));
-    EXPECT_EQ(rockMesh()->getMeshBuffer(0)->getVertexCount(), 3u);
+    irr::scene::IMesh* again = rockMesh();
+    EXPECT_EQ(again->getMeshBuffer(0)->getVertexCount(), 3u);
+    ASSERT_TRUE(loadAgain("other.map"));
+    ASSERT_TRUE(loadAgain("three.map"));
+    EXPECT_EQ(rockMesh(), again) << "a map of another folder between two visits leaves the first's in the caches";
 }
 
 } // namespace
